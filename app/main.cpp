@@ -1,0 +1,39 @@
+#include "core/globals.h"
+#include "core/startup.h"
+#include "frame/mainwindow.h"
+#include "frame/zelmessagebox.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char *argv[])
+{
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+
+    auto *app = new QApplication(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("ZEL"));
+    QApplication::setApplicationName(QStringLiteral("VOQ"));
+
+    const QRect screen = QApplication::primaryScreen()->geometry();
+    g_screenWidth = screen.right() - screen.left() + 1;
+    g_screenHeight = screen.bottom() - screen.top() + 1;
+
+    if (isAlreadyRunning()) {
+        auto *box = new ZELMessageBox(QStringLiteral("The software has been opened!"), 300, 160, 0);
+        box->exec();
+        delete box;
+        delete app;
+        return 0;
+    }
+
+    initApplication();
+
+    auto *window = new MainWindow;
+    window->show();
+    const int result = app->exec();
+    delete window;
+    delete app;
+    return result;
+}

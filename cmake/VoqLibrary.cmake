@@ -1,0 +1,14 @@
+# voq_library(<target> [QT <modules>...] [DEPS <targets>...] [RESOURCES <qrc>...])
+# One static library per subsystem folder, made of every .cpp/.h in the folder and its
+# subfolders. New files are picked up on the next build without editing this list.
+function(voq_library target)
+  cmake_parse_arguments(ARG "" "" "QT;DEPS;RESOURCES" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  add_library(${target} STATIC ${sources} ${ARG_RESOURCES})
+  set(qt_targets)
+  foreach(module IN LISTS ARG_QT)
+    list(APPEND qt_targets Qt5::${module})
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${qt_targets})
+endfunction()

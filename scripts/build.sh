@@ -1,0 +1,15 @@
+#!/bin/sh
+# Configures and builds VOQ and its tests in ./build.
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+# ccache hits across clones: paths are taken relative to the checkout.
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+export CCACHE_COMPILERCHECK=content
+
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+fi
+cmake --build build -j "$(nproc)"

@@ -1,0 +1,36 @@
+#!/bin/sh
+# Installs what building and testing VOQ needs on Debian 12, only what is missing.
+# Safe to run again.
+set -eu
+
+APT_PACKAGES="
+  build-essential cmake ninja-build ccache pkg-config
+  qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5svg5-dev
+  libqt5charts5-dev qtmultimedia5-dev libqt5multimedia5-plugins
+  libquazip1-qt5-dev
+  fonts-roboto
+  sqlite3 unzip curl python3 iproute2 util-linux xvfb xauth
+"
+# Node.js may come from elsewhere than Debian; only its absence asks for Debian's.
+if ! command -v npm >/dev/null 2>&1; then
+  APT_PACKAGES="$APT_PACKAGES nodejs npm"
+fi
+
+missing=""
+for pkg in $APT_PACKAGES; do
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  case "$status" in
+    *"install ok installed"*) ;;
+    *) missing="$missing $pkg" ;;
+  esac
+done
+
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  # shellcheck disable=SC2086
+  $SUDO apt-get install -y -q --no-install-recommends $missing
+fi
