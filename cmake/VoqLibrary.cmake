@@ -5,6 +5,12 @@ function(voq_library target)
   cmake_parse_arguments(ARG "" "" "QT;DEPS;RESOURCES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(NOT sources AND NOT ARG_RESOURCES)
+    # A folder whose first files have not arrived yet still gives a library.
+    set(empty "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")
+    file(WRITE "${empty}" "")
+    set(sources "${empty}")
+  endif()
   add_library(${target} STATIC ${sources} ${ARG_RESOURCES})
   set(qt_targets)
   foreach(module IN LISTS ARG_QT)
