@@ -3,6 +3,7 @@
 
 #include "core/broadcastsocket.h"
 #include "core/globals.h"
+#include "storage/cppsqlite3db.h"
 
 QString g_appDirPath;
 BroadcastSocket g_broadcastSocket;
@@ -11,6 +12,7 @@ QString g_networkPassword;
 QString g_serverIp;
 QString g_domainName;
 QString g_hostIp;
+CppSQLite3DB g_cppSQLite3DB;
 QString g_subId;
 QString g_devId;
 QString g_lockPassword;

@@ -1,0 +1,179 @@
+#include "storage/cppsqlite3db.h"
+
+#include <QDebug>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
+#include <cstdlib>
+
+namespace {
+
+// Connection names are never reused within one run.
+qint32 s_connectionCounter = 0;
+
+// Every live instance, so that the exit handler can reach them. Never freed:
+// it must outlive the static instances that remove themselves from it.
+QList<CppSQLite3DB *> &liveInstances()
+{
+    static auto *instances = new QList<CppSQLite3DB *>;
+    return *instances;
+}
+
+void closeAllAtExit()
+{
+    const QList<CppSQLite3DB *> instances = liveInstances();
+    for (CppSQLite3DB *db : instances)
+        db->close();
+}
+
+// Qt's connection registry is itself a static, created at the first opening,
+// that is after the static g_cppSQLite3DB, and so destroyed before it. A
+// handler registered after the registry exists runs before the registry goes,
+// so connections still open when main() returns are closed while Qt can
+// still take them back.
+void installExitHandler()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    std::atexit(closeAllAtExit);
+}
+
+} // namespace
+
+CppSQLite3DB::CppSQLite3DB()
+{
+    liveInstances().append(this);
+}
+
+CppSQLite3DB::~CppSQLite3DB()
+{
+    close();
+    liveInstances().removeAll(this);
+}
+
+void CppSQLite3DB::setDatabaseName(const QString &path)
+{
+    m_path = path;
+}
+
+bool CppSQLite3DB::isOpen() const
+{
+    return m_db && m_db->isOpen();
+}
+
+void CppSQLite3DB::open()
+{
+    close();
+    const int number = s_connectionCounter++;
+    m_db = std::make_unique<QSqlDatabase>(
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("default_%1").arg(number)));
+    installExitHandler();
+    m_db->setDatabaseName(m_path);
+    if (!m_db->open()) {
+        qWarning("database open error.");
+        m_lastOpenError = m_db->lastError();
+    }
+}
+
+void CppSQLite3DB::close()
+{
+    if (!m_db)
+        return;
+    const QString name = m_db->connectionName();
+    if (m_db->isOpen())
+        m_db->close();
+    m_db.reset();
+    QSqlDatabase::removeDatabase(name);
+}
+
+// Leaves a connection in place, open or not, so statements always have one.
+bool CppSQLite3DB::ensureOpen()
+{
+    if (!isOpen())
+        open();
+    return isOpen();
+}
+
+bool CppSQLite3DB::runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ok = query.exec();
+    }
+    // The values may be passwords: the line carries only the driver's error.
+    if (!ok)
+        qWarning().noquote() << "Error: Fail to exec sql." << query.lastError().text();
+    return ok;
+}
+
+bool CppSQLite3DB::execSql(const QString &sql, const QVariantList &values)
+{
+    ensureOpen();
+    QSqlQuery query(*m_db);
+    return runStatement(query, sql, values);
+}
+
+QSqlQuery CppSQLite3DB::querySql(const QString &sql, const QVariantList &values)
+{
+    ensureOpen();
+    QSqlQuery query(*m_db);
+    runStatement(query, sql, values);
+    return query;
+}
+
+bool CppSQLite3DB::tableExists(const QString &table)
+{
+    return tables().contains(table, Qt::CaseSensitive);
+}
+
+bool CppSQLite3DB::fieldExists(const QString &column, const QString &table)
+{
+    ensureOpen();
+    QSqlQuery query(*m_db);
+    if (!runStatement(query, QStringLiteral("select * from sqlite_master where name = ? and sql like ?"),
+                      {table, QStringLiteral("%") + column + QStringLiteral("%")}))
+        return false;
+    return query.next();
+}
+
+QStringList CppSQLite3DB::tables()
+{
+    if (!ensureOpen())
+        return {};
+    return m_db->tables(QSql::Tables);
+}
+
+QString CppSQLite3DB::lastErrorText() const
+{
+    return m_lastOpenError.text();
+}
+
+bool CppSQLite3DB::beginTransaction()
+{
+    if (!ensureOpen())
+        return false;
+    if (m_db->transaction())
+        return true;
+    qWarning().noquote() << "Error: Fail to begin transaction." << m_db->lastError().text();
+    return false;
+}
+
+bool CppSQLite3DB::commitTransaction()
+{
+    if (!isOpen())
+        return false;
+    if (m_db->commit())
+        return true;
+    qWarning().noquote() << "Error: Fail to commit transaction." << m_db->lastError().text();
+    return false;
+}
+
+void CppSQLite3DB::rollbackTransaction()
+{
+    if (isOpen() && !m_db->rollback())
+        qWarning().noquote() << "Error: Fail to roll back transaction." << m_db->lastError().text();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// The one gateway to SQLite: a single connection on the file named by
+// setDatabaseName, opened on demand by the first statement or table test.
+
+#include <QObject>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+
+class QSqlDatabase;
+
+class CppSQLite3DB : public QObject
+{
+    Q_OBJECT
+
+public:
+    CppSQLite3DB();
+    ~CppSQLite3DB() override;
+
+    // Takes effect at the next opening; an open connection stays on its file.
+    void setDatabaseName(const QString &path);
+    bool isOpen() const;
+    void open();
+
+    // Every value of a statement is bound, in the order of its '?' placeholders.
+    bool execSql(const QString &sql, const QVariantList &values = QVariantList());
+    // The executed query, before its first row; inactive (no rows) when it failed.
+    QSqlQuery querySql(const QString &sql, const QVariantList &values = QVariantList());
+
+    // User tables only, compared case-sensitively.
+    bool tableExists(const QString &table);
+    // A text search in the table's stored CREATE statement (LIKE, so "name"
+    // is found in "room_name"); the schema code relies on exactly this.
+    bool fieldExists(const QString &column, const QString &table);
+    QStringList tables();
+    QString lastErrorText() const;
+
+    // For work that must not be left half done; false when the step failed.
+    bool beginTransaction();
+    bool commitTransaction();
+    void rollbackTransaction();
+
+public slots:
+    void close();
+
+private:
+    bool ensureOpen();
+    bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values);
+
+    std::unique_ptr<QSqlDatabase> m_db;
+    QSqlError m_lastOpenError;
+    QString m_path;
+};
+
+extern CppSQLite3DB g_cppSQLite3DB;

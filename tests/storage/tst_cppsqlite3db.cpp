@@ -1,0 +1,187 @@
+#include "messagecapture.h"
+#include "projectdatabase.h"
+#include "storage/cppsqlite3db.h"
+#include "storage/sqlvalues.h"
+
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QtTest>
+
+class TestCppSQLite3DB : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Must run first: connection names count from 0 per run and are never reused.
+    void connectionNamesCountUp()
+    {
+        QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+        g_cppSQLite3DB.setDatabaseName(testDatabasePath(QStringLiteral("names")));
+        QVERIFY(!g_cppSQLite3DB.isOpen());
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("create table t(id integer primary key)")));
+        QVERIFY(g_cppSQLite3DB.isOpen());
+        QCOMPARE(QSqlDatabase::connectionNames(), QStringList{QStringLiteral("default_0")});
+
+        g_cppSQLite3DB.close();
+        QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+        QVERIFY(g_cppSQLite3DB.tableExists(QStringLiteral("t")));
+        QCOMPARE(QSqlDatabase::connectionNames(), QStringList{QStringLiteral("default_1")});
+
+        // A second close has nothing left to do.
+        g_cppSQLite3DB.close();
+        g_cppSQLite3DB.close();
+        QVERIFY(!g_cppSQLite3DB.isOpen());
+        QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+    }
+
+    // Testing for a table on a new path creates the empty file and finds nothing.
+    void missingFileIsCreatedEmpty()
+    {
+        const QString path = testDatabasePath(QStringLiteral("missing"));
+        QFile::remove(path);
+        g_cppSQLite3DB.close();
+        g_cppSQLite3DB.setDatabaseName(path);
+        QVERIFY(!g_cppSQLite3DB.tableExists(QStringLiteral("tbl_version")));
+        QVERIFY(QFile::exists(path));
+        QVERIFY(g_cppSQLite3DB.tables().isEmpty());
+    }
+
+    // A new path waits for the next opening; callers move the connection by close first.
+    void newPathWaitsForNextOpening()
+    {
+        QVERIFY(openFreshProjectDatabase(QStringLiteral("first")));
+        g_cppSQLite3DB.setDatabaseName(testDatabasePath(QStringLiteral("second")));
+        QVERIFY(g_cppSQLite3DB.tableExists(QStringLiteral("tbl_room")));
+        g_cppSQLite3DB.close();
+        QVERIFY(!g_cppSQLite3DB.tableExists(QStringLiteral("tbl_room")));
+    }
+
+    void tableAndColumnTests_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("tableFound");
+        QTest::addColumn<bool>("columnFound");
+        // Plain hits.
+        QTest::newRow("room_id in tbl_room") << "tbl_room" << "room_id" << true << true;
+        // The column test is a text search: "name" sits inside "room_name".
+        QTest::newRow("name inside room_name") << "tbl_room" << "name" << true << true;
+        // LIKE ignores case; the table test does not.
+        QTest::newRow("column case ignored") << "tbl_room" << "ROOM_ID" << true << true;
+        QTest::newRow("table case kept") << "TBL_LOG" << "log_time" << false << false;
+        QTest::newRow("absent column") << "tbl_room" << "update_time" << true << false;
+        QTest::newRow("absent table") << "tbl_nothing" << "id" << false << false;
+        // A quote in a name is a value, never part of the statement.
+        QTest::newRow("quote in table name") << "tbl_room' or '1'='1" << "room_id" << false << false;
+    }
+    void tableAndColumnTests()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(bool, tableFound);
+        QFETCH(bool, columnFound);
+        QVERIFY(openFreshProjectDatabase());
+        QCOMPARE(g_cppSQLite3DB.tableExists(table), tableFound);
+        QCOMPARE(g_cppSQLite3DB.fieldExists(column, table), columnFound);
+    }
+
+    // Texts meant to break out of a statement must be stored and read back unchanged.
+    void hostileValueRoundTrips()
+    {
+        QVERIFY(openFreshProjectDatabase());
+        const QString hostile = QStringLiteral("Kid's room'); drop table tbl_room; --\"; select 1");
+        QVERIFY(g_cppSQLite3DB.execSql(
+            QStringLiteral("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) values(?,?,?,?,?)"),
+            {hostile, QStringLiteral("room_1"), 7, 1, 1}));
+        QVERIFY(g_cppSQLite3DB.tableExists(QStringLiteral("tbl_room")));
+        QString read;
+        QVERIFY(dbValueString(QStringLiteral("select room_name from tbl_room where room_name = ?"), {hostile},
+                              QStringLiteral("room_name"), read));
+        QCOMPARE(read, hostile);
+        QCOMPARE(dbValueInt(QStringLiteral("select count(*) as n from tbl_room"), {}, QStringLiteral("n")), 1);
+    }
+
+    // A failed statement says so once, never shows its values, and the connection stays usable.
+    void failedStatementIsReportedWithoutValues()
+    {
+        QVERIFY(openFreshProjectDatabase());
+        QVERIFY(g_cppSQLite3DB.execSql(
+            QStringLiteral("create table guarded(id integer primary key,pwd nvarchar check(length(pwd) = 4))")));
+        const QString secret = QStringLiteral("s3cr3t-passw0rd");
+        MessageCapture capture;
+        // One fails at preparing, one only when it runs.
+        QVERIFY(!g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_nothing(pwd) values(?)"), {secret}));
+        QVERIFY(!g_cppSQLite3DB.execSql(QStringLiteral("insert into guarded(pwd) values(?)"), {secret}));
+        QSqlQuery failed = g_cppSQLite3DB.querySql(QStringLiteral("select * from tbl_room where x = ?"), {secret});
+        QVERIFY(!failed.isActive());
+        QVERIFY(!failed.next());
+
+        const QStringList lines = MessageCapture::lines();
+        QCOMPARE(lines.size(), 3);
+        for (const QString &line : lines) {
+            QVERIFY2(line.startsWith(QStringLiteral("Error: Fail to exec sql. ")), qPrintable(line));
+            QVERIFY2(!line.contains(secret), qPrintable(line));
+        }
+        QVERIFY(g_cppSQLite3DB.isOpen());
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("insert into guarded(pwd) values(?)"), {QStringLiteral("1234")}));
+    }
+
+    // A file that cannot be opened gives the debug line and the driver's error, and is retried.
+    void openFailureIsKept()
+    {
+        g_cppSQLite3DB.close();
+        g_cppSQLite3DB.setDatabaseName(QDir::temp().filePath(QStringLiteral("no/such/folder/x.db3")));
+        MessageCapture capture;
+        QVERIFY(!g_cppSQLite3DB.execSql(QStringLiteral("select 1")));
+        QVERIFY(!g_cppSQLite3DB.isOpen());
+        QVERIFY(MessageCapture::lines().contains(QStringLiteral("database open error.")));
+        QVERIFY(!g_cppSQLite3DB.lastErrorText().isEmpty());
+        const QStringList namesAfterFailure = QSqlDatabase::connectionNames();
+        QCOMPARE(namesAfterFailure.size(), 1);
+        QVERIFY(!g_cppSQLite3DB.tableExists(QStringLiteral("tbl_room")));
+        QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
+        QVERIFY(QSqlDatabase::connectionNames() != namesAfterFailure);
+    }
+
+    // Work done inside a rolled-back transaction leaves no trace.
+    void rollbackUndoes()
+    {
+        QVERIFY(openFreshProjectDatabase());
+        QVERIFY(g_cppSQLite3DB.beginTransaction());
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_region(region_name,region_id) values(?,?)"),
+                                       {QStringLiteral("North"), 1}));
+        g_cppSQLite3DB.rollbackTransaction();
+        QVERIFY(!dbHasRows(QStringLiteral("select id from tbl_region"), {}));
+        QVERIFY(g_cppSQLite3DB.beginTransaction());
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_region(region_name,region_id) values(?,?)"),
+                                       {QStringLiteral("North"), 1}));
+        QVERIFY(g_cppSQLite3DB.commitTransaction());
+        QVERIFY(dbHasRows(QStringLiteral("select id from tbl_region"), {}));
+    }
+
+    void quietExit_data()
+    {
+        QTest::addColumn<QString>("mode");
+        // The usual end: the application object is gone before the statics.
+        QTest::newRow("application deleted") << "delete-app";
+        // A connection still open when even the application object was never deleted.
+        QTest::newRow("application kept") << "keep-app";
+    }
+    // The static connection outlives main(); taking it down must be silent and clean.
+    void quietExit()
+    {
+        QFETCH(QString, mode);
+        QProcess holder;
+        holder.start(qEnvironmentVariable("VOQ_DB_EXIT_HOLDER"),
+                     {mode, testDatabasePath(QStringLiteral("exit_") + mode)});
+        QVERIFY(holder.waitForFinished(20000));
+        const QString errors = QString::fromLocal8Bit(holder.readAllStandardError());
+        QCOMPARE(holder.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(holder.exitCode() == 0, qPrintable(errors));
+        QVERIFY2(errors.trimmed().isEmpty(), qPrintable(errors));
+        QCOMPARE(QString::fromLatin1(holder.readAllStandardOutput()).trimmed(), QStringLiteral("ran"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCppSQLite3DB)
+#include "tst_cppsqlite3db.moc"
