@@ -1,0 +1,81 @@
+#include "storage/sqlvalues.h"
+
+#include "storage/cppsqlite3db.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+// By index, so a missing column gives an empty value without Qt's warning.
+QVariant columnValue(const QSqlQuery &query, const QString &column)
+{
+    const int index = query.record().indexOf(column);
+    return index < 0 ? QVariant() : query.value(index);
+}
+
+// The first row's column, or an invalid value when there is no row.
+bool firstValue(const QString &sql, const QVariantList &values, const QString &column, QVariant &value)
+{
+    QSqlQuery query = g_cppSQLite3DB.querySql(sql, values);
+    const bool found = query.next();
+    if (found)
+        value = columnValue(query, column);
+    query.finish();
+    return found;
+}
+
+int columnTexts(const QString &sql, const QVariantList &values, const QString &column, QStringList &list,
+                bool asInt)
+{
+    list.clear();
+    QSqlQuery query = g_cppSQLite3DB.querySql(sql, values);
+    while (query.next()) {
+        const QVariant value = columnValue(query, column);
+        list.append(asInt ? QString::number(value.toInt()) : value.toString());
+    }
+    query.finish();
+    return list.size();
+}
+
+} // namespace
+
+bool dbHasRows(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = g_cppSQLite3DB.querySql(sql, values);
+    const bool found = query.next();
+    query.finish();
+    return found;
+}
+
+bool dbValueString(const QString &sql, const QVariantList &values, const QString &column, QString &value)
+{
+    QVariant found;
+    if (!firstValue(sql, values, column, found))
+        return false;
+    value = found.toString();
+    return true;
+}
+
+int dbValueInt(const QString &sql, const QVariantList &values, const QString &column)
+{
+    QVariant found;
+    firstValue(sql, values, column, found);
+    return found.toInt();
+}
+
+double dbValueDouble(const QString &sql, const QVariantList &values, const QString &column)
+{
+    QVariant found;
+    firstValue(sql, values, column, found);
+    return found.toDouble();
+}
+
+int dbColumnStrings(const QString &sql, const QVariantList &values, const QString &column, QStringList &list)
+{
+    return columnTexts(sql, values, column, list, false);
+}
+
+int dbColumnInts(const QString &sql, const QVariantList &values, const QString &column, QStringList &list)
+{
+    return columnTexts(sql, values, column, list, true);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// The questions most often asked of the project database, each one query on
+// g_cppSQLite3DB with its values bound. A failing query reads as one
+// without rows; a column the query does not return reads as empty or 0.
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+bool dbHasRows(const QString &sql, const QVariantList &values);
+// Leaves `value` as it was when there is no row.
+bool dbValueString(const QString &sql, const QVariantList &values, const QString &column, QString &value);
+int dbValueInt(const QString &sql, const QVariantList &values, const QString &column);
+double dbValueDouble(const QString &sql, const QVariantList &values, const QString &column);
+// Empties `list`, then appends the column of every row; returns the count.
+int dbColumnStrings(const QString &sql, const QVariantList &values, const QString &column, QStringList &list);
+// As dbColumnStrings, each value as decimal integer text.
+int dbColumnInts(const QString &sql, const QVariantList &values, const QString &column, QStringList &list);
