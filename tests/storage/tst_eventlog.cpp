@@ -1,0 +1,131 @@
+#include "projectdatabase.h"
+#include "storage/eventlog.h"
+#include "storage/sqlvalues.h"
+
+#include <QtTest>
+
+namespace {
+
+void addPlace(int regionId, const QString &region, int floorId, int floorRegion, const QString &floor, int roomId,
+              int roomFloor, int roomRegion, const QString &room)
+{
+    g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_region(region_name,region_id) values(?,?)"),
+                           {region, regionId});
+    g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_floor(floor_name,floor_id,region_id) values(?,?,?)"),
+                           {floor, floorId, floorRegion});
+    g_cppSQLite3DB.execSql(
+        QStringLiteral("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) values(?,?,?,?,?)"),
+        {room, QStringLiteral("room_1"), roomId, roomFloor, roomRegion});
+}
+
+// The rows as "type|address|device|event", oldest first.
+QStringList logRows()
+{
+    QStringList rows;
+    QSqlQuery query = g_cppSQLite3DB.querySql(
+        QStringLiteral("select log_type,log_address,log_device,log_event from tbl_log order by id"), {});
+    while (query.next()) {
+        rows.append(QStringLiteral("%1|%2|%3|%4")
+                        .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                             query.value(3).toString()));
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestEventLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(openFreshProjectDatabase());
+        addPlace(1, QStringLiteral("Villa"), 1, 1, QStringLiteral("Ground"), 1, 1, 1, QStringLiteral("Hall"));
+    }
+
+    // The row carries the room's full place, the key, the sentence and a sortable time.
+    void rowIsFiledUnderThePlace()
+    {
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        writeEventLog(QStringLiteral("light_Ceiling"), QStringLiteral("Ceiling is on"), 1, 0);
+        QCOMPARE(logRows(), QStringList{QStringLiteral("0|Villa-Ground-Hall|light_Ceiling|Ceiling is on")});
+        QString time;
+        QVERIFY(dbValueString(QStringLiteral("select log_time from tbl_log"), {}, QStringLiteral("log_time"), time));
+        const QDateTime written = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY2(written.isValid() && written >= before && written <= QDateTime::currentDateTime(), qPrintable(time));
+    }
+
+    void repeatRule_data()
+    {
+        QTest::addColumn<QStringList>("writes");  // "type|device|event" in call order
+        QTest::addColumn<int>("rows");
+        // A repeated state is filed once.
+        QTest::newRow("same twice") << QStringList{"0|light_A|on", "0|light_A|on"} << 1;
+        // Only the newest row counts, even when all three land in one second.
+        QTest::newRow("A B A") << QStringList{"0|light_A|on", "0|light_A|off", "0|light_A|on"} << 3;
+        // An alert is compared with alerts only.
+        QTest::newRow("other type") << QStringList{"0|sensor_A|secure", "1|sensor_A|secure"} << 2;
+        // Each device has its own newest sentence.
+        QTest::newRow("other device") << QStringList{"0|light_A|on", "0|light_B|on", "0|light_A|on"} << 2;
+        // The comparison is exact.
+        QTest::newRow("case differs") << QStringList{"0|light_A|On", "0|light_A|on"} << 2;
+    }
+    void repeatRule()
+    {
+        QFETCH(QStringList, writes);
+        QFETCH(int, rows);
+        for (const QString &write : writes) {
+            const QStringList f = write.split(QLatin1Char('|'));
+            writeEventLog(f[1], f[2], 1, f[0].toInt());
+        }
+        QCOMPARE(logRows().size(), rows);
+    }
+
+    // A renamed room is a new address: its first sentence is written even if unchanged.
+    void renamedRoomWritesAgain()
+    {
+        writeEventLog(QStringLiteral("ac_1"), QStringLiteral("cool"), 1, 0);
+        g_cppSQLite3DB.execSql(QStringLiteral("update tbl_room set room_name = ? where room_id = ?"),
+                               {QStringLiteral("Lobby"), 1});
+        writeEventLog(QStringLiteral("ac_1"), QStringLiteral("cool"), 1, 0);
+        QCOMPARE(logRows(), (QStringList{QStringLiteral("0|Villa-Ground-Hall|ac_1|cool"),
+                                         QStringLiteral("0|Villa-Ground-Lobby|ac_1|cool")}));
+    }
+
+    void incompletePlaceWritesNothing_data()
+    {
+        QTest::addColumn<int>("roomId");
+        // No such room.
+        QTest::newRow("unknown room") << 9;
+        // Room whose floor lies in another region.
+        QTest::newRow("floor of other region") << 2;
+        // Room whose region row is gone.
+        QTest::newRow("region missing") << 3;
+    }
+    void incompletePlaceWritesNothing()
+    {
+        QFETCH(int, roomId);
+        addPlace(2, QStringLiteral("Annex"), 2, 2, QStringLiteral("Top"), 2, 2, 1, QStringLiteral("Attic"));
+        g_cppSQLite3DB.execSql(
+            QStringLiteral("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) values(?,?,?,?,?)"),
+            {QStringLiteral("Shed"), QStringLiteral("room_1"), 3, 1, 5});
+        writeEventLog(QStringLiteral("light_A"), QStringLiteral("on"), roomId, 0);
+        QVERIFY(logRows().isEmpty());
+    }
+
+    // Names and sentences with quotes are values, stored as given.
+    void quotesAreKept()
+    {
+        g_cppSQLite3DB.execSql(QStringLiteral("update tbl_room set room_name = ? where room_id = 1"),
+                               {QStringLiteral("Kid's; room")});
+        const QString sentence = QStringLiteral("it's '); delete from tbl_log; --");
+        writeEventLog(QStringLiteral("light_'x'"), sentence, 1, 0);
+        writeEventLog(QStringLiteral("light_'x'"), sentence, 1, 0);
+        QCOMPARE(logRows(), QStringList{QStringLiteral("0|Villa-Ground-Kid's; room|light_'x'|") + sentence});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEventLog)
+#include "tst_eventlog.moc"
