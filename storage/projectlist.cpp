@@ -1,0 +1,316 @@
+#include "storage/projectlist.h"
+
+#include "core/globals.h"
+#include "storage/projectname.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDomDocument>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+const QString kName = QStringLiteral("name");
+const QString kProject = QStringLiteral("project");
+const QString kCurrent = QStringLiteral("current");
+const QString kRental = QStringLiteral("electricity_rental");
+
+QString projectXmlPath()
+{
+    return g_appDirPath + QStringLiteral("/database/project.xml");
+}
+
+bool readDocument(QDomDocument &doc)
+{
+    QFile file(projectXmlPath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists())
+            qWarning() << "project.xml cannot be opened:" << file.errorString();
+        return false;
+    }
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!doc.setContent(&file, &error, &line, &column)) {
+        qWarning() << "project.xml is malformed:" << error << "at line" << line << "column" << column;
+        return false;
+    }
+    return true;
+}
+
+bool writeDocument(const QDomDocument &doc)
+{
+    QSaveFile file(projectXmlPath());
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning() << "project.xml cannot be written:" << file.errorString();
+        return false;
+    }
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    doc.save(stream, 4, QDomNode::EncodingFromDocument);
+    stream.flush();
+    if (!file.commit()) {
+        qWarning() << "project.xml cannot be written:" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QList<QDomElement> projectElements(const QDomDocument &doc)
+{
+    QList<QDomElement> result;
+    const QDomNodeList nodes = doc.documentElement().elementsByTagName(kProject);
+    for (int i = 0; i < nodes.count(); ++i)
+        result.append(nodes.at(i).toElement());
+    return result;
+}
+
+QDomElement firstElement(const QDomDocument &doc, const QString &tag)
+{
+    return doc.elementsByTagName(tag).at(0).toElement();
+}
+
+// Replaces whatever the element holds by one text node.
+void setElementText(QDomElement element, const QString &text)
+{
+    while (element.hasChildNodes())
+        element.removeChild(element.firstChild());
+    element.appendChild(element.ownerDocument().createTextNode(text));
+}
+
+void appendTextElement(QDomDocument &doc, QDomElement &parent, const QString &tag, const QString &text)
+{
+    QDomElement element = doc.createElement(tag);
+    element.appendChild(doc.createTextNode(text));
+    parent.appendChild(element);
+}
+
+QDomElement newProjectElement(QDomDocument &doc, const QString &name)
+{
+    QDomElement project = doc.createElement(kProject);
+    appendTextElement(doc, project, kName, name);
+    appendTextElement(doc, project, QStringLiteral("electricity_price"), QStringLiteral("0.0"));
+    appendTextElement(doc, project, kRental, QStringLiteral("0.0"));
+    appendTextElement(doc, project, QStringLiteral("indoor_temperature_low"), QStringLiteral("20"));
+    appendTextElement(doc, project, QStringLiteral("indoor_temperature_high"), QStringLiteral("35"));
+    appendTextElement(doc, project, QStringLiteral("network_type"), QStringLiteral("0"));
+    return project;
+}
+
+// Calls visit for every child of the named project that follows a matching
+// name element; stops after the first project that matched.
+template<typename Visit>
+void forEachPropertyOf(const QDomDocument &doc, const QString &project, Visit visit)
+{
+    for (const QDomElement &element : projectElements(doc)) {
+        bool matched = false;
+        for (QDomElement child = element.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            if (matched)
+                visit(child);
+            else if (child.tagName() == kName && child.text() == project)
+                matched = true;
+        }
+        if (matched)
+            return;
+    }
+}
+
+// Keeps a file that cannot be read under a new name, so that a fresh list does
+// not silently replace it.
+bool setAsideUnreadableFile()
+{
+    const QString path = projectXmlPath();
+    if (!QFile::exists(path))
+        return true;
+    QDomDocument doc;
+    if (readDocument(doc))
+        return true;
+    const QString stem = path + QStringLiteral(".broken-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    QString kept = stem;
+    for (int n = 1; QFile::exists(kept); ++n)
+        kept = stem + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path, kept)) {
+        qWarning() << "project.xml is unreadable and cannot be set aside; it is left as it is";
+        return false;
+    }
+    qWarning() << "project.xml was unreadable; it is kept as" << kept;
+    return true;
+}
+
+} // namespace
+
+bool createProjectXml()
+{
+    if (!setAsideUnreadableFile())
+        return false;
+    QDomDocument doc;
+    doc.appendChild(doc.createProcessingInstruction(
+        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    QDomElement root = doc.createElement(QStringLiteral("general"));
+    doc.appendChild(root);
+    root.appendChild(newProjectElement(doc, QStringLiteral("Home")));
+    QDomElement current = doc.createElement(kCurrent);
+    appendTextElement(doc, current, kName, QStringLiteral("Home"));
+    root.appendChild(current);
+    return writeDocument(doc);
+}
+
+void upgradeProjectXml(const QStringList &names)
+{
+    QDomDocument doc;
+    if (!readDocument(doc))
+        return;
+    const QList<QDomElement> projects = projectElements(doc);
+    bool changed = false;
+    for (const QString &name : names) {
+        for (QDomElement project : projects) {
+            if (project.firstChildElement(kName).text() != name)
+                continue;
+            if (project.firstChildElement(kRental).isNull()) {
+                appendTextElement(doc, project, kRental, QStringLiteral("0.0"));
+                changed = true;
+            }
+            break;
+        }
+    }
+    if (changed)
+        writeDocument(doc);
+}
+
+bool projectNames(QStringList &names)
+{
+    QDomDocument doc;
+    if (!readDocument(doc))
+        return false;
+    for (const QDomElement &project : projectElements(doc)) {
+        const QDomElement name = project.firstChildElement(kName);
+        if (name.isNull())
+            continue;
+        if (!isValidProjectName(name.text())) {
+            qWarning() << "project.xml lists an unusable project name, skipped:" << name.text();
+            continue;
+        }
+        names.append(name.text());
+    }
+    return true;
+}
+
+QStringList projectNames()
+{
+    QStringList names;
+    projectNames(names);
+    return names;
+}
+
+bool projectExists(const QString &name)
+{
+    return projectNames().contains(name);
+}
+
+bool currentProjectName(QString &name)
+{
+    QDomDocument doc;
+    if (!readDocument(doc))
+        return false;
+    const QDomElement current = firstElement(doc, kCurrent);
+    if (current.isNull())
+        return false;
+    const QString text = current.firstChildElement().text();
+    if (!isValidProjectName(text)) {
+        qWarning() << "project.xml names an unusable current project:" << text;
+        return false;
+    }
+    name = text;
+    return true;
+}
+
+QString currentProjectName()
+{
+    QString name;
+    currentProjectName(name);
+    return name;
+}
+
+bool setCurrentProject(const QString &name)
+{
+    if (!isValidProjectName(name)) {
+        qWarning() << "refused project name:" << name;
+        return false;
+    }
+    QDomDocument doc;
+    if (!readDocument(doc))
+        return false;
+    const QDomElement child = firstElement(doc, kCurrent).firstChildElement();
+    if (child.tagName() == kName)
+        setElementText(child, name);
+    return writeDocument(doc);
+}
+
+bool projectValue(const QString &project, const QString &key, QString &value)
+{
+    QDomDocument doc;
+    if (!readDocument(doc))
+        return false;
+    forEachPropertyOf(doc, project, [&](const QDomElement &child) {
+        if (child.tagName() == key)
+            value = child.text();
+    });
+    return true;
+}
+
+QString projectValue(const QString &project, const QString &key)
+{
+    QString value;
+    projectValue(project, key, value);
+    return value;
+}
+
+bool setProjectValue(const QString &project, const QString &key, const QString &value)
+{
+    QDomDocument doc;
+    if (!readDocument(doc))
+        return false;
+    forEachPropertyOf(doc, project, [&](const QDomElement &child) {
+        if (child.tagName() == key)
+            setElementText(child, value);
+    });
+    return writeDocument(doc);
+}
+
+bool addProject(const QString &name)
+{
+    if (!isValidProjectName(name)) {
+        qWarning() << "refused project name:" << name;
+        return false;
+    }
+    QDomDocument doc;
+    if (!readDocument(doc))
+        return false;
+    // Names that differ only in case would share one folder where case is ignored.
+    for (const QDomElement &project : projectElements(doc)) {
+        if (project.firstChildElement(kName).text().compare(name, Qt::CaseInsensitive) == 0) {
+            qWarning() << "refused project name, already taken:" << name;
+            return false;
+        }
+    }
+    doc.documentElement().appendChild(newProjectElement(doc, name));
+    return writeDocument(doc);
+}
+
+bool removeProject(const QString &name)
+{
+    QDomDocument doc;
+    if (!readDocument(doc))
+        return false;
+    for (QDomElement project : projectElements(doc)) {
+        if (project.firstChildElement(kName).text() == name) {
+            project.parentNode().removeChild(project);
+            break;
+        }
+    }
+    return writeDocument(doc);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// The project list, "/database/project.xml" under the application directory:
+// every project with its properties, and the current project. Each call reads
+// the whole file anew and each writer writes it back whole (through a temporary
+// file and a rename, so an interrupted write never leaves a truncated list).
+//
+// A missing, unreadable or malformed file makes the readers return false with
+// their output untouched and the writers change nothing; a malformed file is
+// reported to the debug log. Names that cannot be a project folder's name
+// (isValidProjectName) are never written and never handed out.
+
+#include <QString>
+#include <QStringList>
+
+// Writes the default list (one project "Home", current "Home"). An existing file
+// that cannot be read or parsed is kept beside it as "project.xml.broken-<time>"
+// instead of being lost. True when the new file was written.
+bool createProjectXml();
+
+// Gives every listed project that lacks "electricity_rental" one with "0.0".
+// The file is written only when something was added.
+void upgradeProjectXml(const QStringList &names);
+
+// Appends the name of every project, in file order. True when the file was read.
+bool projectNames(QStringList &names);
+QStringList projectNames();
+
+// A project of exactly that name (case-sensitive) is listed.
+bool projectExists(const QString &name);
+
+// The current project's name; the output is untouched when there is none.
+// True when the file was read and named a valid current project.
+bool currentProjectName(QString &name);
+QString currentProjectName();
+
+// Makes the name the current project. False when the name is refused or the
+// file could not be read or written.
+bool setCurrentProject(const QString &name);
+
+// Reads one property ("network_type", "electricity_price", "electricity_rental",
+// "indoor_temperature_low", "indoor_temperature_high"); the output is untouched
+// when the project or the property is missing. True when the file was read.
+bool projectValue(const QString &project, const QString &key, QString &value);
+QString projectValue(const QString &project, const QString &key);
+
+// Sets an existing property of a project; a missing property is not created.
+bool setProjectValue(const QString &project, const QString &key, const QString &value);
+
+// Appends a project with the default properties. A name that is not a valid
+// project name, or that equals a listed project's name ignoring case, is refused.
+bool addProject(const QString &name);
+
+// Removes the first project of that name; the current project is left as it is.
+bool removeProject(const QString &name);

@@ -1,0 +1,272 @@
+#include "core/globals.h"
+#include "storage/projectlist.h"
+#include "storage/projectname.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QtTest>
+
+class TestProjectList : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_database;
+
+    QString xmlPath() const { return m_database + QStringLiteral("/project.xml"); }
+
+    void writeXml(const QByteArray &content)
+    {
+        QFile file(xmlPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    QByteArray xmlBytes() const
+    {
+        QFile file(xmlPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The element tree as compact text: tag[child,child] or tag=text.
+    static QString render(const QDomElement &element)
+    {
+        const QDomElement first = element.firstChildElement();
+        if (first.isNull())
+            return element.tagName() + QLatin1Char('=') + element.text();
+        QStringList children;
+        for (QDomElement child = first; !child.isNull(); child = child.nextSiblingElement())
+            children.append(render(child));
+        return element.tagName() + QLatin1Char('[') + children.join(QLatin1Char(',')) + QLatin1Char(']');
+    }
+
+    QString tree() const
+    {
+        QDomDocument doc;
+        if (!doc.setContent(xmlBytes()))
+            return QStringLiteral("<unparsable>");
+        return render(doc.documentElement());
+    }
+
+    static QString project(const QString &name)
+    {
+        return QStringLiteral("project[name=%1,electricity_price=0.0,electricity_rental=0.0,"
+                              "indoor_temperature_low=20,indoor_temperature_high=35,network_type=0]")
+            .arg(name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        g_appDirPath = QCoreApplication::applicationDirPath();
+        m_database = g_appDirPath + QStringLiteral("/database");
+        QVERIFY(QDir().mkpath(m_database));
+    }
+
+    void init()
+    {
+        QDir(m_database).removeRecursively();
+        QVERIFY(QDir().mkpath(m_database));
+    }
+
+    // The default list: one project "Home" with its six children in order, current "Home".
+    void freshFile()
+    {
+        QVERIFY(createProjectXml());
+        QCOMPARE(tree(), QStringLiteral("general[%1,current[name=Home]]").arg(project("Home")));
+        QCOMPARE(projectNames(), QStringList{"Home"});
+        QCOMPARE(currentProjectName(), QStringLiteral("Home"));
+        const QByteArray bytes = xmlBytes();
+        QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+        QVERIFY(bytes.contains("\n    <project>\n        <name>Home</name>\n"));
+    }
+
+    // Without a file readers report false and keep their output; writers create nothing.
+    void missingFile()
+    {
+        QString name = QStringLiteral("kept");
+        QVERIFY(!currentProjectName(name));
+        QCOMPARE(name, QStringLiteral("kept"));
+        QStringList names{"x"};
+        QVERIFY(!projectNames(names));
+        QCOMPARE(names, QStringList{"x"});
+        QString value = QStringLiteral("v");
+        QVERIFY(!projectValue("Home", "network_type", value));
+        QCOMPARE(value, QStringLiteral("v"));
+        QVERIFY(!projectExists("Home"));
+
+        QVERIFY(!setCurrentProject("Home"));
+        QVERIFY(!setProjectValue("Home", "network_type", "1"));
+        QVERIFY(!addProject("B"));
+        QVERIFY(!removeProject("Home"));
+        upgradeProjectXml({"Home"});
+        QVERIFY(!QFile::exists(xmlPath()));
+    }
+
+    // Added projects go after current; names compare case-sensitively.
+    void addAndRemove()
+    {
+        QVERIFY(createProjectXml());
+        QVERIFY(addProject("B"));
+        QCOMPARE(tree(), QStringLiteral("general[%1,current[name=Home],%2]").arg(project("Home"), project("B")));
+        QCOMPARE(projectNames(), (QStringList{"Home", "B"}));
+        QVERIFY(projectExists("B"));
+        QVERIFY(!projectExists("home"));
+
+        // Removing the current project leaves current naming it.
+        QVERIFY(removeProject("Home"));
+        QCOMPARE(tree(), QStringLiteral("general[current[name=Home],%1]").arg(project("B")));
+        QCOMPARE(currentProjectName(), QStringLiteral("Home"));
+        QVERIFY(removeProject("nobody"));
+        QCOMPARE(projectNames(), QStringList{"B"});
+    }
+
+    // Properties are read and set only after the project's name, the last duplicate wins.
+    void properties()
+    {
+        writeXml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<general>"
+                 "<project><electricity_price>9</electricity_price><name>A</name>"
+                 "<electricity_price>1.5</electricity_price>"
+                 "<electricity_rental>2</electricity_rental><electricity_rental>3</electricity_rental></project>"
+                 "<current><name>A</name></current>"
+                 "<project><name>B</name><electricity_price>7</electricity_price></project>"
+                 "</general>");
+        QString value;
+        QVERIFY(projectValue("A", "electricity_price", value));
+        QCOMPARE(value, QStringLiteral("1.5"));
+        QCOMPARE(projectValue("A", "electricity_rental"), QStringLiteral("3"));
+        value = QStringLiteral("unchanged");
+        QVERIFY(projectValue("B", "network_type", value));
+        QCOMPARE(value, QStringLiteral("unchanged"));
+        QVERIFY(projectValue("C", "electricity_price", value));
+        QCOMPARE(value, QStringLiteral("unchanged"));
+
+        QVERIFY(setProjectValue("A", "electricity_rental", "4"));
+        QVERIFY(setProjectValue("B", "network_type", "2"));
+        QVERIFY(setProjectValue("A", "electricity_price", ""));
+        QCOMPARE(tree(), QStringLiteral("general[project[electricity_price=9,name=A,electricity_price=,"
+                                        "electricity_rental=4,electricity_rental=4],current[name=A],"
+                                        "project[name=B,electricity_price=7]]"));
+    }
+
+    // The upgrade adds only what is missing and leaves a complete file unwritten.
+    void upgrade()
+    {
+        const QByteArray complete =
+            "<general>  <project><name>A</name><electricity_rental>5</electricity_rental></project>"
+            "<current><name>A</name></current></general>";
+        writeXml(complete);
+        upgradeProjectXml({"A"});
+        QCOMPARE(xmlBytes(), complete);
+
+        writeXml("<general><project><name>A</name><electricity_rental>5</electricity_rental></project>"
+                 "<project><name>B</name><network_type>1</network_type></project>"
+                 "<current><name>A</name></current></general>");
+        upgradeProjectXml({"A", "B", "C"});
+        QCOMPARE(tree(), QStringLiteral("general[project[name=A,electricity_rental=5],"
+                                        "project[name=B,network_type=1,electricity_rental=0.0],"
+                                        "current[name=A]]"));
+    }
+
+    // An empty current name gets the new text; other children of current stay.
+    void setCurrent()
+    {
+        writeXml("<general><current><name/></current></general>");
+        QString name = QStringLiteral("kept");
+        QVERIFY(!currentProjectName(name));
+        QCOMPARE(name, QStringLiteral("kept"));
+        QVERIFY(setCurrentProject("Lab"));
+        QCOMPARE(tree(), QStringLiteral("general[current[name=Lab]]"));
+        QCOMPARE(currentProjectName(), QStringLiteral("Lab"));
+    }
+
+    void validator_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "Home" << true;
+        QTest::newRow("six digits") << "142530" << true;
+        QTest::newRow("blank and umlaut") << "Büro 2" << true;
+        QTest::newRow("inner dot") << "a.b" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("leading dot") << ".pack-123" << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("backslash") << "..\\evil" << false;
+        QTest::newRow("drive") << "C:x" << false;
+        QTest::newRow("control") << "a\tb" << false;
+        QTest::newRow("wildcard") << "a*" << false;
+        QTest::newRow("device") << "nul" << false;
+        QTest::newRow("device with extension") << "COM1.db3" << false;
+        QTest::newRow("trailing dot") << "name." << false;
+        QTest::newRow("trailing blank") << "name " << false;
+    }
+
+    // Names become folder and file names: anything that is not one plain component is refused.
+    void validator()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, valid);
+        QCOMPARE(isValidProjectName(name), valid);
+    }
+
+    // A refused name is never written to the list, nor is one that differs only in case.
+    void refusedNamesWriteNothing()
+    {
+        QVERIFY(createProjectXml());
+        const QByteArray before = xmlBytes();
+        for (const QString &name : {QStringLiteral("../outside"), QStringLiteral(""), QStringLiteral("a/b")}) {
+            QVERIFY(!addProject(name));
+            QVERIFY(!setCurrentProject(name));
+        }
+        QVERIFY(!addProject("HOME"));
+        QVERIFY(!addProject("Home"));
+        QCOMPARE(xmlBytes(), before);
+    }
+
+    // A tampered list never hands out a name that would lead out of the database folder.
+    void unusableStoredNamesNotHandedOut()
+    {
+        writeXml("<general><project><name>../outside</name></project><project><name>Ok</name></project>"
+                 "<current><name>../outside</name></current></general>");
+        QString name;
+        QVERIFY(!currentProjectName(name));
+        QVERIFY(name.isEmpty());
+        QCOMPARE(projectNames(), QStringList{"Ok"});
+    }
+
+    // A truncated list is reported, never rewritten by a writer, and kept when a fresh one is made.
+    void truncatedFileKept()
+    {
+        QVERIFY(createProjectXml());
+        QVERIFY(addProject("Office"));
+        const QByteArray truncated = xmlBytes().left(120);
+        writeXml(truncated);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("project.xml is malformed"));
+        QStringList names;
+        QVERIFY(!projectNames(names));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("project.xml is malformed"));
+        QVERIFY(!addProject("Lab"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("project.xml is malformed"));
+        QVERIFY(!setCurrentProject("Lab"));
+        QCOMPARE(xmlBytes(), truncated);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("project.xml is malformed"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("project.xml was unreadable; it is kept as"));
+        QVERIFY(createProjectXml());
+        QCOMPARE(projectNames(), QStringList{"Home"});
+        const QStringList kept = QDir(m_database).entryList({"project.xml.broken-*"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QFile old(m_database + QLatin1Char('/') + kept.first());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), truncated);
+        // Writes leave no temporary files behind.
+        QCOMPARE(QDir(m_database).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProjectList)
+#include "tst_projectlist.moc"
