@@ -1,0 +1,244 @@
+#include "storage/projectfiles.h"
+
+#include "core/filefunctions.h"
+#include "core/globals.h"
+#include "storage/projectlist.h"
+#include "storage/projectname.h"
+#include "storage/transferlimits.h"
+
+#include <quazip/JlCompress.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfileinfo.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+namespace {
+
+// An entry name is a relative path whose every component could be a project
+// folder's name: this also rules out "..", absolute paths, drive letters and
+// backslashes that Windows would read as separators.
+bool isSafeEntryName(QString name)
+{
+    if (name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    if (name.isEmpty())
+        return false;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (const QString &part : parts) {
+        if (!isValidProjectName(part))
+            return false;
+    }
+    return true;
+}
+
+bool isPlainEntry(const QuaZipFileInfo64 &info)
+{
+    if (info.isSymbolicLink())
+        return false;
+    // Unix file type bits: only regular files and folders (or none recorded).
+    const quint32 type = (info.externalAttr >> 16) & 0170000;
+    return type == 0 || type == 0100000 || type == 0040000;
+}
+
+// Reads the archive's directory and checks every entry before anything is
+// extracted. Sets entries to their number.
+bool checkArchive(const QString &archive, int &entries)
+{
+    QuaZip zip(archive);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        qWarning() << "archive cannot be read:" << archive;
+        return false;
+    }
+    entries = 0;
+    qint64 total = 0;
+    bool ok = true;
+    for (bool more = zip.goToFirstFile(); more && ok; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info)) {
+            qWarning() << "archive entry cannot be read";
+            ok = false;
+        } else if (++entries > kMaxArchiveEntries) {
+            qWarning() << "archive refused: more than" << kMaxArchiveEntries << "entries";
+            ok = false;
+        } else if (!isSafeEntryName(info.name)) {
+            qWarning() << "archive refused: unsafe entry name" << info.name;
+            ok = false;
+        } else if (!isPlainEntry(info)) {
+            qWarning() << "archive refused: link or special file" << info.name;
+            ok = false;
+        } else if (info.uncompressedSize > quint64(kMaxUnpackedBytes)
+                   || (total += qint64(info.uncompressedSize)) > kMaxUnpackedBytes) {
+            qWarning() << "archive refused: content larger than" << kMaxUnpackedBytes << "bytes";
+            ok = false;
+        }
+    }
+    if (ok && zip.getZipError() != UNZ_OK) {
+        qWarning() << "archive directory is damaged:" << archive;
+        ok = false;
+    }
+    zip.close();
+    return ok;
+}
+
+QString cleanAbsolute(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The unpack folder is emptied first; it must never be the database folder or
+// a project's folder.
+bool isDisposableFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString target = cleanAbsolute(folder);
+    if (target == cleanAbsolute(databaseFolderPath()) || target == QDir::rootPath())
+        return false;
+    for (const QString &name : projectNames()) {
+        if (target.compare(cleanAbsolute(projectFolderPath(name)), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString databaseFolderPath()
+{
+    return g_appDirPath + QStringLiteral("/database");
+}
+
+QString projectFolderPath(const QString &name)
+{
+    if (!isValidProjectName(name)) {
+        qWarning() << "refused project name:" << name;
+        return QString();
+    }
+    return databaseFolderPath() + QLatin1Char('/') + name;
+}
+
+QString temporaryPath(const QString &suffix)
+{
+    const QString folder = databaseFolderPath() + QStringLiteral("/.transfer-");
+    QString path;
+    do {
+        path = folder + QString::number(QRandomGenerator::global()->generate64(), 36) + suffix;
+    } while (QFileInfo::exists(path));
+    return path;
+}
+
+void removeProjectPicture(const QString &name)
+{
+    QString file = name;
+    if (!file.contains(QStringLiteral(".png")))
+        file += QStringLiteral(".png");
+    if (!isValidProjectName(file)) {
+        qWarning() << "refused picture name:" << name;
+        return;
+    }
+    QString project;
+    if (!currentProjectName(project))
+        return;
+    const QString folder = projectFolderPath(project);
+    if (QDir(folder).exists() && QFile::exists(folder + QLatin1Char('/') + file))
+        QFile::remove(folder + QLatin1Char('/') + file);
+}
+
+bool copyFolder(const QString &source, const QString &destination, bool overwrite)
+{
+    const QDir from(source);
+    if (source.isEmpty() || !from.exists())
+        return false;
+    if (!QDir(destination).exists() && !QDir().mkdir(destination))
+        return false;
+    // Links are left out: one pointing at its own parent would never end, and
+    // one pointing elsewhere would copy what is not the project's.
+    const QFileInfoList entries = from.entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+        QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        const QString target = destination + QLatin1Char('/') + entry.fileName();
+        const bool copied = entry.isDir()
+            ? copyFolder(entry.absoluteFilePath(), target, overwrite)
+            : copyFile(entry.absoluteFilePath(), target, overwrite);
+        if (!copied)
+            return false;
+    }
+    return true;
+}
+
+bool packProjects(const QStringList &names, const QString &archive)
+{
+    for (const QString &name : names) {
+        if (!isValidProjectName(name)) {
+            qWarning() << "refused project name:" << name;
+            return false;
+        }
+    }
+    if (archive.isEmpty())
+        return false;
+    // A dot name cannot be a project's folder, so no project is ever replaced.
+    QTemporaryDir pack(databaseFolderPath() + QStringLiteral("/.pack-XXXXXX"));
+    if (!pack.isValid()) {
+        qWarning() << "cannot create a pack folder:" << pack.errorString();
+        return false;
+    }
+    for (const QString &name : names) {
+        const QString folder = projectFolderPath(name);
+        if (!QDir(folder).exists())
+            continue;
+        if (!copyFolder(folder, pack.path() + QLatin1Char('/') + name, true)) {
+            qWarning() << "cannot copy project folder for packing:" << name;
+            return false;
+        }
+    }
+    if (!JlCompress::compressDir(archive, pack.path(), true)) {
+        qWarning() << "cannot write archive:" << archive;
+        QFile::remove(archive);
+        return false;
+    }
+    return true;
+}
+
+bool unpackProjects(const QString &archive, const QString &folder)
+{
+    if (!QFileInfo(archive).isFile())
+        return false;
+    if (!isDisposableFolder(folder)) {
+        qWarning() << "refused unpack folder:" << folder;
+        return false;
+    }
+    int entries = 0;
+    if (!checkArchive(archive, entries))
+        return false;
+    QDir(folder).removeRecursively();
+    if (!QDir().mkdir(folder)) {
+        qWarning() << "cannot create unpack folder:" << folder;
+        return false;
+    }
+    const QStringList extracted = JlCompress::extractDir(archive, folder);
+    if (extracted.size() != entries) {
+        qWarning() << "archive extracted incompletely:" << extracted.size() << "of" << entries;
+        return false;
+    }
+    return true;
+}
+
+void clearFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// Project folders and project archives. A project folder is the database folder
+// ("/database" under the application directory) followed by the project's name;
+// it holds the project's database file and its pictures. A project archive is a
+// zip file whose top level holds one folder per project.
+//
+// Every name that becomes a path here passes isValidProjectName; a refused name
+// is reported to the debug log and nothing is written.
+
+#include <QString>
+#include <QStringList>
+
+// The database folder, without a trailing slash.
+QString databaseFolderPath();
+
+// The folder of the named project; empty when the name is not a valid project name.
+QString projectFolderPath(const QString &name);
+
+// A path in the database folder that does not exist yet and can never be a
+// project's folder (its name begins with a dot), for archives and unpack
+// folders of a transfer. The suffix is appended (".zip", or empty for a folder).
+QString temporaryPath(const QString &suffix);
+
+// Deletes a picture of the current project; ".png" is appended when the name
+// lacks it. A missing file or folder is no error.
+void removeProjectPicture(const QString &name);
+
+// Copies a folder tree (without hidden entries and links) into the destination,
+// which is created when missing (its parent must exist). Without overwrite an
+// existing file of the same name makes it fail. Stops at the first failure,
+// leaving what was copied before; false also when the source does not exist.
+bool copyFolder(const QString &source, const QString &destination, bool overwrite);
+
+// Packs the folders of the named projects into one archive; a name without a
+// folder is skipped. False, with no archive left behind, when a name is refused
+// or a folder cannot be copied or compressed.
+bool packProjects(const QStringList &names, const QString &archive);
+
+// Empties the folder (created when missing) and extracts the archive into it.
+// Every entry is checked first: an absolute path, a ".." or otherwise unusable
+// name, a link or special file, too many entries or too much content refuses
+// the whole archive, and then nothing is written. A missing archive, a folder
+// that is the database folder or a listed project's folder, are refused too.
+bool unpackProjects(const QString &archive, const QString &folder);
+
+// Deletes every file and subfolder of the folder (hidden entries excepted); the
+// folder itself remains. Links are removed, never followed.
+void clearFolder(const QString &folder);

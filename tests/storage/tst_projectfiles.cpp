@@ -1,0 +1,320 @@
+#include "core/globals.h"
+#include "storage/projectfiles.h"
+#include "storage/projectlist.h"
+#include "storage/transferlimits.h"
+#include "tests/support/externaltool.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTime>
+#include <QtTest>
+
+namespace {
+
+// Writes a zip from a file holding a JSON list of entries: name, data, and optionally link
+// (a symbolic link whose target is data) or declared (an uncompressed size
+// written into the central directory in place of the true one).
+const char *const kMakeZip = R"(
+import json, struct, sys, zipfile
+out, entries = sys.argv[1], json.load(open(sys.argv[2]))
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+    for e in entries:
+        info = zipfile.ZipInfo(e['name'])
+        if e.get('link'):
+            info.create_system = 3
+            info.external_attr = 0o120777 << 16
+        z.writestr(info, e.get('data', ''))
+data = bytearray(open(out, 'rb').read())
+for e in entries:
+    if 'declared' in e:
+        name = e['name'].encode()
+        pos = data.find(b'PK\x01\x02')
+        while pos >= 0:
+            n = struct.unpack_from('<H', data, pos + 28)[0]
+            if bytes(data[pos + 46:pos + 46 + n]) == name:
+                struct.pack_into('<I', data, pos + 24, e['declared'])
+            pos = data.find(b'PK\x01\x02', pos + 4)
+open(out, 'wb').write(data)
+)";
+
+const char *const kListZip = R"(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+print('\n'.join(sorted(z.namelist())))
+)";
+
+QJsonObject entry(const QString &name, const QString &data = QStringLiteral("x"))
+{
+    return QJsonObject{{"name", name}, {"data", data}};
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file below the folder as relative path -> content.
+QMap<QString, QByteArray> contents(const QString &folder)
+{
+    QMap<QString, QByteArray> result;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        result.insert(QDir(folder).relativeFilePath(path), readFile(path));
+    }
+    return result;
+}
+
+} // namespace
+
+class TestProjectFiles : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_database;
+    QString m_outside;  // a folder beside the database that no archive may reach
+
+    QStringList zipEntries(const QString &archive)
+    {
+        QByteArray out;
+        if (!runPython(kListZip, {archive}, &out))
+            return {QStringLiteral("<unreadable>")};
+        return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    bool makeZip(const QString &archive, const QJsonArray &entries)
+    {
+        const QString list = archive + QStringLiteral(".json");
+        writeFile(list, QJsonDocument(entries).toJson(QJsonDocument::Compact));
+        const bool made = runPython(kMakeZip, {archive, list});
+        QFile::remove(list);
+        return made;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        g_appDirPath = QCoreApplication::applicationDirPath();
+        m_database = g_appDirPath + QStringLiteral("/database");
+        m_outside = g_appDirPath + QStringLiteral("/outside");
+    }
+
+    void init()
+    {
+        QDir(m_database).removeRecursively();
+        QDir(m_outside).removeRecursively();
+        QVERIFY(QDir().mkpath(m_database));
+        QVERIFY(QDir().mkpath(m_outside));
+        QVERIFY(createProjectXml());
+        writeFile(m_database + "/Home/Home.db3", "sqlite");
+        writeFile(m_database + "/Home/photo_Room_3.png", "png");
+        writeFile(m_database + "/Home/sub/nested.txt", "nested");
+    }
+
+    void removePicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("removed");
+        QTest::newRow("png appended") << "photo_Room_3" << "Home/photo_Room_3.png";
+        QTest::newRow("png present") << "photo_Room_3.png" << "Home/photo_Room_3.png";
+        QTest::newRow("missing file") << "photo_Room_9" << "";
+        QTest::newRow("outside the folder") << "../Home/photo_Room_3" << "";
+    }
+
+    // Pictures go from the current project's folder only; nothing else is touched.
+    void removePicture()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, removed);
+        auto before = contents(m_database);
+        removeProjectPicture(name);
+        before.remove(removed);
+        QCOMPARE(contents(m_database), before);
+    }
+
+    // A missing project folder is no error.
+    void removePictureWithoutFolder()
+    {
+        QVERIFY(QDir(m_database + "/Home").removeRecursively());
+        removeProjectPicture("photo_Room_3");
+        QVERIFY(QDir(m_database).exists());
+    }
+
+    // A tree is copied whole; without overwrite an existing name stops it, with overwrite it is replaced.
+    void copyTree()
+    {
+        const QString target = m_outside + "/copy";
+        QVERIFY(copyFolder(m_database + "/Home", target, false));
+        QCOMPARE(contents(target), contents(m_database + "/Home"));
+
+        writeFile(target + "/Home.db3", "changed");
+        QVERIFY(!copyFolder(m_database + "/Home", target, false));
+        QCOMPARE(readFile(target + "/Home.db3"), QByteArray("changed"));
+        QVERIFY(copyFolder(m_database + "/Home", target, true));
+        QCOMPARE(readFile(target + "/Home.db3"), QByteArray("sqlite"));
+
+        QVERIFY(!copyFolder(m_database + "/Missing", m_outside + "/none", false));
+        QVERIFY(!copyFolder(m_database + "/Home", m_outside + "/no/parent", false));
+    }
+
+    // A link in a project folder is neither followed nor copied (a loop would never end).
+    void copySkipsLinks()
+    {
+        writeFile(m_outside + "/secret.txt", "secret");
+        QVERIFY(QFile::link(m_outside, m_database + "/Home/elsewhere"));
+        QVERIFY(QFile::link(m_database + "/Home", m_database + "/Home/sub/loop"));
+        const QString target = m_outside + "/copy";
+        QVERIFY(copyFolder(m_database + "/Home", target, false));
+        QCOMPARE(contents(target).keys(), (QStringList{"Home.db3", "photo_Room_3.png", "sub/nested.txt"}));
+    }
+
+    // Only existing project folders are packed, each at the top level; the pack folder is gone after.
+    void packListing()
+    {
+        const QStringList before = QDir(m_database).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QString archive = m_outside + "/a.zip";
+        QVERIFY(packProjects({"Home", "Missing"}, archive));
+        QCOMPARE(zipEntries(archive),
+                 (QStringList{"Home/", "Home/Home.db3", "Home/photo_Room_3.png", "Home/sub/", "Home/sub/nested.txt"}));
+        QCOMPARE(QDir(m_database).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+
+        QVERIFY(packProjects({}, archive));
+        QCOMPARE(zipEntries(archive), QStringList());
+    }
+
+    // Project folders named like the time of day survive packing.
+    void packKeepsSixDigitProjects()
+    {
+        const QTime now = QTime::currentTime();
+        QStringList names;
+        for (int s = 0; s < 5; ++s) {
+            const QString name = now.addSecs(s).toString("hhmmss");
+            writeFile(m_database + "/" + name + "/" + name + ".db3", name.toUtf8());
+            names << name;
+        }
+        QVERIFY(packProjects({"Home"}, m_outside + "/a.zip"));
+        for (const QString &name : names)
+            QCOMPARE(readFile(m_database + "/" + name + "/" + name + ".db3"), name.toUtf8());
+    }
+
+    // A refused name packs nothing and leaves no archive.
+    void packRefusesBadNames()
+    {
+        const QString archive = m_outside + "/a.zip";
+        QVERIFY(!packProjects({"Home", "../outside"}, archive));
+        QVERIFY(!QFile::exists(archive));
+    }
+
+    // What is packed unpacks to the same files, as an outside reader also sees it.
+    void roundTrip()
+    {
+        writeFile(m_database + "/Lab/Lab.db3", QByteArray(100000, 'L'));
+        const QString archive = temporaryPath(".zip");
+        QVERIFY(QFileInfo(archive).fileName().startsWith('.'));
+        QVERIFY(packProjects({"Home", "Lab"}, archive));
+
+        QByteArray listing;
+        QVERIFY(runTool("unzip", {"-l", archive}, &listing));
+        QVERIFY(listing.contains("Lab/Lab.db3"));
+        QVERIFY(listing.contains("Home/sub/nested.txt"));
+
+        const QString folder = temporaryPath(QString());
+        QVERIFY(unpackProjects(archive, folder));
+        QCOMPARE(contents(folder + "/Home"), contents(m_database + "/Home"));
+        QCOMPARE(contents(folder + "/Lab"), contents(m_database + "/Lab"));
+    }
+
+    // Unpacking first empties the folder; a missing archive leaves it alone.
+    void unpackReplacesContent()
+    {
+        const QString archive = m_outside + "/a.zip";
+        QVERIFY(makeZip(archive, {entry("P/P.db3", "new")}));
+        const QString folder = m_outside + "/unpack";
+        writeFile(folder + "/stale/old.txt", "old");
+        QVERIFY(unpackProjects(archive, folder));
+        QCOMPARE(contents(folder).keys(), QStringList{"P/P.db3"});
+
+        QVERIFY(!unpackProjects(m_outside + "/missing.zip", folder));
+        QCOMPARE(contents(folder).keys(), QStringList{"P/P.db3"});
+    }
+
+    // The unpack folder is emptied first, so it may be neither the database folder nor a project's.
+    void unpackRefusesProjectFolders()
+    {
+        const QString archive = m_outside + "/a.zip";
+        QVERIFY(makeZip(archive, {entry("P/P.db3")}));
+        const auto before = contents(m_database);
+        QVERIFY(!unpackProjects(archive, m_database + "/Home"));
+        QVERIFY(!unpackProjects(archive, m_database + "/sub/../Home/"));
+        QVERIFY(!unpackProjects(archive, m_database));
+        QVERIFY(!unpackProjects(archive, QString()));
+        QCOMPARE(contents(m_database), before);
+    }
+
+    void hostileArchive_data()
+    {
+        QTest::addColumn<QJsonArray>("entries");
+        // Each hostile entry comes after a harmless one: all must be checked before any is written.
+        const QJsonObject good = entry("P/P.db3", "good");
+        QTest::newRow("parent") << QJsonArray{good, entry("../outside/x.txt")};
+        QTest::newRow("nested parent") << QJsonArray{good, entry("P/../../outside/x.txt")};
+        QTest::newRow("absolute")
+            << QJsonArray{good, entry(QCoreApplication::applicationDirPath() + "/outside/x.txt")};
+        QTest::newRow("backslash") << QJsonArray{good, entry("P\\..\\..\\outside\\x.txt")};
+        QTest::newRow("drive") << QJsonArray{good, entry("C:/outside/x.txt")};
+        QJsonObject link = entry("P/lnk", QCoreApplication::applicationDirPath() + "/outside");
+        link["link"] = true;
+        QTest::newRow("link") << QJsonArray{good, link, entry("P/lnk/x.txt")};
+        QJsonObject big = entry("P/big.bin", "tiny");
+        big["declared"] = double(kMaxUnpackedBytes + 1);
+        QTest::newRow("oversized entry") << QJsonArray{good, big};
+        QJsonArray many{good};
+        for (int i = 0; i < kMaxArchiveEntries; ++i)
+            many.append(entry(QStringLiteral("P/f%1").arg(i), ""));
+        QTest::newRow("too many entries") << many;
+    }
+
+    // A hostile archive is refused whole: the folder keeps its content and nothing lands outside.
+    void hostileArchive()
+    {
+        QFETCH(QJsonArray, entries);
+        const QString archive = m_database + "/.hostile.zip";
+        QVERIFY(makeZip(archive, entries));
+        const QString folder = m_outside + "/unpack";
+        writeFile(folder + "/marker", "kept");
+        QVERIFY(!unpackProjects(archive, folder));
+        QCOMPARE(contents(m_outside), (QMap<QString, QByteArray>{{"unpack/marker", "kept"}}));
+        QVERIFY(!QFile::exists(g_appDirPath + "/x.txt"));
+    }
+
+    // A folder is emptied but stays; a link inside is removed, its target left alone.
+    void clear()
+    {
+        writeFile(m_outside + "/keep/secret.txt", "secret");
+        QVERIFY(QFile::link(m_outside + "/keep", m_database + "/Home/sub/link"));
+        clearFolder(m_database + "/Home");
+        QVERIFY(QDir(m_database + "/Home").exists());
+        QCOMPARE(QDir(m_database + "/Home").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(readFile(m_outside + "/keep/secret.txt"), QByteArray("secret"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProjectFiles)
+#include "tst_projectfiles.moc"
