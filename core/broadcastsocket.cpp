@@ -1,12 +1,568 @@
 #include "core/broadcastsocket.h"
 
+#include "core/crc16.h"
+#include "core/globals.h"
+#include "core/hostaddress.h"
+
+#include <QDebug>
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+#include <cstring>
+
+using namespace BusFrame;
+
+namespace {
+
+constexpr int kSafetyCheckMs = 1000;
+constexpr int kConnectWaitMs = 3000;
+constexpr int kRelayFrameCapacity = 256;
+
+enum NetStyle { LocalNetwork = 0, CloudServer = 1, DnsServer = 2 };
+
+// The first IPv4 address of a lookup, else its first address: the UDP sockets
+// of the link speak IPv4 only.
+QHostAddress preferredAddress(const QList<QHostAddress> &addresses)
+{
+    for (const QHostAddress &address : addresses) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            return address;
+    }
+    return addresses.isEmpty() ? QHostAddress() : addresses.first();
+}
+
+void dropSocket(QAbstractSocket *&socket, QObject *owner)
+{
+    if (!socket)
+        return;
+    // Detached first: closing must neither report a disconnection nor read.
+    socket->disconnect(owner);
+    if (socket->isOpen())
+        socket->abort();
+    socket->deleteLater();
+    socket = nullptr;
+}
+
+} // namespace
+
 BroadcastSocket::BroadcastSocket(QObject *parent)
     : QObject(parent)
 {
+    connect(&m_safetyTimer, &QTimer::timeout, this, &BroadcastSocket::slotsSafetyCheck);
+}
+
+BroadcastSocket::~BroadcastSocket()
+{
+    closeSockets();
 }
 
 void BroadcastSocket::setLocalAddress(quint8 subnet, quint8 device)
 {
     m_localSubnet = subnet;
     m_localDevice = device;
+}
+
+void BroadcastSocket::localAddress(quint8 &subnet, quint8 &device) const
+{
+    subnet = m_localSubnet;
+    device = m_localDevice;
+}
+
+void BroadcastSocket::report(const QString &text)
+{
+    emit signalsNetworkConnectState(false, text);
+}
+
+void BroadcastSocket::closeSockets()
+{
+    QAbstractSocket *udp = m_udpSocket;
+    QAbstractSocket *tcp = m_tcpSocket;
+    QAbstractSocket *relay = m_relaySocket;
+    dropSocket(udp, this);
+    dropSocket(tcp, this);
+    dropSocket(relay, this);
+    m_udpSocket = nullptr;
+    m_tcpSocket = nullptr;
+    m_relaySocket = nullptr;
+    m_stream.clear();
+}
+
+bool BroadcastSocket::openNetwork()
+{
+    m_connected = false;
+    closeSockets();
+    for (auto it = m_relayLookups.cbegin(); it != m_relayLookups.cend(); ++it)
+        QHostInfo::abortHostLookup(it.key());
+    m_relayLookups.clear();
+    m_relayHosts.clear();
+    m_heldRelayFrames.clear();
+    m_relayPeers.clear();
+
+    const int mode = g_networkType;
+    switch (mode) {
+    case CloudServer:
+        if (g_serverIp.isEmpty()) {
+            report(tr("invalid server ip or domain name!"));
+            return false;
+        }
+        if (g_ipPortMac.isEmpty()) {
+            report(tr("invalid mac address!"));
+            return false;
+        }
+        if (!resolveHost(g_serverIp)) {
+            report(QStringLiteral("failed to parse host name %1!").arg(g_serverIp));
+            return false;
+        }
+        m_tcpSocket = new QTcpSocket(this);
+        connect(m_tcpSocket, &QTcpSocket::readyRead, this, &BroadcastSocket::readyRead);
+        connect(m_tcpSocket, &QTcpSocket::disconnected, this, &BroadcastSocket::disconnected);
+        m_tcpSocket->connectToHost(m_serverAddress, kCloudPort, QIODevice::ReadWrite,
+                                   QAbstractSocket::AnyIPProtocol);
+        if (!m_tcpSocket->waitForConnected(kConnectWaitMs)) {
+            report(QStringLiteral("failed to connect to %1!").arg(m_serverAddress));
+            return false;
+        }
+        m_targetAddress = QHostAddress(m_serverAddress);
+        m_connected = true;
+        finishOpen();
+        return true;
+
+    case DnsServer:
+        if (g_domainName.isEmpty()) {
+            report(tr("invalid domain name by router!"));
+            return false;
+        }
+        if (g_ipPortMac.isEmpty()) {
+            report(tr("invalid mac address!"));
+            return false;
+        }
+        if (!resolveHost(g_domainName)) {
+            report(QStringLiteral("failed to parse host name %1!").arg(g_domainName));
+            return false;
+        }
+        if (!bindUdp(QHostAddress::AnyIPv4)) {
+            report(QStringLiteral("failed to bind %1!").arg(kBusPort));
+            return false;
+        }
+        m_targetAddress = QHostAddress(m_domainAddress);
+        finishOpen();
+        return true;
+
+    case LocalNetwork: {
+        m_targetAddress = broadcastAddressOf();
+        // Bound to the any-address so that the LAN's broadcasts arrive as well
+        // (a socket bound to one unicast address does not get them on Linux).
+        // The host address must still be one of this machine's, as a bind to it would.
+        const QHostAddress host(g_hostIp);
+        const bool foreignHost = !host.isNull() && !QNetworkInterface::allAddresses().contains(host);
+        if (foreignHost || !bindUdp(QHostAddress::AnyIPv4)) {
+            report(QStringLiteral("failed to bind %1:%2!").arg(g_hostIp).arg(kBusPort));
+            return false;
+        }
+        finishOpen();
+        return true;
+    }
+
+    default:
+        qWarning() << "network type" << mode << "is not a connection mode";
+        report(tr("invalid network type %1!").arg(mode));
+        return false;
+    }
+}
+
+bool BroadcastSocket::bindUdp(const QHostAddress &address)
+{
+    m_udpSocket = new QUdpSocket(this);
+    connect(m_udpSocket, &QUdpSocket::readyRead, this, &BroadcastSocket::readyRead);
+    if (m_udpSocket->bind(address, kBusPort, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+        return true;
+    qDebug() << "bind failed:" << m_udpSocket->errorString();
+    QAbstractSocket *socket = m_udpSocket;
+    dropSocket(socket, this);
+    m_udpSocket = nullptr;
+    return false;
+}
+
+void BroadcastSocket::finishOpen()
+{
+    m_stream.clear();
+    resetHeader();
+    m_safetyTimer.stop();
+    m_safetyTimer.start(kSafetyCheckMs);
+}
+
+bool BroadcastSocket::resolveHost(const QString &host)
+{
+    QString *resolved = nullptr;
+    if (g_networkType == CloudServer)
+        resolved = &m_serverAddress;
+    else if (g_networkType == DnsServer)
+        resolved = &m_domainAddress;
+    else
+        return false;
+    resolved->clear();
+
+    QHostAddress address;
+    if (!address.setAddress(host))
+        address = preferredAddress(QHostInfo::fromName(host).addresses());
+    if (address.isNull())
+        return false;
+    *resolved = address.toString();
+    return true;
+}
+
+// ---- send buffer ----------------------------------------------------------
+
+void BroadcastSocket::resetHeader()
+{
+    dottedQuadBytes(g_hostIp, m_sendBuffer);
+    std::memcpy(m_sendBuffer + 4, kProtocolTag, sizeof kProtocolTag);
+    m_sendBuffer[14] = 0xAA;
+    m_sendBuffer[15] = 0xAA;
+    m_count = kHeadSize;
+}
+
+void BroadcastSocket::buildPacket(quint8 lengthByte, quint16 opcode, quint8 targetSubnet,
+                                  quint8 targetDevice, const quint8 *content, int contentLength)
+{
+    std::memset(m_sendBuffer + kHeadSize, 0, sizeof m_sendBuffer - kHeadSize);
+    m_sendBuffer[16] = lengthByte;
+    m_sendBuffer[17] = m_localSubnet;
+    m_sendBuffer[18] = m_localDevice;
+    writeU16(m_sendBuffer + 19, kOwnDeviceType);
+    writeU16(m_sendBuffer + 21, opcode);
+    m_sendBuffer[23] = targetSubnet;
+    m_sendBuffer[24] = targetDevice;
+    m_count = 25;
+    for (int i = 0; content && i < contentLength; ++i)
+        appendByte(content[i]);
+}
+
+void BroadcastSocket::clearPacket()
+{
+    std::memset(m_sendBuffer + kHeadSize, 0, sizeof m_sendBuffer - kHeadSize);
+    m_count = kHeadSize;
+}
+
+bool BroadcastSocket::appendByte(quint8 byte)
+{
+    if (m_count > kBufferSize - 2)
+        return false;
+    m_sendBuffer[m_count++] = byte;
+    return true;
+}
+
+bool BroadcastSocket::appendRelayedPacket(const quint8 *data, int n)
+{
+    if (!data || n < 5 || m_count + n > kBufferSize - 4)
+        return false;
+    m_sendBuffer[m_count++] = data[0];
+    m_sendBuffer[m_count++] = m_localSubnet;
+    m_sendBuffer[m_count++] = m_localDevice;
+    m_sendBuffer[m_count++] = 0xFF;
+    m_sendBuffer[m_count++] = 0xFE;
+    std::memcpy(m_sendBuffer + m_count, data + 1, size_t(n - 1));
+    m_count += n - 1;
+    return true;
+}
+
+// ---- sending ----------------------------------------------------------------
+
+void BroadcastSocket::sendCommand(quint8 lengthByte, quint16 opcode, quint8 targetSubnet,
+                                  quint8 targetDevice, const quint8 *content, int contentLength)
+{
+    buildPacket(lengthByte, opcode, targetSubnet, targetDevice, content, contentLength);
+    sendPacket();
+}
+
+void BroadcastSocket::sendPacket()
+{
+    const int lengthByte = m_sendBuffer[16];
+    // The CRC's extent comes from the length byte; below 2 it would run off the buffer.
+    if (lengthByte < 2) {
+        qWarning() << "packet with length byte" << lengthByte << "not sent";
+        return;
+    }
+    crc16Append(m_sendBuffer + kHeadSize, quint16(lengthByte - 2));
+    sendFrame(m_sendBuffer, qMin<qint64>(m_count + 2, kBufferSize));
+}
+
+void BroadcastSocket::sendRaw(const quint8 *bytes, qint64 length)
+{
+    if (bytes && length > 0)
+        sendFrame(bytes, length);
+}
+
+void BroadcastSocket::tap(const quint8 *bytes, qint64 length, const QString &address, quint16 port)
+{
+    if (m_sendTap)
+        m_sendTap(QByteArray(reinterpret_cast<const char *>(bytes), int(length)), address, port);
+}
+
+void BroadcastSocket::sendFrame(const quint8 *bytes, qint64 length)
+{
+    if (g_networkType != CloudServer) {
+        tap(bytes, length, m_targetAddress.toString(), kBusPort);
+        sendDatagram(m_udpSocket, bytes, length, m_targetAddress, kBusPort);
+        return;
+    }
+    tap(bytes, length, m_serverAddress, kCloudPort);
+    if (!m_tcpSocket || !m_tcpSocket->isValid() || !m_tcpSocket->isOpen())
+        return;
+    if (!m_tcpSocket->isWritable() || m_tcpSocket->state() != QAbstractSocket::ConnectedState) {
+        report(QStringLiteral("disconnect from %1,can not write data!").arg(m_serverAddress));
+        return;
+    }
+    qint64 written = 0;
+    while (written < length) {
+        const qint64 n = m_tcpSocket->write(reinterpret_cast<const char *>(bytes) + written, length - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    m_tcpSocket->flush();
+    if (written < length)
+        qDebug() << QStringLiteral("failed to send data to %1:%2 [%3]")
+                        .arg(m_targetAddress.toString()).arg(kCloudPort).arg(written);
+}
+
+bool BroadcastSocket::sendDatagram(QUdpSocket *socket, const quint8 *bytes, qint64 length,
+                                   const QHostAddress &address, quint16 port)
+{
+    if (!socket || !socket->isValid())
+        return false;
+    const qint64 sent = socket->writeDatagram(reinterpret_cast<const char *>(bytes), length, address, port);
+    if (sent < length) {
+        qDebug() << QStringLiteral("failed to send data to %1:%2 [%3]")
+                        .arg(address.toString()).arg(port).arg(sent);
+        return false;
+    }
+    return true;
+}
+
+void BroadcastSocket::sendRawTo(const quint8 *bytes, qint64 length, const QHostAddress &address, quint16 port)
+{
+    if (!bytes || length <= 0)
+        return;
+    tap(bytes, length, address.toString(), port);
+    // The cloud-server mode has no UDP socket of its own: relay frames then
+    // leave by the link's relay socket, which takes replies from their addresses only.
+    QUdpSocket *socket = (m_udpSocket && m_udpSocket->isValid()) ? m_udpSocket : relaySocket();
+    if (socket && socket == m_relaySocket)
+        m_relayPeers.insert(address.toString());
+    sendDatagram(socket, bytes, length, address, port);
+}
+
+QUdpSocket *BroadcastSocket::relaySocket()
+{
+    if (m_relaySocket)
+        return m_relaySocket;
+    m_relaySocket = new QUdpSocket(this);
+    connect(m_relaySocket, &QUdpSocket::readyRead, this, &BroadcastSocket::readyRead);
+    if (!m_relaySocket->bind(QHostAddress(QHostAddress::AnyIPv4), 0)) {
+        qDebug() << "relay socket bind failed:" << m_relaySocket->errorString();
+        QAbstractSocket *socket = m_relaySocket;
+        dropSocket(socket, this);
+        m_relaySocket = nullptr;
+    }
+    return m_relaySocket;
+}
+
+void BroadcastSocket::sendRelayedCommand(const QString &serverHost, const QByteArray &password,
+                                         const QByteArray &gatewayId, quint8 lengthByte, quint16 opcode,
+                                         quint8 targetSubnet, quint8 targetDevice,
+                                         const quint8 *content, int contentLength)
+{
+    if (serverHost.trimmed().isEmpty())
+        return;
+    buildPacket(lengthByte, opcode, targetSubnet, targetDevice, content, contentLength);
+    if (lengthByte < 2)
+        return;
+    crc16Append(m_sendBuffer + kHeadSize, quint16(lengthByte - 2));
+    quint8 frame[kRelayFrameCapacity];
+    const int size = buildCloudRelayFrame(frame, sizeof frame, m_sendBuffer, m_count + 2, password, gatewayId);
+    if (size == 0)
+        return;
+
+    // The poll timer calls this every second: a host name is looked up once,
+    // without blocking, and the answer is kept until the link reopens.
+    QHostAddress address;
+    if (!address.setAddress(serverHost))
+        address = m_relayHosts.value(serverHost);
+    if (!address.isNull()) {
+        sendRawTo(frame, size, address, kBusPort);
+        return;
+    }
+    m_heldRelayFrames.insert(serverHost, QByteArray(reinterpret_cast<const char *>(frame), size));
+    for (const QString &pending : qAsConst(m_relayLookups)) {
+        if (pending == serverHost)
+            return;
+    }
+    const int id = QHostInfo::lookupHost(serverHost, this, [this](const QHostInfo &info) {
+        relayLookedUp(info);
+    });
+    m_relayLookups.insert(id, serverHost);
+}
+
+void BroadcastSocket::relayLookedUp(const QHostInfo &info)
+{
+    const QString host = m_relayLookups.take(info.lookupId());
+    if (host.isEmpty())
+        return;
+    const QHostAddress address = preferredAddress(info.addresses());
+    const QByteArray frame = m_heldRelayFrames.take(host);
+    if (address.isNull()) {
+        qDebug() << "relay host" << host << "not found";
+        return;
+    }
+    m_relayHosts.insert(host, address);
+    if (!frame.isEmpty())
+        sendRawTo(reinterpret_cast<const quint8 *>(frame.constData()), frame.size(), address, kBusPort);
+}
+
+// ---- receiving --------------------------------------------------------------
+
+bool BroadcastSocket::acceptDatagram(const QHostAddress &sender, const quint8 *buffer, qint64 length) const
+{
+    const QString from = sender.toString();
+    switch (g_networkType) {
+    case CloudServer:
+        return from == g_hostIp || from == m_serverAddress;
+    case DnsServer:
+        return from == g_hostIp || from == m_domainAddress;
+    default:
+        if (isCloudFrame(buffer, length))
+            return true;
+        // The last servers' own datagrams stay out after a switch to the local network.
+        if (!m_serverAddress.isEmpty() && from == m_serverAddress)
+            return false;
+        if (!m_domainAddress.isEmpty() && from == m_domainAddress)
+            return false;
+        return true;
+    }
+}
+
+quint8 *BroadcastSocket::receiveBuffer()
+{
+    if (m_deliveryDepth == 0)
+        return m_receiveBuffer;
+    const size_t index = size_t(m_deliveryDepth - 1);
+    if (m_nestedBuffers.size() <= index)
+        m_nestedBuffers.resize(index + 1, QByteArray(kBufferSize, '\0'));
+    return reinterpret_cast<quint8 *>(m_nestedBuffers[index].data());
+}
+
+void BroadcastSocket::deliver(quint8 *buffer, qint64 length)
+{
+    ++m_deliveryDepth;
+    emit dataIsComming(buffer, length);
+    --m_deliveryDepth;
+}
+
+void BroadcastSocket::readyRead()
+{
+    if (m_relaySocket && sender() == m_relaySocket) {
+        readDatagrams(m_relaySocket, true);
+        return;
+    }
+    if (g_networkType == CloudServer)
+        readTcp();
+    else
+        readDatagrams(m_udpSocket, false);
+}
+
+void BroadcastSocket::readTcp()
+{
+    if (!m_tcpSocket)
+        return;
+    const qint64 waiting = m_tcpSocket->bytesAvailable();
+    if (waiting <= 0)
+        return;
+    if (waiting > kBufferSize) {
+        // No frame is that long: drop it all and find the next frame start.
+        qDebug() << waiting << "bytes waiting on the connection discarded";
+        m_tcpSocket->skip(waiting);
+        m_stream.clear();
+        return;
+    }
+    m_stream.append(m_tcpSocket->read(waiting));
+
+    // Frames carry their own lengths: one complete frame per delivery.
+    while (!m_stream.isEmpty()) {
+        const auto *data = reinterpret_cast<const quint8 *>(m_stream.constData());
+        const qint64 size = busStreamFrameSize(data, m_stream.size());
+        if (size < 0) {
+            m_stream.remove(0, 1);
+            continue;
+        }
+        if (size == 0 || size > m_stream.size())
+            break;
+        quint8 *buffer = receiveBuffer();
+        std::memset(buffer, 0, kBufferSize);
+        std::memcpy(buffer, data, size_t(size));
+        m_stream.remove(0, int(size));
+        deliver(buffer, size);
+    }
+}
+
+void BroadcastSocket::readDatagrams(QUdpSocket *udp, bool relay)
+{
+    QPointer<QUdpSocket> socket = udp;
+    // A listener may reopen the link: stop once this socket is no longer the link's.
+    auto stillCurrent = [&] {
+        return socket && (relay ? socket == m_relaySocket : socket == m_udpSocket);
+    };
+    while (stillCurrent() && socket->hasPendingDatagrams()) {
+        const qint64 size = socket->pendingDatagramSize();
+        if (size <= 0 || size > kBufferSize) {
+            // Read and dropped, so the datagrams behind it still arrive.
+            char scratch = 0;
+            if (socket->readDatagram(&scratch, 0) < 0)
+                break;
+            continue;
+        }
+        quint8 *buffer = receiveBuffer();
+        std::memset(buffer, 0, kBufferSize);
+        QHostAddress from;
+        const qint64 n = socket->readDatagram(reinterpret_cast<char *>(buffer), kBufferSize, &from);
+        if (n < 0)
+            break;
+        const bool accepted = relay ? m_relayPeers.contains(from.toString()) : acceptDatagram(from, buffer, n);
+        if (accepted)
+            deliver(buffer, n);
+    }
+}
+
+void BroadcastSocket::slotsSafetyCheck()
+{
+    if (m_udpSocket && m_udpSocket->isValid() && m_udpSocket->hasPendingDatagrams())
+        readDatagrams(m_udpSocket, false);
+    if (m_relaySocket && m_relaySocket->isValid() && m_relaySocket->hasPendingDatagrams())
+        readDatagrams(m_relaySocket, true);
+}
+
+void BroadcastSocket::disconnected()
+{
+    if (m_connected)
+        report(QStringLiteral("disconnect from %1!").arg(m_serverAddress));
+}
+
+// ---- accept tests -------------------------------------------------------------
+
+bool BroadcastSocket::isPacketForMe(const quint8 *buffer, qint64 length)
+{
+    return isBusPacketFor(buffer, length, g_broadcastSocket.m_localSubnet, g_broadcastSocket.m_localDevice);
+}
+
+bool BroadcastSocket::isLongPacketValid(const quint8 *buffer, qint64 length)
+{
+    return isLongBusPacket(buffer, length);
+}
+
+bool BroadcastSocket::isCloudFrameValid(const quint8 *buffer, qint64 length)
+{
+    return isCloudFrame(buffer, length);
 }

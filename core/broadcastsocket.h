@@ -1,13 +1,31 @@
 #pragma once
 
 // The one bus link and application-wide signal bus.
+//
+// The link opens in the connection mode of g_networkType (0 local network: UDP
+// broadcasts on port 6000; 1 cloud server: TCP to port 6010; 2 DNS server: UDP
+// to the gateway's resolved address), frames and sends bus packets, and hands
+// every accepted received frame to the application as dataIsComming.
 
+#include "core/busframe.h"
 #include "core/messagerecord.h"
 #include "core/schedule.h"
 #include "core/universalswitchmessage.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class QTcpSocket;
+class QUdpSocket;
+class QHostInfo;
 
 class BroadcastSocket : public QObject
 {
@@ -15,11 +33,62 @@ class BroadcastSocket : public QObject
 
 public:
     explicit BroadcastSocket(QObject *parent = nullptr);
+    ~BroadcastSocket() override;
+
+    // (Re)opens the link for the current mode; failures are reported by
+    // signalsNetworkConnectState(false, text). Blocks for the host lookup of
+    // the server or domain and for up to 3000 ms waiting for the TCP connection.
+    bool openNetwork();
+    // Looks the text up for the current mode (1 server, 2 domain), blocking.
+    bool resolveHost(const QString &host);
+    void closeSockets();
 
     // The application's own bus address, carried by every packet it builds.
     void setLocalAddress(quint8 subnet, quint8 device);
+    void localAddress(quint8 &subnet, quint8 &device) const;
     quint8 localSubnet() const { return m_localSubnet; }
     quint8 localDevice() const { return m_localDevice; }
+
+    // The single entry of every command sender: build the packet, send it.
+    void sendCommand(quint8 lengthByte, quint16 opcode, quint8 targetSubnet, quint8 targetDevice,
+                     const quint8 *content, int contentLength);
+    // Appends the CRC to the packet in the send buffer and sends it.
+    void sendPacket();
+    // Sends ready-made bytes unchanged by the current mode.
+    void sendRaw(const quint8 *bytes, qint64 length);
+    // Sends ready-made bytes as one UDP datagram to address:port.
+    void sendRawTo(const quint8 *bytes, qint64 length, const QHostAddress &address, quint16 port);
+    // Wraps a command for a device behind the cloud server in a relay frame and
+    // sends it by UDP to port 6000 of serverHost. The host is looked up without
+    // blocking: a frame for a name still being looked up goes out when the answer comes.
+    void sendRelayedCommand(const QString &serverHost, const QByteArray &password,
+                            const QByteArray &gatewayId, quint8 lengthByte, quint16 opcode,
+                            quint8 targetSubnet, quint8 targetDevice, const quint8 *content,
+                            int contentLength);
+
+    // The sender filter of the UDP receive path.
+    bool acceptDatagram(const QHostAddress &sender, const quint8 *buffer, qint64 length) const;
+
+    // Send buffer: bytes 0..15 hold the packet head, a packet is built from 16 on.
+    void resetHeader();
+    void buildPacket(quint8 lengthByte, quint16 opcode, quint8 targetSubnet, quint8 targetDevice,
+                     const quint8 *content, int contentLength);
+    void clearPacket();
+    bool appendByte(quint8 byte);
+    bool appendRelayedPacket(const quint8 *data, int n);
+    const quint8 *sendBuffer() const { return m_sendBuffer; }
+    qint64 byteCount() const { return m_count; }
+
+    // Accept tests every receiver runs on what dataIsComming delivers.
+    // isPacketForMe compares the target with g_broadcastSocket's own address.
+    static bool isPacketForMe(const quint8 *buffer, qint64 length);
+    static bool isLongPacketValid(const quint8 *buffer, qint64 length);
+    static bool isCloudFrameValid(const quint8 *buffer, qint64 length);
+
+    // Test seam: sees every frame the moment a send route takes it, with the
+    // address and port it is meant for, whether or not a socket can carry it.
+    using SendTap = std::function<void(const QByteArray &frame, const QString &address, quint16 port)>;
+    void setSendTap(SendTap tap) { m_sendTap = std::move(tap); }
 
 signals:
     // Every buffer the link reads; valid only while the signal is delivered.
@@ -48,9 +117,56 @@ signals:
     void signalsRemoveMessage(int value, int type);
     void signalsUpdateMessage(messageRecord _messageRecord);
 
+private slots:
+    void slotsSafetyCheck();
+    void readyRead();
+    void disconnected();
+
 private:
+    void report(const QString &text);
+    void finishOpen();
+    bool bindUdp(const QHostAddress &address);
+    void sendFrame(const quint8 *bytes, qint64 length);
+    bool sendDatagram(QUdpSocket *socket, const quint8 *bytes, qint64 length,
+                      const QHostAddress &address, quint16 port);
+    void tap(const quint8 *bytes, qint64 length, const QString &address, quint16 port);
+    void readTcp();
+    void readDatagrams(QUdpSocket *socket, bool relaySocket);
+    quint8 *receiveBuffer();
+    void deliver(quint8 *buffer, qint64 length);
+    QUdpSocket *relaySocket();
+    void relayLookedUp(const QHostInfo &info);
+
+    QHostAddress m_targetAddress;
     quint8 m_localSubnet = 0;
     quint8 m_localDevice = 0;
+    qint64 m_count = 0;
+    quint8 m_sendBuffer[BusFrame::kBufferSize] = {};
+    QUdpSocket *m_udpSocket = nullptr;
+    QTcpSocket *m_tcpSocket = nullptr;
+    QTimer m_safetyTimer;
+    QString m_serverAddress;
+    QString m_domainAddress;
+    bool m_connected = false;
+
+    quint8 m_receiveBuffer[BusFrame::kBufferSize] = {};
+    // A listener that runs an event loop while a frame is being delivered gets
+    // later frames in buffers of their own, so its frame stays intact.
+    int m_deliveryDepth = 0;
+    std::vector<QByteArray> m_nestedBuffers;
+    // Bytes of a TCP frame whose rest has not arrived yet.
+    QByteArray m_stream;
+
+    // Relay frames: where they may go when the mode has no UDP socket, the
+    // looked-up relay hosts, the frame held for each host still being looked
+    // up, and the addresses whose relay replies are taken.
+    QUdpSocket *m_relaySocket = nullptr;
+    QHash<QString, QHostAddress> m_relayHosts;
+    QHash<int, QString> m_relayLookups;
+    QHash<QString, QByteArray> m_heldRelayFrames;
+    QSet<QString> m_relayPeers;
+
+    SendTap m_sendTap;
 };
 
 extern BroadcastSocket g_broadcastSocket;

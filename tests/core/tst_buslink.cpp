@@ -1,0 +1,379 @@
+// The bus link on loopback: the cloud-server mode against a fake cloud server,
+// the DNS-server mode against a fake gateway, the sender filter and every
+// failure the link reports.
+
+#include "core/broadcastsocket.h"
+#include "core/globals.h"
+
+#include "tests/support/fakecloudserver.h"
+#include "tests/support/fakeinstallation.h"
+
+#include <QSignalSpy>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+
+const quint8 kOwnSubnet = 1;
+const quint8 kOwnDevice = 254;
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+const quint8 *bytes(const QByteArray &array)
+{
+    return reinterpret_cast<const quint8 *>(array.constData());
+}
+
+// Copies every delivery, as a listener must.
+struct Deliveries
+{
+    explicit Deliveries(BroadcastSocket &link)
+    {
+        QObject::connect(&link, &BroadcastSocket::dataIsComming, &link,
+                         [this](quint8 *buffer, qlonglong length) {
+                             frames.append(QByteArray(reinterpret_cast<const char *>(buffer), int(length)));
+                         });
+    }
+    QList<QByteArray> frames;
+};
+
+} // namespace
+
+class TestBusLink : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A light module at 1/20 that answers a level command (0x0031) with channel, F8, level.
+    static void addLight(FakeBus &bus)
+    {
+        FakeBusDevice *light = bus.addDevice(1, 20, 0x0258);
+        light->on(0x0031, [](const FakeBusPacket &request) -> std::optional<QByteArray> {
+            return request.content.left(1) + hex("F8") + request.content.mid(1, 1);
+        });
+    }
+
+    static void setLevel(BroadcastSocket &link, quint8 channel, quint8 level)
+    {
+        const quint8 content[] = {channel, level, 0, 0};
+        link.sendCommand(15, 0x0031, 1, 20, content, 4);
+    }
+
+    static QByteArray levelReply(const FakeBus &bus, quint8 channel, quint8 level)
+    {
+        return bus.packetFrom(*bus.device(1, 20), 0x0032, kOwnSubnet, kOwnDevice,
+                              QByteArray(1, char(channel)) + hex("F8") + QByteArray(1, char(level)));
+    }
+
+private slots:
+    void init()
+    {
+        g_hostIp = QStringLiteral("127.0.0.1");
+        g_serverIp.clear();
+        g_domainName.clear();
+        g_ipPortMac = QStringLiteral("01-02-03-04-05-06-07-08");
+        g_networkType = 0;
+        g_broadcastSocket.setLocalAddress(kOwnSubnet, kOwnDevice);
+    }
+
+    void openFailures_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("domain");
+        QTest::addColumn<QString>("mac");
+        QTest::addColumn<QString>("hostIp");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("cloud, no server, no mac") << 1 << "" << "" << "" << "127.0.0.1"
+                                                 << "invalid server ip or domain name!";
+        QTest::newRow("cloud, no mac") << 1 << "127.0.0.2" << "" << "" << "127.0.0.1" << "invalid mac address!";
+        QTest::newRow("cloud, name not found") << 1 << "voq-test.invalid" << "" << "m" << "127.0.0.1"
+                                               << "failed to parse host name voq-test.invalid!";
+        QTest::newRow("cloud, nobody listening") << 1 << "127.0.0.2" << "" << "m" << "127.0.0.1"
+                                                 << "failed to connect to 127.0.0.2!";
+        QTest::newRow("dns, no domain") << 2 << "" << "" << "m" << "127.0.0.1" << "invalid domain name by router!";
+        QTest::newRow("dns, no mac") << 2 << "" << "127.0.0.3" << "" << "127.0.0.1" << "invalid mac address!";
+        QTest::newRow("dns, name not found") << 2 << "" << "voq-test.invalid" << "m" << "127.0.0.1"
+                                             << "failed to parse host name voq-test.invalid!";
+        QTest::newRow("local, address not on this machine") << 0 << "" << "" << "" << "192.0.2.77"
+                                                            << "failed to bind 192.0.2.77:6000!";
+        QTest::newRow("mode 3") << 3 << "" << "" << "" << "127.0.0.1" << "invalid network type 3!";
+    }
+
+    // Every failure is reported once with its text, and leaves no socket to send by.
+    void openFailures()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, server);
+        QFETCH(QString, domain);
+        QFETCH(QString, mac);
+        QFETCH(QString, hostIp);
+        QFETCH(QString, text);
+        g_networkType = mode;
+        g_serverIp = server;
+        g_domainName = domain;
+        g_ipPortMac = mac;
+        g_hostIp = hostIp;
+        BroadcastSocket link;
+        QSignalSpy reports(&link, &BroadcastSocket::signalsNetworkConnectState);
+        QVERIFY(!link.openNetwork());
+        QCOMPARE(reports.count(), 1);
+        QCOMPARE(reports.at(0).at(0).toBool(), false);
+        QCOMPARE(reports.at(0).at(1).toString(), text);
+        QVERIFY(!link.findChild<QUdpSocket *>() || mode == 1);
+    }
+
+    // The DNS-server mode shares port 6000 with nobody who refuses sharing.
+    void dnsBindFailure()
+    {
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress(QHostAddress::AnyIPv4), 6000, QAbstractSocket::DontShareAddress));
+        g_networkType = 2;
+        g_domainName = QStringLiteral("127.0.0.3");
+        BroadcastSocket link;
+        QSignalSpy reports(&link, &BroadcastSocket::signalsNetworkConnectState);
+        QVERIFY(!link.openNetwork());
+        QCOMPARE(reports.value(0).value(1).toString(), QStringLiteral("failed to bind 6000!"));
+    }
+
+    void senderFilter_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<bool>("accepted");
+        // Last opens resolved the server to 127.0.0.2 and the domain to 127.0.0.3.
+        const QByteArray packet = hex("7F000002 5A494455564952414455 AAAA 0B 0114 0258 0032 01FE 0000");
+        const QByteArray cloud = makeFakeCloudFrame(0x00B3, QByteArray(12, '\0'));
+        QByteArray badCloud = cloud;
+        badCloud[7] = 1;
+        QTest::newRow("local: any device") << 0 << "127.0.0.9" << packet << true;
+        QTest::newRow("local: own broadcast") << 0 << "127.0.0.1" << packet << true;
+        QTest::newRow("local: last server's packet") << 0 << "127.0.0.2" << packet << false;
+        QTest::newRow("local: last server's cloud frame") << 0 << "127.0.0.2" << cloud << true;
+        QTest::newRow("local: last server's broken cloud frame") << 0 << "127.0.0.2" << badCloud << false;
+        QTest::newRow("local: last domain's packet") << 0 << "127.0.0.3" << packet << false;
+        QTest::newRow("cloud: own address") << 1 << "127.0.0.1" << packet << true;
+        QTest::newRow("cloud: server") << 1 << "127.0.0.2" << packet << true;
+        QTest::newRow("cloud: anyone else") << 1 << "127.0.0.9" << cloud << false;
+        QTest::newRow("dns: own address") << 2 << "127.0.0.1" << packet << true;
+        QTest::newRow("dns: domain") << 2 << "127.0.0.3" << packet << true;
+        QTest::newRow("dns: third address, valid packet") << 2 << "127.0.0.9" << packet << false;
+        QTest::newRow("mode 3 filters like local") << 3 << "127.0.0.2" << packet << false;
+    }
+
+    // Which UDP senders reach the application, by the mode at reception.
+    void senderFilter()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, sender);
+        QFETCH(QByteArray, frame);
+        QFETCH(bool, accepted);
+        BroadcastSocket link;
+        g_networkType = 1;
+        QVERIFY(link.resolveHost(QStringLiteral("127.0.0.2")));
+        g_networkType = 2;
+        QVERIFY(link.resolveHost(QStringLiteral("127.0.0.3")));
+        g_networkType = mode;
+        QCOMPARE(link.acceptDatagram(QHostAddress(sender), bytes(frame), frame.size()), accepted);
+    }
+
+    // Cloud mode end to end: a command goes over TCP, the device's reply comes back.
+    void cloudRoundTrip()
+    {
+        FakeCloudServer server;
+        addLight(server);
+        QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.2"))));
+        g_networkType = 1;
+        g_serverIp = QStringLiteral("127.0.0.2");
+        BroadcastSocket link;
+        link.setLocalAddress(kOwnSubnet, kOwnDevice);
+        Deliveries got(link);
+        QVERIFY(link.openNetwork());
+        QVERIFY(server.waitForClient());
+
+        setLevel(link, 2, 100);
+        QTRY_COMPARE(got.frames.size(), 1);
+        QCOMPARE(got.frames.at(0), levelReply(server, 2, 100));
+        QCOMPARE(server.device(1, 20)->requests().value(0).content, hex("02640000"));
+
+        // Raw frames (the login frames) go over the same connection unchanged.
+        const QByteArray login = makeFakeCloudFrame(0x00A2, hex("0102030405"));
+        link.sendRaw(bytes(login), login.size());
+        QTRY_COMPARE(server.received().size(), 2);
+        QCOMPARE(server.received().at(1), login);
+    }
+
+    void tcpFraming_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("writes");
+        QTest::addColumn<int>("frames");
+        FakeBus names;
+        names.setOwnAddress(QHostAddress(QStringLiteral("127.0.0.2")));
+        FakeBusDevice light(1, 20, 0x0258);
+        const auto reply = [&](int level) {
+            return names.packetFrom(light, 0x0032, kOwnSubnet, kOwnDevice, QByteArray(1, '\2') + hex("F8") + QByteArray(1, char(level)));
+        };
+        const QByteArray a = reply(10), b = reply(20), c = makeFakeCloudFrame(0x00A3, hex("0001"));
+        QTest::newRow("two frames in one read") << QList<QByteArray>{a + b} << 2;
+        QTest::newRow("three kinds in one read") << QList<QByteArray>{a + c + b} << 3;
+        QTest::newRow("one frame in two pieces") << QList<QByteArray>{a.left(10), a.mid(10)} << 1;
+        QTest::newRow("a frame and a half") << QList<QByteArray>{a + b.left(20), b.mid(20)} << 2;
+        QTest::newRow("byte by byte") << [&] {
+            QList<QByteArray> pieces;
+            for (char byte : a)
+                pieces.append(QByteArray(1, byte));
+            return pieces;
+        }() << 1;
+        QTest::newRow("junk before a frame") << QList<QByteArray>{QByteArray(40, 'x') + a} << 1;
+        // More than 8192 bytes at once are dropped; what comes after still arrives.
+        QTest::newRow("oversized burst, then a frame") << QList<QByteArray>{QByteArray(9000, '\0'), a} << 1;
+    }
+
+    // TCP reads of several frames or part of one give one whole frame per delivery.
+    void tcpFraming()
+    {
+        QFETCH(QList<QByteArray>, writes);
+        QFETCH(int, frames);
+        FakeCloudServer server;
+        QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.2"))));
+        g_networkType = 1;
+        g_serverIp = QStringLiteral("127.0.0.2");
+        BroadcastSocket link;
+        Deliveries got(link);
+        QVERIFY(link.openNetwork());
+        QVERIFY(server.waitForClient());
+        for (const QByteArray &piece : writes) {
+            server.sendToClient(piece);
+            QTest::qWait(writes.size() > 4 ? 1 : 30);
+        }
+        QTRY_COMPARE(got.frames.size(), frames);
+        QTest::qWait(50);
+        QCOMPARE(got.frames.size(), frames);
+        for (const QByteArray &frame : qAsConst(got.frames)) {
+            QVERIFY2(BroadcastSocket::isPacketForMe(bytes(frame), frame.size())
+                         || BroadcastSocket::isCloudFrameValid(bytes(frame), frame.size()),
+                     frame.toHex().constData());
+        }
+    }
+
+    // A dropped connection is reported once; a reopen while connected reports nothing.
+    void cloudDisconnection()
+    {
+        FakeCloudServer server;
+        QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.2"))));
+        g_networkType = 1;
+        g_serverIp = QStringLiteral("127.0.0.2");
+        BroadcastSocket link;
+        QSignalSpy reports(&link, &BroadcastSocket::signalsNetworkConnectState);
+        QVERIFY(link.openNetwork());
+        QVERIFY(server.waitForClient());
+        QVERIFY(link.openNetwork());
+        QVERIFY(server.waitForClient());
+        QTest::qWait(50);
+        QCOMPARE(reports.count(), 0);
+
+        server.closeClient();
+        QTRY_COMPARE(reports.count(), 1);
+        QCOMPARE(reports.at(0).at(1).toString(), QStringLiteral("disconnect from 127.0.0.2!"));
+        // Nothing reopens by itself; a send finds the connection gone and says so.
+        setLevel(link, 1, 1);
+        QCOMPARE(reports.count(), 2);
+        QCOMPARE(reports.at(1).at(1).toString(), QStringLiteral("disconnect from 127.0.0.2,can not write data!"));
+        QTest::qWait(50);
+        QVERIFY(!server.hasClient());
+    }
+
+    // DNS-server mode end to end against a gateway on loopback, with the sender filter live.
+    void dnsRoundTrip()
+    {
+        FakeInstallation gateway;
+        addLight(gateway);
+        QVERIFY(gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
+        FakeInstallation stranger;
+        QVERIFY(stranger.listen(QHostAddress(QStringLiteral("127.0.0.4"))));
+        g_networkType = 2;
+        g_domainName = QStringLiteral("127.0.0.3");
+        BroadcastSocket link;
+        link.setLocalAddress(kOwnSubnet, kOwnDevice);
+        Deliveries got(link);
+        QVERIFY(link.openNetwork());
+
+        // A packet from a third address is dropped, even a valid one.
+        stranger.send(levelReply(gateway, 9, 9), QHostAddress::LocalHost);
+        setLevel(link, 3, 40);
+        QTRY_COMPARE(got.frames.size(), 1);
+        QCOMPARE(got.frames.at(0), levelReply(gateway, 3, 40));
+        QCOMPARE(gateway.received().size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(got.frames.size(), 1);
+    }
+
+    // Empty and oversized datagrams are dropped without blocking the ones behind them.
+    void badDatagramsDropped()
+    {
+        FakeInstallation gateway;
+        QVERIFY(gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
+        g_networkType = 2;
+        g_domainName = QStringLiteral("127.0.0.3");
+        BroadcastSocket link;
+        Deliveries got(link);
+        QVERIFY(link.openNetwork());
+        const QByteArray good = hex("7F000003 5A494455564952414455 AAAA 0B 0114 0258 0032 01FE") + hex("0000");
+        gateway.send(QByteArray(), QHostAddress::LocalHost);
+        gateway.send(QByteArray(8193, '\1'), QHostAddress::LocalHost);
+        gateway.send(QByteArray(8192, '\2'), QHostAddress::LocalHost);
+        gateway.send(good, QHostAddress::LocalHost);
+        QTRY_COMPARE(got.frames.size(), 2);
+        QCOMPARE(got.frames.at(0), QByteArray(8192, '\2'));
+        QCOMPARE(got.frames.at(1), good);
+    }
+
+    // Datagrams that no ready-read announced are picked up by the 1000 ms safety check.
+    void safetyCheckReadsUnannounced()
+    {
+        FakeInstallation gateway;
+        QVERIFY(gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
+        g_networkType = 2;
+        g_domainName = QStringLiteral("127.0.0.3");
+        BroadcastSocket link;
+        Deliveries got(link);
+        QVERIFY(link.openNetwork());
+        QUdpSocket *socket = link.findChild<QUdpSocket *>();
+        QVERIFY(socket);
+        QObject::disconnect(socket, &QUdpSocket::readyRead, &link, nullptr);
+        gateway.send(hex("0102030405"), QHostAddress::LocalHost);
+        QTest::qWait(300);
+        QCOMPARE(got.frames.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(got.frames.size(), 1, 2500);
+    }
+
+    // A listener that runs an event loop during delivery keeps an intact buffer.
+    void nestedDeliveryKeepsBuffer()
+    {
+        FakeInstallation gateway;
+        QVERIFY(gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
+        g_networkType = 2;
+        g_domainName = QStringLiteral("127.0.0.3");
+        BroadcastSocket link;
+        QVERIFY(link.openNetwork());
+        QByteArray firstAfterLoop;
+        int deliveries = 0;
+        connect(&link, &BroadcastSocket::dataIsComming, this, [&](quint8 *buffer, qlonglong length) {
+            if (++deliveries > 1)
+                return;
+            gateway.send(hex("BBBBBBBBBBBB"), QHostAddress::LocalHost);
+            QTRY_COMPARE(deliveries, 2);
+            firstAfterLoop = QByteArray(reinterpret_cast<const char *>(buffer), int(length));
+        });
+        gateway.send(hex("AAAAAAAA"), QHostAddress::LocalHost);
+        QTRY_COMPARE(deliveries, 2);
+        QCOMPARE(firstAfterLoop, hex("AAAAAAAA"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBusLink)
+#include "tst_buslink.moc"
