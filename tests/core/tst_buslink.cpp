@@ -40,6 +40,38 @@ struct Deliveries
     QList<QByteArray> frames;
 };
 
+// The link in DNS-server mode with its gateway at 127.0.0.3 on loopback.
+struct DnsFixture
+{
+    FakeInstallation gateway;
+    BroadcastSocket link;
+    Deliveries got{link};
+
+    bool open()
+    {
+        g_networkType = 2;
+        g_domainName = QStringLiteral("127.0.0.3");
+        link.setLocalAddress(kOwnSubnet, kOwnDevice);
+        return gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))) && link.openNetwork();
+    }
+};
+
+// The link in cloud-server mode, connected to its server at 127.0.0.2.
+struct CloudFixture
+{
+    FakeCloudServer server;
+    BroadcastSocket link;
+    Deliveries got{link};
+
+    bool open()
+    {
+        g_networkType = 1;
+        g_serverIp = QStringLiteral("127.0.0.2");
+        link.setLocalAddress(kOwnSubnet, kOwnDevice);
+        return server.listen(QHostAddress(g_serverIp)) && link.openNetwork() && server.waitForClient();
+    }
+};
+
 } // namespace
 
 class TestBusLink : public QObject
@@ -184,16 +216,12 @@ private slots:
     // Cloud mode end to end: a command goes over TCP, the device's reply comes back.
     void cloudRoundTrip()
     {
-        FakeCloudServer server;
-        addLight(server);
-        QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.2"))));
-        g_networkType = 1;
-        g_serverIp = QStringLiteral("127.0.0.2");
-        BroadcastSocket link;
-        link.setLocalAddress(kOwnSubnet, kOwnDevice);
-        Deliveries got(link);
-        QVERIFY(link.openNetwork());
-        QVERIFY(server.waitForClient());
+        CloudFixture cloud;
+        addLight(cloud.server);
+        QVERIFY(cloud.open());
+        FakeCloudServer &server = cloud.server;
+        Deliveries &got = cloud.got;
+        BroadcastSocket &link = cloud.link;
 
         setLevel(link, 2, 100);
         QTRY_COMPARE(got.frames.size(), 1);
@@ -238,16 +266,11 @@ private slots:
     {
         QFETCH(QList<QByteArray>, writes);
         QFETCH(int, frames);
-        FakeCloudServer server;
-        QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.2"))));
-        g_networkType = 1;
-        g_serverIp = QStringLiteral("127.0.0.2");
-        BroadcastSocket link;
-        Deliveries got(link);
-        QVERIFY(link.openNetwork());
-        QVERIFY(server.waitForClient());
+        CloudFixture cloud;
+        QVERIFY(cloud.open());
+        const Deliveries &got = cloud.got;
         for (const QByteArray &piece : writes) {
-            server.sendToClient(piece);
+            cloud.server.sendToClient(piece);
             QTest::qWait(writes.size() > 4 ? 1 : 30);
         }
         QTRY_COMPARE(got.frames.size(), frames);
@@ -263,14 +286,11 @@ private slots:
     // A dropped connection is reported once; a reopen while connected reports nothing.
     void cloudDisconnection()
     {
-        FakeCloudServer server;
-        QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.2"))));
-        g_networkType = 1;
-        g_serverIp = QStringLiteral("127.0.0.2");
-        BroadcastSocket link;
+        CloudFixture cloud;
+        FakeCloudServer &server = cloud.server;
+        BroadcastSocket &link = cloud.link;
         QSignalSpy reports(&link, &BroadcastSocket::signalsNetworkConnectState);
-        QVERIFY(link.openNetwork());
-        QVERIFY(server.waitForClient());
+        QVERIFY(cloud.open());
         QVERIFY(link.openNetwork());
         QVERIFY(server.waitForClient());
         QTest::qWait(50);
@@ -290,21 +310,17 @@ private slots:
     // DNS-server mode end to end against a gateway on loopback, with the sender filter live.
     void dnsRoundTrip()
     {
-        FakeInstallation gateway;
-        addLight(gateway);
-        QVERIFY(gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
+        DnsFixture dns;
+        addLight(dns.gateway);
+        QVERIFY(dns.open());
         FakeInstallation stranger;
         QVERIFY(stranger.listen(QHostAddress(QStringLiteral("127.0.0.4"))));
-        g_networkType = 2;
-        g_domainName = QStringLiteral("127.0.0.3");
-        BroadcastSocket link;
-        link.setLocalAddress(kOwnSubnet, kOwnDevice);
-        Deliveries got(link);
-        QVERIFY(link.openNetwork());
+        const FakeInstallation &gateway = dns.gateway;
+        const Deliveries &got = dns.got;
 
         // A packet from a third address is dropped, even a valid one.
         stranger.send(levelReply(gateway, 9, 9), QHostAddress::LocalHost);
-        setLevel(link, 3, 40);
+        setLevel(dns.link, 3, 40);
         QTRY_COMPARE(got.frames.size(), 1);
         QCOMPARE(got.frames.at(0), levelReply(gateway, 3, 40));
         QCOMPARE(gateway.received().size(), 1);
@@ -315,13 +331,10 @@ private slots:
     // Empty and oversized datagrams are dropped without blocking the ones behind them.
     void badDatagramsDropped()
     {
-        FakeInstallation gateway;
-        QVERIFY(gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
-        g_networkType = 2;
-        g_domainName = QStringLiteral("127.0.0.3");
-        BroadcastSocket link;
-        Deliveries got(link);
-        QVERIFY(link.openNetwork());
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        FakeInstallation &gateway = dns.gateway;
+        const Deliveries &got = dns.got;
         const QByteArray good = hex("7F000003 5A494455564952414455 AAAA 0B 0114 0258 0032 01FE") + hex("0000");
         gateway.send(QByteArray(), QHostAddress::LocalHost);
         gateway.send(QByteArray(8193, '\1'), QHostAddress::LocalHost);
@@ -335,13 +348,11 @@ private slots:
     // Datagrams that no ready-read announced are picked up by the 1000 ms safety check.
     void safetyCheckReadsUnannounced()
     {
-        FakeInstallation gateway;
-        QVERIFY(gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
-        g_networkType = 2;
-        g_domainName = QStringLiteral("127.0.0.3");
-        BroadcastSocket link;
-        Deliveries got(link);
-        QVERIFY(link.openNetwork());
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        FakeInstallation &gateway = dns.gateway;
+        BroadcastSocket &link = dns.link;
+        const Deliveries &got = dns.got;
         QUdpSocket *socket = link.findChild<QUdpSocket *>();
         QVERIFY(socket);
         QObject::disconnect(socket, &QUdpSocket::readyRead, &link, nullptr);
@@ -354,12 +365,10 @@ private slots:
     // A listener that runs an event loop during delivery keeps an intact buffer.
     void nestedDeliveryKeepsBuffer()
     {
-        FakeInstallation gateway;
-        QVERIFY(gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
-        g_networkType = 2;
-        g_domainName = QStringLiteral("127.0.0.3");
-        BroadcastSocket link;
-        QVERIFY(link.openNetwork());
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        FakeInstallation &gateway = dns.gateway;
+        BroadcastSocket &link = dns.link;
         QByteArray firstAfterLoop;
         int deliveries = 0;
         connect(&link, &BroadcastSocket::dataIsComming, this, [&](quint8 *buffer, qlonglong length) {
