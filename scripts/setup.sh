@@ -34,3 +34,13 @@ if [ -n "$missing" ]; then
   # shellcheck disable=SC2086
   $SUDO apt-get install -y -q --no-install-recommends $missing
 fi
+
+# Material icons embedded by the build: installed from resources/package-lock.json,
+# again whenever the lock file changes.
+root=$(cd "$(dirname "$0")/.." && pwd)
+stamp="$root/resources/node_modules/.voq-installed-lock"
+if ! cmp -s "$root/resources/package-lock.json" "$stamp"; then
+  echo "Installing the material icons (npm ci in resources/)"
+  (cd "$root/resources" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$root/resources/package-lock.json" "$stamp"
+fi
