@@ -27,6 +27,14 @@ QByteArray FakeBus::packetFrom(const FakeBusDevice &device, quint16 opcode, quin
                              targetSubnet, targetDevice, content);
 }
 
+QList<FakeCommand> FakeBus::commands() const
+{
+    QList<FakeCommand> commands;
+    for (const QByteArray &frame : m_received)
+        commands.append(decodeFakeCommand(frame));
+    return commands;
+}
+
 void FakeBus::record(const QByteArray &frame)
 {
     m_received.append(frame);

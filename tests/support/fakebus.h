@@ -5,6 +5,7 @@
 // received packet to dispatch() and send the replies it gives.
 
 #include "tests/support/fakebusdevice.h"
+#include "tests/support/fakecommand.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -44,6 +45,8 @@ public:
     // Every frame that reached this installation, in order.
     const QList<QByteArray> &received() const { return m_received; }
     void clearReceived() { m_received.clear(); }
+    // The received frames read as the commands they carry.
+    QList<FakeCommand> commands() const;
 
 signals:
     void frameReceived(const QByteArray &frame);

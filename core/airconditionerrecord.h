@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QtGlobal>
+
+// One air conditioner (air_conditioner_no 0 or 1) or floor heating (2 or 3) of
+// a room, passed and stored by value. Texts are NUL-terminated UTF-8.
+struct AirConditionerRecord
+{
+    qint32 temperature_unit = 0;  // 0 (or less) Celsius, above 0 Fahrenheit
+    // Supported fan speeds and modes (non-zero), from the device's function reply.
+    qint32 fan_auto = 0;
+    qint32 fan_high = 0;
+    qint32 fan_medium = 0;
+    qint32 fan_low = 0;
+    qint32 mode_cool = 0;
+    qint32 mode_heat = 0;
+    qint32 mode_fan = 0;
+    qint32 mode_auto = 0;
+    qint32 mode_dry = 0;
+    qint32 status = 0;  // power: above 0 on
+    qint32 mode = 0;    // 0 cool, 1 heat, 2 fan, 3 auto, 4 dry
+    qint32 speed = 0;   // 0 auto, 1 high, 2 medium, 3 low
+    qint32 current_temperature = 0;  // set temperature of a floor heating
+    qint32 current_cool_temperature = 0;
+    qint32 current_heat_temperature = 0;
+    qint32 current_auto_temperature = 0;
+    qint32 current_dry_temperature = 0;
+    qint32 air_conditioner_type = 0;  // 0 bus air-conditioner commands, 1 universal switches
+    qint32 original_type = 0;         // device model type from the version reply
+    qint32 subnet_id = 0;
+    qint32 device_id = 0;
+    qint32 channel = 0;  // from 1
+    qint32 air_conditioner_no = 0;
+    qint32 room_temperature = 0;
+    qint32 room_temperature_type = 0;  // above 0: room temperature hidden
+    qint32 room_id = 0;
+    char remark[128] = {};
+    char function[128] = {};    // "%d_%d_%d_%d_%d_%d_%d_%d" (AC) or "%d" (floor heating)
+    char high_limit[128] = {};  // "%d_%d_%d" cool, heat, auto (AC) or "%d" (floor heating)
+    char low_limit[128] = {};
+    char version[128] = {};
+};

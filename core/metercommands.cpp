@@ -1,0 +1,89 @@
+#include "core/metercommands.h"
+
+#include "core/buscommand.h"
+
+namespace {
+
+constexpr quint16 kMeterQuery = 0x2010;
+
+} // namespace
+
+void readMeterD2(int subnet, int device)
+{
+    sendBusCommand(subnet, device, kMeterQuery, {0xD2});
+}
+
+void readMeterDC00(int subnet, int device)
+{
+    sendBusCommand(subnet, device, kMeterQuery, {0xDC, 0x00});
+}
+
+void readMeterDC01(int subnet, int device)
+{
+    sendBusCommand(subnet, device, kMeterQuery, {0xDC, 0x01});
+}
+
+void readMeterDC02(int subnet, int device)
+{
+    sendBusCommand(subnet, device, kMeterQuery, {0xDC, 0x02});
+}
+
+void readMeterD4V02(int subnet, int device, int s)
+{
+    sendBusCommand(subnet, device, kMeterQuery, {0xD4, s, 0x02});
+}
+
+void readMeterD4V00(int subnet, int device, int s)
+{
+    sendBusCommand(subnet, device, kMeterQuery, {0xD4, s, 0x00});
+}
+
+void readMeterD4V01(int subnet, int device, int s)
+{
+    sendBusCommand(subnet, device, kMeterQuery, {0xD4, s, 0x01});
+}
+
+void readMeterD8V(int subnet, int device, int s)
+{
+    sendBusCommand(subnet, device, kMeterQuery, {0xD8, s});
+}
+
+void readMeterC9(int subnet, int device)
+{
+    sendBusCommand(subnet, device, kMeterQuery, {0xC9});
+}
+
+void readMeter01(int subnet, int device)
+{
+    sendBusCommand(subnet, device, kMeterQuery, {0x01});
+}
+
+void readMeterV(int subnet, int device, int r)
+{
+    sendBusCommand(subnet, device, kMeterQuery, {r});
+}
+
+void readMeterVBC(int subnet, int device, int i)
+{
+    sendBusCommand(subnet, device, kMeterQuery, {i, 0xBC});
+}
+
+void readMeterV65(int subnet, int device, int i)
+{
+    sendBusCommand(subnet, device, kMeterQuery, {i, 0x65});
+}
+
+void readMeterVChannel(int subnet, int device, int i, int r)
+{
+    sendBusCommand(subnet, device, kMeterQuery, {i, r + 100});
+}
+
+void readEnergyChannelTable(int subnet, int device)
+{
+    sendBusCommand(subnet, device, 0x2024, {0x34});
+}
+
+void readEnergyConsumption(int subnet, int device, int channel, int annual)
+{
+    sendBusCommand(subnet, device, 0x2024, {annual != 0 ? 0x32 : 0x30, channel - 1, 0});
+}

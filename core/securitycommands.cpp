@@ -1,0 +1,91 @@
+#include "core/securitycommands.h"
+
+#include "core/broadcastsocket.h"
+#include "core/buscommand.h"
+#include "core/busframe.h"
+#include "core/climatecommands.h"
+#include "core/globals.h"
+#include "core/lightcommands.h"
+
+void readSecurityMode(int subnet, int device, int area)
+{
+    sendBusCommand(subnet, device, 0x011E, {area});
+}
+
+void setSecurityMode(int subnet, int device, int area, int mode)
+{
+    if (mode == 0)
+        sendBusCommand(subnet, device, 0x010C, {area, 0, 0x20, 0});
+    else if (mode == 4)
+        sendBusCommand(subnet, device, 0x010C, {area, 4, 0, 0});
+    else
+        sendBusCommand(subnet, device, 0x0104, {area, mode, 0, 0});
+}
+
+void readSensorStatus(int subnet, int device)
+{
+    sendBusCommand(subnet, device, 0x012C, {});
+}
+
+void requestSecurityLogs(int subnet, int device, int page, int count)
+{
+    quint8 frame[BusFrame::kLongRequestSize];
+    buildLongBusPacket(frame, g_broadcastSocket.sendBuffer(), quint8(g_subId.toInt()), quint8(g_devId.toInt()),
+                       quint8(subnet), quint8(device), quint16(page), quint16(count));
+    g_broadcastSocket.sendRaw(frame, sizeof frame);
+}
+
+void readAnalogInput(int subnet, int device)
+{
+    sendBusCommand(subnet, device, 0xEF00, {});
+}
+
+void readVoqAnalogInput(int subnet, int device)
+{
+    readAnalogInput(subnet, device);
+}
+
+void readVoqTemperature(int subnet, int device)
+{
+    readTemperatureSensor(subnet, device);
+}
+
+void readVoqDryContact(int subnet, int device)
+{
+    readSensorStatus(subnet, device);
+}
+
+void readVoqRelayStatus(int subnet, int device)
+{
+    sendBusCommand(subnet, device, 0x0033, {});
+}
+
+void readHealthSensor(int subnet, int device)
+{
+    sendBusCommand(subnet, device, 0x2024, {0x14, 0x00});
+}
+
+void readWaterTemperature(int subnet, int device)
+{
+    readTemperatureSensor(subnet, device);
+}
+
+void readWaterTankLevel(int subnet, int device, int channel)
+{
+    sendBusCommand(subnet, device, 0x2024, {0x60, channel});
+}
+
+void readWaterPumpStatus(int subnet, int device, int channel)
+{
+    readChannelStatus(subnet, device, channel);
+}
+
+void setWaterPump(int subnet, int device, int channel, int level)
+{
+    setChannelLevel(subnet, device, channel, level);
+}
+
+void readMeterReading(int subnet, int device)
+{
+    sendBusCommand(subnet, device, 0xDA00, {});
+}
