@@ -1,0 +1,205 @@
+#include "storage/httpclient.h"
+
+#include "storage/httpserver.h"
+#include "storage/transferlimits.h"
+
+#include <QDebug>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace {
+
+int percentOf(qint64 done, qint64 total)
+{
+    if (done > 0 && total > 0)
+        return int(done * 100 / total);
+    return 100;
+}
+
+bool isZipArchive(const QByteArray &data)
+{
+    // A local file header, or the end record of an archive without entries.
+    return data.startsWith(QByteArrayLiteral("PK\x03\x04"))
+        || data.startsWith(QByteArrayLiteral("PK\x05\x06"));
+}
+
+} // namespace
+
+HttpClient::HttpClient(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void HttpClient::setTimeout(int milliseconds)
+{
+    m_timeout = milliseconds;
+}
+
+void HttpClient::upload(const QString &url, const QString &filePath, int deviceType,
+                        const QByteArray &transferToken)
+{
+    if (url.isEmpty() || filePath.isEmpty())
+        return;
+    if (m_busy) {
+        qWarning() << "a transfer is already running; upload not started";
+        return;
+    }
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
+        qDebug() << "file open failed";
+        return;
+    }
+    // The whole archive is held in memory while it is sent.
+    if (file.size() > kMaxArchiveBytes) {
+        qDebug() << "file too large";
+        emit signalsReplyErrorString(tr("The archive is too large."));
+        return;
+    }
+    const QByteArray body = file.readAll();
+    file.close();
+    if (body.isEmpty()) {
+        qDebug() << "file is empty";
+        return;
+    }
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/zip"));
+    request.setRawHeader(QByteArrayLiteral("deviceType"), QByteArray::number(deviceType));
+    if (!transferToken.isEmpty())
+        request.setRawHeader(HttpServer::TransferTokenHeader, transferToken);
+    post(request, body, Kind::Upload);
+}
+
+void HttpClient::download(const QString &url, const QString &token)
+{
+    if (url.isEmpty())
+        return;
+    if (m_busy) {
+        qWarning() << "a transfer is already running; download not started";
+        return;
+    }
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{QStringLiteral("token"), token}}).toJson(QJsonDocument::Indented);
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    post(request, body, Kind::Download);
+}
+
+void HttpClient::post(QNetworkRequest request, const QByteArray &body, Kind kind)
+{
+    // A redirect is answered as a failure, never followed to another host.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+    m_busy = true;
+    m_kind = kind;
+    m_bodySize = body.size();
+    m_bodySent = false;
+    m_timedOut = false;
+    m_tooLarge = false;
+
+    QNetworkAccessManager manager;
+    QEventLoop loop;
+    QTimer idle;
+    idle.setSingleShot(true);
+    idle.setInterval(m_timeout);
+    m_idle = &idle;
+
+    connect(&manager, &QNetworkAccessManager::finished, this, &HttpClient::replyFinished);
+    connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
+    QNetworkReply *reply = manager.post(request, body);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::errorOccurred, this, &HttpClient::upLoadError);
+    if (kind == Kind::Upload)
+        connect(reply, &QNetworkReply::uploadProgress, this, &HttpClient::loadProgress);
+    else
+        connect(reply, &QNetworkReply::downloadProgress, this, &HttpClient::downloadProgress);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &HttpClient::watchReplySize);
+    connect(reply, &QNetworkReply::readyRead, this, &HttpClient::watchReplySize);
+    connect(&idle, &QTimer::timeout, this, [this] {
+        m_timedOut = true;
+        if (m_reply)
+            m_reply->abort();
+    });
+
+    idle.start();
+    if (!reply->isFinished())
+        loop.exec();
+
+    m_reply = nullptr;
+    m_idle = nullptr;
+    m_busy = false;
+}
+
+void HttpClient::watchReplySize()
+{
+    if (!m_reply)
+        return;
+    if (m_idle)
+        m_idle->start();
+    const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if ((announced.isValid() && announced.toLongLong() > kMaxArchiveBytes)
+        || m_reply->bytesAvailable() > kMaxArchiveBytes) {
+        m_tooLarge = true;
+        m_reply->abort();
+    }
+}
+
+QString HttpClient::failure(QNetworkReply *reply) const
+{
+    if (m_timedOut)
+        return tr("The transfer timed out.");
+    if (m_tooLarge)
+        return tr("The reply is too large.");
+    if (reply->error() != QNetworkReply::NoError)
+        return reply->errorString();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299)
+        return tr("The server answered with HTTP status %1.").arg(status);
+    // An answer that came before the whole archive went out does not confirm it.
+    if (m_kind == Kind::Upload && !m_bodySent)
+        return tr("The archive was not sent completely.");
+    return QString();
+}
+
+void HttpClient::replyFinished(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    if (m_idle)
+        m_idle->stop();
+    QString error = failure(reply);
+    QByteArray data;
+    if (error.isEmpty()) {
+        data = reply->readAll();
+        if (m_kind == Kind::Download && !isZipArchive(data))
+            error = tr("The reply is not a project archive.");
+    }
+    if (!error.isEmpty())
+        emit signalsReplyErrorString(error);
+    else
+        emit signalsReplyFinished(data);
+}
+
+void HttpClient::upLoadError(QNetworkReply::NetworkError errorcode)
+{
+    qDebug("QNetworkReply::NetworkError::%d", int(errorcode));
+}
+
+void HttpClient::loadProgress(qint64 bytesSent, qint64 bytesTotal)
+{
+    if (m_idle)
+        m_idle->start();
+    if (bytesTotal == m_bodySize && bytesSent == bytesTotal)
+        m_bodySent = true;
+    emit signalsReplyPercent(percentOf(bytesSent, bytesTotal));
+}
+
+void HttpClient::downloadProgress(qint64 bytesReceived, qint64 bytesTotal)
+{
+    if (m_idle)
+        m_idle->start();
+    emit signalsReplyPercent(percentOf(bytesReceived, bytesTotal));
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// Moves project archives over HTTP: upload to the cloud project service, or to
+// the hand-over server of another PC, and download from the cloud service by
+// code. Each call posts one request and waits for its end in a local event loop
+// (the GUI goes on processing events); the outcome is announced before the call
+// returns: signalsReplyFinished on success, signalsReplyErrorString otherwise.
+// A call that returns without either sent nothing.
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QObject>
+#include <QString>
+
+class QEventLoop;
+class QTimer;
+
+class HttpClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HttpClient(QObject *parent = nullptr);
+
+    // Posts the file's bytes (Content-Type application/zip, header "deviceType").
+    // A non-empty transfer token travels in the hand-over server's token header.
+    void upload(const QString &url, const QString &filePath, int deviceType,
+                const QByteArray &transferToken = QByteArray());
+    // Posts {"token": token}; the reply must be a zip archive.
+    void download(const QString &url, const QString &token);
+
+    // A transfer during which no byte moves for this long fails (default 30 s).
+    void setTimeout(int milliseconds);
+
+signals:
+    void signalsReplyPercent(int percent);
+    void signalsReplyFinished(QByteArray data);
+    void signalsReplyErrorString(QString errorString);
+
+private slots:
+    void replyFinished(QNetworkReply *reply);
+    void upLoadError(QNetworkReply::NetworkError errorcode);
+    void loadProgress(qint64 bytesSent, qint64 bytesTotal);
+    void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
+
+private:
+    enum class Kind { Upload, Download };
+
+    void post(QNetworkRequest request, const QByteArray &body, Kind kind);
+    void watchReplySize();
+    QString failure(QNetworkReply *reply) const;
+
+    int m_timeout = 30000;
+    // State of the running call only.
+    bool m_busy = false;
+    Kind m_kind = Kind::Upload;
+    qint64 m_bodySize = 0;
+    bool m_bodySent = false;
+    bool m_timedOut = false;
+    bool m_tooLarge = false;
+    QNetworkReply *m_reply = nullptr;
+    QTimer *m_idle = nullptr;
+};

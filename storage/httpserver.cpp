@@ -1,0 +1,288 @@
+#include "storage/httpserver.h"
+
+#include "storage/transferlimits.h"
+
+#include <QDebug>
+#include <QTcpSocket>
+
+namespace {
+
+const QByteArray kAnswer =
+    QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nPOST data received!");
+const QByteArray kMethod = QByteArrayLiteral("POST ");
+constexpr int kMaxHeadBytes = 16 * 1024;
+
+QByteArray refusal(const QByteArray &status)
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+}
+
+// Compares without stopping at the first difference, so timing tells nothing.
+bool sameToken(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    char diff = 0;
+    for (int i = 0; i < a.size(); ++i)
+        diff |= a.at(i) ^ b.at(i);
+    return diff == 0;
+}
+
+// Content-Length as a plain decimal number; -1 when it is missing, malformed,
+// given twice with different values or replaced by a transfer coding.
+qint64 contentLength(const QList<QByteArray> &headerLines)
+{
+    qint64 length = -1;
+    for (const QByteArray &line : headerLines) {
+        const int colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "transfer-encoding")
+            return -1;
+        if (name != "content-length")
+            continue;
+        bool digits = !value.isEmpty() && value.size() <= 18;
+        for (const char c : value)
+            digits = digits && c >= '0' && c <= '9';
+        if (!digits)
+            return -1;
+        const qint64 parsed = value.toLongLong();
+        if (length >= 0 && parsed != length)
+            return -1;
+        length = parsed;
+    }
+    return length;
+}
+
+QByteArray headerValue(const QList<QByteArray> &headerLines, const QByteArray &wanted)
+{
+    for (const QByteArray &line : headerLines) {
+        const int colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == wanted.toLower())
+            return line.mid(colon + 1).trimmed();
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+const QByteArray HttpServer::TransferTokenHeader = QByteArrayLiteral("transferToken");
+
+HttpServer::HttpServer(QObject *parent)
+    : QTcpServer(parent)
+{
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(30000);
+    connect(this, &QTcpServer::newConnection, this, &HttpServer::socketNewConnection);
+    connect(&m_idle, &QTimer::timeout, this, &HttpServer::socketIdle);
+}
+
+HttpServer::~HttpServer()
+{
+    // The connections end with the server; none of them reports back any more.
+    for (QTcpSocket *socket : findChildren<QTcpSocket *>())
+        socket->disconnect(this);
+}
+
+void HttpServer::setTransferToken(const QByteArray &token)
+{
+    m_token = token;
+}
+
+void HttpServer::setIdleTimeout(int milliseconds)
+{
+    m_idle.setInterval(milliseconds);
+}
+
+void HttpServer::socketNewConnection()
+{
+    QTcpSocket *socket = nextPendingConnection();
+    if (!socket) {
+        emit signalsReplyErrorString(tr("no clientSocket connect"));
+        return;
+    }
+    for (; socket; socket = nextPendingConnection()) {
+        if (m_socket) {
+            // The pieces of two senders must never end up in one archive.
+            qWarning() << "hand-over already running; connection from" << socket->peerAddress() << "refused";
+            connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+            socket->write(refusal("503 Service Unavailable"));
+            socket->disconnectFromHost();
+            continue;
+        }
+        m_socket = socket;
+        m_stage = Stage::Head;
+        m_answered = false;
+        m_head.clear();
+        m_expectedLength = 0;
+        m_receivedLength = 0;
+        connect(socket, &QIODevice::readyRead, this, &HttpServer::socketReadyRead);
+        connect(socket, &QAbstractSocket::disconnected, this, &HttpServer::socketDisconnected);
+        m_idle.start();
+    }
+}
+
+void HttpServer::socketReadyRead()
+{
+    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    if (!socket)
+        return;
+    const QByteArray chunk = socket->readAll();
+    if (socket != m_socket || chunk.isEmpty())
+        return;
+    switch (m_stage) {
+    case Stage::Head:
+        m_idle.start();
+        readHead(socket, chunk);
+        break;
+    case Stage::Body:
+        m_idle.start();
+        deliver(socket, chunk);
+        break;
+    case Stage::Done:
+        qWarning() << "hand-over sender went on after its announced length";
+        if (m_answered) {
+            // The owner already has the whole archive; the rest is dropped with the connection.
+            m_socket = nullptr;
+            socket->disconnect(this);
+            connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+            socket->disconnectFromHost();
+        } else {
+            fail("400 Bad Request", tr("Invalid data."));
+        }
+        break;
+    }
+}
+
+void HttpServer::readHead(QTcpSocket *socket, const QByteArray &chunk)
+{
+    m_head += chunk;
+    const int compared = qMin(m_head.size(), kMethod.size());
+    if (m_head.left(compared) != kMethod.left(compared)) {
+        // Not a request of ours: no answer at all.
+        fail(QByteArray(), tr("Invalid data."));
+        return;
+    }
+    const int end = m_head.indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (m_head.size() > kMaxHeadBytes)
+            fail("431 Request Header Fields Too Large", tr("Invalid data."));
+        return;
+    }
+    const QList<QByteArray> lines = m_head.left(end).split('\n');
+    const QByteArray body = m_head.mid(end + 4);
+    m_head.clear();
+
+    if (!m_token.isEmpty() && !sameToken(headerValue(lines, TransferTokenHeader), m_token)) {
+        qWarning() << "hand-over refused: wrong transfer token from" << socket->peerAddress();
+        fail("403 Forbidden", tr("The sending device is not admitted."));
+        return;
+    }
+    const qint64 length = contentLength(lines);
+    if (length <= 0) {
+        fail("411 Length Required", tr("Invalid data."));
+        return;
+    }
+    if (length > kMaxArchiveBytes) {
+        fail("413 Payload Too Large", tr("The archive is too large."));
+        return;
+    }
+    m_expectedLength = length;
+    m_receivedLength = 0;
+    m_stage = Stage::Body;
+    deliver(socket, body);
+}
+
+void HttpServer::deliver(QTcpSocket *socket, const QByteArray &chunk)
+{
+    const qint64 room = m_expectedLength - m_receivedLength;
+    const QByteArray piece = chunk.left(int(qMin<qint64>(room, chunk.size())));
+    const bool excess = chunk.size() > piece.size();
+
+    QPointer<HttpServer> self(this);
+    emit signalsDownloadData(piece);
+    if (!self || socket != m_socket)
+        return;
+    m_receivedLength += piece.size();
+    emit signalsReplyPercent(int(m_receivedLength * 100 / m_expectedLength));
+    if (!self || socket != m_socket)
+        return;
+
+    if (excess) {
+        qWarning() << "hand-over sender sent more than it announced";
+        fail("400 Bad Request", tr("Invalid data."));
+    } else if (m_receivedLength >= m_expectedLength) {
+        m_stage = Stage::Done;
+        m_idle.stop();
+        // Bytes that follow at once would make the body longer than announced.
+        QMetaObject::invokeMethod(this, &HttpServer::completeTransfer, Qt::QueuedConnection);
+    }
+}
+
+void HttpServer::completeTransfer()
+{
+    if (!m_socket || m_stage != Stage::Done)
+        return;
+    if (m_socket->bytesAvailable() > 0) {
+        qWarning() << "hand-over sender sent more than it announced";
+        fail("400 Bad Request", tr("Invalid data."));
+        return;
+    }
+    // Answered only now: the sender learns of success once everything has arrived.
+    m_socket->write(kAnswer);
+    m_socket->flush();
+    m_answered = true;
+    emit signalsReplyFinished();
+}
+
+void HttpServer::socketDisconnected()
+{
+    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    if (!socket)
+        return;
+    socket->deleteLater();
+    if (socket != m_socket)
+        return;
+    m_socket = nullptr;
+    m_idle.stop();
+    const bool started = m_stage == Stage::Body || (m_stage == Stage::Head && !m_head.isEmpty());
+    m_stage = Stage::Head;
+    m_head.clear();
+    if (started)
+        report(tr("The transfer was interrupted."));
+}
+
+void HttpServer::socketIdle()
+{
+    if (m_socket && m_stage != Stage::Done) {
+        qWarning() << "hand-over sender stalled";
+        fail("408 Request Timeout", tr("The transfer was interrupted."));
+    }
+}
+
+void HttpServer::fail(const QByteArray &status, const QString &errorString)
+{
+    QTcpSocket *socket = m_socket;
+    m_socket = nullptr;
+    m_idle.stop();
+    m_stage = Stage::Head;
+    m_head.clear();
+    if (socket) {
+        socket->disconnect(this);
+        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        if (!status.isEmpty())
+            socket->write(refusal(status));
+        socket->disconnectFromHost();
+    }
+    report(errorString);
+}
+
+void HttpServer::report(const QString &errorString)
+{
+    // From the event loop: the owner may release the server in its slot, which
+    // must not happen inside a socket's own notification.
+    QMetaObject::invokeMethod(this, [this, errorString] { emit signalsReplyErrorString(errorString); },
+                              Qt::QueuedConnection);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// The receiving end of a project hand-over from another PC: accepts one HTTP
+// POST whose body is a project archive and passes the body on, piece by piece
+// in arrival order, with progress and an end signal. The owner makes it listen
+// (QTcpServer::listen) and releases it when the transfer has ended; releasing it
+// closes the sender's connection, which ends the sender's upload.
+//
+// One transfer at a time: while a connection is open, others are refused. A
+// body must announce its length, at most kMaxArchiveBytes; no more than that is
+// accepted. signalsReplyFinished and signalsReplyErrorString are delivered from
+// the event loop, so the owner may release the server from their slots.
+
+#include <QByteArray>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTimer>
+
+class QTcpSocket;
+
+class HttpServer : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    // The request header that carries a per-transfer token.
+    static const QByteArray TransferTokenHeader;
+
+    explicit HttpServer(QObject *parent = nullptr);
+    ~HttpServer() override;
+
+    // When set, a request is accepted only with this value in TransferTokenHeader.
+    void setTransferToken(const QByteArray &token);
+    // A sender that sends nothing for this long before its body is complete fails (default 30 s).
+    void setIdleTimeout(int milliseconds);
+
+signals:
+    void signalsDownloadData(QByteArray downloadData);
+    void signalsReplyPercent(int percent);
+    void signalsReplyFinished();
+    void signalsReplyErrorString(QString errorString);
+
+private slots:
+    void socketNewConnection();
+    void socketReadyRead();
+    void socketDisconnected();
+    void socketIdle();
+    void completeTransfer();
+
+private:
+    enum class Stage { Head, Body, Done };
+
+    void readHead(QTcpSocket *socket, const QByteArray &chunk);
+    void deliver(QTcpSocket *socket, const QByteArray &chunk);
+    void fail(const QByteArray &status, const QString &errorString);
+    void report(const QString &errorString);
+
+    qint64 m_expectedLength = 0;
+    qint64 m_receivedLength = 0;
+    QPointer<QTcpSocket> m_socket;
+    Stage m_stage = Stage::Head;
+    bool m_answered = false;
+    QByteArray m_head;
+    QByteArray m_token;
+    QTimer m_idle;
+};

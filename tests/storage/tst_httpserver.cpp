@@ -1,0 +1,360 @@
+#include "storage/httpclient.h"
+#include "storage/httpserver.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kAnswer =
+    QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nPOST data received!");
+
+QByteArray head(qint64 length, const QByteArray &extra = QByteArray())
+{
+    return "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/zip\r\ndeviceType: 0\r\n"
+        + extra + "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
+}
+
+QByteArray body(int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = char('a' + i % 26);
+    return data;
+}
+
+QString writeArchive(const QString &name, const QByteArray &content)
+{
+    const QString path = QDir::tempPath() + QLatin1Char('/') + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QString();
+    return path;
+}
+
+// What the owner of a server sees.
+struct Owner
+{
+    QList<QByteArray> pieces;
+    QList<int> percents;
+    int finished = 0;
+    QStringList errors;
+
+    explicit Owner(HttpServer &server)
+    {
+        QObject::connect(&server, &HttpServer::signalsDownloadData, [this](QByteArray d) { pieces << d; });
+        QObject::connect(&server, &HttpServer::signalsReplyPercent, [this](int p) { percents << p; });
+        QObject::connect(&server, &HttpServer::signalsReplyFinished, [this] { ++finished; });
+        QObject::connect(&server, &HttpServer::signalsReplyErrorString, [this](QString e) { errors << e; });
+    }
+    QByteArray data() const { return pieces.isEmpty() ? QByteArray() : pieces.join(); }
+};
+
+// A raw sender whose every write reaches the server as a read of its own.
+struct Sender
+{
+    QTcpSocket socket;
+    QByteArray answer;
+
+    bool connectTo(const HttpServer &server)
+    {
+        QObject::connect(&socket, &QIODevice::readyRead, [this] { answer += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        return socket.waitForConnected(5000);
+    }
+    void send(const QByteArray &bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+        // Long enough for the server to take it as one read before the next write.
+        QTest::qWait(30);
+    }
+    bool closed() const { return socket.state() == QAbstractSocket::UnconnectedState; }
+};
+
+} // namespace
+
+class TestHttpServer : public QObject
+{
+    Q_OBJECT
+
+private:
+    static bool listen(HttpServer &server) { return server.listen(QHostAddress::LocalHost, 0); }
+
+private slots:
+    void pieces_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("writes");
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<QList<int>>("percents");
+        const QByteArray b = body(1000);
+        QTest::newRow("one read") << QList<QByteArray>{head(1000) + b} << QList<QByteArray>{b} << QList<int>{100};
+        QTest::newRow("head with the first part")
+            << QList<QByteArray>{head(1000) + b.left(400), b.mid(400, 400), b.mid(800)}
+            << QList<QByteArray>{b.left(400), b.mid(400, 400), b.mid(800)} << QList<int>{40, 80, 100};
+        QTest::newRow("head alone")
+            << QList<QByteArray>{head(1000), b.left(500), b.mid(500)}
+            << QList<QByteArray>{QByteArray(), b.left(500), b.mid(500)} << QList<int>{0, 50, 100};
+        // Cut inside the method, inside a header line and between the two line ends of the blank line.
+        const QByteArray h = head(1000);
+        const QList<QByteArray> split{h.left(2), h.mid(2, 30), h.mid(32, h.size() - 34), h.right(2), b};
+        QTest::newRow("head split over reads")
+            << split << QList<QByteArray>{QByteArray(), b} << QList<int>{0, 100};
+    }
+
+    // The body goes to the owner piece by piece, the head never; the answer comes once all has arrived.
+    void pieces()
+    {
+        QFETCH(QList<QByteArray>, writes);
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QList<int>, percents);
+        HttpServer server;
+        QVERIFY(listen(server));
+        Owner owner(server);
+        Sender sender;
+        QVERIFY(sender.connectTo(server));
+        QByteArray sent;
+        int headDone = -1;
+        for (int i = 0; i < writes.size(); ++i) {
+            QVERIFY(sender.answer.isEmpty());
+            sender.send(writes.at(i));
+            sent += writes.at(i);
+            if (headDone < 0 && sent.contains("\r\n\r\n"))
+                headDone = i;
+            // Once the head is whole every write yields one piece; waiting for it keeps writes apart.
+            if (headDone >= 0)
+                QTRY_COMPARE(owner.pieces.size(), i - headDone + 1);
+        }
+        QTRY_COMPARE(owner.finished, 1);
+        QCOMPARE(owner.pieces, pieces);
+        QCOMPARE(owner.percents, percents);
+        QVERIFY(owner.errors.isEmpty());
+        QTRY_COMPARE(sender.answer, kAnswer);
+        // The connection stays open until the owner releases the server.
+        QVERIFY(!sender.closed());
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("larger than the cap")
+            << head(9000000000LL) + "PK" << QByteArray("HTTP/1.1 413") << "The archive is too large.";
+        QTest::newRow("no length")
+            << QByteArray("POST / HTTP/1.1\r\nHost: x\r\n\r\nPK") << QByteArray("HTTP/1.1 411") << "Invalid data.";
+        QTest::newRow("length not a number")
+            << QByteArray("POST / HTTP/1.1\r\nContent-Length: 12abc\r\n\r\nPK") << QByteArray("HTTP/1.1 411")
+            << "Invalid data.";
+        QTest::newRow("two lengths")
+            << head(4, "Content-Length: 9\r\n") + "PK.." << QByteArray("HTTP/1.1 411") << "Invalid data.";
+        QTest::newRow("chunked")
+            << head(4, "Transfer-Encoding: chunked\r\n") + "PK.." << QByteArray("HTTP/1.1 411") << "Invalid data.";
+        QTest::newRow("longer than announced")
+            << head(4) + "PK..more" << QByteArray("HTTP/1.1 400") << "Invalid data.";
+        QTest::newRow("endless head")
+            << QByteArray("POST / HTTP/1.1\r\nX: ") + QByteArray(20000, 'x') << QByteArray("HTTP/1.1 431")
+            << "Invalid data.";
+        QTest::newRow("not a POST")
+            << QByteArray("GET / HTTP/1.1\r\nContent-Length: 2\r\n\r\nPK") << QByteArray() << "Invalid data.";
+        QTest::newRow("lower-case method") << head(2).toLower() + "PK" << QByteArray() << "Invalid data.";
+    }
+
+    // A request that cannot be an honest archive is refused whole: never finished, the sender told so.
+    void refused()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, status);
+        QFETCH(QString, error);
+        HttpServer server;
+        QVERIFY(listen(server));
+        Owner owner(server);
+        Sender sender;
+        QVERIFY(sender.connectTo(server));
+        sender.send(request);
+        QTRY_COMPARE(owner.errors, QStringList{error});
+        QTRY_VERIFY(sender.closed());
+        QCOMPARE(owner.finished, 0);
+        if (status.isEmpty())
+            QCOMPARE(sender.answer, QByteArray());
+        else
+            QVERIFY2(sender.answer.startsWith(status), sender.answer.constData());
+        QVERIFY(!sender.answer.contains("200 OK"));
+    }
+
+    // A sender that stops early, by closing or by going quiet, is reported once and never finished.
+    void interrupted_data()
+    {
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("closes") << true;
+        QTest::newRow("stalls") << false;
+    }
+
+    void interrupted()
+    {
+        QFETCH(bool, closes);
+        HttpServer server;
+        server.setIdleTimeout(200);
+        QVERIFY(listen(server));
+        Owner owner(server);
+        Sender sender;
+        QVERIFY(sender.connectTo(server));
+        sender.send(head(1000) + body(300));
+        if (closes)
+            sender.socket.disconnectFromHost();
+        QTRY_COMPARE(owner.errors, QStringList{"The transfer was interrupted."});
+        QTRY_VERIFY(sender.closed());
+        QCOMPARE(owner.finished, 0);
+        QCOMPARE(owner.data().size(), 300);
+    }
+
+    // A connection that opens and closes without a byte is nobody's transfer; the wait goes on.
+    void emptyConnectionIgnored()
+    {
+        HttpServer server;
+        QVERIFY(listen(server));
+        Owner owner(server);
+        {
+            Sender probe;
+            QVERIFY(probe.connectTo(server));
+            probe.socket.disconnectFromHost();
+            QTest::qWait(50);
+        }
+        Sender sender;
+        QVERIFY(sender.connectTo(server));
+        sender.send(head(2) + "PK");
+        QTRY_COMPARE(owner.finished, 1);
+        QVERIFY(owner.errors.isEmpty());
+    }
+
+    // While one sender is at it a second is turned away; the archive holds only the first one's bytes.
+    void oneTransferAtATime()
+    {
+        HttpServer server;
+        QVERIFY(listen(server));
+        Owner owner(server);
+        Sender first;
+        QVERIFY(first.connectTo(server));
+        first.send(head(1000) + body(1000).left(500));
+        Sender second;
+        QVERIFY(second.connectTo(server));
+        second.send(head(1000) + QByteArray(1000, 'X'));
+        QTRY_VERIFY(second.closed());
+        QVERIFY(second.answer.startsWith("HTTP/1.1 503"));
+        first.send(body(1000).mid(500));
+        QTRY_COMPARE(owner.finished, 1);
+        QCOMPARE(owner.data(), body(1000));
+        QVERIFY(owner.errors.isEmpty());
+    }
+
+    void token_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right token") << QByteArray("transferToken: s3cret\r\n") << true;
+        QTest::newRow("header name in other case") << QByteArray("TRANSFERTOKEN: s3cret\r\n") << true;
+        QTest::newRow("wrong token") << QByteArray("transferToken: s3creT\r\n") << false;
+        QTest::newRow("no token") << QByteArray() << false;
+    }
+
+    // With a per-transfer token set, only a request that carries it is taken.
+    void token()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(bool, accepted);
+        HttpServer server;
+        server.setTransferToken("s3cret");
+        QVERIFY(listen(server));
+        Owner owner(server);
+        Sender sender;
+        QVERIFY(sender.connectTo(server));
+        sender.send(head(2, header) + "PK");
+        if (accepted) {
+            QTRY_COMPARE(owner.finished, 1);
+        } else {
+            QTRY_COMPARE(owner.errors.size(), 1);
+            QVERIFY(owner.pieces.isEmpty());
+            QTRY_VERIFY(sender.answer.startsWith("HTTP/1.1 403"));
+        }
+    }
+
+    // Our own client hands an archive over; its upload ends with the answer when the receiver lets go.
+    void clientHandOver()
+    {
+        auto *server = new HttpServer;
+        server->setTransferToken("t0ken");
+        QVERIFY(listen(*server));
+        Owner owner(*server);
+        // The owner releases the server from its end signal, as the download dialog does.
+        connect(server, &HttpServer::signalsReplyFinished, server, &QObject::deleteLater);
+        QPointer<HttpServer> alive(server);
+
+        const QByteArray archive = "PK\x03\x04" + body(300000);
+        const QString path = writeArchive("handover.zip", archive);
+        QVERIFY(!path.isEmpty());
+
+        HttpClient client;
+        QList<QByteArray> finished;
+        QStringList errors;
+        connect(&client, &HttpClient::signalsReplyFinished, this, [&](QByteArray d) { finished << d; });
+        connect(&client, &HttpClient::signalsReplyErrorString, this, [&](QString e) { errors << e; });
+        client.setTimeout(5000);
+        client.upload(QStringLiteral("http://127.0.0.1:%1").arg(server->serverPort()), path, 0, "t0ken");
+
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(finished, QList<QByteArray>{"POST data received!"});
+        QVERIFY(alive.isNull());
+        QCOMPARE(owner.data(), archive);
+        QCOMPARE(owner.finished, 1);
+    }
+
+    // The receiver refusing the transfer is never success for our sending client.
+    void clientSeesRefusal()
+    {
+        HttpServer server;
+        server.setTransferToken("expected");
+        QVERIFY(listen(server));
+        const QString path = writeArchive("refused.zip", "PK\x03\x04" + body(1000));
+        QVERIFY(!path.isEmpty());
+        HttpClient client;
+        client.setTimeout(5000);
+        int finished = 0;
+        QStringList errors;
+        connect(&client, &HttpClient::signalsReplyFinished, this, [&] { ++finished; });
+        connect(&client, &HttpClient::signalsReplyErrorString, this, [&](QString e) { errors << e; });
+        client.upload(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()), path, 0, "other");
+        QCOMPARE(finished, 0);
+        QCOMPARE(errors.size(), 1);
+    }
+
+    // An outside client (curl) posts an archive and gets the answer once the receiver is released.
+    void curlHandOver()
+    {
+        auto *server = new HttpServer;
+        QVERIFY(listen(*server));
+        Owner owner(*server);
+        connect(server, &HttpServer::signalsReplyFinished, server, &QObject::deleteLater);
+
+        const QByteArray archive = "PK\x03\x04" + body(200000);
+        const QString path = writeArchive("curl.zip", archive);
+        QVERIFY(!path.isEmpty());
+
+        QProcess curl;
+        curl.start("curl", {"--silent", "--show-error", "--max-time", "20", "-H", "Expect:",
+                            "-H", "Content-Type: application/zip", "-H", "deviceType: 0",
+                            "--data-binary", "@" + path,
+                            QStringLiteral("http://127.0.0.1:%1/").arg(server->serverPort())});
+        QVERIFY(curl.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, 25000);
+        QCOMPARE(curl.exitCode(), 0);
+        QCOMPARE(curl.readAllStandardOutput(), QByteArray("POST data received!"));
+        QCOMPARE(owner.data(), archive);
+        QCOMPARE(owner.percents.last(), 100);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpServer)
+#include "tst_httpserver.moc"

@@ -1,0 +1,138 @@
+#include "fakecloudprojectservice.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+
+FakeCloudProjectService::FakeCloudProjectService(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &FakeCloudProjectService::acceptConnection);
+}
+
+bool FakeCloudProjectService::listen()
+{
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+quint16 FakeCloudProjectService::port() const
+{
+    return m_server.serverPort();
+}
+
+QString FakeCloudProjectService::url(const QString &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+}
+
+void FakeCloudProjectService::setBehaviour(Behaviour behaviour, int status)
+{
+    m_behaviour = behaviour;
+    m_status = status;
+}
+
+void FakeCloudProjectService::store(const QByteArray &token, const QByteArray &archive)
+{
+    m_store.insert(token, archive);
+}
+
+QByteArray FakeCloudProjectService::stored(const QByteArray &token) const
+{
+    return m_store.value(token);
+}
+
+void FakeCloudProjectService::acceptConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        m_buffers.insert(socket, QByteArray());
+        connect(socket, &QIODevice::readyRead, this, &FakeCloudProjectService::readRequest);
+        connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void FakeCloudProjectService::readRequest()
+{
+    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    if (!socket || !m_buffers.contains(socket))
+        return;
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    const int end = buffer.indexOf("\r\n\r\n");
+    if (end < 0)
+        return;
+
+    Request request;
+    const QList<QByteArray> lines = buffer.left(end).split('\n');
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    request.method = first.value(0);
+    request.path = first.value(1);
+    for (int i = 1; i < lines.size(); ++i) {
+        const int colon = lines.at(i).indexOf(':');
+        if (colon > 0)
+            request.headers.insert(lines.at(i).left(colon).trimmed().toLower(),
+                                   lines.at(i).mid(colon + 1).trimmed());
+    }
+    const int length = request.headers.value("content-length").toInt();
+    if (buffer.size() - end - 4 < length)
+        return;
+    request.body = buffer.mid(end + 4, length);
+    buffer.clear();
+    m_requests.append(request);
+    answer(socket, request);
+}
+
+void FakeCloudProjectService::answer(QTcpSocket *socket, const Request &request)
+{
+    switch (m_behaviour) {
+    case Behaviour::Stall:
+        return;
+    case Behaviour::Status:
+        reply(socket, m_status, "text/plain", "refused");
+        return;
+    case Behaviour::HugeLength:
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\n"
+                      "Content-Length: 9000000000\r\n\r\nPK\x03\x04");
+        return;
+    default:
+        break;
+    }
+
+    if (request.method != "POST") {
+        reply(socket, 405, "text/plain", "method not allowed");
+    } else if (request.path == "/v1/dbUpload") {
+        if (request.headers.value("content-type") != "application/zip" || request.body.isEmpty()) {
+            reply(socket, 200, "application/json", R"({"code":2,"msg":"no archive"})");
+            return;
+        }
+        const QByteArray token = QByteArray::number(m_nextToken++);
+        m_store.insert(token, request.body);
+        const QJsonObject answer{{"code", 0}, {"data", QJsonObject{{"token", QString::fromLatin1(token)}}}};
+        reply(socket, 200, "application/json", QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    } else if (request.path == "/v1/dbDownload") {
+        const QByteArray token =
+            QJsonDocument::fromJson(request.body).object().value("token").toString().toUtf8();
+        if (!m_store.contains(token)) {
+            reply(socket, 200, "application/json", R"({"code":1,"msg":"unknown token"})");
+        } else if (m_behaviour == Behaviour::DropMidBody) {
+            const QByteArray archive = m_store.value(token);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Length: "
+                          + QByteArray::number(archive.size()) + "\r\n\r\n" + archive.left(archive.size() / 2));
+            socket->disconnectFromHost();
+        } else {
+            reply(socket, 200, "application/zip", m_store.value(token));
+        }
+    } else {
+        reply(socket, 404, "text/plain", "not found");
+    }
+}
+
+void FakeCloudProjectService::reply(QTcpSocket *socket, int status, const QByteArray &contentType,
+                                    const QByteArray &body)
+{
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + " Status\r\nContent-Type: " + contentType
+                  + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// A stand-in for the cloud project service on the loopback interface. It
+// stores an uploaded archive under a new code and hands it back to whoever
+// posts that code:
+//   POST /v1/dbUpload   (application/zip, header deviceType) -> {"code":0,"data":{"token":"..."}}
+//   POST /v1/dbDownload (application/json {"token":"..."})  -> the archive, or {"code":1,...}
+// Tests can make it misbehave and read back the requests it got.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+class FakeCloudProjectService : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;
+        QMap<QByteArray, QByteArray> headers;  // names in lower case
+        QByteArray body;
+    };
+
+    enum class Behaviour {
+        Normal,
+        Stall,         // reads the request and never answers
+        Status,        // answers with status(), a short text body
+        HugeLength,    // announces a body far larger than any archive, sends a little
+        DropMidBody,   // announces the archive, sends half of it and closes
+    };
+
+    explicit FakeCloudProjectService(QObject *parent = nullptr);
+
+    // Listens on 127.0.0.1 at a free port.
+    bool listen();
+    quint16 port() const;
+    // "http://127.0.0.1:<port>" followed by the path.
+    QString url(const QString &path) const;
+
+    void setBehaviour(Behaviour behaviour, int status = 500);
+    // Puts an archive in store under a code, as an earlier upload would have.
+    void store(const QByteArray &token, const QByteArray &archive);
+    QByteArray stored(const QByteArray &token) const;
+
+    QList<Request> requests() const { return m_requests; }
+
+private slots:
+    void acceptConnection();
+    void readRequest();
+
+private:
+    void answer(QTcpSocket *socket, const Request &request);
+    static void reply(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body);
+
+    QTcpServer m_server;
+    Behaviour m_behaviour = Behaviour::Normal;
+    int m_status = 500;
+    int m_nextToken = 100001;
+    QHash<QByteArray, QByteArray> m_store;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<Request> m_requests;
+};
