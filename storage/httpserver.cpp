@@ -104,8 +104,9 @@ void HttpServer::socketNewConnection()
         return;
     }
     for (; socket; socket = nextPendingConnection()) {
-        if (m_socket) {
-            // The pieces of two senders must never end up in one archive.
+        if (m_socket || m_answered) {
+            // The pieces of two senders must never end up in one archive, not even one
+            // after the other: a server receives one archive.
             qWarning() << "hand-over already running; connection from" << socket->peerAddress() << "refused";
             connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
             socket->write(refusal("503 Service Unavailable"));
@@ -114,7 +115,6 @@ void HttpServer::socketNewConnection()
         }
         m_socket = socket;
         m_stage = Stage::Head;
-        m_answered = false;
         m_head.clear();
         m_expectedLength = 0;
         m_receivedLength = 0;

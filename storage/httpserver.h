@@ -6,7 +6,8 @@
 // (QTcpServer::listen) and releases it when the transfer has ended; releasing it
 // closes the sender's connection, which ends the sender's upload.
 //
-// One transfer at a time: while a connection is open, others are refused. A
+// One archive per server: while a connection is open, and once an archive has
+// been received, other connections are refused. A
 // body must announce its length, at most kMaxArchiveBytes; no more than that is
 // accepted. signalsReplyFinished and signalsReplyErrorString are delivered from
 // the event loop, so the owner may release the server from their slots.

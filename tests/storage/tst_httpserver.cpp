@@ -230,7 +230,7 @@ private slots:
         QVERIFY(owner.errors.isEmpty());
     }
 
-    // While one sender is at it a second is turned away; the archive holds only the first one's bytes.
+    // While one sender is at it, and after it, others are turned away; the archive holds only its bytes.
     void oneTransferAtATime()
     {
         HttpServer server;
@@ -246,7 +246,15 @@ private slots:
         QVERIFY(second.answer.startsWith("HTTP/1.1 503"));
         first.send(body(1000).mid(500));
         QTRY_COMPARE(owner.finished, 1);
+        first.socket.disconnectFromHost();
+        QTRY_VERIFY(first.closed());
+        Sender third;
+        QVERIFY(third.connectTo(server));
+        third.send(head(2) + "PK");
+        QTRY_VERIFY(third.closed());
+        QVERIFY(third.answer.startsWith("HTTP/1.1 503"));
         QCOMPARE(owner.data(), body(1000));
+        QCOMPARE(owner.finished, 1);
         QVERIFY(owner.errors.isEmpty());
     }
 
