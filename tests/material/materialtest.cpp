@@ -1,0 +1,53 @@
+#include "materialtest.h"
+
+#include <QAbstractAnimation>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QWidget>
+
+void finishAnimations(QObject* root)
+{
+    for (int round = 0; round < 20; ++round) {
+        QList<QAbstractAnimation*> animations = root->findChildren<QAbstractAnimation*>();
+        if (auto* self = qobject_cast<QAbstractAnimation*>(root))
+            animations.prepend(self);
+        bool ran = false;
+        for (QAbstractAnimation* animation : animations) {
+            if (animation->group() || animation->state() != QAbstractAnimation::Running
+                || animation->loopCount() < 0)
+                continue;
+            animation->setCurrentTime(animation->totalDuration());
+            ran = true;
+        }
+        QCoreApplication::processEvents();
+        if (!ran)
+            return;
+    }
+}
+
+QImage renderWidget(QWidget* widget, const QColor& background)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(background);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+bool sameColor(const QColor& actual, const QColor& expected, int tolerance)
+{
+    return qAbs(actual.red() - expected.red()) <= tolerance
+        && qAbs(actual.green() - expected.green()) <= tolerance
+        && qAbs(actual.blue() - expected.blue()) <= tolerance
+        && qAbs(actual.alpha() - expected.alpha()) <= tolerance;
+}
+
+QByteArray describe(const QColor& color)
+{
+    return color.name().toLatin1() + '/' + QByteArray::number(color.alpha());
+}
+
+bool sameFont(const QFont& a, const QFont& b)
+{
+    return a.key() == b.key() && a.letterSpacing() == b.letterSpacing()
+        && a.letterSpacingType() == b.letterSpacingType() && a.capitalization() == b.capitalization();
+}

@@ -1,0 +1,178 @@
+#include "material/qtmaterialoverlaywidget.h"
+#include "material/qtmaterialripple.h"
+#include "material/qtmaterialrippleoverlay.h"
+#include "material/qtmaterialstatetransition.h"
+#include "material/qtmaterialstatetransitionevent.h"
+#include "materialtest.h"
+
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QSignalSpy>
+#include <QState>
+#include <QStateMachine>
+#include <QtTest>
+
+class TestMaterialMachinery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // An overlay keeps covering its parent, and follows it to a new parent.
+    void overlayFollowsParent()
+    {
+        QWidget first;
+        first.resize(200, 100);
+        QWidget second;
+        second.resize(50, 60);
+
+        auto* overlay = new QtMaterialOverlayWidget;
+
+        overlay->setParent(&first);
+        QCOMPARE(overlay->geometry(), QRect(0, 0, 200, 100));
+        first.resize(300, 120);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QCOMPARE(overlay->geometry(), QRect(0, 0, 300, 120));
+
+        overlay->setParent(&second);
+        QCOMPARE(overlay->geometry(), QRect(0, 0, 50, 60));
+        // The old parent no longer drives it.
+        first.resize(400, 400);
+        QCoreApplication::processEvents();
+        QCOMPARE(overlay->geometry(), QRect(0, 0, 50, 60));
+        second.resize(70, 80);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QCOMPARE(overlay->geometry(), QRect(0, 0, 70, 80));
+    }
+
+    // The ripple overlay must never take the mouse from the widget below.
+    void rippleOverlayIsTransparentForMouse()
+    {
+        QWidget parent;
+        QtMaterialRippleOverlay overlay(&parent);
+        QVERIFY(overlay.testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(overlay.testAttribute(Qt::WA_NoSystemBackground));
+    }
+
+    // The default ripple: black, 0 to 300 and 0.5 to 0 over 800 ms, ease-out.
+    void rippleDefaults()
+    {
+        QtMaterialRipple ripple(QPoint(5, 6));
+        QCOMPARE(ripple.center(), QPoint(5, 6));
+        QCOMPARE(ripple.brush().color(), QColor(Qt::black));
+        QCOMPARE(ripple.brush().style(), Qt::SolidPattern);
+        for (QPropertyAnimation* animation : {ripple.radiusAnimation(), ripple.opacityAnimation()}) {
+            QCOMPARE(animation->duration(), 800);
+            QCOMPARE(animation->easingCurve().type(), QEasingCurve::OutQuad);
+            QCOMPARE(animation->targetObject(), &ripple);
+        }
+        QCOMPARE(ripple.radiusAnimation()->startValue().toReal(), 0.0);
+        QCOMPARE(ripple.radiusAnimation()->endValue().toReal(), 300.0);
+        QCOMPARE(ripple.opacityAnimation()->startValue().toReal(), 0.5);
+        QCOMPARE(ripple.opacityAnimation()->endValue().toReal(), 0.0);
+    }
+
+    // A ripple runs, then the overlay removes and deletes it.
+    void rippleLifecycle()
+    {
+        QWidget parent;
+        parent.resize(100, 100);
+        auto* overlay = new QtMaterialRippleOverlay(&parent);
+        overlay->addRipple(QPoint(50, 50), 40);
+        overlay->addRipple(QPoint(10, 10), 20);
+        QCOMPARE(overlay->ripples().size(), 2);
+        QPointer<QtMaterialRipple> first = overlay->ripples().at(0);
+        QCOMPARE(first->overlay(), overlay);
+        QCOMPARE(first->state(), QAbstractAnimation::Running);
+
+        first->setCurrentTime(400);
+        QVERIFY(first->radius() > 20 && first->radius() < 40);
+        QVERIFY(first->opacity() > 0 && first->opacity() < 0.5);
+
+        first->setCurrentTime(800);
+        QVERIFY(!first);
+        QCOMPARE(overlay->ripples().size(), 1);
+
+        // Removing a ripple that is not in the list is harmless.
+        QtMaterialRipple stranger(QPoint(0, 0));
+        overlay->removeRipple(&stranger);
+        QCOMPARE(overlay->ripples().size(), 1);
+    }
+
+    // Two ripples paint together, the newer over the older.
+    void ripplesPaintInOrder()
+    {
+        QWidget parent;
+        parent.resize(40, 40);
+        auto* overlay = new QtMaterialRippleOverlay(&parent);
+        overlay->resize(40, 40);
+        auto* older = new QtMaterialRipple(QPoint(20, 20));
+        older->setColor(Qt::red);
+        auto* newer = new QtMaterialRipple(QPoint(20, 20));
+        newer->setColor(Qt::blue);
+        overlay->addRipple(older);
+        overlay->addRipple(newer);
+        for (QtMaterialRipple* ripple : {older, newer}) {
+            ripple->pause();
+            ripple->setRadius(15);
+            ripple->setOpacity(1);
+        }
+        const QImage image = renderWidget(overlay);
+        QVERIFY2(sameColor(image.pixelColor(20, 20), QColor(Qt::blue)), describe(image.pixelColor(20, 20)));
+        QCOMPARE(image.pixelColor(2, 2).alpha(), 0);
+    }
+
+    // Ripples still running when their overlay dies are stopped and freed.
+    void overlayDeathFreesRipples()
+    {
+        auto* parent = new QWidget;
+        auto* overlay = new QtMaterialRippleOverlay(parent);
+        auto* ripple = new QtMaterialRipple(QPoint(1, 1));
+        QPointer<QtMaterialRipple> guard(ripple);
+        overlay->addRipple(ripple);
+        delete parent;
+        QVERIFY(guard);
+        QCOMPARE(guard->state(), QAbstractAnimation::Stopped);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+    }
+
+    void transitionMatches_data()
+    {
+        QTest::addColumn<int>("eventType");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("fires");
+        QTest::newRow("own number") << int(QEvent::User + 1) << 16 << true;
+        QTest::newRow("other number") << int(QEvent::User + 1) << 5 << false;
+        QTest::newRow("other type") << int(QEvent::User + 2) << 16 << false;
+    }
+    // A numbered transition fires only on its own number of the transition event type.
+    void transitionMatches()
+    {
+        QFETCH(int, eventType);
+        QFETCH(int, number);
+        QFETCH(bool, fires);
+
+        QStateMachine machine;
+        auto* from = new QState(&machine);
+        auto* to = new QState(&machine);
+        auto* transition = new QtMaterialStateTransition(16);
+        transition->setTargetState(to);
+        from->addTransition(transition);
+        machine.setInitialState(from);
+        machine.start();
+        QCoreApplication::processEvents();
+
+        if (eventType == QtMaterialStateTransitionEvent::Type) {
+            machine.postEvent(new QtMaterialStateTransitionEvent(number));
+        } else {
+            machine.postEvent(new QEvent(QEvent::Type(eventType)));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(machine.configuration().contains(to), fires);
+    }
+};
+
+QTEST_MAIN(TestMaterialMachinery)
+#include "tst_materialmachinery.moc"
