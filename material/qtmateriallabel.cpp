@@ -1,0 +1,200 @@
+#include "material/qtmateriallabel.h"
+#include "material/qtmateriallabel_p.h"
+#include "material/qtmaterialrippleoverlay.h"
+#include "material/qtmaterialstyle.h"
+#include "material/ripplegeometry.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+
+QtMaterialLabelPrivate::QtMaterialLabelPrivate(QtMaterialLabel* q)
+    : q_ptr(q)
+{
+}
+
+QtMaterialLabelPrivate::~QtMaterialLabelPrivate() = default;
+
+void QtMaterialLabelPrivate::init()
+{
+    Q_Q(QtMaterialLabel);
+
+    fontSlot = 8;
+    useThemeColors = true;
+
+    rippleOverlay = new QtMaterialRippleOverlay(q->parentWidget());
+    rippleOverlay->installEventFilter(q);
+
+    q->setStyle(&QtMaterialStyle::instance());
+    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    policy.setWidthForHeight(true);
+    q->setSizePolicy(policy);
+
+    if (q->parentWidget())
+        rippleOverlay->show();
+
+    applyColor();
+    applyFont();
+}
+
+void QtMaterialLabelPrivate::applyColor()
+{
+    Q_Q(QtMaterialLabel);
+    QPalette palette = q->palette();
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(q->color()));
+    q->setPalette(palette);
+}
+
+void QtMaterialLabelPrivate::applyFont()
+{
+    Q_Q(QtMaterialLabel);
+    q->setFont(QtMaterialStyle::instance().themeFont(fontSlot));
+}
+
+QtMaterialLabel::QtMaterialLabel(QWidget* parent, Qt::WindowFlags f)
+    : QLabel(parent, f)
+    , m_d(new QtMaterialLabelPrivate(this))
+{
+    m_d->init();
+}
+
+QtMaterialLabel::QtMaterialLabel(const QString& text, QWidget* parent, Qt::WindowFlags f)
+    : QLabel(text, parent, f)
+    , m_d(new QtMaterialLabelPrivate(this))
+{
+    m_d->init();
+}
+
+QtMaterialLabel::QtMaterialLabel(const QString& text, int fontSlot, QWidget* parent)
+    : QtMaterialLabel(text, parent)
+{
+    setFontStyle(fontSlot);
+}
+
+QtMaterialLabel::~QtMaterialLabel()
+{
+    // The overlay sits in the parent; it goes with the label it serves.
+    delete m_d->rippleOverlay.data();
+}
+
+void QtMaterialLabel::setFontStyle(int slot)
+{
+    Q_D(QtMaterialLabel);
+    d->fontSlot = slot;
+    d->applyFont();
+}
+
+int QtMaterialLabel::fontStyle() const
+{
+    Q_D(const QtMaterialLabel);
+    return d->fontSlot;
+}
+
+void QtMaterialLabel::setColor(const QColor& color)
+{
+    Q_D(QtMaterialLabel);
+    d->color = color;
+    d->useThemeColors = false;
+    d->applyColor();
+}
+
+QColor QtMaterialLabel::color() const
+{
+    Q_D(const QtMaterialLabel);
+    if (d->useThemeColors || !d->color.isValid())
+        return QtMaterialStyle::instance().themeColor(10);
+    return d->color;
+}
+
+void QtMaterialLabel::setUseThemeColors(bool value)
+{
+    Q_D(QtMaterialLabel);
+    if (d->useThemeColors == value)
+        return;
+    d->useThemeColors = value;
+    d->applyColor();
+    d->applyFont();
+}
+
+bool QtMaterialLabel::useThemeColors() const
+{
+    Q_D(const QtMaterialLabel);
+    return d->useThemeColors;
+}
+
+void QtMaterialLabel::setBackgroundColor(const QColor& color)
+{
+    QPalette palette;
+    palette.setColor(QPalette::All, QPalette::Window, color);
+    setPalette(palette);
+}
+
+bool QtMaterialLabel::event(QEvent* event)
+{
+    Q_D(QtMaterialLabel);
+
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (d->rippleOverlay)
+            d->rippleOverlay->setGeometry(doubledOverlayRect(geometry()));
+        break;
+    case QEvent::ParentChange:
+        if (QWidget* parent = parentWidget()) {
+            if (d->rippleOverlay) {
+                d->rippleOverlay->setParent(parent);
+                d->rippleOverlay->show();
+            }
+        }
+        break;
+    case QEvent::StyleChange:
+        d->applyColor();
+        d->applyFont();
+        break;
+    default:
+        break;
+    }
+    return QLabel::event(event);
+}
+
+bool QtMaterialLabel::eventFilter(QObject* watched, QEvent* event)
+{
+    Q_D(QtMaterialLabel);
+    if (event->type() == QEvent::Resize && d->rippleOverlay && watched == d->rippleOverlay)
+        d->rippleOverlay->setGeometry(doubledOverlayRect(geometry()));
+    return QLabel::eventFilter(watched, event);
+}
+
+void QtMaterialLabel::mousePressEvent(QMouseEvent* event)
+{
+    Q_D(QtMaterialLabel);
+
+    QLabel::mousePressEvent(event);
+
+    if (d->rippleOverlay) {
+        const QPoint center(qRound(d->rippleOverlay->width() / 2.0),
+                            qRound(d->rippleOverlay->height() / 2.0));
+        d->rippleOverlay->addRipple(center, width());
+    }
+
+    if (event->button() == Qt::LeftButton)
+        pressedInside = rect().contains(event->localPos().toPoint());
+}
+
+void QtMaterialLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+
+    if (!pressedInside)
+        return;
+    pressedInside = false;
+    if (rect().contains(event->localPos().toPoint()))
+        emit signalsPressed();
+}
+
+void QtMaterialLabel::mouseMoveEvent(QMouseEvent* event)
+{
+    QLabel::mouseMoveEvent(event);
+
+    if (pressedInside && !rect().contains(event->localPos().toPoint()))
+        pressedInside = false;
+}
