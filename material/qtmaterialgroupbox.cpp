@@ -1,5 +1,6 @@
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmaterialgroupbox_p.h"
+#include "material/themedtext.h"
 #include "material/qtmaterialstyle.h"
 
 #include <QEvent>
@@ -22,9 +23,7 @@ void QtMaterialGroupBoxPrivate::init()
 void QtMaterialGroupBoxPrivate::applyColor()
 {
     Q_Q(QtMaterialGroupBox);
-    QPalette palette = q->palette();
-    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(q->color()));
-    q->setPalette(palette);
+    applyWindowTextColor(q, q->color());
 }
 
 void QtMaterialGroupBoxPrivate::applyFont()

@@ -2,7 +2,7 @@
 #include "material/qtmaterialiconbutton_p.h"
 #include "material/qtmaterialrippleoverlay.h"
 #include "material/qtmaterialstyle.h"
-#include "material/ripplegeometry.h"
+#include "material/doubledoverlay.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -108,32 +108,15 @@ QColor QtMaterialIconButton::disabledColor() const
 bool QtMaterialIconButton::event(QEvent* event)
 {
     Q_D(QtMaterialIconButton);
-
-    switch (event->type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (d->rippleOverlay)
-            d->rippleOverlay->setGeometry(doubledOverlayRect(geometry()));
-        break;
-    case QEvent::ParentChange:
-        if (QWidget* parent = parentWidget()) {
-            if (d->rippleOverlay) {
-                d->rippleOverlay->setParent(parent);
-                d->rippleOverlay->show();
-            }
-        }
-        break;
-    default:
-        break;
-    }
+    keepDoubledOverlay(this, d->rippleOverlay, this, event);
     return QAbstractButton::event(event);
 }
 
 bool QtMaterialIconButton::eventFilter(QObject* watched, QEvent* event)
 {
     Q_D(QtMaterialIconButton);
-    if (event->type() == QEvent::Resize && d->rippleOverlay && watched == d->rippleOverlay)
-        d->rippleOverlay->setGeometry(doubledOverlayRect(geometry()));
+    if (watched == d->rippleOverlay)
+        keepDoubledOverlay(this, d->rippleOverlay, watched, event);
     return QAbstractButton::eventFilter(watched, event);
 }
 
@@ -143,11 +126,7 @@ void QtMaterialIconButton::mousePressEvent(QMouseEvent* event)
 
     QAbstractButton::mousePressEvent(event);
 
-    if (d->rippleOverlay) {
-        const QPoint center(qRound(d->rippleOverlay->width() / 2.0),
-                            qRound(d->rippleOverlay->height() / 2.0));
-        d->rippleOverlay->addRipple(center, iconSize().width());
-    }
+    addCentredRipple(d->rippleOverlay, iconSize().width());
 }
 
 void QtMaterialIconButton::mouseReleaseEvent(QMouseEvent* event)

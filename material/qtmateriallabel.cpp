@@ -2,7 +2,8 @@
 #include "material/qtmateriallabel_p.h"
 #include "material/qtmaterialrippleoverlay.h"
 #include "material/qtmaterialstyle.h"
-#include "material/ripplegeometry.h"
+#include "material/doubledoverlay.h"
+#include "material/themedtext.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -39,9 +40,7 @@ void QtMaterialLabelPrivate::init()
 void QtMaterialLabelPrivate::applyColor()
 {
     Q_Q(QtMaterialLabel);
-    QPalette palette = q->palette();
-    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(q->color()));
-    q->setPalette(palette);
+    applyWindowTextColor(q, q->color());
 }
 
 void QtMaterialLabelPrivate::applyFont()
@@ -132,26 +131,10 @@ bool QtMaterialLabel::event(QEvent* event)
 {
     Q_D(QtMaterialLabel);
 
-    switch (event->type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (d->rippleOverlay)
-            d->rippleOverlay->setGeometry(doubledOverlayRect(geometry()));
-        break;
-    case QEvent::ParentChange:
-        if (QWidget* parent = parentWidget()) {
-            if (d->rippleOverlay) {
-                d->rippleOverlay->setParent(parent);
-                d->rippleOverlay->show();
-            }
-        }
-        break;
-    case QEvent::StyleChange:
+    keepDoubledOverlay(this, d->rippleOverlay, this, event);
+    if (event->type() == QEvent::StyleChange) {
         d->applyColor();
         d->applyFont();
-        break;
-    default:
-        break;
     }
     return QLabel::event(event);
 }
@@ -159,8 +142,8 @@ bool QtMaterialLabel::event(QEvent* event)
 bool QtMaterialLabel::eventFilter(QObject* watched, QEvent* event)
 {
     Q_D(QtMaterialLabel);
-    if (event->type() == QEvent::Resize && d->rippleOverlay && watched == d->rippleOverlay)
-        d->rippleOverlay->setGeometry(doubledOverlayRect(geometry()));
+    if (watched == d->rippleOverlay)
+        keepDoubledOverlay(this, d->rippleOverlay, watched, event);
     return QLabel::eventFilter(watched, event);
 }
 
@@ -170,11 +153,7 @@ void QtMaterialLabel::mousePressEvent(QMouseEvent* event)
 
     QLabel::mousePressEvent(event);
 
-    if (d->rippleOverlay) {
-        const QPoint center(qRound(d->rippleOverlay->width() / 2.0),
-                            qRound(d->rippleOverlay->height() / 2.0));
-        d->rippleOverlay->addRipple(center, width());
-    }
+    addCentredRipple(d->rippleOverlay, width());
 
     if (event->button() == Qt::LeftButton)
         pressedInside = rect().contains(event->localPos().toPoint());
