@@ -11,7 +11,13 @@ function(voq_library target)
     file(WRITE "${empty}" "")
     set(sources "${empty}")
   endif()
-  add_library(${target} STATIC ${sources} ${ARG_RESOURCES})
+  # moc reruns only when a file it read changes, and a glob adds files without
+  # touching any CMakeLists.txt: this header, rewritten only when the list changes,
+  # is read by moc and so makes it look again when files come or go.
+  string(REPLACE ";" "\n// " source_list "${sources}")
+  set(list_header "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.h")
+  file(CONFIGURE OUTPUT "${list_header}" CONTENT "// ${source_list}\n")
+  add_library(${target} STATIC ${sources} ${ARG_RESOURCES} "${list_header}")
   set(qt_targets)
   foreach(module IN LISTS ARG_QT)
     list(APPEND qt_targets Qt5::${module})

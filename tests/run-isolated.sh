@@ -2,6 +2,14 @@
 # Runs one test executable from a fresh application directory, with its own
 # settings, temporary folder and home, all removed afterwards.
 set -eu
+
+# Each test gets its own network namespace (loopback only), so tests that bind
+# the bus ports or fixed loopback addresses never meet each other.
+if [ -z "${VOQ_TEST_NETNS:-}" ] && [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null 2>&1; then
+  export VOQ_TEST_NETNS=1
+  exec unshare --net -- sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
+fi
+
 exe=$1
 shift
 root=$(mktemp -d "${TMPDIR:-/tmp}/voqtest.XXXXXX")
