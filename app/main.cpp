@@ -2,6 +2,7 @@
 #include "core/startup.h"
 #include "frame/mainwindow.h"
 #include "frame/zelmessagebox.h"
+#include "storage/databasestartup.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     }
 
     initApplication();
+    initDatabase();
 
     auto *window = new MainWindow;
     window->show();

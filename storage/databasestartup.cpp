@@ -1,0 +1,243 @@
+#include "storage/databasestartup.h"
+
+#include "core/globals.h"
+#include "core/hostaddress.h"
+#include "storage/commandvocabulary.h"
+#include "storage/cppsqlite3db.h"
+#include "storage/firmwareversions.h"
+#include "storage/projectfiles.h"
+#include "storage/projectlist.h"
+#include "storage/schema.h"
+#include "storage/schemacolumns.h"
+#include "storage/schemaupgrade.h"
+#include "storage/seededcodes.h"
+#include "storage/sqlvalues.h"
+
+#include <QDate>
+#include <QDebug>
+#include <QDir>
+#include <QHash>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kNetwork = QStringLiteral("tbl_network");
+const QString kIpPortMac = QStringLiteral("tbl_ip_port_mac");
+const QString kVersion = QStringLiteral("tbl_version");
+
+using Seeding = void (*)();
+
+const QHash<QString, Seeding> &seedings()
+{
+    static const QHash<QString, Seeding> table = {
+        {QStringLiteral("tbl_log_type"), &seedLogTypes},
+        {QStringLiteral("tbl_message_type"), &seedMessageTypes},
+        {QStringLiteral("tbl_message_status"), &seedMessageStatus},
+        {QStringLiteral("tbl_server_ip"), &seedServerIps},
+        {QStringLiteral("tbl_domain"), &seedDomains},
+        {QStringLiteral("tbl_fnt_type"), &seedFunctionTypes},
+        {QStringLiteral("tbl_fnt_prm1"), &seedFunctionParams},
+        {QStringLiteral("tbl_comp2_item"), &seedComp2Items},
+        {QStringLiteral("tbl_comp3_item"), &seedComp3Items},
+        {QStringLiteral("tbl_schedule_version"), &seedScheduleVersions},
+        {QStringLiteral("tbl_energy_version"), &seedEnergyVersions},
+    };
+    return table;
+}
+
+// One step as one transaction: a table is never left created but half seeded,
+// which no later opening would notice.
+template <typename Work>
+void inTransaction(Work work)
+{
+    const bool began = g_cppSQLite3DB.beginTransaction();
+    work();
+    if (began && !g_cppSQLite3DB.commitTransaction())
+        g_cppSQLite3DB.rollbackTransaction();
+}
+
+QString emptyIfNull(const QString &text)
+{
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+void purgeTable(const QString &table, const QString &timeColumn, const QDateTime &now)
+{
+    const QString cutOff =
+        now.addDays(-g_retainDays.toInt()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Names are fixed here; the times are text in an order that sorts as time.
+    g_cppSQLite3DB.execSql(QStringLiteral("delete from %1 where %2 <= ?").arg(table, timeColumn), {cutOff});
+}
+
+// Older files lack columns; they are added so the stored settings survive.
+void repairNetworkTable()
+{
+    inTransaction([] {
+        if (!g_cppSQLite3DB.tableExists(kNetwork)) {
+            createTable(kNetwork);
+            insertDefaultNetworkRow();
+            return;
+        }
+        addMissingColumns(kNetwork, QStringLiteral("host_ip"), emptyIfNull(g_hostIp));
+        // Without its one row the network settings could never be saved.
+        if (!dbHasRows(QStringLiteral("select id from tbl_network"), {}))
+            insertDefaultNetworkRow();
+    });
+}
+
+// Keeps the gateway modules of the ten newest update times (ties included).
+void repairIpPortMacTable()
+{
+    inTransaction([] {
+        if (!g_cppSQLite3DB.tableExists(kIpPortMac))
+            createTable(kIpPortMac);
+        else
+            addMissingColumns(kIpPortMac);
+        g_cppSQLite3DB.execSql(
+            QStringLiteral("delete from tbl_ip_port_mac where update_time not in "
+                           "(select update_time from tbl_ip_port_mac order by update_time desc limit 10)"));
+    });
+}
+
+void createMissingTable(const QString &table)
+{
+    if (g_cppSQLite3DB.tableExists(table))
+        return;
+    inTransaction([&table] {
+        if (!createTable(table))
+            return;
+        if (const Seeding seed = seedings().value(table))
+            seed();
+        if (table == kVersion)
+            insertVersionRow();
+    });
+}
+
+} // namespace
+
+QString projectDatabasePath(const QString &name)
+{
+    const QString folder = projectFolderPath(name);
+    if (folder.isEmpty())
+        return QString();
+    return folder + QStringLiteral("/%1.db3").arg(name);
+}
+
+void initDatabase()
+{
+    const QString databaseFolder = databaseFolderPath();
+    if (!QDir(databaseFolder).exists())
+        QDir().mkpath(databaseFolder);
+
+    QStringList names;
+    projectNames(names);
+    if (names.isEmpty())
+        createProjectXml();
+    upgradeProjectXml(names);
+
+    QString current;
+    if (!currentProjectName(current)) {
+        // A list without a usable current project opens its first project.
+        const QStringList listed = projectNames();
+        if (listed.isEmpty()) {
+            qWarning("Error: no project to open.");
+            return;
+        }
+        current = listed.first();
+        qWarning().noquote() << "No current project in project.xml; opening" << current;
+        setCurrentProject(current);
+    }
+
+    const QString folder = projectFolderPath(current);
+    if (!QDir(folder).exists())
+        QDir().mkpath(folder);
+
+    setHostIpStore([](const QString &hostIp) {
+        g_cppSQLite3DB.execSql(QStringLiteral("update tbl_network set host_ip = ?"), {hostIp});
+    });
+    createTables(projectDatabasePath(current));
+}
+
+void createTables(const QString &path)
+{
+    g_cppSQLite3DB.close();
+    g_cppSQLite3DB.setDatabaseName(path);
+    completeProjectDatabase();
+    loadNetworkSettings();
+}
+
+void completeProjectDatabase()
+{
+    for (const QString &table : projectTables()) {
+        if (table == kNetwork) {
+            repairNetworkTable();
+        } else if (table == kIpPortMac) {
+            repairIpPortMacTable();
+        } else {
+            createMissingTable(table);
+            if (table == QLatin1String("tbl_log"))
+                purgeTable(table, QStringLiteral("log_time"), QDateTime::currentDateTime());
+            else if (table == QLatin1String("tbl_message_log"))
+                purgeTable(table, QStringLiteral("recv_time"), QDateTime::currentDateTime());
+        }
+    }
+    upgradeDatabase();
+}
+
+bool isProjectDatabase(const QString &path)
+{
+    g_cppSQLite3DB.close();
+    g_cppSQLite3DB.setDatabaseName(path);
+    if (!g_cppSQLite3DB.tableExists(kVersion))
+        return false;
+    if (!g_cppSQLite3DB.fieldExists(QStringLiteral("name"), kVersion))
+        return false;
+    QString name;
+    if (!dbValueString(QStringLiteral("select name from tbl_version"), {}, QStringLiteral("name"), name))
+        return false;
+    return name == QLatin1String("voq");
+}
+
+void loadNetworkSettings()
+{
+    g_ipPortMac.clear();
+    g_networkPassword.clear();
+    g_serverIp.clear();
+    g_domainName.clear();
+    g_hostIp.clear();
+    QSqlQuery query = g_cppSQLite3DB.querySql(QStringLiteral("select * from tbl_network"));
+    if (!query.next())
+        return;
+    const QSqlRecord row = query.record();
+    const auto text = [&row](const char *column) {
+        const int index = row.indexOf(QLatin1String(column));
+        return index < 0 ? QString() : row.value(index).toString();
+    };
+    g_ipPortMac = text("ip_port_mac");
+    g_networkPassword = text("password");
+    g_serverIp = text("server_ip");
+    g_domainName = text("domain_name");
+    g_hostIp = text("host_ip");
+}
+
+void purgeLogs(const QDateTime &now)
+{
+    purgeTable(QStringLiteral("tbl_log"), QStringLiteral("log_time"), now);
+    purgeTable(QStringLiteral("tbl_message_log"), QStringLiteral("recv_time"), now);
+}
+
+void insertDefaultNetworkRow()
+{
+    const QString empty(QLatin1String(""));
+    g_cppSQLite3DB.execSql(
+        QStringLiteral("insert into tbl_network(subnet_id,device_id,ip_port_mac,password,server_ip,domain_name,"
+                       "host_ip,server_type,static_server_ip,static_domain) values(?,?,?,?,?,?,?,?,?,?)"),
+        {0, 0, empty, empty, empty, empty, emptyIfNull(g_hostIp), 0, empty, empty});
+}
+
+void insertVersionRow()
+{
+    g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_version(name,version,date) values(?,?,?)"),
+                           {QStringLiteral("voq"), currentSchemaVersionText(),
+                            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+}

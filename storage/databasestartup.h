@@ -1,0 +1,43 @@
+#pragma once
+
+// Opening a project database and holding it in the shape the application
+// expects: every table present and the seeded ones filled, old log rows
+// purged, the network row repaired and loaded, the schema upgraded. Each
+// operation leaves g_cppSQLite3DB open on the file it handled.
+
+#include <QDateTime>
+#include <QString>
+
+// g_appDirPath + "/database/<name>/<name>.db3"; empty for a refused project name.
+QString projectDatabasePath(const QString &name);
+
+// Start-up: database folder, project list (written or brought up to date), the
+// current project's folder and its database through createTables. Installs the
+// writer that keeps a changed host address in tbl_network.
+void initDatabase();
+
+// Opens the file as the current project database, completes it and loads the
+// network settings from it.
+void createTables(const QString &path);
+
+// Completes the database that g_cppSQLite3DB is open on: missing tables created
+// (and seeded), logs purged, tbl_network and tbl_ip_port_mac repaired, the
+// version row written when its table is new, the schema upgraded. Does not
+// touch the network-setting strings.
+void completeProjectDatabase();
+
+// True when the file's tbl_version names it a project database of this system.
+// Leaves the connection open on that file; a missing file is created empty.
+bool isProjectDatabase(const QString &path);
+
+// The five network-setting strings from the first row of tbl_network, empty
+// without a row.
+void loadNetworkSettings();
+
+// Deletes the rows of tbl_log and tbl_message_log written at or before `now`
+// less the retention days (g_retainDays).
+void purgeLogs(const QDateTime &now);
+
+// The rows a new or repaired project database starts with.
+void insertDefaultNetworkRow();
+void insertVersionRow();

@@ -1,0 +1,471 @@
+#include "core/globals.h"
+#include "core/hostaddress.h"
+#include "sqlitetool.h"
+#include "storage/cppsqlite3db.h"
+#include "storage/databasestartup.h"
+#include "storage/projectlist.h"
+#include "tests/support/testenvironment.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QtTest>
+
+namespace {
+
+// Older forms of the two tables the upgrade rebuilds, as releases before 3.07 wrote them.
+const char kOldVoq[] =
+    "create table tbl_voq(id integer primary key,voq_id integer,voq_type integer,voq_remark nvarchar,"
+    "icon_name nvarchar,subnet_id integer,device_id integer,channel integer,unit nvarchar,measure_low double,"
+    "measure_high double,open nvarchar,close nvarchar,room_id integer);"
+    "insert into tbl_voq values(1,1,1,'Pressure','voq_01',1,20,1,'bar',4,20,'','',3);"
+    "insert into tbl_voq values(2,2,3,'Door','voq_02',1,21,2,'',4,20,'Open','Closed',3);"
+    "insert into tbl_voq values(3,3,0,'Voltage','voq_03',1,22,3,'V',0.5,9.5,'','',4);";
+const char kOldWaterManager[] =
+    "create table tbl_water_manager(id integer primary key,water_manager_id integer,water_manager_remark nvarchar,"
+    "water_meter_subnet_id integer,water_meter_device_id integer,water_meter_channel integer,"
+    "water_temp_subnet_id integer,water_temp_device_id integer,water_temp_channel integer,"
+    "water_tank_subnet_id integer,water_tank_device_id integer,water_tank_channel integer,"
+    "water_tank_type integer,water_tank_unit nvarchar,water_tank_max_capacity double,"
+    "water_tank_min_capacity double,water_tank_max_value double,water_tank_min_value double,room_id integer);"
+    "insert into tbl_water_manager values(1,1,'Garden tank',1,30,1,1,31,2,1,32,3,1,'L',5000,200,20,4,3);"
+    "insert into tbl_water_manager values(2,2,'Roof tank',1,40,1,1,41,2,1,42,3,0,'m3',8,1,10,0,5);";
+// The current form of tbl_voq and its work table, written out here.
+const char kVoqColumns[] =
+    "(id integer primary key,voq_id integer,voq_type integer,voq_remark nvarchar,icon_name nvarchar,"
+    "subnet_id integer,device_id integer,channel integer,unit nvarchar,measure_low double,measure_high double,"
+    "min_value double,max_value double,open nvarchar,close nvarchar,room_id integer);";
+const char kVersionTable[] = "create table tbl_version(id integer primary key,name nvarchar,version nvarchar,date nvarchar);";
+// Seeded tables in a state the upgrade must replace and table completion must keep.
+const char kStaleSeeds[] =
+    "create table tbl_log_type(id integer primary key,log_type integer,log_type_name nvarchar);"
+    "insert into tbl_log_type(log_type,log_type_name) values(0,'stale');"
+    "create table tbl_message_status(id integer primary key,message_status integer,message_status_name nvarchar);";
+
+const char kVoqRanges[] = "select voq_id,voq_type,measure_low,measure_high,min_value,max_value,voq_remark,open,close,"
+                          "room_id from tbl_voq order by id";
+const char kConvertedVoq[] = "1|1|0.0|10.0|4.0|20.0|Pressure|||3\n"
+                             "2|3|0.0|0.0|4.0|20.0|Door|Open|Closed|3\n"
+                             "3|0|0.0|10.0|0.5|9.5|Voltage|||4";
+const char kOldVoqQuery[] = "select voq_id,voq_type,measure_low,measure_high,voq_remark,open,close,room_id from tbl_voq "
+                            "order by id";
+const char kOldVoqRows[] = "1|1|4.0|20.0|Pressure|||3\n"
+                           "2|3|4.0|20.0|Door|Open|Closed|3\n"
+                           "3|0|0.5|9.5|Voltage|||4";
+
+QString versionRow(const QString &version)
+{
+    return QStringLiteral("insert into tbl_version(name,version,date) values('voq','%1','2019-05-01');").arg(version);
+}
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString stamp(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
+class TestDatabaseStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_path;
+
+    // A fixture written by the sqlite3 tool, then opened by start-up.
+    void startWith(const QString &sql)
+    {
+        QVERIFY(sqliteRun(m_path, sql));
+        createTables(m_path);
+        g_cppSQLite3DB.close();
+    }
+
+    QString read(const QString &sql) { return sqliteRead(m_path, sql); }
+
+private slots:
+    void initTestCase()
+    {
+        useApplicationNames();
+        g_appDirPath = QCoreApplication::applicationDirPath();
+        m_path = QDir::temp().filePath(QStringLiteral("fixture.db3"));
+    }
+
+    void init()
+    {
+        g_cppSQLite3DB.close();
+        QFile::remove(m_path);
+        QDir(g_appDirPath + QStringLiteral("/database")).removeRecursively();
+        g_retainDays = QStringLiteral("30");
+        g_hostIp = QStringLiteral("192.0.2.50");
+        g_ipPortMac = g_networkPassword = g_serverIp = g_domainName = QStringLiteral("stale");
+        setHostIpStore(nullptr);
+    }
+
+    void cleanupTestCase() { g_cppSQLite3DB.close(); }
+
+    // A newcomer gets the project "Home" with every table, seeded, and the rows a project starts with.
+    void newInstallation()
+    {
+        g_hostIp.clear();
+        initDatabase();
+        QString current;
+        QVERIFY(currentProjectName(current));
+        QCOMPARE(current, QStringLiteral("Home"));
+        const QString home = g_appDirPath + QStringLiteral("/database/Home/Home.db3");
+        QCOMPARE(g_cppSQLite3DB.isOpen(), true);
+        g_cppSQLite3DB.close();
+        QCOMPARE(sqliteRead(home, QStringLiteral("select count(*) from sqlite_master where type = 'table'")),
+                 QStringLiteral("39"));
+        QCOMPARE(sqliteRead(home, QStringLiteral("select (select count(*) from tbl_log_type) || ' ' || (select count(*) "
+                                                 "from tbl_fnt_type) || ' ' || (select count(*) from tbl_energy_version)")),
+                 QStringLiteral("2 51 65"));
+        QCOMPARE(sqliteRead(home, QStringLiteral("select * from tbl_network")), QStringLiteral("1|0|0||||||0||"));
+        QCOMPARE(sqliteRead(home, QStringLiteral("select name, version, date from tbl_version")),
+                 QStringLiteral("voq|3.11|") + today());
+        QCOMPARE(g_ipPortMac, QString());
+        QCOMPARE(g_serverIp, QString());
+    }
+
+    // The main window's host-address refresh lands in the open project's network row.
+    void hostAddressIsStored()
+    {
+        initDatabase();
+        refreshHostIp({QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("192.0.2.7"))});
+        g_cppSQLite3DB.close();
+        QCOMPARE(sqliteRead(g_appDirPath + QStringLiteral("/database/Home/Home.db3"),
+                            QStringLiteral("select host_ip from tbl_network")),
+                 QStringLiteral("192.0.2.7"));
+    }
+
+    void projectListCases_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("current project without a folder")
+            << "<general><project><name>Home</name><electricity_rental>0.0</electricity_rental></project>"
+               "<project><name>Office</name><electricity_rental>0.0</electricity_rental></project>"
+               "<current><name>Office</name></current></general>"
+            << "Office";
+        QTest::newRow("unusable current name opens the first project")
+            << "<general><project><name>Villa</name><electricity_rental>0.0</electricity_rental></project>"
+               "<current><name>../escape</name></current></general>"
+            << "Villa";
+        QTest::newRow("no project at all gets the default list")
+            << "<general><current><name>Home</name></current></general>" << "Home";
+    }
+
+    // Whatever the list holds, start-up opens one listed project and names it current.
+    void projectListCases()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QString, opened);
+        QDir().mkpath(g_appDirPath + QStringLiteral("/database"));
+        QFile file(g_appDirPath + QStringLiteral("/database/project.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(xml.toUtf8());
+        file.close();
+        initDatabase();
+        QCOMPARE(currentProjectName(), opened);
+        const QString path = projectDatabasePath(opened);
+        g_cppSQLite3DB.close();
+        QCOMPARE(sqliteRead(path, QStringLiteral("select version from tbl_version")), QStringLiteral("3.11"));
+        QVERIFY(!QFileInfo::exists(g_appDirPath + QStringLiteral("/database/escape")));
+    }
+
+    void upgradeByVersion_data()
+    {
+        QTest::addColumn<QString>("versionSql");
+        QTest::addColumn<bool>("rebuilt");
+        QTest::addColumn<bool>("reseeded");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("3.11 is left alone") << versionRow("3.11") << false << false << "3.11|2019-05-01";
+        QTest::newRow("3.10 reseeds only") << versionRow("3.10") << false << true << "3.11|" + today();
+        QTest::newRow("3.07 reseeds only") << versionRow("3.07") << false << true << "3.11|" + today();
+        QTest::newRow("3.06 rebuilds too") << versionRow("3.06") << true << true << "3.11|" + today();
+        QTest::newRow("3.00 rebuilds too") << versionRow("3.00") << true << true << "3.11|" + today();
+        QTest::newRow("not a number counts as 0") << versionRow("abc") << true << true << "3.11|" + today();
+        QTest::newRow("no version row, no upgrade, no row added") << QString() << false << false << "";
+    }
+
+    // The stored version decides what the upgrade does, compared as a number.
+    void upgradeByVersion()
+    {
+        QFETCH(QString, versionSql);
+        QFETCH(bool, rebuilt);
+        QFETCH(bool, reseeded);
+        QFETCH(QString, version);
+        startWith(QLatin1String(kVersionTable) + versionSql + QLatin1String(kOldVoq) + QLatin1String(kStaleSeeds));
+        QCOMPARE(read(QStringLiteral("select count(*) from pragma_table_info('tbl_voq') where name = 'min_value'")),
+                 rebuilt ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(read(QStringLiteral("select count(*) from tbl_log_type")), reseeded ? QStringLiteral("2") : QStringLiteral("1"));
+        QCOMPARE(read(QStringLiteral("select count(*) from tbl_message_status")),
+                 reseeded ? QStringLiteral("5") : QStringLiteral("0"));
+        QCOMPARE(read(QStringLiteral("select version, date from tbl_version")), version);
+    }
+
+    // Measures become signal ranges; the water tank's lower capacity restarts at 0 and the pump is added.
+    void rebuildConvertsRows()
+    {
+        startWith(QLatin1String(kVersionTable) + versionRow(QStringLiteral("3.00")) + QLatin1String(kOldVoq)
+                  + QLatin1String(kOldWaterManager));
+        QCOMPARE(read(QLatin1String(kVoqRanges)), QLatin1String(kConvertedVoq));
+        QCOMPARE(read(QStringLiteral("select water_manager_id,water_manager_remark,water_meter_device_id,water_temp_channel,"
+                                     "water_tank_type,water_tank_unit,water_tank_max_capacity,water_tank_min_capacity,"
+                                     "water_tank_max_value,water_tank_min_value,water_pump_subnet_id,"
+                                     "water_pump_device_id,water_pump_channel,room_id from tbl_water_manager order by id")),
+                 QStringLiteral("1|Garden tank|30|2|1|L|5000.0|0.0|20.0|4.0|0|0|0|3\n"
+                                "2|Roof tank|40|2|0|m3|8.0|0.0|10.0|0.0|0|0|0|5"));
+        QCOMPARE(read(QStringLiteral("select count(*) from sqlite_master where name like '%_temp'")), QStringLiteral("0"));
+        QVERIFY(read(QStringLiteral("select sql from sqlite_master where name = 'tbl_water_manager'"))
+                    .contains(QStringLiteral("water_pump_channel integer default 0,room_id integer)")));
+    }
+
+    // A failing step rolls the whole upgrade back: no VOQ point or water manager is lost,
+    // nothing is converted twice once the cause is gone.
+    void failedUpgradeLosesNothing()
+    {
+        const QString old = QLatin1String(kVersionTable) + versionRow(QStringLiteral("3.00")) + QLatin1String(kOldVoq)
+            + QLatin1String(kOldWaterManager) + QLatin1String(kStaleSeeds);
+        // The work table's name is taken, so creating it fails after tbl_voq was rebuilt.
+        startWith(old + QStringLiteral("create view tbl_water_manager_temp as select 1 as x;"));
+        QCOMPARE(read(QLatin1String(kOldVoqQuery)), QLatin1String(kOldVoqRows));
+        QCOMPARE(read(QStringLiteral("select count(*), sum(water_tank_min_capacity) from tbl_water_manager")),
+                 QStringLiteral("2|201.0"));
+        QCOMPARE(read(QStringLiteral("select version from tbl_version")), QStringLiteral("3.00"));
+        QCOMPARE(read(QStringLiteral("select log_type_name from tbl_log_type")), QStringLiteral("stale"));
+        QCOMPARE(read(QStringLiteral("select count(*) from sqlite_master where name = 'tbl_voq_temp'")),
+                 QStringLiteral("0"));
+
+        QVERIFY(sqliteRun(m_path, QStringLiteral("drop view tbl_water_manager_temp;")));
+        createTables(m_path);
+        g_cppSQLite3DB.close();
+        QCOMPARE(read(QLatin1String(kVoqRanges)), QLatin1String(kConvertedVoq));
+        QCOMPARE(read(QStringLiteral("select version from tbl_version")), QStringLiteral("3.11"));
+    }
+
+    void leftOverWorkTable_data()
+    {
+        const QString converted = QStringLiteral(
+            "insert into %1 values(1,1,1,'Pressure','voq_01',1,20,1,'bar',0,10,4,20,'','',3);"
+            "insert into %1 values(2,2,3,'Door','voq_02',1,21,2,'',0,0,4,20,'Open','Closed',3);"
+            "insert into %1 values(3,3,0,'Voltage','voq_03',1,22,3,'V',0,10,0.5,9.5,'','',4);");
+        const QString work = QStringLiteral("create table tbl_voq_temp") + QLatin1String(kVoqColumns);
+        const QString current = QStringLiteral("create table tbl_voq") + QLatin1String(kVoqColumns);
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("table dropped and partly refilled")
+            << work + converted.arg(QStringLiteral("tbl_voq_temp")) + current
+                + converted.arg(QStringLiteral("tbl_voq")).section(QLatin1Char(';'), 0, 0) + QLatin1Char(';');
+        QTest::newRow("table dropped") << work + converted.arg(QStringLiteral("tbl_voq_temp"));
+        QTest::newRow("table copied back, work table not yet dropped")
+            << work + converted.arg(QStringLiteral("tbl_voq_temp")) + current + converted.arg(QStringLiteral("tbl_voq"));
+        QTest::newRow("work table partly filled")
+            << QLatin1String(kOldVoq) + work + converted.arg(QStringLiteral("tbl_voq_temp")).section(QLatin1Char(';'), 0, 0)
+                + QLatin1Char(';');
+        QTest::newRow("empty work table") << QLatin1String(kOldVoq) + work;
+    }
+
+    // An interrupted rebuild of an older release is finished from whichever table holds the data,
+    // converting every point exactly once.
+    void leftOverWorkTable()
+    {
+        QFETCH(QString, fixture);
+        startWith(QLatin1String(kVersionTable) + versionRow(QStringLiteral("3.00")) + fixture);
+        QCOMPARE(read(QLatin1String(kVoqRanges)), QLatin1String(kConvertedVoq));
+        QCOMPARE(read(QStringLiteral("select count(*) from sqlite_master where name = 'tbl_voq_temp'")),
+                 QStringLiteral("0"));
+    }
+
+    void networkRepair_data()
+    {
+        const QString full = QStringLiteral(
+            "create table tbl_network(id integer primary key,subnet_id integer,device_id integer,ip_port_mac nvarchar,"
+            "password nvarchar,server_ip nvarchar,domain_name nvarchar,host_ip nvarchar,server_type integer,"
+            "static_server_ip nvarchar,static_domain nvarchar);");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("missing table gets the default row")
+            << QString() << "0|0|||||192.0.2.50|0||" << "||||192.0.2.50";
+        QTest::newRow("older table without static_domain keeps its settings")
+            << "create table tbl_network(id integer primary key,subnet_id integer,device_id integer,ip_port_mac nvarchar,"
+               "password nvarchar,server_ip nvarchar,domain_name nvarchar,host_ip nvarchar,server_type integer,"
+               "static_server_ip nvarchar);"
+               "insert into tbl_network values(1,1,100,'01-02-03-04-05-06-07-08','1234','198.51.100.11',"
+               "'gw.example.invalid','192.0.2.60',1,'ZEL Server AUS');"
+            << "1|100|01-02-03-04-05-06-07-08|1234|198.51.100.11|gw.example.invalid|192.0.2.60|1|ZEL Server AUS|"
+            << "01-02-03-04-05-06-07-08|1234|198.51.100.11|gw.example.invalid|192.0.2.60";
+        QTest::newRow("oldest table gets server columns and this PC's address")
+            << "create table tbl_network(id integer primary key,subnet_id integer,device_id integer,ip_port_mac nvarchar,"
+               "password nvarchar,server_ip nvarchar,domain_name nvarchar);"
+               "insert into tbl_network values(1,2,200,'11-12-13-14-15-16-17-18','abcd','','');"
+            << "2|200|11-12-13-14-15-16-17-18|abcd|||192.0.2.50|0||"
+            << "11-12-13-14-15-16-17-18|abcd|||192.0.2.50";
+        QTest::newRow("table without its row gets the default row")
+            << full << "0|0|||||192.0.2.50|0||" << "||||192.0.2.50";
+        QTest::newRow("complete row stays as it is")
+            << full + "insert into tbl_network values(1,3,30,'','','','','192.0.2.61',2,'','gw2.example.invalid');"
+            << "3|30|||||192.0.2.61|2||gw2.example.invalid" << "||||192.0.2.61";
+    }
+
+    // Repairs add what is missing and keep the stored settings, which then become the five strings.
+    void networkRepair()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, row);
+        QFETCH(QString, loaded);
+        startWith(fixture.isEmpty() ? QStringLiteral("create table tbl_other(id integer primary key);") : fixture);
+        QCOMPARE(read(QStringLiteral("select subnet_id,device_id,ip_port_mac,password,server_ip,domain_name,host_ip,"
+                                     "server_type,static_server_ip,static_domain from tbl_network")),
+                 row);
+        QCOMPARE(QStringList({g_ipPortMac, g_networkPassword, g_serverIp, g_domainName, g_hostIp}).join(QLatin1Char('|')),
+                 loaded);
+    }
+
+    void rememberedModules_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("kept");
+        QString distinct = QStringLiteral(
+            "create table tbl_ip_port_mac(id integer primary key,ip_port_mac nvarchar,password nvarchar,update_time nvarchar);");
+        QString tied = distinct;
+        for (int day = 1; day <= 12; ++day) {
+            distinct += QStringLiteral("insert into tbl_ip_port_mac(ip_port_mac,password,update_time) values('m%1','p','202401%2000000');")
+                            .arg(day, 2, 10, QLatin1Char('0'))
+                            .arg(day, 2, 10, QLatin1Char('0'));
+            // m02 and m03 share the tenth newest time; m01 is older than all.
+            const int time = day == 2 ? 3 : day;
+            tied += QStringLiteral("insert into tbl_ip_port_mac(ip_port_mac,password,update_time) values('m%1','p','202401%2000000');")
+                        .arg(day, 2, 10, QLatin1Char('0'))
+                        .arg(time, 2, 10, QLatin1Char('0'));
+        }
+        QTest::newRow("twelve modules keep the ten newest") << distinct << "m03,m04,m05,m06,m07,m08,m09,m10,m11,m12";
+        QTest::newRow("a tie with the tenth newest stays") << tied << "m02,m03,m04,m05,m06,m07,m08,m09,m10,m11,m12";
+        QTest::newRow("table without update_time keeps its modules")
+            << "create table tbl_ip_port_mac(id integer primary key,ip_port_mac nvarchar,password nvarchar);"
+               "insert into tbl_ip_port_mac(ip_port_mac,password) values('m01','p1');"
+               "insert into tbl_ip_port_mac(ip_port_mac,password) values('m02','p2');"
+            << "m01,m02";
+    }
+
+    // Only the modules of the ten newest update times are remembered; repairs keep the rest.
+    void rememberedModules()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, kept);
+        startWith(fixture);
+        QCOMPARE(read(QStringLiteral("select group_concat(ip_port_mac, ',') from (select ip_port_mac from tbl_ip_port_mac "
+                                     "order by ip_port_mac)")),
+                 kept);
+        QCOMPARE(read(QStringLiteral("select count(*) from tbl_ip_port_mac where update_time is null")), QStringLiteral("0"));
+    }
+
+    void purgeCutOff_data()
+    {
+        QTest::addColumn<QString>("retainDays");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("30 days") << "30" << "at+1s,newest";
+        QTest::newRow("7 days") << "7" << "newest";
+        QTest::newRow("31 days") << "31" << "at,at+1s,newest";
+    }
+
+    // A row written exactly the retention days ago goes; one a second younger stays. Both logs alike.
+    void purgeCutOff()
+    {
+        QFETCH(QString, retainDays);
+        QFETCH(QString, kept);
+        const QDateTime now(QDate(2024, 3, 31), QTime(12, 0, 0));
+        const QDateTime at = now.addDays(-30);
+        QString fixture = QStringLiteral(
+            "create table tbl_log(id integer primary key,log_type integer,log_address nvarchar,log_device nvarchar,"
+            "log_event nvarchar,log_time nvarchar);"
+            "create table tbl_message_log(id integer primary key,message_id integer,message_type integer,"
+            "message_status integer,panel_id integer,room_id integer,message_log_remark nvarchar,recv_time nvarchar,"
+            "deal_time nvarchar);");
+        const QList<QPair<QString, QDateTime>> rows = {
+            {QStringLiteral("old"), at.addSecs(-86400)},
+            {QStringLiteral("at"), at},
+            {QStringLiteral("at+1s"), at.addSecs(1)},
+            {QStringLiteral("newest"), now.addSecs(-60)},
+        };
+        for (const auto &row : rows) {
+            fixture += QStringLiteral("insert into tbl_log(log_event,log_time) values('%1','%2');"
+                                      "insert into tbl_message_log(message_log_remark,recv_time) values('%1','%2');")
+                           .arg(row.first, stamp(row.second));
+        }
+        QVERIFY(sqliteRun(m_path, fixture));
+        g_retainDays = retainDays;
+        g_cppSQLite3DB.close();
+        g_cppSQLite3DB.setDatabaseName(m_path);
+        purgeLogs(now);
+        g_cppSQLite3DB.close();
+        QCOMPARE(read(QStringLiteral("select group_concat(log_event, ',') from tbl_log")), kept);
+        QCOMPARE(read(QStringLiteral("select group_concat(message_log_remark, ',') from tbl_message_log")), kept);
+    }
+
+    // Opening a project purges both logs by the retention days and keeps younger rows.
+    void openingPurgesLogs()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        startWith(QStringLiteral(
+                      "create table tbl_log(id integer primary key,log_type integer,log_address nvarchar,"
+                      "log_device nvarchar,log_event nvarchar,log_time nvarchar);"
+                      "insert into tbl_log(log_event,log_time) values('old','%1');"
+                      "insert into tbl_log(log_event,log_time) values('young','%2');"
+                      "create table tbl_message_log(id integer primary key,message_id integer,message_type integer,"
+                      "message_status integer,panel_id integer,room_id integer,message_log_remark nvarchar,"
+                      "recv_time nvarchar,deal_time nvarchar);"
+                      "insert into tbl_message_log(message_log_remark,recv_time) values('old','%1');"
+                      "insert into tbl_message_log(message_log_remark,recv_time) values('young','%2');")
+                      .arg(stamp(now.addDays(-31)), stamp(now.addDays(-29))));
+        QCOMPARE(read(QStringLiteral("select group_concat(log_event) from tbl_log")), QStringLiteral("young"));
+        QCOMPARE(read(QStringLiteral("select group_concat(message_log_remark) from tbl_message_log")), QStringLiteral("young"));
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("project database") << QLatin1String(kVersionTable) + versionRow("3.11") << true;
+        QTest::newRow("name compared case-sensitively")
+            << QLatin1String(kVersionTable) + "insert into tbl_version(name,version) values('VOQ','3.11');" << false;
+        QTest::newRow("first row decides")
+            << QLatin1String(kVersionTable) + "insert into tbl_version(name) values('other');" + versionRow("3.11")
+            << false;
+        QTest::newRow("version table without rows") << QString(kVersionTable) << false;
+        QTest::newRow("version table without name column")
+            << "create table tbl_version(id integer primary key,title nvarchar,version nvarchar);"
+               "insert into tbl_version(title,version) values('voq','3.11');"
+            << false;
+        QTest::newRow("another database") << "create table notes(id integer primary key,name nvarchar);" << false;
+        QTest::newRow("missing file") << "<missing>" << false;
+        QTest::newRow("not a database") << "<text>" << false;
+    }
+
+    // Only a file that names itself "voq" is opened as a project; the connection stays on it.
+    void validation()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, valid);
+        if (fixture == QLatin1String("<text>")) {
+            QFile file(m_path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("these are not the bytes of a database\n");
+        } else if (fixture != QLatin1String("<missing>")) {
+            QVERIFY(sqliteRun(m_path, fixture));
+        }
+        QCOMPARE(isProjectDatabase(m_path), valid);
+        if (valid)
+            QVERIFY(g_cppSQLite3DB.isOpen());
+        if (fixture == QLatin1String("<missing>"))
+            QCOMPARE(QFileInfo(m_path).size(), qint64(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseStartup)
+#include "tst_databasestartup.moc"
