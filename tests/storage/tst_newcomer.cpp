@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 // The application itself, started on a machine that has never run it.
 class TestNewcomer : public QObject
@@ -25,7 +28,14 @@ private:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         app.setProcessEnvironment(environment);
         app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start(m_root.filePath(QStringLiteral("app/voq")), QStringList());
+        // The application holds a single-instance segment that a killed run leaves behind;
+        // a private IPC namespace takes it away with the process.
+        const QString program = m_root.filePath(QStringLiteral("app/voq"));
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        if (::geteuid() == 0 && !unshare.isEmpty())
+            app.start(unshare, {QStringLiteral("--ipc"), QStringLiteral("--"), program});
+        else
+            app.start(program, QStringList());
         if (!app.waitForStarted(10000))
             return false;
         // The version row is the last thing start-up writes into a new file.
