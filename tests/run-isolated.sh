@@ -3,11 +3,12 @@
 # settings, temporary folder and home, all removed afterwards.
 set -eu
 
-# Each test gets its own network namespace (loopback only), so tests that bind
-# the bus ports or fixed loopback addresses never meet each other.
+# Each test gets its own network namespace (loopback only) and IPC namespace, so
+# tests that bind the bus ports or fixed loopback addresses, or hold the
+# single-instance segment, never meet each other or what a killed run left.
 if [ -z "${VOQ_TEST_NETNS:-}" ] && [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null 2>&1; then
   export VOQ_TEST_NETNS=1
-  exec unshare --net -- sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
+  exec unshare --net --ipc -- sh -c 'ip link set lo up && exec "$0" "$@"' "$0" "$@"
 fi
 
 exe=$1
