@@ -1,4 +1,5 @@
 #include "material/qtmaterialcheckableicon.h"
+#include "material/pixmaptint.h"
 #include "material/qtmaterialcheckable.h"
 
 #include <QPainter>
@@ -51,7 +52,7 @@ void QtMaterialCheckableIcon::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_opacity);
 
-    QPixmap pixmap = m_icon.pixmap(24, 24);
+    const QPixmap pixmap = tintedPixmap(m_icon.pixmap(24, 24), m_color);
     if (pixmap.isNull())
         return;
 
@@ -63,12 +64,5 @@ void QtMaterialCheckableIcon::paintEvent(QPaintEvent*)
     else
         painter.translate(p + width() - 42, p);
     painter.scale(z, z);
-
-    // Keep the icon's shape, take one flat colour.
-    QPainter icon(&pixmap);
-    icon.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    icon.fillRect(pixmap.rect(), m_color);
-    icon.end();
-
     painter.drawPixmap(0, 0, pixmap);
 }

@@ -3,6 +3,7 @@
 #include "material/qtmaterialrippleoverlay.h"
 #include "material/qtmaterialstyle.h"
 #include "material/doubledoverlay.h"
+#include "material/pixmaptint.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -108,14 +109,23 @@ QColor QtMaterialIconButton::disabledColor() const
 bool QtMaterialIconButton::event(QEvent* event)
 {
     Q_D(QtMaterialIconButton);
-    keepDoubledOverlay(this, d->rippleOverlay, this, event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ParentChange:
+        keepDoubledOverlay(this, d->rippleOverlay, this, event);
+        break;
+    default:
+        break;
+    }
     return QAbstractButton::event(event);
 }
 
 bool QtMaterialIconButton::eventFilter(QObject* watched, QEvent* event)
 {
     Q_D(QtMaterialIconButton);
-    if (watched == d->rippleOverlay)
+    // The type first: the overlay may be in its destructor when other events come.
+    if (event->type() == QEvent::Resize && watched == d->rippleOverlay)
         keepDoubledOverlay(this, d->rippleOverlay, watched, event);
     return QAbstractButton::eventFilter(watched, event);
 }
@@ -139,12 +149,7 @@ void QtMaterialIconButton::paintEvent(QPaintEvent*)
     if (icon().isNull())
         return;
 
-    QPixmap pixmap = icon().pixmap(iconSize());
-    {
-        QPainter icon(&pixmap);
-        icon.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        icon.fillRect(pixmap.rect(), isEnabled() ? color() : disabledColor());
-    }
+    const QPixmap pixmap = tintedPixmap(icon().pixmap(iconSize()), isEnabled() ? color() : disabledColor());
 
     QPainter painter(this);
     const QSize size = pixmap.size() / pixmap.devicePixelRatio();

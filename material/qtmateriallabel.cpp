@@ -131,10 +131,18 @@ bool QtMaterialLabel::event(QEvent* event)
 {
     Q_D(QtMaterialLabel);
 
-    keepDoubledOverlay(this, d->rippleOverlay, this, event);
-    if (event->type() == QEvent::StyleChange) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ParentChange:
+        keepDoubledOverlay(this, d->rippleOverlay, this, event);
+        break;
+    case QEvent::StyleChange:
         d->applyColor();
         d->applyFont();
+        break;
+    default:
+        break;
     }
     return QLabel::event(event);
 }
@@ -142,7 +150,8 @@ bool QtMaterialLabel::event(QEvent* event)
 bool QtMaterialLabel::eventFilter(QObject* watched, QEvent* event)
 {
     Q_D(QtMaterialLabel);
-    if (watched == d->rippleOverlay)
+    // The type first: the overlay may be in its destructor when other events come.
+    if (event->type() == QEvent::Resize && watched == d->rippleOverlay)
         keepDoubledOverlay(this, d->rippleOverlay, watched, event);
     return QLabel::eventFilter(watched, event);
 }
