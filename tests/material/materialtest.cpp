@@ -33,6 +33,14 @@ QImage renderWidget(QWidget* widget, const QColor& background)
     return image;
 }
 
+QImage grabOnScreen(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    const QImage image = window->grab().toImage();
+    const QPoint origin = widget->mapTo(window, QPoint(0, 0));
+    return image.copy(QRect(origin, widget->size()));
+}
+
 bool sameColor(const QColor& actual, const QColor& expected, int tolerance)
 {
     return qAbs(actual.red() - expected.red()) <= tolerance

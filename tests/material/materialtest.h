@@ -14,6 +14,10 @@ void finishAnimations(QObject* root);
 // window background, so colours and alpha can be probed directly.
 QImage renderWidget(QWidget* widget, const QColor& background = Qt::transparent);
 
+// What the screen shows of widget, as the window paints it (graphics effects
+// included, which rendering the widget alone leaves out).
+QImage grabOnScreen(QWidget* widget);
+
 // True when every channel (alpha included) differs by at most tolerance.
 bool sameColor(const QColor& actual, const QColor& expected, int tolerance = 2);
 
