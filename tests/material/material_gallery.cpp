@@ -9,7 +9,11 @@
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
+#include "material/qtmaterialflatbutton.h"
 #include "material/qtmaterialradiobutton.h"
+#include "material/qtmaterialslider.h"
+#include "material/qtmaterialsnackbar.h"
+#include "material/qtmaterialtabs.h"
 #include "material/qtmaterialtheme.h"
 
 #include <QApplication>
@@ -113,6 +117,39 @@ int main(int argc, char* argv[])
     add(inputs, spinner);
     grid->addWidget(inputs, 0, 2);
 
+    auto* tabs = new QtMaterialTabs;
+    const char* categories[][2] = {{"lighting", "Lighting"}, {"ac", "AC"}, {"floorheat", "Floor Heat"},
+                                   {"security", "Security"}, {"moods", "Moods"}};
+    for (const auto& category : categories)
+        tabs->addTab(QStringLiteral(":/myImages/png/edit_room/icon-room-%1.png").arg(QLatin1String(category[0])),
+                     QString::fromLatin1(category[1]));
+    tabs->setCurrentTab(1);
+    grid->addWidget(tabs, 1, 0, 1, 3);
+
+    QWidget* buttons = column(&window, QStringLiteral("Flat buttons"));
+    add(buttons, new QtMaterialFlatButton(QStringLiteral("Ok"), 7));
+    add(buttons, new QtMaterialFlatButton(QStringLiteral("Cancel"), 5));
+    auto* danger = new QtMaterialFlatButton(QStringLiteral("Delete"), 7);
+    danger->setBackgroundColor(QColor("#e35151"));
+    add(buttons, danger);
+    add(buttons, new QtMaterialFlatButton(QtMaterialTheme::icon(QStringLiteral("content"), QStringLiteral("save")),
+                                          QStringLiteral("Save"), 7));
+    auto* off = new QtMaterialFlatButton(QStringLiteral("Disabled"), 7);
+    off->setEnabled(false);
+    add(buttons, off);
+    grid->addWidget(buttons, 2, 0);
+
+    QWidget* sliders = column(&window, QStringLiteral("Sliders"));
+    add(sliders, new QtMaterialSlider);
+    auto* warm = new QtMaterialSlider;
+    warm->setValue(40);
+    add(sliders, warm);
+    auto* frozen = new QtMaterialSlider;
+    frozen->setValue(60);
+    frozen->setEnabled(false);
+    add(sliders, frozen);
+    grid->addWidget(sliders, 2, 1);
+
     auto* canvas = new QtMaterialCanvas;
     auto* content = new QtMaterialGroupBox(QString());
     content->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
@@ -122,13 +159,20 @@ int main(int argc, char* argv[])
     canvas->setWidget(content);
     canvas->setWidgetResizable(true);
     canvas->setMinimumHeight(220);
-    grid->addWidget(canvas, 1, 0, 1, 3);
+    grid->addWidget(canvas, 2, 2);
 
-    window.resize(1200, 700);
+    auto* snackbar = new QtMaterialSnackbar;
+    snackbar->setParent(&window);
+    snackbar->setAutoHideDuration(5000);
+
+    window.resize(1400, 1000);
     window.show();
 
     // Scroll a little so the bar fades in, then take the picture.
-    QTimer::singleShot(100, [canvas]() { canvas->verticalScrollBar()->setValue(60); });
+    QTimer::singleShot(100, [canvas, snackbar]() {
+        canvas->verticalScrollBar()->setValue(60);
+        snackbar->addMessage(QStringLiteral("Refresh Successfully"));
+    });
     QTimer::singleShot(900, [&window, output]() {
         window.grab().save(output);
         QApplication::quit();

@@ -1,0 +1,230 @@
+#include "material/qtmaterialsnackbar.h"
+#include "material/qtmaterialsnackbarstatemachine.h"
+#include "material/qtmaterialstyle.h"
+#include "materialtest.h"
+
+#include <QPropertyAnimation>
+#include <QState>
+#include <QtTest>
+
+namespace {
+
+// A parent window with a snackbar given to it afterwards, as the pages do.
+struct Fixture
+{
+    QWidget window;
+    QtMaterialSnackbar* snackbar;
+
+    Fixture()
+    {
+        window.resize(600, 400);
+        snackbar = new QtMaterialSnackbar;
+        snackbar->setParent(&window);
+        window.show();
+        ready = QTest::qWaitForWindowExposed(&window);
+    }
+
+    bool ready = false;
+
+    QtMaterialSnackbarStateMachine* machine() const { return snackbar->stateMachine(); }
+    bool inState(QAbstractState* state) const { return machine()->configuration().contains(state); }
+
+    // Runs the current message through: slide in, stay, slide out.
+    QString showNext()
+    {
+        QCoreApplication::processEvents();
+        if (!inState(machine()->shownState()))
+            return QString();
+        const QString shown = snackbar->messages().value(0);
+        finishAnimations(machine());
+        if (!QTest::qWaitFor([this]() { return inState(machine()->hidingState()); }, 2000))
+            return QString();
+        finishAnimations(machine());
+        QCoreApplication::processEvents();
+        return shown;
+    }
+
+    // Rows of column x where the box is painted.
+    QPair<int, int> boxRows(int x)
+    {
+        const QImage image = renderWidget(snackbar);
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y).alpha() > 200) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        }
+        return {first, last};
+    }
+};
+
+} // namespace
+
+class TestMaterialSnackbar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Defaults, and a snackbar that covers its parent without taking its clicks.
+    void setUp()
+    {
+        Fixture f;
+        QCOMPARE(f.snackbar->geometry(), f.window.rect());
+        QVERIFY(f.snackbar->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(f.snackbar->autoHideDuration(), 500);
+        QCOMPARE(f.snackbar->boxWidth(), 300);
+        QCOMPARE(f.snackbar->backgroundOpacity(), 0.9);
+        QVERIFY(f.snackbar->centeredMode());
+        QVERIFY(!f.snackbar->clickToDismissMode());
+        QCOMPARE(f.snackbar->backgroundColor(), QColor("#212121"));
+        QCOMPARE(f.snackbar->textColor(), QColor(Qt::white));
+        QVERIFY(sameFont(f.snackbar->font(), QtMaterialStyle::instance().themeFont(8)));
+        QVERIFY(f.inState(f.machine()->hiddenState()));
+        QCOMPARE(f.machine()->offset(), 1.0);
+    }
+
+    // Messages are shown one after another in the order they came, and the bar ends hidden.
+    void queueOrder()
+    {
+        Fixture f;
+        f.snackbar->setAutoHideDuration(10);
+        f.snackbar->addMessage(QStringLiteral("one"));
+        f.snackbar->addMessage(QStringLiteral("two"));
+        f.snackbar->addMessage(QStringLiteral("three"));
+        QStringList shown;
+        for (int i = 0; i < 3; ++i)
+            shown << f.showNext();
+        QCOMPARE(shown, QStringList({"one", "two", "three"}));
+        QVERIFY(f.snackbar->messages().isEmpty());
+        QVERIFY(f.inState(f.machine()->hiddenState()));
+        QCOMPARE(f.machine()->offset(), 1.0);
+    }
+
+    // The slide takes 300 ms out-cubic; the message stays for the auto-hide duration after it.
+    void timing()
+    {
+        Fixture f;
+        f.snackbar->addMessage(QStringLiteral("saved"));
+        QCoreApplication::processEvents();
+        QVERIFY(f.inState(f.machine()->shownState()));
+        const QList<QAbstractAnimation*> animations = f.machine()->defaultAnimations();
+        QCOMPARE(animations.size(), 1);
+        auto* slide = qobject_cast<QPropertyAnimation*>(animations.first());
+        QCOMPARE(slide->duration(), 300);
+        QCOMPARE(slide->easingCurve().type(), QEasingCurve::OutCubic);
+        QVERIFY(!f.machine()->isTimerActive());
+        finishAnimations(f.machine());
+        QVERIFY(f.machine()->isTimerActive());
+        QTest::qWait(300);
+        QVERIFY(f.inState(f.machine()->shownState()));
+        QTRY_VERIFY_WITH_TIMEOUT(f.inState(f.machine()->hidingState()), 400);
+    }
+
+    void box_data()
+    {
+        QTest::addColumn<bool>("centered");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("bottom");
+        // Centred: the 70-pixel box (drawn 73 high) rises to the middle of the 400-pixel parent.
+        QTest::newRow("centred") << true << 150 << 222;
+        // Otherwise it comes up from the bottom edge, its lower part below it.
+        QTest::newRow("bottom") << false << 330 << 399;
+    }
+    // Where the box of a one-line message stands once it has slid in.
+    void box()
+    {
+        QFETCH(bool, centered);
+        QFETCH(int, top);
+        QFETCH(int, bottom);
+        Fixture f;
+        f.snackbar->setCenteredMode(centered);
+        f.snackbar->setBackgroundOpacity(1);
+        f.snackbar->addMessage(QStringLiteral("Saved"));
+        QCoreApplication::processEvents();
+        finishAnimations(f.machine());
+        const QPair<int, int> rows = f.boxRows(300);
+        QVERIFY2(qAbs(rows.first - top) <= 1, qPrintable(QString::number(rows.first)));
+        QVERIFY2(qAbs(rows.second - bottom) <= 1, qPrintable(QString::number(rows.second)));
+        // The box is centred: 320 wide round the middle.
+        QCOMPARE(renderWidget(f.snackbar).pixelColor(300 - 150, (top + bottom) / 2).alpha(), 255);
+        QCOMPARE(renderWidget(f.snackbar).pixelColor(300 - 170, (top + bottom) / 2).alpha(), 0);
+    }
+
+    // A long message wraps in the 300-pixel box width and the box grows downwards.
+    void wrapping()
+    {
+        Fixture f;
+        f.snackbar->setBackgroundOpacity(1);
+        f.snackbar->addMessage(QStringLiteral("The project could not be uploaded because the cloud server did not answer in time"));
+        QCoreApplication::processEvents();
+        finishAnimations(f.machine());
+        const QPair<int, int> rows = f.boxRows(300);
+        QVERIFY2(rows.second - rows.first + 1 > 73 + 10, qPrintable(QString::number(rows.second - rows.first)));
+    }
+
+    // An instant message ends the shown one at once and goes ahead of older waiting ones.
+    void instantMessage()
+    {
+        Fixture f;
+        f.snackbar->setAutoHideDuration(10000);
+        f.snackbar->addMessage(QStringLiteral("first"));
+        f.snackbar->addMessage(QStringLiteral("waiting"));
+        QCoreApplication::processEvents();
+        finishAnimations(f.machine());
+        QVERIFY(f.inState(f.machine()->shownState()));
+
+        f.snackbar->addInstantMessage(QStringLiteral("urgent"));
+        QCOMPARE(f.snackbar->messages(), QStringList({"first", "urgent", "waiting"}));
+        QCoreApplication::processEvents();
+        QVERIFY(f.inState(f.machine()->hidingState()));
+        finishAnimations(f.machine());
+        QCoreApplication::processEvents();
+        QVERIFY(f.inState(f.machine()->shownState()));
+        QCOMPARE(f.snackbar->messages().first(), QStringLiteral("urgent"));
+
+        // On an idle snackbar an instant message simply shows.
+        Fixture idle;
+        idle.snackbar->addInstantMessage(QStringLiteral("now"));
+        QCoreApplication::processEvents();
+        QVERIFY(idle.inState(idle.machine()->shownState()));
+    }
+
+    // Only in click-to-dismiss mode does the shown box take a press, which dismisses it.
+    void clickToDismiss()
+    {
+        Fixture f;
+        f.snackbar->setAutoHideDuration(10000);
+        f.snackbar->addMessage(QStringLiteral("plain"));
+        QCoreApplication::processEvents();
+        finishAnimations(f.machine());
+        QVERIFY(f.snackbar->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+        Fixture d;
+        d.snackbar->setAutoHideDuration(10000);
+        d.snackbar->setClickToDismissMode(true);
+        d.snackbar->addMessage(QStringLiteral("dismiss me"));
+        QCoreApplication::processEvents();
+        finishAnimations(d.machine());
+        QVERIFY(!d.snackbar->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QTest::mouseClick(d.snackbar, Qt::LeftButton, {}, QPoint(300, 180));
+        QCoreApplication::processEvents();
+        QVERIFY(d.inState(d.machine()->hidingState()));
+        QVERIFY(d.snackbar->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    // Removing from an empty queue posts nothing and paints nothing.
+    void dequeueEmpty()
+    {
+        Fixture f;
+        QVERIFY(QMetaObject::invokeMethod(f.snackbar, "dequeue"));
+        QCoreApplication::processEvents();
+        QVERIFY(f.inState(f.machine()->hiddenState()));
+        QCOMPARE(f.boxRows(300).first, -1);
+    }
+};
+
+QTEST_MAIN(TestMaterialSnackbar)
+#include "tst_materialsnackbar.moc"
