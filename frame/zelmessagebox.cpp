@@ -1,39 +1,61 @@
 #include "frame/zelmessagebox.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "frame/dialoglook.h"
+#include "material/qtmaterialflatbutton.h"
+#include "material/qtmaterialiconbutton.h"
+#include "material/qtmateriallabel.h"
 
-ZELMessageBox::ZELMessageBox(const QString &text, int width, int height, int buttonSet, QWidget *parent)
-    : QDialog(parent)
+#include <QGridLayout>
+
+ZELMessageBox::ZELMessageBox(const QString &text, int width, int height, int type, QWidget *parent)
+    : MyDialog(parent)
 {
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setFixedSize(width, height);
-    setStyleSheet(QStringLiteral("QDialog{background:rgb(31,41,51);} QLabel{color:white;}"));
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("ZELMessageBox"));
+    resize(400, 300);
+    setWindowTitle(tr("Dialog"));
+    setDialogLook(this);
 
-    m_text = new QLabel(text, this);
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignCenter);
+    auto *label = new QtMaterialLabel(text, this);
+    label->setObjectName(QStringLiteral("text"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    QtMaterialIconButton *close = createCloseButton(this);
 
-    auto *ok = new QPushButton(tr("Ok"), this);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto *buttons = new QHBoxLayout;
-    if (buttonSet == 1 || buttonSet == 2) {
-        auto *cancel = new QPushButton(tr("Cancel"), this);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        if (buttonSet == 1) {
-            buttons->addWidget(ok);
-            buttons->addWidget(cancel);
-        } else {
-            buttons->addWidget(cancel);
-            buttons->addWidget(ok);
-        }
+    auto *ok = new QtMaterialFlatButton(tr("Ok"), 7, this);
+    ok->setObjectName(QStringLiteral("ok"));
+    connect(ok, &QtMaterialFlatButton::clicked, this, &ZELMessageBox::accept);
+    auto *buttons = new QGridLayout;
+    buttons->setSizeConstraint(QLayout::SetNoConstraint);
+    if (type == MessageBoxOkCancel || type == MessageBoxCancelOk) {
+        auto *cancel = new QtMaterialFlatButton(tr("Cancel"), 5, this);
+        cancel->setObjectName(QStringLiteral("cancel"));
+        connect(cancel, &QtMaterialFlatButton::clicked, this, &ZELMessageBox::close);
+        const bool okFirst = type == MessageBoxOkCancel;
+        buttons->addWidget(okFirst ? ok : cancel, 0, 0);
+        buttons->addWidget(okFirst ? cancel : ok, 0, 1);
     } else {
-        buttons->addWidget(ok);
+        ok->setFixedWidth(100);
+        buttons->addWidget(ok, 0, 0, Qt::AlignRight);
     }
+    buttons->setRowStretch(1, 1);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_text, 1);
-    layout->addLayout(buttons);
+    auto *grid = new QGridLayout;
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    grid->addWidget(close, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(label, 1, 0, Qt::AlignCenter);
+    grid->addLayout(buttons, 2, 0);
+    grid->setRowStretch(1, 1);
+    setLayout(grid);
+
+    setFixedSize(width, height);
+    setWindowTitle(tr("Info"));
+}
+
+ZELMessageBox::~ZELMessageBox() = default;
+
+void ZELMessageBox::paintEvent(QPaintEvent *event)
+{
+    paintDialogCard(this);
+    MyDialog::paintEvent(event);
 }

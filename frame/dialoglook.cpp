@@ -1,0 +1,125 @@
+#include "frame/dialoglook.h"
+
+#include "material/qtmaterialcanvas.h"
+#include "material/qtmaterialgroupbox.h"
+#include "material/qtmaterialiconbutton.h"
+#include "material/qtmaterialstyle.h"
+#include "material/qtmaterialtheme.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+QColor pageBackgroundColor()
+{
+    return QColor(38, 52, 64);
+}
+
+QColor dialogColor()
+{
+    return QColor(31, 41, 51);
+}
+
+QColor cardColor()
+{
+    return QColor(61, 83, 102);
+}
+
+void fillPageBackground(QWidget *widget)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setBrush(QPalette::All, QPalette::Window, QBrush(pageBackgroundColor()));
+    widget->setPalette(palette);
+}
+
+void setDialogLook(QDialog *dialog)
+{
+    dialog->setAttribute(Qt::WA_TranslucentBackground);
+    dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
+    // A filled background would square off the rounded corners.
+    dialog->setAutoFillBackground(false);
+}
+
+void paintRoundedCard(QPainter &painter, const QRect &rect, const QColor &color)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, 10, 10);
+    painter.setClipPath(path);
+    painter.setPen(color);
+    painter.setBrush(color);
+    painter.drawRect(rect);
+}
+
+void paintDialogCard(QWidget *dialog)
+{
+    QPainter painter(dialog);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRoundedCard(painter, dialog->rect(), dialogColor());
+}
+
+void paintBottomLine(QPainter &painter, const QWidget *row)
+{
+    painter.setPen(Qt::lightGray);
+    painter.drawLine(0, row->height() - 1, row->width() - 1, row->height() - 1);
+}
+
+QtMaterialIconButton *createCloseButton(QDialog *dialog)
+{
+    auto *button = new QtMaterialIconButton(
+        QtMaterialTheme::icon(QStringLiteral("navigation"), QStringLiteral("close")), dialog);
+    button->setColor(Qt::white);
+    QObject::connect(button, &QtMaterialIconButton::clicked, dialog, &QDialog::close);
+    return button;
+}
+
+QtMaterialGroupBox *buildChoiceDialog(QDialog *dialog)
+{
+    QtMaterialIconButton *close = createCloseButton(dialog);
+    auto *content = new QtMaterialGroupBox(QString(), nullptr);
+    content->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+    auto *canvas = new QtMaterialCanvas(dialog);
+    canvas->setColor(dialogColor());
+    canvas->setWidget(content);
+    canvas->setWidgetResizable(true);
+
+    auto *grid = new QGridLayout;
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    grid->addWidget(close, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(canvas, 1, 0);
+    grid->setRowStretch(1, 1);
+    dialog->setLayout(grid);
+    return content;
+}
+
+void setChoiceRows(QtMaterialGroupBox *content, const QList<QWidget *> &rows)
+{
+    auto *grid = new QGridLayout;
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    for (int i = 0; i < rows.size(); ++i)
+        grid->addWidget(rows.at(i), i, 0);
+    grid->setRowStretch(rows.size(), 1);
+    content->setLayout(grid);
+}
+
+void paintChoiceRow(QWidget *row, const QString &iconPath, bool selected, const QString &caption)
+{
+    const int w = row->width();
+    const int h = row->height();
+    const int y = (h - 24) / 2;
+    QPainter painter(row);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPixmap(QRect(20, y, 24, 24), QPixmap(iconPath));
+    if (selected)
+        painter.drawPixmap(QRect(w - 41, y, 24, 24), QPixmap(QStringLiteral(":/myImages/png/selected.png")));
+
+    painter.setBrush(Qt::NoBrush);
+    const QFont font = QtMaterialStyle::instance().themeFont(8);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QString text = QFontMetrics(font).elidedText(caption, Qt::ElideRight, w);
+    painter.drawText(QRect(60, 0, w, h), Qt::AlignLeft | Qt::AlignVCenter, text);
+    paintBottomLine(painter, row);
+}
