@@ -1,0 +1,122 @@
+#include "frame/refreshingctrl.h"
+
+#include "core/broadcastsocket.h"
+#include "frame/progressindicator.h"
+#include "material/qtmateriallabel.h"
+#include "storage/cppsqlite3db.h"
+#include "storage/sqlvalues.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+
+namespace {
+const int kStepMs = 100;
+const int kFullHeight = 80;
+} // namespace
+
+RefreshingCtrl::RefreshingCtrl(QWidget *parent)
+    : QWidget(parent)
+{
+    m_spinner = new ProgressIndicator(this);
+    m_spinner->setColor(Qt::green);
+
+    m_status = new QtMaterialLabel(tr("Is Refreshing..."), this);
+    m_lastUpdate = new QtMaterialLabel(
+        tr("Last Update:%1").arg(timeText(QDateTime::currentDateTime())), this);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(m_status, 0, 0, Qt::AlignCenter);
+    grid->addWidget(m_lastUpdate, 1, 0, Qt::AlignCenter);
+    grid->setRowStretch(2, 1);
+    setFixedHeight(kFullHeight);
+
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsStopRefresh, this, &RefreshingCtrl::stopRefresh);
+    connect(&m_loadingTimer, &QTimer::timeout, this, &RefreshingCtrl::loading);
+    connect(&m_delayTimer, &QTimer::timeout, this, &RefreshingCtrl::delay);
+}
+
+RefreshingCtrl::~RefreshingCtrl() = default;
+
+QString RefreshingCtrl::timeText(const QDateTime &time)
+{
+    return time.toString(Qt::TextDate);
+}
+
+QString RefreshingCtrl::statusText() const
+{
+    return m_status->text();
+}
+
+QString RefreshingCtrl::lastUpdateText() const
+{
+    return m_lastUpdate->text();
+}
+
+void RefreshingCtrl::startRefresh(const QString &key)
+{
+    m_steps = 0;
+    m_loadingTimer.stop();
+    m_delayTimer.stop();
+    m_spinner->stopAnimation();
+
+    const QString now = timeText(QDateTime::currentDateTime());
+    QString last = now;
+    const QString select = QStringLiteral("select last_update_time from tbl_last_update where last_update_id = ?");
+    const bool known = dbValueString(select, {key}, QStringLiteral("last_update_time"), last);
+    m_lastUpdate->setText(tr("Last Update:%1").arg(last));
+    m_status->setText(tr("Start Refreshing..."));
+    loading();
+
+    if (known) {
+        g_cppSQLite3DB.execSql(
+            QStringLiteral("update tbl_last_update set last_update_time = ? where last_update_id = ?"), {now, key});
+    } else {
+        g_cppSQLite3DB.execSql(
+            QStringLiteral("insert into tbl_last_update(last_update_id, last_update_time) values(?, ?)"), {key, now});
+    }
+}
+
+void RefreshingCtrl::loading()
+{
+    if (m_steps <= 3) {
+        ++m_steps;
+        setFixedHeight(20 * m_steps);
+        if (!isVisible())
+            show();
+        // A refresh asked for again while the line is open runs the opening again.
+        if (!m_loadingTimer.isActive())
+            m_loadingTimer.start(kStepMs);
+        return;
+    }
+    m_loadingTimer.stop();
+    m_steps = 0;
+    m_status->setText(tr("Is Refreshing..."));
+    m_spinner->startAnimation();
+}
+
+void RefreshingCtrl::stopRefresh(bool delay)
+{
+    m_steps = 0;
+    m_loadingTimer.stop();
+    m_delayTimer.stop();
+    m_spinner->stopAnimation();
+    if (delay) {
+        if (height() < kFullHeight)
+            setFixedHeight(kFullHeight);
+        m_status->setText(tr("Refresh Successfully"));
+        m_delayTimer.start(kStepMs);
+    } else {
+        hide();
+    }
+}
+
+void RefreshingCtrl::delay()
+{
+    if (m_steps <= 2) {
+        ++m_steps;
+        return;
+    }
+    m_delayTimer.stop();
+    m_steps = 0;
+    hide();
+}

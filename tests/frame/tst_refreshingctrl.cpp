@@ -1,0 +1,148 @@
+#include "core/broadcastsocket.h"
+#include "frame/progressindicator.h"
+#include "frame/refreshingctrl.h"
+#include "storage/cppsqlite3db.h"
+#include "storage/sqlvalues.h"
+#include "tests/storage/projectdatabase.h"
+
+#include <QtTest>
+
+class TestRefreshingCtrl : public QObject
+{
+    Q_OBJECT
+
+private:
+    QWidget *m_page = nullptr;
+    RefreshingCtrl *m_line = nullptr;
+
+    static QString storedTime(const QString &key)
+    {
+        QString time;
+        dbValueString(QStringLiteral("select last_update_time from tbl_last_update where last_update_id = ?"), {key},
+                      QStringLiteral("last_update_time"), time);
+        return time;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(openFreshProjectDatabase());
+        m_page = new QWidget;
+        m_page->resize(600, 400);
+        m_line = new RefreshingCtrl(m_page);
+        m_line->hide();
+        m_page->show();
+    }
+
+    void cleanup()
+    {
+        delete m_page;
+    }
+
+    // The line slides open in 20-pixel steps, then turns the spinner; success closes it 400 ms later.
+    void timeline()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        m_line->startRefresh(QStringLiteral("lighting"));
+        QVERIFY(m_line->isVisible());
+        QCOMPARE(m_line->height(), 20);
+        QCOMPARE(m_line->statusText(), QStringLiteral("Start Refreshing..."));
+        QTRY_COMPARE(m_line->height(), 40);
+        QTRY_COMPARE(m_line->height(), 80);
+        QVERIFY(!m_line->spinner()->isAnimated());
+        QTRY_VERIFY(m_line->spinner()->isAnimated());
+        QVERIFY(clock.elapsed() >= 350);
+        QCOMPARE(m_line->statusText(), QStringLiteral("Is Refreshing..."));
+        // The spinner stands centred at the top of the line.
+        QCOMPARE(m_line->spinner()->geometry(), QRect((m_line->width() - 32) / 2, 0, 32, 32));
+
+        m_line->stopRefresh(true);
+        clock.restart();
+        QVERIFY(!m_line->spinner()->isAnimated());
+        QCOMPARE(m_line->statusText(), QStringLiteral("Refresh Successfully"));
+        QVERIFY(m_line->isVisible());
+        QTRY_VERIFY(!m_line->isVisible());
+        QVERIFY(clock.elapsed() >= 350);
+    }
+
+    // Success while still opening: full height at once, the spinner never turns.
+    void successWhileOpening()
+    {
+        m_line->startRefresh(QStringLiteral("ac"));
+        QTRY_COMPARE(m_line->height(), 40);
+        m_line->stopRefresh(true);
+        QCOMPARE(m_line->height(), 80);
+        QCOMPARE(m_line->statusText(), QStringLiteral("Refresh Successfully"));
+        QTRY_VERIFY(!m_line->isVisible());
+        QTest::qWait(300);
+        QVERIFY(!m_line->spinner()->isAnimated());
+        QVERIFY(!m_line->isVisible());
+    }
+
+    // Every navigation stops every line at once, also one that is closing.
+    void navigationHidesAtOnce()
+    {
+        m_line->startRefresh(QStringLiteral("heating"));
+        emit g_broadcastSocket.signalsStopRefresh(false);
+        QVERIFY(!m_line->isVisible());
+
+        m_line->startRefresh(QStringLiteral("heating"));
+        m_line->stopRefresh(true);
+        emit g_broadcastSocket.signalsStopRefresh(false);
+        QVERIFY(!m_line->isVisible());
+        QTest::qWait(250);
+        QVERIFY(!m_line->isVisible());
+    }
+
+    // A refresh asked for again while the line is open opens it again.
+    void restartWhileOpen()
+    {
+        m_line->startRefresh(QStringLiteral("moods"));
+        QTRY_VERIFY(m_line->spinner()->isAnimated());
+        m_line->startRefresh(QStringLiteral("moods"));
+        QCOMPARE(m_line->height(), 20);
+        QVERIFY(!m_line->spinner()->isAnimated());
+        QTRY_VERIFY(m_line->spinner()->isAnimated());
+        QCOMPARE(m_line->height(), 80);
+    }
+
+    // A key's first refresh shows and stores now; the next shows that stored time.
+    void lastUpdatePerKey()
+    {
+        m_line->startRefresh(QStringLiteral("7_lighting"));
+        const QString first = storedTime(QStringLiteral("7_lighting"));
+        QVERIFY(QDateTime::fromString(first, Qt::TextDate).secsTo(QDateTime::currentDateTime()) < 5);
+        QCOMPARE(m_line->lastUpdateText(), QStringLiteral("Last Update:%1").arg(first));
+
+        // An older time stands in for a refresh made long ago.
+        const QString old = RefreshingCtrl::timeText(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
+        QVERIFY(g_cppSQLite3DB.execSql(
+            QStringLiteral("update tbl_last_update set last_update_time = ? where last_update_id = ?"),
+            {old, QStringLiteral("7_lighting")}));
+        m_line->startRefresh(QStringLiteral("7_lighting"));
+        QCOMPARE(m_line->lastUpdateText(), QStringLiteral("Last Update:Thu Jan 2 03:04:05 2020"));
+        QVERIFY(storedTime(QStringLiteral("7_lighting")) != old);
+        // One row per key.
+        QCOMPARE(dbValueInt(QStringLiteral("select count(*) as n from tbl_last_update"), {}, QStringLiteral("n")), 1);
+
+        // Keys with quotes are stored as values, never as SQL.
+        const QString odd = QStringLiteral("x' or '1'='1");
+        m_line->startRefresh(odd);
+        QVERIFY(!storedTime(odd).isEmpty());
+        QCOMPARE(dbValueInt(QStringLiteral("select count(*) as n from tbl_last_update"), {}, QStringLiteral("n")), 2);
+    }
+
+    // Without its table the line still runs and shows the current time.
+    void unreadableTableShowsNow()
+    {
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("drop table tbl_last_update")));
+        m_line->startRefresh(QStringLiteral("voq"));
+        QVERIFY(m_line->lastUpdateText().startsWith(QStringLiteral("Last Update:")));
+        QVERIFY(m_line->lastUpdateText().endsWith(QString::number(QDate::currentDate().year())));
+        QVERIFY(m_line->isVisible());
+    }
+};
+
+QTEST_MAIN(TestRefreshingCtrl)
+#include "tst_refreshingctrl.moc"
