@@ -1,3 +1,4 @@
+#include "app/pagetable.h"
 #include "core/globals.h"
 #include "core/startup.h"
 #include "frame/mainwindow.h"
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
     initApplication();
     initDatabase();
 
+    MainWindow::setPageTable(applicationPageTable());
     auto *window = new MainWindow;
     window->show();
     const int result = app->exec();

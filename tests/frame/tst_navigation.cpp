@@ -1,0 +1,324 @@
+#include "app/pagetable.h"
+#include "core/broadcastsocket.h"
+#include "core/globals.h"
+#include "core/lockpassword.h"
+#include "frame/mainwindow.h"
+#include "frame/menubar.h"
+#include "frame/mydialog.h"
+#include "frame/unlockdlg.h"
+#include "material/qtmateriallabel.h"
+#include "material/qtmateriallineedit.h"
+#include "material/qtmaterialflatbutton.h"
+#include "material/qtmaterialsnackbar.h"
+#include "modaldialog.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Every event of a navigation, in the order the bus delivers them.
+QStringList g_events;
+
+// Stands in for the pages of later subsystems; notes what it hears while visible.
+class StandInPage : public MyDialog
+{
+public:
+    StandInPage(const QString &id, const QString &name, QWidget *parent)
+        : MyDialog(id, name, parent)
+    {
+        connect(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter, this, [this](QString prm1, QString prm2) {
+            if (isVisible())
+                g_events << QStringLiteral("enter %1 %2 %3").arg(pageId(), prm1, prm2);
+        });
+    }
+};
+
+class OtherStandIn : public StandInPage
+{
+public:
+    using StandInPage::StandInPage;
+};
+
+QString visiblePages(const MainWindow *window)
+{
+    QStringList ids;
+    for (MyDialog *page : window->pages()) {
+        if (page->isVisible())
+            ids << page->pageId();
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class TestNavigation : public QObject
+{
+    Q_OBJECT
+
+private:
+    MainWindow *m_window = nullptr;
+
+    void go(const QString &id, const QString &name, const QString &prm1 = QString(), const QString &prm2 = QString())
+    {
+        emit g_broadcastSocket.signalsPageIdChanged(id, name, prm1, prm2);
+    }
+
+    // Opens the settings the way the user does.
+    void unlockSettings()
+    {
+        whenModal<UnlockDlg>([](UnlockDlg *dialog) {
+            QTest::keyClicks(dialog->findChild<QtMaterialLineEdit *>(), QStringLiteral("kwn350"));
+            QTest::mouseClick(dialog->findChild<QtMaterialFlatButton *>(QStringLiteral("confirm")), Qt::LeftButton);
+        });
+        QTest::mouseClick(m_window->navigationBar()->findChild<QtMaterialLabel *>(QStringLiteral("setting")),
+                          Qt::LeftButton);
+        QVERIFY(m_window->navigationBar()->settingsUnlocked());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        g_lockPassword = hashLockPassword(QStringLiteral("kwn350"));
+    }
+
+    void init()
+    {
+        MainWindow::setPageTable({
+            {PageId::Home, &createPage<StandInPage>},
+            {PageId::Rooms, &createPage<StandInPage>},
+            {PageId::OperateRoom, &createPage<OtherStandIn>},
+            {PageId::Setting, &createPage<StandInPage>},
+            {PageId::RoomsManager, &createPage<StandInPage>},
+            {PageId::VOQ, &createPage<StandInPage>},
+        });
+        g_events.clear();
+        m_window = new MainWindow;
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void cleanup()
+    {
+        delete m_window;
+        m_window = nullptr;
+    }
+
+    void applicationTable_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("pageClass");
+        // Rows arrive with the subsystems that build the pages; "" means not built yet.
+        const QMap<PageId, QString> built = {};
+        for (int i = 0; i < kPageIdCount; ++i)
+            QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));
+    }
+
+    // Every id of the application's table builds its own class, or nothing while the class is missing.
+    void applicationTable()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, pageClass);
+        delete m_window;
+        MainWindow::setPageTable(applicationPageTable());
+        m_window = new MainWindow;
+        const QString text = pageIdText(PageId(id));
+        MyDialog *page = m_window->findOrCreatePage(text, QStringLiteral("Shown name"));
+        if (pageClass.isEmpty()) {
+            QVERIFY(!page);
+            return;
+        }
+        QVERIFY(page);
+        QCOMPARE(QString::fromLatin1(page->metaObject()->className()), pageClass);
+        QCOMPARE(page->pageId(), text);
+        QCOMPARE(page->pageName(), QStringLiteral("Shown name"));
+        QVERIFY(m_window->isAncestorOf(page));
+    }
+
+    // The window starts on Home, announced to the menu bar, with the project's state announced after it.
+    void startsOnHome()
+    {
+        QVERIFY(m_window->isFullScreen());
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("VOQ"));
+        QCOMPARE(m_window->pages().size(), 1);
+        QCOMPARE(m_window->pages().at(0)->pageId(), QStringLiteral("Home"));
+        // The container's layout shows the first page.
+        QTRY_COMPARE(visiblePages(m_window), QStringLiteral("Home"));
+        QCOMPARE(m_window->navigationBar()->currentEntry().id, QStringLiteral("Home"));
+        QVERIFY(m_window->findChild<QtMaterialLabel *>(QStringLiteral("projectName"))->isVisible());
+        // Home hears no enter at start-up.
+        QVERIFY(g_events.isEmpty());
+    }
+
+    // leave (while still shown), the switch of pages, stop-refresh, enter: in this order.
+    void signalOrder()
+    {
+        go(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
+        g_events.clear();
+        auto log = [this](const QString &what) { g_events << what + QStringLiteral(" [") + visiblePages(m_window) + ']'; };
+        QList<QMetaObject::Connection> spies;
+        spies << connect(&g_broadcastSocket, &BroadcastSocket::signalsPageCurrent, this,
+                         [&](QString id) { log(QStringLiteral("current ") + id); });
+        spies << connect(&g_broadcastSocket, &BroadcastSocket::signalsPageLeave, this,
+                         [&](QString id) { log(QStringLiteral("leave ") + id); });
+        spies << connect(&g_broadcastSocket, &BroadcastSocket::signalsStopRefresh, this,
+                         [&](bool delay) { log(QStringLiteral("stop ") + (delay ? "true" : "false")); });
+        go(QStringLiteral("Operate Room"), QStringLiteral("Ground-First-Lounge"), QStringLiteral("4"), QStringLiteral("1"));
+        for (const QMetaObject::Connection &c : spies)
+            disconnect(c);
+        QCOMPARE(g_events, (QStringList{
+                               "current Operate Room [Rooms]",
+                               "leave Rooms [Rooms]",
+                               "stop false [Operate Room]",
+                               "enter Operate Room 4 1",
+                           }));
+    }
+
+    // A reused page is renamed and entered again with the new parameters; no second page is made.
+    void reusedPageRenamed()
+    {
+        go(QStringLiteral("Operate Room"), QStringLiteral("A-1-Lounge"), QStringLiteral("4"), QStringLiteral("1"));
+        go(QStringLiteral("Operate Room"), QStringLiteral("A-1-Kitchen"), QStringLiteral("5"), QStringLiteral("1"));
+        QCOMPARE(m_window->pages().size(), 2);
+        MyDialog *room = m_window->pages().at(1);
+        QVERIFY(dynamic_cast<OtherStandIn *>(room));
+        QCOMPARE(room->pageName(), QStringLiteral("A-1-Kitchen"));
+        QCOMPARE(g_events.last(), QStringLiteral("enter Operate Room 5 1"));
+        QCOMPARE(m_window->navigationBar()->findChild<QtMaterialLabel *>(QStringLiteral("title"))->text(),
+                 QStringLiteral("A-1-Kitchen"));
+    }
+
+    // The shown page asked for again reloads without being left.
+    void samePageReloads()
+    {
+        go(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
+        QSignalSpy leaves(&g_broadcastSocket, &BroadcastSocket::signalsPageLeave);
+        go(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
+        QCOMPARE(leaves.count(), 0);
+        QCOMPARE(g_events, (QStringList{"enter Rooms  ", "enter Rooms  "}));
+        QCOMPARE(visiblePages(m_window), QStringLiteral("Rooms"));
+    }
+
+    void idsWithoutPage_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("unknown text") << "Kitchen";
+        QTest::newRow("case differs") << "rooms";
+        QTest::newRow("known id, page not built yet") << "Lighting";
+    }
+
+    // An id without a page still navigates: every page hidden, title and history updated, stop and enter sent.
+    void idsWithoutPage()
+    {
+        QFETCH(QString, id);
+        go(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
+        QSignalSpy current(&g_broadcastSocket, &BroadcastSocket::signalsPageCurrent);
+        QSignalSpy stop(&g_broadcastSocket, &BroadcastSocket::signalsStopRefresh);
+        QSignalSpy enter(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter);
+        QSignalSpy leave(&g_broadcastSocket, &BroadcastSocket::signalsPageLeave);
+        go(id, id, QStringLiteral("p"));
+        QCOMPARE(m_window->pages().size(), 2);
+        QCOMPARE(visiblePages(m_window), QString());
+        QCOMPARE(current.count(), 1);
+        QCOMPARE(leave.count(), 1);
+        QCOMPARE(stop.count(), 1);
+        QCOMPARE(enter.count(), 1);
+        QCOMPARE(enter.at(0), (QVariantList{QStringLiteral("p"), QString()}));
+        QCOMPARE(m_window->navigationBar()->currentEntry().id, id);
+    }
+
+    // The bar shows the project on Home and Back with the title elsewhere.
+    void homeAndPageLayouts()
+    {
+        auto visible = [this](const char *name) {
+            return m_window->navigationBar()->findChild<QtMaterialLabel *>(QLatin1String(name))->isVisible();
+        };
+        go(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
+        QVERIFY(visible("back") && visible("title") && visible("home") && visible("rooms"));
+        QVERIFY(!visible("project") && !visible("projectName") && !visible("message") && !visible("log"));
+        QVERIFY(visible("network") && visible("setting"));
+        go(QStringLiteral("Home"), QStringLiteral("Home"));
+        QVERIFY(!visible("back") && !visible("title") && !visible("home") && !visible("rooms"));
+        QVERIFY(visible("project") && visible("projectName") && visible("message") && visible("log"));
+    }
+
+    void lockedIds_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("settings menu") << "Setting";
+        QTest::newRow("page built") << "Rooms Manager";
+        QTest::newRow("page not built yet") << "Edit Room";
+        QTest::newRow("deep form") << "Light Information";
+    }
+
+    // While locked, a settings page asked for by anything is refused outright.
+    void lockedIds()
+    {
+        QFETCH(QString, id);
+        go(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
+        QSignalSpy current(&g_broadcastSocket, &BroadcastSocket::signalsPageCurrent);
+        QSignalSpy enter(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter);
+        go(id, id);
+        QCOMPARE(current.count(), 0);
+        QCOMPARE(enter.count(), 0);
+        QCOMPARE(visiblePages(m_window), QStringLiteral("Rooms"));
+        QCOMPARE(m_window->pages().size(), 2);
+
+        unlockSettings();
+        go(id, id);
+        QCOMPARE(m_window->navigationBar()->currentEntry().id, id);
+    }
+
+    // When the unlock runs out, the open settings page is left for Home and Back cannot return to it.
+    void unlockExpiryLeavesSettings()
+    {
+        MenuBar::setUnlockPeriod(300);
+        go(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
+        unlockSettings();
+        QCOMPARE(visiblePages(m_window), QStringLiteral("Setting"));
+        go(QStringLiteral("Rooms Manager"), QStringLiteral("Rooms Manager"));
+        QCOMPARE(visiblePages(m_window), QStringLiteral("Rooms Manager"));
+        QTRY_COMPARE(visiblePages(m_window), QStringLiteral("Home"));
+        MenuBar::setUnlockPeriod(180000);
+        QVERIFY(!m_window->navigationBar()->settingsUnlocked());
+        QSignalSpy requests(&g_broadcastSocket, &BroadcastSocket::signalsPageIdChanged);
+        QTest::mouseClick(m_window->navigationBar()->findChild<QtMaterialLabel *>(QStringLiteral("back")),
+                          Qt::LeftButton);
+        emit g_broadcastSocket.signalsPageBack(0);
+        QCOMPARE(requests.count(), 0);
+        QCOMPARE(visiblePages(m_window), QStringLiteral("Home"));
+    }
+
+    // The expiry does not move a user who is on an ordinary page, but Back skips the locked pages.
+    void unlockExpiryOnOrdinaryPage()
+    {
+        MenuBar::setUnlockPeriod(300);
+        unlockSettings();
+        go(QStringLiteral("Rooms Manager"), QStringLiteral("Rooms Manager"));
+        go(QStringLiteral("VOQ"), QStringLiteral("VOQ"));
+        QTRY_VERIFY(!m_window->navigationBar()->settingsUnlocked());
+        MenuBar::setUnlockPeriod(180000);
+        QCOMPARE(visiblePages(m_window), QStringLiteral("VOQ"));
+        emit g_broadcastSocket.signalsPageBack(0);
+        QCOMPARE(visiblePages(m_window), QStringLiteral("Home"));
+    }
+
+    // User texts reach the window's snackbar while the window is shown.
+    void informationWhileVisible()
+    {
+        emit g_broadcastSocket.signalsInformation(QStringLiteral("Password Error"));
+        QCOMPARE(m_window->snackbar()->messages(), QStringList{QStringLiteral("Password Error")});
+        m_window->hide();
+        emit g_broadcastSocket.signalsInformation(QStringLiteral("dropped"));
+        QCOMPARE(m_window->snackbar()->messages(), QStringList{QStringLiteral("Password Error")});
+    }
+
+    // Exit on the menu bar closes the window through the signal bus.
+    void exitCloses()
+    {
+        QTest::mouseClick(m_window->navigationBar()->findChild<QWidget *>(QStringLiteral("exit")), Qt::LeftButton);
+        QVERIFY(!m_window->isVisible());
+    }
+};
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"
