@@ -455,11 +455,15 @@ quint8 *BroadcastSocket::receiveBuffer()
     return reinterpret_cast<quint8 *>(m_nestedBuffers[index].data());
 }
 
-void BroadcastSocket::deliver(quint8 *buffer, qint64 length)
+void BroadcastSocket::deliver(quint8 *buffer, qint64 length, bool fromPeer)
 {
+    // Kept per delivery: a listener's nested event loop may deliver others meanwhile.
+    const bool outer = m_deliveringFromPeer;
+    m_deliveringFromPeer = fromPeer;
     ++m_deliveryDepth;
     emit dataIsComming(buffer, length);
     --m_deliveryDepth;
+    m_deliveringFromPeer = outer;
 }
 
 void BroadcastSocket::readyRead()
@@ -504,7 +508,8 @@ void BroadcastSocket::readTcp()
         std::memset(buffer, 0, kBufferSize);
         std::memcpy(buffer, data, size_t(size));
         m_stream.remove(0, int(size));
-        deliver(buffer, size);
+        // Only the cloud-server mode has a connection, and it goes to the server.
+        deliver(buffer, size, true);
     }
 }
 
@@ -530,9 +535,11 @@ void BroadcastSocket::readDatagrams(QUdpSocket *udp, bool relay)
         const qint64 n = socket->readDatagram(reinterpret_cast<char *>(buffer), kBufferSize, &from);
         if (n < 0)
             break;
-        const bool accepted = relay ? m_relayPeers.contains(from.toString()) : acceptDatagram(from, buffer, n);
+        const QString sender = from.toString();
+        const bool accepted = relay ? m_relayPeers.contains(sender) : acceptDatagram(from, buffer, n);
+        const bool fromGateway = !relay && g_networkType == DnsServer && sender == m_domainAddress;
         if (accepted)
-            deliver(buffer, n);
+            deliver(buffer, n, fromGateway);
     }
 }
 

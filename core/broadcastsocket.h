@@ -85,6 +85,12 @@ public:
     static bool isLongPacketValid(const quint8 *buffer, qint64 length);
     static bool isCloudFrameValid(const quint8 *buffer, qint64 length);
 
+    // While dataIsComming is delivered: whether the frame came from the link's
+    // peer, that is over the cloud server's connection, or as a datagram from
+    // the gateway's resolved address in the DNS-server mode. Answers meant for
+    // this link alone (logins) are taken only from there.
+    bool deliveringFromPeer() const { return m_deliveringFromPeer; }
+
     // Test seam: sees every frame the moment a send route takes it, with the
     // address and port it is meant for, whether or not a socket can carry it.
     using SendTap = std::function<void(const QByteArray &frame, const QString &address, quint16 port)>;
@@ -133,7 +139,7 @@ private:
     void readTcp();
     void readDatagrams(QUdpSocket *socket, bool relaySocket);
     quint8 *receiveBuffer();
-    void deliver(quint8 *buffer, qint64 length);
+    void deliver(quint8 *buffer, qint64 length, bool fromPeer);
     QUdpSocket *relaySocket();
     void relayLookedUp(const QHostInfo &info);
 
@@ -153,6 +159,7 @@ private:
     // A listener that runs an event loop while a frame is being delivered gets
     // later frames in buffers of their own, so its frame stays intact.
     int m_deliveryDepth = 0;
+    bool m_deliveringFromPeer = false;
     std::vector<QByteArray> m_nestedBuffers;
     // Bytes of a TCP frame whose rest has not arrived yet.
     QByteArray m_stream;

@@ -158,6 +158,13 @@ void gatewayIdBytes(const QByteArray &text, quint8 out[8])
     }
 }
 
+void passwordBytes(const QByteArray &password, quint8 out[4])
+{
+    std::memset(out, 0, 4);
+    for (int i = 0; i < 4 && i < password.size() && password[i] != '\0'; ++i)
+        out[i] = quint8(password[i]);
+}
+
 void buildLongBusPacket(quint8 out[35], const quint8 *head, quint8 sourceSubnet, quint8 sourceDevice,
                         quint8 targetSubnet, quint8 targetDevice, quint16 first, quint16 second)
 {
@@ -191,8 +198,7 @@ int buildCloudRelayFrame(quint8 *frame, int frameCapacity, const quint8 *packet,
     frame[1] = 0xCC;
     writeU16(frame + 2, quint16(total));
     writeU16(frame + 4, kRelayCommand);
-    for (int i = 0; i < 4 && i < password.size() && password[i] != '\0'; ++i)
-        frame[7 + i] = quint8(password[i]);
+    passwordBytes(password, frame + 7);
     gatewayIdBytes(gatewayId, frame + 11);
     std::memcpy(frame + kRelayHeadSize, packet, size_t(packetSize));
     crc16Append(frame, quint16(total - 2));

@@ -59,6 +59,10 @@ void dottedQuadBytes(const QString &text, quint8 out[4]);
 // by "-"; 0 from the first group that cannot be read on.
 void gatewayIdBytes(const QByteArray &text, quint8 out[8]);
 
+// The password bytes of the CC CC frames: the first four bytes of the text, up
+// to its end or a zero byte, as "%c%c%c%c" reads them; the rest stay 0.
+void passwordBytes(const QByteArray &password, quint8 out[4]);
+
 // The 35-byte security-log request. `head` holds the first 14 bytes of the
 // link's packet head (sender IPv4 and protocol tag).
 void buildLongBusPacket(quint8 out[35], const quint8 *head, quint8 sourceSubnet, quint8 sourceDevice,
