@@ -3,13 +3,20 @@
 #include "core/broadcastsocket.h"
 #include "core/busframe.h"
 #include "core/globals.h"
+#include "core/hostaddress.h"
 #include "frame/dialoglook.h"
 #include "frame/menubar.h"
 #include "frame/mydialog.h"
+#include "frame/netstyle.h"
+#include "frame/networkstyledlg.h"
+#include "frame/projectselectdlg.h"
+#include "frame/serverlogin.h"
+#include "frame/zelmessagebox.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmaterialsnackbar.h"
 #include "storage/projectlist.h"
+#include "storage/projectswitch.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -22,6 +29,10 @@
 
 namespace {
 PageTable s_pageTable;
+int s_loginIntervalMs = 1000;
+// Login frames sent before the login counts as failed.
+constexpr int kLoginAttempts = 10;
+const char kNetworkTypeKey[] = "network_type";
 
 PageConstructor constructorOf(PageId id)
 {
@@ -36,6 +47,11 @@ PageConstructor constructorOf(PageId id)
 void MainWindow::setPageTable(const PageTable &table)
 {
     s_pageTable = table;
+}
+
+void MainWindow::setLoginInterval(int ms)
+{
+    s_loginIntervalMs = ms;
 }
 
 MainWindow::MainWindow(QWidget *parent)
@@ -102,7 +118,7 @@ void MainWindow::initFirstPage()
     emit g_broadcastSocket.signalsPageCurrent(home, home, QString(), QString());
 
     const QString project = currentProjectName();
-    g_networkType = projectValue(project, tr("network_type")).toInt();
+    g_networkType = projectValue(project, QLatin1String(kNetworkTypeKey)).toInt();
     emit g_broadcastSocket.signalsProjectStateChanged(project);
     emit g_broadcastSocket.signalsNetworkStateChanged(false);
     emit g_broadcastSocket.signalsNetworkOpen();
@@ -190,14 +206,53 @@ void MainWindow::handleBusPacket(const quint8 *, qlonglong)
     // Universal-switch packets of the wall panels are answered and logged here.
 }
 
-void MainWindow::handleCloudFrame(const quint8 *, qlonglong)
+void MainWindow::handleCloudFrame(const quint8 *buffer, qlonglong length)
 {
-    // Login replies of the cloud server and the gateway are taken here.
+    ServerLoginReply reply;
+    if (!readServerLoginReply(buffer, length, reply))
+        return;
+    // Only the answer to the login running now, of its own kind, from the peer
+    // the frames went to: anyone else's CC CC frame must not log us in or out.
+    if (!m_loginTimer.isActive() || reply.command != loginReplyCommand(g_networkType)
+        || !g_broadcastSocket.deliveringFromPeer()) {
+        qDebug().noquote() << QStringLiteral("Login answer %1 ignored: not from the peer of a login of its kind that runs")
+                                  .arg(reply.command, 4, 16, QLatin1Char('0'));
+        return;
+    }
+    m_loginTimer.stop();
+    emit g_broadcastSocket.signalsNetworkConnectState(reply.success, reply.text);
 }
 
 void MainWindow::slotsConnectNetwork()
 {
-    // One login attempt per tick.
+    if (m_loginAttempts >= kLoginAttempts) {
+        m_loginTimer.stop();
+        if (g_networkType == NetStyleCloudServer)
+            emit g_broadcastSocket.signalsNetworkConnectState(false, tr("Failed to connect cloud server"));
+        else if (g_networkType == NetStyleDnsServer)
+            emit g_broadcastSocket.signalsNetworkConnectState(false, tr("Failed To connect dns server"));
+        return;
+    }
+
+    QByteArray frame;
+    switch (g_networkType) {
+    case NetStyleLocalNetwork:
+        m_loginTimer.stop();
+        emit g_broadcastSocket.signalsNetworkConnectState(true, tr("Success"));
+        break;
+    case NetStyleCloudServer:
+        frame = buildCloudLoginFrame(g_networkPassword, g_ipPortMac, g_subId, g_devId, loginMachineId());
+        break;
+    case NetStyleDnsServer:
+        frame = buildDnsLoginFrame(g_networkPassword, g_ipPortMac);
+        break;
+    default:
+        break;
+    }
+    // The frame carries the gateway password: it is sent, never logged.
+    if (!frame.isEmpty())
+        g_broadcastSocket.sendRaw(reinterpret_cast<const quint8 *>(frame.constData()), frame.size());
+    ++m_loginAttempts;
 }
 
 void MainWindow::slotsUniversalSwitch()
@@ -207,22 +262,50 @@ void MainWindow::slotsUniversalSwitch()
 
 void MainWindow::slotsNetworkSetting()
 {
-    // Runs the network style dialog and reopens the link for a new style.
+    NetworkStyleDlg dialog;
+    dialog.netStyle = NetStyle(g_networkType);
+    dialog.loadItems();
+    if (dialog.exec() != QDialog::Accepted || int(dialog.netStyle) == g_networkType)
+        return;
+    g_networkType = dialog.netStyle;
+    setProjectValue(currentProjectName(), QLatin1String(kNetworkTypeKey), QString::number(g_networkType));
+    emit g_broadcastSocket.signalsNetworkStateChanged(false);
+    emit g_broadcastSocket.signalsNetworkOpen();
 }
 
-void MainWindow::slotsProjectSetting(QString)
+void MainWindow::slotsProjectSetting(QString projectName)
 {
-    // Runs the project select dialog and switches to the chosen project.
+    ProjectSelectDlg dialog;
+    dialog.projectName = projectName;
+    dialog.loadProjects();
+    if (dialog.exec() != QDialog::Accepted || dialog.projectName == projectName)
+        return;
+    // The switch announces the project and reopens the link itself. The box
+    // only tells the user what became of a file that was no project database.
+    const bool switched = switchProject(dialog.projectName, [](const QString &text) {
+        ZELMessageBox box(text, 450, 160, MessageBoxOk);
+        box.exec();
+    });
+    if (!switched)
+        qWarning() << "Project not opened:" << dialog.projectName;
 }
 
 void MainWindow::slotsNetworkOpen()
 {
-    // Opens the link for the connection kind and starts the login.
+    m_loginTimer.stop();
+    refreshHostIp();
+    // A link that cannot open has told why already; no login is tried then.
+    if (!g_broadcastSocket.openNetwork())
+        return;
+    m_loginAttempts = 0;
+    m_loginTimer.start(s_loginIntervalMs);
 }
 
-void MainWindow::slotsNetworkConnectState(bool, QString)
+void MainWindow::slotsNetworkConnectState(bool loginSuccess, QString msg)
 {
-    // Turns the outcome of opening the link or of a login into the network icon.
+    emit g_broadcastSocket.signalsNetworkStateChanged(loginSuccess);
+    if (!loginSuccess)
+        emit g_broadcastSocket.signalsInformation(msg);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

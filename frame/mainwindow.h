@@ -26,6 +26,8 @@ public:
 
     // The classes the factory builds; set before the window is built.
     static void setPageTable(const PageTable &table);
+    // Period of the login ticks (1000 ms); tests shorten it.
+    static void setLoginInterval(int ms);
 
     // Every page created so far, in creation order.
     const QList<MyDialog *> &pages() const { return m_pages; }

@@ -86,6 +86,10 @@ void FakeCloudServer::readClient()
         const QByteArray frame = m_stream.left(int(size));
         m_stream.remove(0, int(size));
         record(frame);
+        if (const std::optional<QByteArray> answer = m_login.answer(frame)) {
+            sendToClient(*answer);
+            continue;
+        }
         const QList<Reply> replies = dispatch(frame);
         for (const Reply &reply : replies)
             schedule(reply, [this](const QByteArray &bytes) { sendToClient(bytes); });

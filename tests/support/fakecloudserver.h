@@ -6,6 +6,7 @@
 // relay result and, on success, the device's reply.
 
 #include "tests/support/fakebus.h"
+#include "tests/support/fakeloginanswer.h"
 
 #include <QPointer>
 
@@ -35,6 +36,9 @@ public:
     // Every relay frame received, whole.
     const QList<QByteArray> &relayFrames() const { return m_relayFrames; }
 
+    // Answers the login frames of the connection (success until told otherwise).
+    FakeLoginAnswer &login() { return m_login; }
+
 signals:
     void relayFrameReceived(const QByteArray &frame);
 
@@ -49,4 +53,5 @@ private:
     QByteArray m_stream;
     int m_relayResult = 0;
     QList<QByteArray> m_relayFrames;
+    FakeLoginAnswer m_login;
 };

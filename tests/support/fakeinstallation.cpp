@@ -44,6 +44,10 @@ void FakeInstallation::readPending()
         record(datagram.data());
         const QHostAddress sender = datagram.senderAddress();
         const quint16 senderPort = quint16(datagram.senderPort());
+        if (const std::optional<QByteArray> answer = m_login.answer(datagram.data())) {
+            send(*answer, sender, senderPort);
+            continue;
+        }
         const QList<Reply> replies = dispatch(datagram.data());
         for (const Reply &reply : replies) {
             const FakeBusDevice::Route route = m_broadcast.isNull() ? FakeBusDevice::Route::Unicast

@@ -5,6 +5,7 @@
 // (bound to it, replies by unicast).
 
 #include "tests/support/fakebus.h"
+#include "tests/support/fakeloginanswer.h"
 
 class QUdpSocket;
 
@@ -25,9 +26,13 @@ public:
     void send(const QByteArray &bytes, const QHostAddress &to, quint16 port = 6000);
     void broadcast(const QByteArray &bytes);
 
+    // As a DNS-server gateway: answers login frames (success until told otherwise).
+    FakeLoginAnswer &login() { return m_login; }
+
 private:
     void readPending();
 
     QUdpSocket *m_socket = nullptr;
     QHostAddress m_broadcast;
+    FakeLoginAnswer m_login;
 };
