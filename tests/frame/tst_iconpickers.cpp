@@ -1,0 +1,134 @@
+#include "frame/iconstyledlg.h"
+#include "frame/iconstyleitem.h"
+#include "frame/tilegrid.h"
+#include "material/qtmaterialiconbutton.h"
+#include "modaldialog.h"
+
+#include <QGridLayout>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QDialog::DialogCode)
+
+namespace {
+
+template <class Item>
+QList<Item *> tilesOf(QWidget *dialog)
+{
+    QList<Item *> tiles = dialog->findChildren<Item *>();
+    std::sort(tiles.begin(), tiles.end(), [](QWidget *a, QWidget *b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    return tiles;
+}
+
+} // namespace
+
+class TestIconPickers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tileColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("tileWidth");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("spacing");
+        QTest::newRow("picture tiles in the picker") << 800 << 192 << 4 << 6;
+        QTest::newRow("wide tiles in the picker") << 800 << 300 << 2 << 66;
+        QTest::newRow("exact fit leaves room for spacing") << 768 << 192 << 3 << 48;
+        QTest::newRow("room for one exact tile still gives one column") << 300 << 300 << 1 << 0;
+        QTest::newRow("narrower than a tile") << 100 << 192 << 1 << 0;
+        QTest::newRow("device tiles on a full-HD page") << 1920 << 500 << 3 << 105;
+    }
+
+    // Columns and spacing of a tile grid; never zero columns, which would leave nowhere to put a tile.
+    void tileColumns()
+    {
+        QFETCH(int, width);
+        QFETCH(int, tileWidth);
+        QFETCH(int, columns);
+        QFETCH(int, spacing);
+        QCOMPARE(tileColumnCount(width, tileWidth), columns);
+        QCOMPARE(tileHorizontalSpacing(width, tileWidth), spacing);
+    }
+
+    void tilePlacement_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<int>("stretchColumn");
+        QTest::newRow("one partial row") << 3 << 4 << 0 << 3;
+        QTest::newRow("one full row") << 4 << 4 << 0 << 4;
+        QTest::newRow("several rows") << 9 << 4 << 2 << 4;
+    }
+
+    // Tiles fill rows from the left; the row below and the column right of them stretch.
+    void tilePlacement()
+    {
+        QFETCH(int, count);
+        QFETCH(int, columns);
+        QFETCH(int, lastRow);
+        QFETCH(int, stretchColumn);
+        QWidget parent;
+        QList<QWidget *> tiles;
+        for (int i = 0; i < count; ++i)
+            tiles << new QWidget;
+        auto *grid = new QGridLayout(&parent);
+        placeTiles(grid, tiles, columns);
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(tiles.last()), &row, &column, &rowSpan, &columnSpan);
+        QCOMPARE(row, lastRow);
+        QCOMPARE(column, (count - 1) % columns);
+        QCOMPARE(grid->rowStretch(lastRow + 1), 1);
+        QCOMPARE(grid->columnStretch(stretchColumn), 1);
+        for (int c = 0; c < stretchColumn; ++c)
+            QCOMPARE(grid->columnStretch(c), 0);
+    }
+
+    // The built-in choice is the upper tile, the image file the lower; the dialog is 400 x 180.
+    void styleTiles()
+    {
+        IconStyleDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.size(), QSize(400, 180));
+        QCOMPARE(dialog.iconStyle, 0);
+        const QList<IconStyleItem *> tiles = tilesOf<IconStyleItem>(&dialog);
+        QCOMPARE(tiles.size(), 2);
+        QCOMPARE(tiles[0]->style(), 0);
+        QCOMPARE(tiles[1]->style(), 1);
+        QCOMPARE(tiles[0]->height(), 40);
+    }
+
+    void styleChoice_data()
+    {
+        QTest::addColumn<int>("press"); // tile from the top; -1 the close icon
+        QTest::addColumn<QDialog::DialogCode>("result");
+        QTest::addColumn<int>("style");
+        QTest::newRow("Select Image") << 0 << QDialog::Accepted << 0;
+        QTest::newRow("Add From Gallery") << 1 << QDialog::Accepted << 1;
+        QTest::newRow("closed") << -1 << QDialog::Rejected << 0;
+    }
+
+    // One press on a tile accepts with its style; the close icon rejects.
+    void styleChoice()
+    {
+        QFETCH(int, press);
+        QFETCH(QDialog::DialogCode, result);
+        QFETCH(int, style);
+        IconStyleDlg dialog;
+        whenModal<IconStyleDlg>([press](IconStyleDlg *shown) {
+            if (press < 0)
+                QTest::mouseClick(shown->findChild<QtMaterialIconButton *>(), Qt::LeftButton);
+            else
+                QTest::mouseClick(tilesOf<IconStyleItem>(shown).at(press), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(result));
+        QCOMPARE(dialog.iconStyle, style);
+    }
+};
+
+QTEST_MAIN(TestIconPickers)
+#include "tst_iconpickers.moc"
