@@ -1,23 +1,10 @@
+#include "tests/material/materialtest.h"
 #include "tiles/lighting_climate/colorpickerctrl.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
-
-bool near(const QColor &a, const QColor &b, int tolerance)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-        && qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-QImage rendered(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 // A 200 x 200 wheel: centre (99, 99), ring radius 80 (inner 64), disc radius 40.
 struct Wheel
@@ -60,17 +47,17 @@ private slots:
     void reportedColourIsPainted()
     {
         Wheel wheel;
-        const QImage image = rendered(&wheel.picker);
+        const QImage image = renderWidget(&wheel.picker);
         const QPointF centre = wheel.picker.outerSquare().center();
         for (int angle = -150; angle <= 180; angle += 30) {
             const double a = qDegreesToRadians(double(angle));
             const QPoint at = (centre + QPointF(std::cos(a), std::sin(a)) * 72).toPoint();
             const QColor painted = image.pixelColor(at);
-            QVERIFY2(near(painted, ColorPickerCtrl::ringColorAt(angle), 4),
+            QVERIFY2(sameColor(painted, ColorPickerCtrl::ringColorAt(angle), 4),
                      qPrintable(QStringLiteral("angle %1: painted %2").arg(angle).arg(painted.name())));
         }
         // Under the marker, and in the disc once painted, the marker's colour.
-        QVERIFY(near(image.pixelColor(wheel.picker.markerCenter().toPoint()), Qt::red, 4));
+        QVERIFY(sameColor(image.pixelColor(wheel.picker.markerCenter().toPoint()), Qt::red, 4));
         QCOMPARE(wheel.picker.color(), QColor(Qt::red));
         QCOMPARE(image.pixelColor(99, 99), QColor(Qt::red));
     }
@@ -133,7 +120,7 @@ private slots:
     {
         Wheel wheel;
         wheel.picker.setColor(QColor(10, 20, 30));
-        rendered(&wheel.picker);
+        renderWidget(&wheel.picker);
         QCOMPARE(wheel.picker.color(), QColor(10, 20, 30));
 
         QSignalSpy changes(&wheel.picker, &ColorPickerCtrl::colorChanged);
@@ -153,7 +140,7 @@ private slots:
         QVERIFY(!wheel.picker.isPressed());
 
         wheel.picker.setColor(Qt::blue);
-        const QImage image = rendered(&wheel.picker);
+        const QImage image = renderWidget(&wheel.picker);
         QCOMPARE(wheel.picker.color(), QColor(Qt::blue));
         QCOMPARE(image.pixelColor(99, 99), QColor(Qt::blue));
     }

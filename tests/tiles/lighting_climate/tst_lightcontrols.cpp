@@ -1,4 +1,5 @@
 #include "material/qtmaterialslider.h"
+#include "tests/material/materialtest.h"
 #include "tiles/lighting_climate/colorlabel.h"
 #include "tiles/lighting_climate/lightcolor.h"
 #include "tiles/lighting_climate/lightsliderctrl.h"
@@ -88,9 +89,7 @@ private slots:
         ColorLabel swatch;
         QCOMPARE(swatch.size(), QSize(40, 40));
         swatch.setColor(QColor(200, 0, 0));
-        QImage image(40, 40, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        swatch.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage image = renderWidget(&swatch);
         QCOMPARE(image.pixelColor(20, 20), QColor(200, 0, 0));
         QCOMPARE(image.pixelColor(1, 1).alpha(), 0);
         const auto textPixels = [&image]() {
@@ -104,8 +103,7 @@ private slots:
 
         swatch.setTextColor(Qt::white);
         swatch.setText(QStringLiteral("8"));
-        image.fill(Qt::transparent);
-        swatch.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        image = renderWidget(&swatch);
         QVERIFY(textPixels() > 0);
     }
 };

@@ -1,4 +1,5 @@
 #include "material/qtmaterialiconbutton.h"
+#include "tests/material/materialtest.h"
 #include "tests/frame/modaldialog.h"
 #include "tiles/lighting_climate/modespeed.h"
 #include "tiles/lighting_climate/modespeeditem.h"
@@ -16,14 +17,6 @@ QList<ModeSpeedItem *> itemsOf(QWidget *dialog)
     QList<ModeSpeedItem *> items = dialog->findChildren<ModeSpeedItem *>();
     std::sort(items.begin(), items.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
     return items;
-}
-
-QImage rendered(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
 }
 
 // The rows of the image that hold near-white pixels (the caption; the pictures have none).
@@ -136,10 +129,10 @@ private slots:
         ModeSpeedItem item(kind, value, QString());
         const int referenceKind = kind == ModeSpeedKindFanSpeed ? kind : int(ModeSpeedKindMode);
         ModeSpeedItem reference(referenceKind, lookalike, QString());
-        QCOMPARE(rendered(&item), rendered(&reference));
+        QCOMPARE(renderWidget(&item), renderWidget(&reference));
         // And each kind's codes look different from one another.
         ModeSpeedItem other(referenceKind, lookalike == 1 ? 2 : 1, QString());
-        QVERIFY(rendered(&other) != rendered(&reference));
+        QVERIFY(renderWidget(&other) != renderWidget(&reference));
     }
 
     // Without caption the picture takes 48 pixels; a caption shrinks it to 36 and sits in the band y 59..78.
@@ -158,10 +151,10 @@ private slots:
             return box;
         };
         ModeSpeedItem bare(ModeSpeedKindMode, AcModeCool, QString());
-        const QImage bareImage = rendered(&bare);
+        const QImage bareImage = renderWidget(&bare);
         QVERIFY(whiteRows(bareImage).isEmpty());
         ModeSpeedItem captioned(ModeSpeedKindMode, AcModeCool, QStringLiteral("Cool"));
-        const QImage captionedImage = rendered(&captioned);
+        const QImage captionedImage = renderWidget(&captioned);
         const QRect large = pictureBox(bareImage);
         const QRect small = pictureBox(captionedImage);
         QVERIFY(large.isValid() && small.isValid());
