@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/lightcommands.h"
 #include "core/metercommands.h"
+#include "core/panelcommands.h"
 #include "core/securitycommands.h"
 #include "core/weathercommands.h"
 
@@ -185,6 +186,18 @@ private slots:
             hex("0D E01C 010A A6FF"), "universalSwitch 1/10 166");
         add("temperature in dry", [] { sendAcTemperatureSwitch(1, 10, 0, 4, 26); }, hex("0D E01C 010A 00FF"),
             "universalSwitch 1/10 0");
+
+        // Panels: every switch event is answered to all devices; a handled message switches the panel back.
+        add("answer, switch on", [] { answerUniversalSwitch(7, 1); }, hex("0D E01D FFFF 0701"),
+            "answerUniversalSwitch 255/255 7,1");
+        add("answer, any state above 0 is on", [] { answerUniversalSwitch(263, 9); }, hex("0D E01D FFFF 0701"),
+            "answerUniversalSwitch 255/255 7,1");
+        add("answer, switch off", [] { answerUniversalSwitch(7, 0); }, hex("0D E01D FFFF 0700"),
+            "answerUniversalSwitch 255/255 7,0");
+        add("panel switch back on", [] { sendUniversalSwitch(1, 30, 5, true); }, hex("0D E01C 011E 05FF"),
+            "universalSwitch 1/30 5");
+        add("panel switch back off", [] { sendUniversalSwitch(1, 30, 5, false); }, hex("0D E01C 011E 0500"),
+            "universalSwitch 1/30 5");
 
         add("readFloorHeatFunction index 0", [] { readFloorHeatFunction(1, 10, 0); }, hex("0B A13E 010A"),
             "readFloorHeatFunction 1/10 0");

@@ -114,6 +114,7 @@ FakeCommand decodePacket(const FakeBusPacket &p)
     }
     case 0xE3E7: return named(p, "readTemperatureSensor");
     case 0xE01C: return named(p, "universalSwitch", {at(c, 0)});
+    case 0xE01D: return named(p, "answerUniversalSwitch", {at(c, 0), at(c, 1)});
     case 0xA13E: return named(p, "readFloorHeatFunction", {n > 0 ? at(c, 0) : 0});
     case 0x1944: return named(p, "readFloorHeatStatus", {n > 0 ? at(c, 0) : 0});
     case 0xE3D8: {

@@ -25,6 +25,7 @@ struct FakeCommand
 
 // Reads a BusPacket, the security-log LongBusPacket or a cloud relay frame.
 // Forwarders read as the sender they forward to (readVoqDryContact: readSensorStatus);
-// the four universal-switch senders read as "universalSwitch" with the switch number;
+// the universal-switch senders read as "universalSwitch" with the switch number (the answer to a
+// panel as "answerUniversalSwitch" with switch number and state);
 // the floor-heating setters give (1 when the index form was used, else 0, value).
 FakeCommand decodeFakeCommand(const QByteArray &frame);
