@@ -27,6 +27,13 @@ QColor cardColor()
     return QColor(61, 83, 102);
 }
 
+QColor messageStateColor(int status, int type)
+{
+    if (status != 0)
+        return QColor(255, 165, 0);
+    return type == 1 ? QColor(227, 81, 81) : QColor(171, 210, 101);
+}
+
 void fillPageBackground(QWidget *widget)
 {
     widget->setAutoFillBackground(true);

@@ -21,6 +21,10 @@ QColor dialogColor();
 // RGB(61,83,102): device tiles, rows and setting tiles.
 QColor cardColor();
 
+// The colour a message is written in: a pending (status 0) alarm red, a pending
+// service message green, a message in any other state orange.
+QColor messageStateColor(int status, int type);
+
 // Fills the widget's background with the page colour.
 void fillPageBackground(QWidget *widget);
 

@@ -4,8 +4,10 @@
 #include "core/busframe.h"
 #include "core/globals.h"
 #include "core/hostaddress.h"
+#include "core/panelcommands.h"
 #include "frame/dialoglook.h"
 #include "frame/menubar.h"
+#include "frame/messagebar.h"
 #include "frame/mydialog.h"
 #include "frame/netstyle.h"
 #include "frame/networkstyledlg.h"
@@ -15,10 +17,13 @@
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmaterialsnackbar.h"
+#include "storage/messagelog.h"
+#include "storage/panelmessages.h"
 #include "storage/projectlist.h"
 #include "storage/projectswitch.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDebug>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -33,6 +38,15 @@ int s_loginIntervalMs = 1000;
 // Login frames sent before the login counts as failed.
 constexpr int kLoginAttempts = 10;
 const char kNetworkTypeKey[] = "network_type";
+std::function<qint64()> s_switchClock;
+
+// A service message is written once its switch has kept its state this long.
+constexpr qint64 kSwitchSettleSeconds = 20;
+
+qint64 switchClockNow()
+{
+    return s_switchClock ? s_switchClock() : QDateTime::currentSecsSinceEpoch();
+}
 
 PageConstructor constructorOf(PageId id)
 {
@@ -52,6 +66,11 @@ void MainWindow::setPageTable(const PageTable &table)
 void MainWindow::setLoginInterval(int ms)
 {
     s_loginIntervalMs = ms;
+}
+
+void MainWindow::setSwitchClock(std::function<qint64()> clock)
+{
+    s_switchClock = std::move(clock);
 }
 
 MainWindow::MainWindow(QWidget *parent)
@@ -79,6 +98,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_canvas = new QtMaterialCanvas(this);
     m_canvas->setWidget(m_pageContainer);
     m_canvas->setWidgetResizable(true);
+    m_messageBar = new MessageBar;
 
     auto *grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);
@@ -86,7 +106,7 @@ MainWindow::MainWindow(QWidget *parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(m_menuBar, 0, 0);
     grid->addWidget(m_canvas, 1, 0);
-    // Row 2 takes the message bar.
+    grid->addWidget(m_messageBar, 2, 0);
     grid->setRowStretch(1, 1);
     central->setLayout(grid);
 
@@ -109,7 +129,10 @@ MainWindow::MainWindow(QWidget *parent)
     initFirstPage();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    writeOutPendingMessages();
+}
 
 void MainWindow::initFirstPage()
 {
@@ -201,9 +224,19 @@ void MainWindow::dataIsComming(quint8 *recvBuff, qlonglong recvLength)
         handleCloudFrame(buffer, length);
 }
 
-void MainWindow::handleBusPacket(const quint8 *, qlonglong)
+void MainWindow::handleBusPacket(const quint8 *buffer, qlonglong)
 {
-    // Universal-switch packets of the wall panels are answered and logged here.
+    if (((buffer[21] << 8) | buffer[22]) != 0xE01C)
+        return;
+    // Content bytes beyond the packet's own length are its CRC, not data.
+    const int contentLength = buffer[16] - 11;
+    if (contentLength < 1)
+        return;
+    const quint8 switchNo = buffer[25];
+    const quint8 state = contentLength >= 2 && buffer[26] != 0 ? 1 : 0;
+    // Every panel is answered at once, configured or not.
+    answerUniversalSwitch(switchNo, state);
+    onUniversalSwitch(buffer[17], buffer[18], switchNo, state);
 }
 
 void MainWindow::handleCloudFrame(const quint8 *buffer, qlonglong length)
@@ -255,9 +288,110 @@ void MainWindow::slotsConnectNetwork()
     ++m_loginAttempts;
 }
 
+void MainWindow::onUniversalSwitch(quint8 subnet, quint8 device, quint8 switchNo, quint8 state)
+{
+    universalSwitchMessage record;
+    record.time = switchClockNow();
+    record.subnet_id = subnet;
+    record.device_id = device;
+    if (!findPanel(subnet, device, record.panel_id, record.room_id))
+        return;
+    if (!findSwitchMessage(switchNo, record.message_id, record.message_type))
+        return;
+    record.switch_no = switchNo;
+    record.switch_state = state != 0 ? 1 : 0;
+
+    if (record.message_type == 1) {
+        writeMessage(record);
+        return;
+    }
+
+    record.message_status = record.switch_state == 0 ? 1 : 0;
+    for (universalSwitchMessage &queued : m_pendingSwitchMessages) {
+        if (queued.subnet_id != record.subnet_id || queued.device_id != record.device_id
+            || queued.switch_no != record.switch_no)
+            continue;
+        // The same state again keeps the queued time, so its 20 s keep running.
+        if (queued.switch_state != record.switch_state)
+            queued = record;
+        return;
+    }
+    m_pendingSwitchMessages.append(record);
+}
+
 void MainWindow::slotsUniversalSwitch()
 {
-    // Writes the service messages whose switch stayed unchanged long enough.
+    retryUnwrittenMessages();
+    const qint64 now = switchClockNow();
+    for (int i = 0; i < m_pendingSwitchMessages.size();) {
+        if (now - m_pendingSwitchMessages.at(i).time < kSwitchSettleSeconds) {
+            ++i;
+            continue;
+        }
+        writeMessage(m_pendingSwitchMessages.takeAt(i));
+        i = 0;
+    }
+}
+
+bool MainWindow::insertSwitchMessage(universalSwitchMessage &record)
+{
+    const int id = insertMessageLog(record.message_id, record.message_type, record.panel_id, record.room_id,
+                                    messageTimeText(record.time));
+    if (id == 0)
+        return false;
+    record.log_id = id;
+    record.message_status = 0;
+    emit g_broadcastSocket.signalsAppendMessage(record);
+    return true;
+}
+
+bool MainWindow::writeSwitchMessage(universalSwitchMessage &record)
+{
+    bool found = false;
+    messageRecord row;
+    if (!newestMessageLogOfDay(record.message_id, record.message_type, record.panel_id, record.room_id,
+                               messageDayText(record.time), found, row))
+        return false;
+
+    // The day's newest row, while nobody has taken it up, follows the switch.
+    if (found && (row.message_status == 0 || row.message_status == 1)) {
+        if (!updateMessageLogReceipt(row.id, record.message_status, messageTimeText(record.time)))
+            return false;
+        record.log_id = row.id;
+        emit g_broadcastSocket.signalsAppendMessage(record);
+        return true;
+    }
+    // A switch turned off with nothing open to cancel leaves no row.
+    if (record.switch_state == 0)
+        return true;
+    return insertSwitchMessage(record);
+}
+
+void MainWindow::writeMessage(universalSwitchMessage record)
+{
+    if (record.message_type == 1 ? insertSwitchMessage(record) : writeSwitchMessage(record))
+        return;
+    qWarning() << "Panel message not logged yet, tried again in a second; switch" << record.switch_no;
+    m_unwrittenSwitchMessages.append(record);
+}
+
+void MainWindow::retryUnwrittenMessages()
+{
+    const QList<universalSwitchMessage> unwritten = m_unwrittenSwitchMessages;
+    m_unwrittenSwitchMessages.clear();
+    for (const universalSwitchMessage &record : unwritten)
+        writeMessage(record);
+}
+
+void MainWindow::writeOutPendingMessages()
+{
+    // A press must not vanish with the application: what still waits is written now.
+    retryUnwrittenMessages();
+    while (!m_pendingSwitchMessages.isEmpty())
+        writeMessage(m_pendingSwitchMessages.takeFirst());
+    for (const universalSwitchMessage &record : qAsConst(m_unwrittenSwitchMessages))
+        qWarning() << "Panel message lost, the database refused it; switch" << record.switch_no;
+    m_unwrittenSwitchMessages.clear();
 }
 
 void MainWindow::slotsNetworkSetting()
@@ -312,5 +446,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     m_loginTimer.stop();
     m_switchTimer.stop();
+    writeOutPendingMessages();
     QMainWindow::closeEvent(event);
 }

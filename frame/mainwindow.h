@@ -7,7 +7,10 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
+
 class MenuBar;
+class MessageBar;
 class MyDialog;
 class QtMaterialCanvas;
 class QtMaterialGroupBox;
@@ -32,11 +35,23 @@ public:
     // Every page created so far, in creation order.
     const QList<MyDialog *> &pages() const { return m_pages; }
     MenuBar *navigationBar() const { return m_menuBar; }
+    MessageBar *messageBar() const { return m_messageBar; }
     QtMaterialSnackbar *snackbar() const { return m_snackbar; }
 
     // The page with that id (renamed to `name`), built when it is new and its id
     // has a row in the page table; nullptr for any other id.
     MyDialog *findOrCreatePage(const QString &id, const QString &name);
+
+    // A panel's universal switch: an alarm is logged at once, a service message
+    // is queued until its switch has kept its state for 20 s.
+    void onUniversalSwitch(quint8 subnet, quint8 device, quint8 switchNo, quint8 state);
+    // Service messages waiting for their 20 s, in arrival order.
+    const QList<universalSwitchMessage> &pendingSwitchMessages() const { return m_pendingSwitchMessages; }
+    // Messages whose row could not be written yet; tried again on every tick.
+    const QList<universalSwitchMessage> &unwrittenSwitchMessages() const { return m_unwrittenSwitchMessages; }
+
+    // Test seam: the clock of panel messages, seconds since the epoch. Empty restores the system clock.
+    static void setSwitchClock(std::function<qint64()> clock);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -56,6 +71,14 @@ private:
     void initFirstPage();
     void handleBusPacket(const quint8 *buffer, qlonglong length);
     void handleCloudFrame(const quint8 *buffer, qlonglong length);
+    // Each is false when the database refused the row; nothing is announced then.
+    bool insertSwitchMessage(universalSwitchMessage &record);
+    bool writeSwitchMessage(universalSwitchMessage &record);
+    // Writes an alarm or a debounced service message; one the database refused
+    // is kept to be tried again.
+    void writeMessage(universalSwitchMessage record);
+    void retryUnwrittenMessages();
+    void writeOutPendingMessages();
 
     QtMaterialSnackbar *m_snackbar = nullptr;
     QList<MyDialog *> m_pages;
@@ -63,8 +86,9 @@ private:
     MenuBar *m_menuBar = nullptr;
     QtMaterialCanvas *m_canvas = nullptr;
     QtMaterialGroupBox *m_pageContainer = nullptr;
+    QList<universalSwitchMessage> m_unwrittenSwitchMessages;
     // Shown only on Home.
-    QWidget *m_messageBar = nullptr;
+    MessageBar *m_messageBar = nullptr;
     QTimer m_loginTimer;
     QTimer m_switchTimer;
     int m_loginAttempts = 0;

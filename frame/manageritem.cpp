@@ -1,0 +1,296 @@
+#include "frame/manageritem.h"
+
+#include "core/broadcastsocket.h"
+#include "frame/dialoglook.h"
+#include "material/qtmaterialiconbutton.h"
+#include "material/qtmaterialstyle.h"
+#include "material/qtmaterialtheme.h"
+#include "storage/messagelog.h"
+#include "storage/messagenames.h"
+#include "storage/projectfiles.h"
+#include "storage/projectlist.h"
+#include "storage/sqlvalues.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+QString withSuffix(const QString &name, const QString &suffix)
+{
+    return name.contains(suffix) ? name : name + suffix;
+}
+
+// A picture the user imported into the project; empty when the folder or file is missing.
+QString projectPicture(const QString &iconName)
+{
+    const QString folder = projectFolderPath(currentProjectName());
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return QString();
+    const QString file = folder + QLatin1Char('/') + withSuffix(iconName, QStringLiteral(".png"));
+    return QFile::exists(file) ? file : QString();
+}
+
+bool isPhoto(const QString &iconName)
+{
+    return iconName.contains(QLatin1String("photo"));
+}
+
+} // namespace
+
+ManagerItem::ManagerItem(ManagerItemKind kind, int id, const QString &name, const QString &iconName, bool deletable,
+                         const QColor &color, int width, int height, QWidget *parent)
+    : DynamicWidget(color, parent)
+    , m_kind(kind)
+    , m_id(id)
+    , m_name(name)
+    , m_iconName(iconName)
+    , m_deletable(deletable)
+{
+    if (deletable) {
+        m_pushButtonDelete =
+            new QtMaterialIconButton(QtMaterialTheme::icon(QStringLiteral("navigation"), QStringLiteral("close")));
+        m_pushButtonDelete->setObjectName(QStringLiteral("delete"));
+        m_pushButtonDelete->setColor(Qt::red);
+        connect(m_pushButtonDelete, &QtMaterialIconButton::clicked, this, &ManagerItem::pushButtonDelete_clicked);
+        auto *grid = new QGridLayout;
+        grid->setSizeConstraint(QLayout::SetNoConstraint);
+        grid->addWidget(m_pushButtonDelete, 0, 0, Qt::AlignRight | Qt::AlignTop);
+        grid->setRowStretch(1, 1);
+        setLayout(grid);
+    } else if (showsMessages()) {
+        m_messages = pendingMessagesOfDay(id, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        connect(&m_pollTimer, &QTimer::timeout, this, &ManagerItem::onPoll);
+        m_pollTimer.start(3000);
+    }
+    setFixedSize(width, height);
+
+    connect(this, &ManagerItem::signalsPressed, this, &ManagerItem::slotsPressed);
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsAppendMessage, this, &ManagerItem::slotsAppendMessage);
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsUpdateMessage, this, &ManagerItem::slotsUpdateMessage);
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessage, this, &ManagerItem::slotsRemoveMessage);
+}
+
+bool ManagerItem::showsMessages() const
+{
+    return m_kind == ManagerItemRoom && !m_deletable && m_id > 0;
+}
+
+void ManagerItem::setIconName(const QString &iconName)
+{
+    m_iconName = iconName;
+    update();
+}
+
+void ManagerItem::slotsPressed()
+{
+    emit signalsEdit(m_kind, m_id);
+    emit signalsIconEdit(m_iconName);
+}
+
+void ManagerItem::pushButtonDelete_clicked()
+{
+    emit signalsDelete(m_kind, m_id);
+}
+
+void ManagerItem::shownMessageChanged()
+{
+    m_shownDefined = false;
+    m_shownRemark.clear();
+    m_shownIcon.clear();
+    if (m_currentMessage < 0 || m_currentMessage >= m_messages.size())
+        return;
+    m_shownDefined =
+        lookUpMessageDefinition(m_messages.at(m_currentMessage).message_id, m_shownRemark, m_shownIcon);
+}
+
+void ManagerItem::onPoll()
+{
+    const int n = m_messages.size();
+    if (n == 0)
+        m_currentMessage = -1;
+    else
+        m_currentMessage = m_currentMessage + 1 < n ? m_currentMessage + 1 : 0;
+    shownMessageChanged();
+    update();
+}
+
+void ManagerItem::keepIndexInList()
+{
+    if (m_currentMessage >= m_messages.size())
+        m_currentMessage = 0;
+    shownMessageChanged();
+    update();
+}
+
+void ManagerItem::slotsAppendMessage(universalSwitchMessage msg)
+{
+    if (!showsMessages() || msg.room_id != m_id)
+        return;
+    if (msg.message_status != 0) {
+        for (int i = 0; i < m_messages.size(); ++i) {
+            if (m_messages.at(i).id == msg.log_id) {
+                m_messages.removeAt(i);
+                break;
+            }
+        }
+        keepIndexInList();
+        return;
+    }
+    // The announced message shows at once. A row announced again while listed
+    // (a switch reported on twice) replaces its copy instead of being listed twice.
+    m_currentMessage = m_messages.size() - 1;
+    messageRecord record;
+    if (readMessageLog(msg.log_id, record)) {
+        m_currentMessage = -1;
+        for (int i = 0; i < m_messages.size() && m_currentMessage < 0; ++i) {
+            if (m_messages.at(i).id == record.id) {
+                m_messages[i] = record;
+                m_currentMessage = i;
+            }
+        }
+        if (m_currentMessage < 0) {
+            m_messages.append(record);
+            m_currentMessage = m_messages.size() - 1;
+        }
+    }
+    shownMessageChanged();
+    update();
+}
+
+void ManagerItem::slotsUpdateMessage(messageRecord _messageRecord)
+{
+    if (!showsMessages() || _messageRecord.room_id != m_id)
+        return;
+    for (int i = 0; i < m_messages.size(); ++i) {
+        if (m_messages.at(i).id != _messageRecord.id)
+            continue;
+        if (_messageRecord.message_status != 0)
+            m_messages.removeAt(i);
+        else
+            m_messages[i] = _messageRecord;
+        break;
+    }
+    keepIndexInList();
+}
+
+void ManagerItem::slotsRemoveMessage(int value, int type)
+{
+    if (!showsMessages())
+        return;
+    for (int i = 0; i < m_messages.size();) {
+        const messageRecord &record = m_messages.at(i);
+        const int field = type == 1   ? record.room_id
+                          : type == 2 ? record.panel_id
+                          : type == 3 ? record.message_id
+                                      : record.id;
+        if (field != value) {
+            ++i;
+            continue;
+        }
+        m_messages.removeAt(i);
+        if (type < 1 || type > 3)
+            break;
+    }
+    keepIndexInList();
+}
+
+QRect ManagerItem::pictureRect() const
+{
+    return QRect((width() - 96) / 2, (height() - 96) / 2, 96, 96);
+}
+
+// The picture of the tile's kind; `whole` when it covers the whole tile.
+QString ManagerItem::picturePath(bool &whole) const
+{
+    whole = false;
+    const QString png = QStringLiteral(".png");
+    switch (m_kind) {
+    case ManagerItemRoom:
+    case ManagerItemMood:
+        whole = true;
+        if (isPhoto(m_iconName))
+            return projectPicture(m_iconName);
+        return (m_kind == ManagerItemRoom ? tr(":/myImages/jpg/room/") : tr(":/myImages/jpg/moods/"))
+            + withSuffix(m_iconName, QStringLiteral(".jpg"));
+    case ManagerItem3DView:
+        whole = true;
+        if (isPhoto(m_iconName))
+            return projectPicture(m_iconName);
+        return tr(":/myImages/png/3d_view/") + withSuffix(m_iconName, png);
+    case ManagerItemMessage:
+        return messagePicturePath(m_iconName, true);
+    case ManagerItemLight:
+        return tr(":/myImages/png/light/") + withSuffix(m_iconName, png);
+    case ManagerItemAirConditioner:
+        return tr(":/myImages/png/edit_room/icon-room-ac.png");
+    case ManagerItemFloorHeating:
+        return tr(":/myImages/png/edit_room/icon-room-floorheat.png");
+    case ManagerItemSecuritySensor:
+        return tr(":/myImages/png/sensor/green/") + withSuffix(m_iconName, png);
+    case ManagerItemHealthSensor:
+        return tr(":/myImages/png/edit_room/icon-room-health-sensor.png");
+    case ManagerItemWaterManager:
+        return tr(":/myImages/png/edit_room/icon-room-water.png");
+    case ManagerItemPanel:
+        return tr(":/myImages/png/edit_room/icon-room-panel.png");
+    case ManagerItemVoqPoint:
+        return tr(":/myImages/png/voq/") + withSuffix(m_iconName, png);
+    default:
+        return QString();
+    }
+}
+
+void ManagerItem::paintEvent(QPaintEvent *event)
+{
+    DynamicWidget::paintEvent(event);
+    const int w = width();
+    const int h = height();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const bool wholeTile = m_kind == ManagerItemRoom || m_kind == ManagerItem3DView || m_kind == ManagerItemMood;
+    if (m_kind == ManagerItemRoom || m_kind == ManagerItemMood) {
+        QPainterPath clip;
+        clip.addRoundedRect(rect(), 10, 10, Qt::AbsoluteSize);
+        painter.setClipPath(clip);
+    }
+
+    if (m_kind == ManagerItemAdd) {
+        const QRect circle = pictureRect();
+        painter.setPen(dialogColor());
+        painter.setBrush(dialogColor());
+        painter.drawEllipse(circle);
+        painter.drawPixmap(circle.adjusted(15, 15, -15, -15), QPixmap(tr(":/myImages/png/add_new_room.png")));
+    } else {
+        bool whole = false;
+        const QString path = picturePath(whole);
+        if (!path.isEmpty())
+            painter.drawPixmap(whole ? rect() : pictureRect(), QPixmap(path));
+    }
+
+    const QFont font = QtMaterialStyle::instance().themeFont(8);
+    const QFontMetrics metrics(font);
+    if (showsMessages() && m_currentMessage >= 0 && m_currentMessage < m_messages.size() && m_shownDefined) {
+        painter.drawPixmap(QRect(10, h - 31, 30, 30), QPixmap(messagePicturePath(m_shownIcon, false)));
+        painter.setBrush(Qt::NoBrush);
+        painter.setFont(font);
+        painter.setPen(messageStateColor(0, m_messages.at(m_currentMessage).message_type));
+        painter.drawText(QRect(50, h - 31, w, 30), Qt::AlignLeft | Qt::AlignBottom,
+                         metrics.elidedText(m_shownRemark, Qt::ElideRight, w));
+    }
+
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QRect box = wholeTile ? QRect(10, 10, w - 10, h - 10) : QRect(0, h - 31, w, 30);
+    const int flags = wholeTile ? int(Qt::AlignLeft | Qt::AlignTop)
+                                : int(Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter);
+    painter.drawText(box, flags, metrics.elidedText(m_name, Qt::ElideRight, box.width()));
+}

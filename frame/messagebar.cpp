@@ -1,0 +1,168 @@
+#include "frame/messagebar.h"
+
+#include "core/broadcastsocket.h"
+#include "frame/alarmqueuedialog.h"
+#include "frame/dialoglook.h"
+#include "frame/messagedialogs.h"
+#include "frame/messageitem.h"
+#include "material/qtmaterialcanvas.h"
+#include "material/qtmaterialgroupbox.h"
+#include "storage/messagelog.h"
+
+#include <QAudioDeviceInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSoundEffect>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+MessageBar::AudioOutputProbe s_audioOutputProbe;
+MessageBar::SoundPlayer s_soundPlayer;
+
+const char kAlarmSound[] = ":/myFiles/audio/alarm.wav";
+const char kServiceSound[] = ":/myFiles/audio/service.wav";
+
+bool platformHasAudioOutput()
+{
+    return !QAudioDeviceInfo::availableDevices(QAudio::AudioOutput).isEmpty();
+}
+
+} // namespace
+
+void MessageBar::setSoundOutput(AudioOutputProbe probe, SoundPlayer player)
+{
+    s_audioOutputProbe = std::move(probe);
+    s_soundPlayer = std::move(player);
+}
+
+MessageBar::MessageBar(QWidget *parent)
+    : QWidget(parent)
+{
+    if (const auto &create = messageDialogs().createAlarmDialog) {
+        m_alarmDlg.reset(create());
+        // A window of its own, but it must not keep the application running
+        // once the main window has closed.
+        if (m_alarmDlg)
+            m_alarmDlg->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+
+    m_contentBox = new QtMaterialGroupBox(QString(), nullptr);
+    m_contentBox->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+    auto *canvas = new QtMaterialCanvas(Qt::Vertical, this);
+    canvas->setWidget(m_contentBox);
+    canvas->setWidgetResizable(true);
+
+    auto *layout = new QVBoxLayout;
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(canvas);
+    setLayout(layout);
+    setFixedHeight(200);
+
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsAppendMessage, this, &MessageBar::slotsAppendMessage);
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessage, this, &MessageBar::slotsRemoveMessage);
+}
+
+MessageBar::~MessageBar() = default;
+
+void MessageBar::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRoundedCard(painter, rect(), cardColor());
+    painter.end();
+    QWidget::paintEvent(event);
+}
+
+void MessageBar::slotsAppendMessage(universalSwitchMessage msg)
+{
+    // Only what still waits for someone: suspended and user-cancelled messages.
+    if (quint32(msg.message_status) > 1)
+        return;
+    messageRecord record;
+    if (!readMessageLog(msg.log_id, record))
+        return;
+
+    MessageItem *listed = nullptr;
+    for (MessageItem *row : qAsConst(m_rows)) {
+        if (row->record().id == record.id) {
+            listed = row;
+            break;
+        }
+    }
+    if (listed) {
+        listed->setRecord(record);
+    } else {
+        addRow(new MessageItem(record));
+        if (msg.message_type == 1 && m_alarmDlg) {
+            if (m_alarmDlg->isVisible()) {
+                m_alarmDlg->appendMessage(record);
+            } else {
+                m_alarmDlg->clearMessages();
+                m_alarmDlg->appendMessage(record);
+                m_alarmDlg->show();
+            }
+        }
+    }
+    playSound(msg.message_type == 1);
+}
+
+void MessageBar::addRow(MessageItem *row)
+{
+    if (!m_rowLayout) {
+        m_rowLayout = new QVBoxLayout;
+        m_rowLayout->setSizeConstraint(QLayout::SetNoConstraint);
+        m_rowLayout->setSpacing(20);
+        // Rows stand at the top; the space below them stretches.
+        m_rowLayout->addStretch(1);
+        m_contentBox->setLayout(m_rowLayout);
+    }
+    while (m_rows.size() >= kMaxRows)
+        removeRow(m_rows.first());
+    m_rowLayout->insertWidget(m_rowLayout->count() - 1, row);
+    m_rows.append(row);
+}
+
+void MessageBar::removeRow(MessageItem *row)
+{
+    m_rows.removeOne(row);
+    m_rowLayout->removeWidget(row);
+    row->hide();
+    row->deleteLater();
+}
+
+void MessageBar::slotsRemoveMessage(int value, int type)
+{
+    const QList<MessageItem *> rows = m_rows;
+    for (MessageItem *row : rows) {
+        const messageRecord record = row->record();
+        const int field = type == 1   ? record.room_id
+                          : type == 2 ? record.panel_id
+                          : type == 3 ? record.message_id
+                                      : record.id;
+        if (field != value)
+            continue;
+        removeRow(row);
+        if (type < 1 || type > 3)
+            break;
+    }
+}
+
+void MessageBar::playSound(bool alarm)
+{
+    const bool output = s_audioOutputProbe ? s_audioOutputProbe() : platformHasAudioOutput();
+    if (!output)
+        return;
+    const QString path = QLatin1String(alarm ? kAlarmSound : kServiceSound);
+    if (s_soundPlayer) {
+        s_soundPlayer(path);
+        return;
+    }
+    QSoundEffect *&sound = m_sounds[path];
+    if (!sound) {
+        sound = new QSoundEffect(this);
+        sound->setSource(QUrl(QStringLiteral("qrc") + path));
+    }
+    sound->play();
+}

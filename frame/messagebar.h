@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/universalswitchmessage.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class AlarmQueueDialog;
+class MessageItem;
+class QSoundEffect;
+class QVBoxLayout;
+class QtMaterialGroupBox;
+
+// The strip along the bottom of the main window that lists the panel messages
+// announced while the application runs, one row each, the oldest at the top.
+// Alarms come up in the bar's own alarm dialog, shown without blocking, and
+// every accepted announcement sounds. It works while hidden, too.
+class MessageBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MessageBar(QWidget *parent = nullptr);
+    ~MessageBar() override;
+
+    // The oldest rows give way beyond this many, so the bar cannot grow for ever.
+    static constexpr int kMaxRows = 100;
+
+    // The rows, oldest first.
+    const QList<MessageItem *> &rows() const { return m_rows; }
+    // Null when no alarm dialog is registered.
+    AlarmQueueDialog *alarmDialog() const { return m_alarmDlg.get(); }
+
+    // Test seam for the platform's sound: whether an audio output exists, and
+    // what plays a sound file. Empty functions restore the platform's.
+    using AudioOutputProbe = std::function<bool()>;
+    using SoundPlayer = std::function<void(const QString &path)>;
+    static void setSoundOutput(AudioOutputProbe probe, SoundPlayer player);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void slotsAppendMessage(universalSwitchMessage msg);
+    void slotsRemoveMessage(int value, int type);
+
+private:
+    void addRow(MessageItem *row);
+    void removeRow(MessageItem *row);
+    void playSound(bool alarm);
+
+    QtMaterialGroupBox *m_contentBox = nullptr;
+    QVBoxLayout *m_rowLayout = nullptr;
+    QList<MessageItem *> m_rows;
+    std::unique_ptr<AlarmQueueDialog> m_alarmDlg;
+    QHash<QString, QSoundEffect *> m_sounds;
+};

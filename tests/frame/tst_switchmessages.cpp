@@ -1,0 +1,272 @@
+// Panel switch packets reaching the main window: the answer to every press,
+// alarms logged at once, service messages after their switch kept its state
+// for 20 s, on a test clock.
+
+#include "core/broadcastsocket.h"
+#include "frame/mainwindow.h"
+#include "frame/messagebar.h"
+#include "frame/mydialog.h"
+#include "messagefixture.h"
+
+#include "tests/support/fakepanel.h"
+
+#include <QtTest>
+
+namespace {
+
+// "T+20" and "T-3600" stand for today's noon plus or minus seconds, "Y" for yesterday's noon.
+QString withTimes(QString text)
+{
+    const qint64 noon = MessageFixture::todayNoon();
+    const QRegularExpression token(QStringLiteral("([TY])([+-]\\d+)?"));
+    QRegularExpressionMatch match;
+    while ((match = token.match(text)).hasMatch()) {
+        const qint64 base = match.captured(1) == QLatin1String("T") ? noon : noon - 86400;
+        const QString time = MessageFixture::timeText(base + match.captured(2).toLongLong());
+        text.replace(match.capturedStart(), match.capturedLength(), time);
+    }
+    return text;
+}
+
+} // namespace
+
+class TestSwitchMessages : public QObject
+{
+    Q_OBJECT
+
+private:
+    MainWindow *m_window = nullptr;
+    qint64 m_now = 0;
+    QList<QByteArray> m_sent;
+    QStringList m_announced;
+
+    void deliver(const QByteArray &frame)
+    {
+        QByteArray copy = frame;
+        emit g_broadcastSocket.dataIsComming(reinterpret_cast<quint8 *>(copy.data()), copy.size());
+    }
+
+    void tick()
+    {
+        QVERIFY(QMetaObject::invokeMethod(m_window, "slotsUniversalSwitch"));
+    }
+
+    // "<seconds> tick" or "<seconds> <panel device> <switch> on|off", separated by ';'.
+    void play(const QString &events)
+    {
+        for (const QString &event : events.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QStringList words = event.simplified().split(QLatin1Char(' '));
+            m_now = MessageFixture::todayNoon() + words.at(0).toLongLong();
+            if (words.at(1) == QLatin1String("tick")) {
+                tick();
+                continue;
+            }
+            const FakePanel panel(1, quint8(words.at(1).toInt()));
+            deliver(panel.press(words.at(2).toInt(), words.at(3) == QLatin1String("on")));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        MainWindow::setSwitchClock([this] { return m_now; });
+        MessageBar::setSoundOutput([] { return false; }, nullptr);
+        g_broadcastSocket.setLocalAddress(1, 254);
+        g_broadcastSocket.resetHeader();
+        g_broadcastSocket.setSendTap([this](const QByteArray &frame, const QString &, quint16) { m_sent << frame; });
+        connect(&g_broadcastSocket, &BroadcastSocket::signalsAppendMessage, this,
+                [this](universalSwitchMessage msg) {
+                    m_announced << QStringLiteral("%1:%2").arg(msg.log_id).arg(msg.message_status);
+                });
+    }
+
+    void init()
+    {
+        QVERIFY(MessageFixture::open());
+        MainWindow::setPageTable({{PageId::Home, &createPage<MyDialog>}, {PageId::Rooms, &createPage<MyDialog>}});
+        m_now = MessageFixture::todayNoon();
+        m_window = new MainWindow;
+        m_sent.clear();
+        m_announced.clear();
+    }
+
+    void cleanup()
+    {
+        delete m_window;
+        m_window = nullptr;
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<QByteArray>("packet");
+        QTest::addColumn<QByteArray>("answer");
+        const FakePanel lounge(1, 30);
+        const FakePanel stranger(1, 40);
+        const quint8 ip[4] = {192, 0, 2, 2};
+        QTest::newRow("switch on") << lounge.press(5, true) << QByteArray::fromHex("0501");
+        QTest::newRow("switch off") << lounge.press(5, false) << QByteArray::fromHex("0500");
+        QTest::newRow("any state byte but 0 is on") << lounge.pressWithContent(QByteArray::fromHex("0602"))
+                                                    << QByteArray::fromHex("0601");
+        QTest::newRow("panel not configured") << stranger.press(5, true) << QByteArray::fromHex("0501");
+        QTest::newRow("switch without message") << lounge.press(9, true) << QByteArray::fromHex("0901");
+        QTest::newRow("addressed to this application")
+            << makeFakeBusPacket(ip, 1, 30, 0x0100, 0xE01C, 1, 254, QByteArray::fromHex("05FF"))
+            << QByteArray::fromHex("0501");
+        // The bytes after a one-byte content are the CRC, not a state.
+        QTest::newRow("switch number only") << lounge.pressWithContent(QByteArray::fromHex("05"))
+                                            << QByteArray::fromHex("0500");
+        QTest::newRow("no content") << lounge.pressWithContent(QByteArray()) << QByteArray();
+        QTest::newRow("another device's packet")
+            << makeFakeBusPacket(ip, 1, 30, 0x0100, 0xE01C, 1, 99, QByteArray::fromHex("05FF")) << QByteArray();
+        QTest::newRow("another opcode")
+            << makeFakeBusPacket(ip, 1, 30, 0x0100, 0x0031, 255, 255, QByteArray::fromHex("05FF")) << QByteArray();
+    }
+
+    // Every accepted press is answered at once to all devices, configured or not; nothing else is.
+    void answers()
+    {
+        QFETCH(QByteArray, packet);
+        QFETCH(QByteArray, answer);
+        deliver(packet);
+        if (answer.isEmpty()) {
+            QCOMPARE(m_sent.size(), 0);
+            return;
+        }
+        QCOMPARE(m_sent.size(), 1);
+        const auto sent = parseFakeBusPacket(m_sent.first());
+        QVERIFY2(sent, m_sent.first().toHex().constData());
+        QCOMPARE(quint8(sent->frame.at(16)), quint8(13));
+        QCOMPARE(sent->opcode, quint16(0xE01D));
+        QCOMPARE(int(sent->sourceSubnet), 1);
+        QCOMPARE(int(sent->sourceDevice), 254);
+        QCOMPARE(int(sent->targetSubnet), 255);
+        QCOMPARE(int(sent->targetDevice), 255);
+        QCOMPARE(sent->content.toHex(), answer.toHex());
+    }
+
+    void logging_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("announced");
+        const QString pendingRow = QStringLiteral("insert into tbl_message_log(message_id,message_type,"
+                                                  "message_status,panel_id,room_id,recv_time) values(2,0,%1,1,1,'%2');");
+        QTest::newRow("service on, left on") << QString() << "0 30 6 on; 19 tick; 20 tick; 21 tick"
+                                             << "1 2 0 0 1 1 T+0"
+                                             << "1:0";
+        QTest::newRow("service on and off within 20 s") << QString() << "0 30 6 on; 10 30 6 off; 29 tick; 30 tick"
+                                                        << "" << "";
+        QTest::newRow("service off later the same day") << pendingRow.arg(0).arg(withTimes("T-3600"))
+                                                        << "0 30 6 off; 20 tick"
+                                                        << "1 2 0 1 1 1 T+0"
+                                                        << "1:1";
+        QTest::newRow("user-cancelled row taken up again") << pendingRow.arg(1).arg(withTimes("T-3600"))
+                                                           << "0 30 6 on; 20 tick"
+                                                           << "1 2 0 0 1 1 T+0"
+                                                           << "1:0";
+        QTest::newRow("processed row: on adds a second row") << pendingRow.arg(3).arg(withTimes("T-3600"))
+                                                             << "0 30 6 on; 20 tick"
+                                                             << "1 2 0 3 1 1 T-3600\n2 2 0 0 1 1 T+0"
+                                                             << "2:0";
+        QTest::newRow("processed row: off writes nothing") << pendingRow.arg(3).arg(withTimes("T-3600"))
+                                                           << "0 30 6 off; 20 tick"
+                                                           << "1 2 0 3 1 1 T-3600"
+                                                           << "";
+        // The day's newest row decides, so an earlier processed row cannot hide a pending one.
+        QTest::newRow("processed earlier, pending later")
+            << pendingRow.arg(3).arg(withTimes("T-7200")) + pendingRow.arg(0).arg(withTimes("T-3600"))
+            << "0 30 6 off; 20 tick"
+            << "1 2 0 3 1 1 T-7200\n2 2 0 1 1 1 T+0"
+            << "2:1";
+        QTest::newRow("yesterday's pending row is not today's") << pendingRow.arg(0).arg(withTimes("Y"))
+                                                                << "0 30 6 on; 20 tick"
+                                                                << "1 2 0 0 1 1 Y\n2 2 0 0 1 1 T+0"
+                                                                << "2:0";
+        QTest::newRow("a repeated on keeps its window") << QString() << "0 30 6 on; 15 30 6 on; 20 tick"
+                                                        << "1 2 0 0 1 1 T+0"
+                                                        << "1:0";
+        QTest::newRow("a changed state starts a new window")
+            << QString() << "0 30 6 on; 15 30 6 off; 16 30 6 on; 20 tick; 35 tick; 36 tick"
+            << "1 2 0 0 1 1 T+16"
+            << "1:0";
+        QTest::newRow("two panels, one switch number, apart") << QString() << "0 30 6 on; 5 31 6 on; 20 tick; 25 tick"
+                                                              << "1 2 0 0 1 1 T+0\n2 2 0 0 2 2 T+5"
+                                                              << "1:0 2:0";
+        QTest::newRow("old records in queue order, one tick") << QString() << "0 30 7 on; 1 30 6 on; 25 tick"
+                                                              << "1 3 0 0 1 1 T+0\n2 2 0 0 1 1 T+1"
+                                                              << "1:0 2:0";
+        QTest::newRow("panel not configured") << QString() << "0 40 6 on; 20 tick" << "" << "";
+        QTest::newRow("switch without message") << QString() << "0 30 9 on; 20 tick" << "" << "";
+        // Each alarm is its own row with its own id, even two equal ones in one second.
+        QTest::newRow("alarm twice in one second") << QString() << "0 30 5 on; 0 30 5 on"
+                                                   << "1 1 1 0 1 1 T+0\n2 1 1 0 1 1 T+0"
+                                                   << "1:0 2:0";
+        QTest::newRow("alarm on, then off") << QString() << "0 30 5 on; 3 30 5 off"
+                                            << "1 1 1 0 1 1 T+0\n2 1 1 0 1 1 T+3"
+                                            << "1:0 2:0";
+    }
+
+    // What reaches tbl_message_log and the announcements, press by press and tick by tick.
+    void logging()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, events);
+        QFETCH(QString, rows);
+        QFETCH(QString, announced);
+        if (!before.isEmpty())
+            QVERIFY(MessageFixture::run(before));
+        play(events);
+        QCOMPARE(MessageFixture::logRows(), withTimes(rows));
+        QCOMPARE(m_announced.join(QLatin1Char(' ')), announced);
+        QVERIFY(m_window->pendingSwitchMessages().isEmpty());
+    }
+
+    // A row the database refuses is not announced, and is written once the database takes it.
+    void refusedRowIsKept()
+    {
+        QVERIFY(MessageFixture::run(QStringLiteral(
+            "create trigger refuse before insert on tbl_message_log begin select raise(abort, 'full'); end;")));
+        play(QStringLiteral("0 30 5 on; 1 30 6 on; 21 tick"));
+        QCOMPARE(m_announced, QStringList());
+        QCOMPARE(m_window->unwrittenSwitchMessages().size(), 2);
+        QCOMPARE(MessageFixture::logRows(), QString());
+
+        QVERIFY(MessageFixture::run(QStringLiteral("drop trigger refuse;")));
+        play(QStringLiteral("22 tick"));
+        QCOMPARE(MessageFixture::logRows(), withTimes(QStringLiteral("1 1 1 0 1 1 T+0\n2 2 0 0 1 1 T+1")));
+        QCOMPARE(m_announced.join(QLatin1Char(' ')), QStringLiteral("1:0 2:0"));
+        QVERIFY(m_window->unwrittenSwitchMessages().isEmpty());
+    }
+
+    // A press still waiting for its 20 s is written when the application closes, not lost.
+    void closingWritesWaitingMessages()
+    {
+        play(QStringLiteral("0 30 6 on; 5 31 6 on; 6 31 6 off"));
+        QCOMPARE(MessageFixture::logRows(), QString());
+        m_now += 2;
+        m_window->close();
+        QCOMPARE(MessageFixture::logRows(), withTimes(QStringLiteral("1 2 0 0 1 1 T+0")));
+        QCOMPARE(m_announced.join(QLatin1Char(' ')), QStringLiteral("1:0"));
+        delete m_window;
+        m_window = nullptr;
+        QCOMPARE(MessageFixture::logRows(), withTimes(QStringLiteral("1 2 0 0 1 1 T+0")));
+    }
+
+    // The bar is shown exactly while Home is the requested page, and keeps working while hidden.
+    void messageBarOnHomeOnly()
+    {
+        MessageBar *bar = m_window->messageBar();
+        QVERIFY(bar);
+        QVERIFY(bar->isVisible());
+        emit g_broadcastSocket.signalsPageIdChanged(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
+        QVERIFY(!bar->isVisible());
+        play(QStringLiteral("0 30 5 on"));
+        QCOMPARE(bar->rows().size(), 1);
+        emit g_broadcastSocket.signalsPageIdChanged(QStringLiteral("Home"), QStringLiteral("Home"));
+        QVERIFY(bar->isVisible());
+    }
+};
+
+QTEST_MAIN(TestSwitchMessages)
+#include "tst_switchmessages.moc"
