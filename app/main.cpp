@@ -1,6 +1,7 @@
 #include "app/pagetable.h"
 #include "core/globals.h"
 #include "core/startup.h"
+#include "energy_logs_messages/messagedialogsetup.h"
 #include "frame/mainwindow.h"
 #include "frame/zelmessagebox.h"
 #include "storage/databasestartup.h"
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     initDatabase();
 
     MainWindow::setPageTable(applicationPageTable());
+    registerMessageDialogs();
     auto *window = new MainWindow;
     window->show();
     const int result = app->exec();
