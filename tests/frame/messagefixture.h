@@ -25,6 +25,21 @@ inline QString path()
     return QDir::temp().filePath(QStringLiteral("messages.db3"));
 }
 
+// The rooms, panels and message definitions above.
+inline QString definitionsSql()
+{
+    return QStringLiteral(
+        "insert into tbl_region(region_id,region_name) values(1,'Villa');"
+        "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground');"
+        "insert into tbl_room(room_id,floor_id,region_id,room_name,icon_name) values(1,1,1,'Lounge','room_1'),"
+        "(2,1,1,'Kitchen','room_2');"
+        "insert into tbl_panel(panel_id,panel_remark,subnet_id,device_id,room_id) values(1,'Lounge Panel',1,30,1),"
+        "(2,'Kitchen Panel',1,31,2);"
+        "insert into tbl_message(message_id,message_type,message_remark,icon_name,universal_switch_no) values"
+        "(1,1,'Fire','message_11',5),(2,0,'Clean room','message_03',6),(3,0,'Towels','photo_Message_3',7);");
+}
+
+// A fresh file with every table, the seeded message codes and the definitions.
 inline bool open()
 {
     g_cppSQLite3DB.close();
@@ -38,15 +53,7 @@ inline bool open()
     return sqliteRun(path(), QStringLiteral(
         "insert into tbl_message_type(message_type,message_type_name) values(0,'service message'),(1,'alarm message');"
         "insert into tbl_message_status(message_status,message_status_name) values(0,'suspend'),(1,'user cancel'),"
-        "(2,'processing'),(3,'processed'),(4,'secured');"
-        "insert into tbl_region(region_id,region_name) values(1,'Villa');"
-        "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground');"
-        "insert into tbl_room(room_id,floor_id,region_id,room_name,icon_name) values(1,1,1,'Lounge','room_1'),"
-        "(2,1,1,'Kitchen','room_2');"
-        "insert into tbl_panel(panel_id,panel_remark,subnet_id,device_id,room_id) values(1,'Lounge Panel',1,30,1),"
-        "(2,'Kitchen Panel',1,31,2);"
-        "insert into tbl_message(message_id,message_type,message_remark,icon_name,universal_switch_no) values"
-        "(1,1,'Fire','message_11',5),(2,0,'Clean room','message_03',6),(3,0,'Towels','photo_Message_3',7);"));
+        "(2,'processing'),(3,'processed'),(4,'secured');") + definitionsSql());
 }
 
 // Runs statements with the outside tool, on the file the application uses.

@@ -1,0 +1,141 @@
+// The application itself on a LAN: a wall panel in the devices' network
+// namespace presses its alarm switch, the application in its own namespace
+// answers it on the bus and logs the alarm in its project database.
+
+#include "messagefixture.h"
+
+#include "tests/support/fakeinstallation.h"
+#include "tests/support/fakepanel.h"
+#include "tests/support/virtuallan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+class TestPanelAlarmLan : public QObject
+{
+    Q_OBJECT
+
+private:
+    VirtualLan m_lan;
+    QTemporaryDir m_root;
+    QString m_program;
+    QString m_database;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return environment;
+    }
+
+    // Starts the application (in its own IPC namespace, so a killed run leaves no
+    // single-instance segment), in the LAN's application side when asked.
+    void start(QProcess &app, bool onLan)
+    {
+        app.setProcessEnvironment(environment());
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QStringList unshare{QStringLiteral("--ipc"), QStringLiteral("--"), m_program};
+        if (onLan)
+            app.start(QStringLiteral("ip"), m_lan.command(VirtualLan::App, QStringLiteral("unshare"), unshare));
+        else
+            app.start(QStringLiteral("unshare"), unshare);
+    }
+
+    static void stop(QProcess &app)
+    {
+        app.kill();
+        app.waitForFinished(10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (geteuid() != 0)
+            QSKIP("network namespaces need root");
+        QVERIFY(m_root.isValid());
+        QVERIFY(QDir().mkpath(m_root.filePath(QStringLiteral("app"))));
+        QVERIFY(QDir().mkpath(m_root.filePath(QStringLiteral("config"))));
+        m_program = m_root.filePath(QStringLiteral("app/voq"));
+        QVERIFY(QFile::copy(qEnvironmentVariable("VOQ_APP"), m_program));
+        QFile(m_program).setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+        m_database = m_root.filePath(QStringLiteral("app/database/Home/Home.db3"));
+        QString error;
+        QVERIFY2(m_lan.up(&error), qPrintable(error));
+    }
+
+    void cleanupTestCase()
+    {
+        m_lan.leave();
+        m_lan.down();
+    }
+
+    // One press of an alarm switch: answered to every device, one pending row in tbl_message_log.
+    void alarmPressIsAnsweredAndLogged()
+    {
+        // A first start makes the project database; the panel and its message are added to it.
+        QProcess first;
+        start(first, false);
+        QVERIFY(first.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_database) && sqliteRead(m_database, QStringLiteral(
+                                     "select count(*) from tbl_version")) == QLatin1String("1"), 20000);
+        stop(first);
+        QVERIFY(sqliteRun(m_database, MessageFixture::definitionsSql()));
+
+        QVERIFY(m_lan.enter(VirtualLan::Devices));
+        FakeInstallation devices;
+        const bool listening = devices.listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
+        QVERIFY(m_lan.leave());
+        QVERIFY(listening);
+        FakePanel *panel = devices.addDevice<FakePanel>(1, 30);
+
+        QProcess app;
+        start(app, true);
+        QVERIFY(app.waitForStarted(10000));
+        // The panel presses until the application, once up, answers.
+        const qint64 pressed = QDateTime::currentSecsSinceEpoch();
+        for (int i = 0; i < 40 && panel->answers().isEmpty() && app.state() == QProcess::Running; ++i) {
+            devices.broadcast(panel->press(5, true));
+            QTest::qWait(500);
+        }
+        const QList<QByteArray> answers = panel->answers();
+        QVERIFY(!answers.isEmpty());
+        for (const QByteArray &answer : answers)
+            QCOMPARE(answer.toHex(), QByteArray("0501"));
+        const FakeBusPacket firstAnswer = [&] {
+            for (const FakeBusPacket &request : panel->requests()) {
+                if (request.opcode == 0xE01D)
+                    return request;
+            }
+            return FakeBusPacket();
+        }();
+        QCOMPARE(int(firstAnswer.sourceSubnet), 1);
+        QCOMPARE(int(firstAnswer.sourceDevice), 254);
+        QCOMPARE(int(firstAnswer.targetSubnet), 255);
+        QCOMPARE(int(firstAnswer.targetDevice), 255);
+
+        // Every answered press is one pending alarm of panel 1 in room 1.
+        QTest::qWait(300);
+        const int presses = panel->answers().size();
+        QTRY_COMPARE_WITH_TIMEOUT(sqliteRead(m_database, QStringLiteral("select count(*) from tbl_message_log")),
+                                  QString::number(presses), 10000);
+        QCOMPARE(sqliteRead(m_database, QStringLiteral(
+                     "select distinct message_id||' '||message_type||' '||message_status||' '||panel_id||' '||room_id "
+                     "from tbl_message_log")),
+                 QStringLiteral("1 1 0 1 1"));
+        const QDateTime received = QDateTime::fromString(
+            sqliteRead(m_database, QStringLiteral("select max(recv_time) from tbl_message_log")),
+            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY(received.isValid());
+        QVERIFY(qAbs(received.toSecsSinceEpoch() - pressed) < 60);
+        stop(app);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPanelAlarmLan)
+#include "tst_panelalarm_lan.moc"
