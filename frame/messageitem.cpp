@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 MessageItem::MessageItem(messageRecord record, QWidget *parent)
     : DynamicWidget(cardColor(), parent)
@@ -61,7 +62,9 @@ void MessageItem::slotsPressed()
     if (!edit)
         return;
     messageRecord copy = m_record;
-    if (edit(copy))
+    // The row may go while the dialog runs (its message deleted, or pushed out of a full bar).
+    const QPointer<MessageItem> self(this);
+    if (edit(copy) && self)
         setRecord(copy);
 }
 

@@ -1,25 +1,21 @@
 #include "storage/messagenames.h"
 
-#include "storage/cppsqlite3db.h"
 #include "storage/projectfiles.h"
 #include "storage/projectlist.h"
 #include "storage/sqlvalues.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSqlQuery>
 
 bool lookUpMessageDefinition(int messageId, QString &remark, QString &iconName)
 {
-    QSqlQuery query = g_cppSQLite3DB.querySql(
-        QStringLiteral("select message_remark, icon_name from tbl_message where message_id = ?"), {messageId});
-    const bool found = query.next();
-    if (found) {
-        remark = query.value(0).toString();
-        iconName = query.value(1).toString();
-    }
-    query.finish();
-    return found;
+    QVariantList row;
+    if (!dbFirstRow(QStringLiteral("select message_remark, icon_name from tbl_message where message_id = ?"),
+                    {messageId}, row))
+        return false;
+    remark = row.value(0).toString();
+    iconName = row.value(1).toString();
+    return true;
 }
 
 MessageNames lookUpMessageNames(const messageRecord &record)

@@ -1,22 +1,18 @@
 #include "storage/panelmessages.h"
 
-#include "storage/cppsqlite3db.h"
-
-#include <QSqlQuery>
+#include "storage/sqlvalues.h"
 
 namespace {
 
 // The first row's two columns.
 bool firstPair(const QString &sql, const QVariantList &values, int &first, int &second)
 {
-    QSqlQuery query = g_cppSQLite3DB.querySql(sql, values);
-    const bool found = query.next();
-    if (found) {
-        first = query.value(0).toInt();
-        second = query.value(1).toInt();
-    }
-    query.finish();
-    return found;
+    QVariantList row;
+    if (!dbFirstRow(sql, values, row))
+        return false;
+    first = row.value(0).toInt();
+    second = row.value(1).toInt();
+    return true;
 }
 
 } // namespace
@@ -42,7 +38,10 @@ bool findPanelAddress(int panelId, int &subnet, int &device)
 
 bool findMessageSwitch(int messageId, int &switchNo)
 {
-    int unused = 0;
-    return firstPair(QStringLiteral("select universal_switch_no, 0 from tbl_message where message_id = ?"),
-                     {messageId}, switchNo, unused);
+    QVariantList row;
+    if (!dbFirstRow(QStringLiteral("select universal_switch_no from tbl_message where message_id = ?"), {messageId},
+                    row))
+        return false;
+    switchNo = row.value(0).toInt();
+    return true;
 }

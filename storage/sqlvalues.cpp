@@ -79,3 +79,16 @@ int dbColumnInts(const QString &sql, const QVariantList &values, const QString &
 {
     return columnTexts(sql, values, column, list, true);
 }
+
+bool dbFirstRow(const QString &sql, const QVariantList &values, QVariantList &row)
+{
+    QSqlQuery query = g_cppSQLite3DB.querySql(sql, values);
+    const bool found = query.next();
+    if (found) {
+        row.clear();
+        for (int i = 0; i < query.record().count(); ++i)
+            row.append(query.value(i));
+    }
+    query.finish();
+    return found;
+}

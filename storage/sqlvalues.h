@@ -13,6 +13,9 @@ bool dbHasRows(const QString &sql, const QVariantList &values);
 bool dbValueString(const QString &sql, const QVariantList &values, const QString &column, QString &value);
 int dbValueInt(const QString &sql, const QVariantList &values, const QString &column);
 double dbValueDouble(const QString &sql, const QVariantList &values, const QString &column);
+// Every column of the first row, in the statement's order; false, with `row`
+// untouched, when there is no row.
+bool dbFirstRow(const QString &sql, const QVariantList &values, QVariantList &row);
 // Empties `list`, then appends the column of every row; returns the count.
 int dbColumnStrings(const QString &sql, const QVariantList &values, const QString &column, QStringList &list);
 // As dbColumnStrings, each value as decimal integer text.

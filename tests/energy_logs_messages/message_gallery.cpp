@@ -15,6 +15,7 @@
 #include "storage/messagelog.h"
 #include "storage/projectlist.h"
 #include "tests/frame/messagefixture.h"
+#include "tests/frame/screenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,12 +27,6 @@
 namespace {
 
 QString g_output;
-
-void shoot(const QString &name)
-{
-    QApplication::processEvents();
-    QApplication::primaryScreen()->grabWindow(0).save(g_output + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // Room tiles as the Home page's room strip shows them.
 class RoomsPage : public MyDialog
@@ -92,16 +87,16 @@ int main(int argc, char *argv[])
         emit g_broadcastSocket.signalsAppendMessage(announcement(3, 0));
         emit g_broadcastSocket.signalsAppendMessage(announcement(1, 1));
         QTimer::singleShot(3500, [&]() {
-            shoot(QStringLiteral("alarm"));
+            saveScreenshot(g_output, QStringLiteral("alarm"));
             window.messageBar()->alarmDialog()->hide();
-            shoot(QStringLiteral("home"));
+            saveScreenshot(g_output, QStringLiteral("home"));
             MessageDlg dialog;
             messageRecord record;
             readMessageLog(2, record);
             dialog.record = record;
             dialog.initDlgCtrl();
             QTimer::singleShot(700, &dialog, [&dialog]() {
-                shoot(QStringLiteral("message"));
+                saveScreenshot(g_output, QStringLiteral("message"));
                 dialog.reject();
             });
             dialog.exec();

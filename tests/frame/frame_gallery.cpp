@@ -14,6 +14,7 @@
 #include "frame/zelmessagebox.h"
 #include "storage/projectlist.h"
 #include "tests/storage/projectdatabase.h"
+#include "tests/frame/screenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,8 +30,7 @@ QString g_output;
 
 void shoot(const QString &name)
 {
-    QApplication::processEvents();
-    QApplication::primaryScreen()->grabWindow(0).save(g_output + QLatin1Char('/') + name + QStringLiteral(".png"));
+    saveScreenshot(g_output, name);
 }
 
 // A page of category tiles, as the Home page will show them.
