@@ -1,5 +1,7 @@
+#include "frame/iconselectdlg.h"
 #include "frame/iconstyledlg.h"
 #include "frame/iconstyleitem.h"
+#include "frame/manageritem.h"
 #include "frame/tilegrid.h"
 #include "material/qtmaterialiconbutton.h"
 #include "modaldialog.h"
@@ -85,6 +87,102 @@ private slots:
         QCOMPARE(grid->columnStretch(stretchColumn), 1);
         for (int c = 0; c < stretchColumn; ++c)
             QCOMPARE(grid->columnStretch(c), 0);
+    }
+
+    void iconSeries_data()
+    {
+        QTest::addColumn<int>("iconKind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("tileKind");
+        QTest::addColumn<QSize>("tileSize");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("spacing");
+        QTest::newRow("rooms, no leading zero") << 0 << 52 << "room_1" << "room_52" << 1 << QSize(300, 160) << 2 << 66;
+        QTest::newRow("3D views") << 1 << 8 << "3d_view_01" << "3d_view_08" << 2 << QSize(300, 160) << 2 << 66;
+        QTest::newRow("message definitions") << 2 << 11 << "message_01" << "message_11" << 3 << QSize(192, 192) << 4 << 6;
+        QTest::newRow("lights") << 3 << 52 << "light_01_on" << "light_52_on" << 4 << QSize(192, 192) << 4 << 6;
+        QTest::newRow("security sensors") << 4 << 9 << "sensor_01" << "sensor_09" << 7 << QSize(192, 192) << 4 << 6;
+        QTest::newRow("moods") << 5 << 23 << "moods_1" << "moods_23" << 9 << QSize(300, 160) << 2 << 66;
+        QTest::newRow("VOQ points") << 6 << 5 << "voq_01" << "voq_05" << 12 << QSize(192, 192) << 4 << 6;
+        QTest::newRow("unknown kind offers rooms") << 7 << 52 << "room_1" << "room_52" << 1 << QSize(300, 160) << 2 << 66;
+        QTest::newRow("negative kind offers rooms") << -1 << 52 << "room_1" << "room_52" << 1 << QSize(300, 160) << 2 << 66;
+    }
+
+    // Each kind offers its numbered pictures as tiles of its own kind and size, row by row at the top left.
+    void iconSeries()
+    {
+        QFETCH(int, iconKind);
+        QFETCH(int, count);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(int, tileKind);
+        QFETCH(QSize, tileSize);
+        QFETCH(int, columns);
+        QFETCH(int, spacing);
+        IconSelectDlg dialog;
+        QCOMPARE(dialog.width(), 800);
+        QCOMPARE(dialog.iconKind, 0);
+        dialog.iconKind = iconKind;
+        dialog.loadIcons();
+        QList<ManagerItem *> tiles = dialog.findChildren<ManagerItem *>();
+        QCOMPARE(tiles.size(), count);
+        auto *grid = qobject_cast<QGridLayout *>(tiles.first()->parentWidget()->layout());
+        QVERIFY(grid);
+        QCOMPARE(grid->horizontalSpacing(), spacing);
+        QCOMPARE(grid->verticalSpacing(), 20);
+        // In the grid's order, which is the order of the numbers.
+        for (int i = 0; i < count; ++i) {
+            auto *tile = qobject_cast<ManagerItem *>(grid->itemAt(i)->widget());
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            QCOMPARE(row, i / columns);
+            QCOMPARE(column, i % columns);
+            QCOMPARE(tile->kind(), tileKind);
+            QCOMPARE(tile->id(), 0);
+            QVERIFY(tile->name().isEmpty());
+            QVERIFY(!tile->isDeletable());
+            QCOMPARE(tile->size(), tileSize);
+            if (i == 0)
+                QCOMPARE(tile->iconName(), first);
+            if (i == count - 1)
+                QCOMPARE(tile->iconName(), last);
+        }
+        QCOMPARE(grid->rowStretch((count + columns - 1) / columns), 1);
+    }
+
+    void iconChoice_data()
+    {
+        QTest::addColumn<int>("iconKind");
+        QTest::addColumn<int>("press"); // tile index; -1 the close icon
+        QTest::addColumn<QDialog::DialogCode>("result");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a light") << 3 << 6 << QDialog::Accepted << "light_07_on";
+        QTest::newRow("a 3D view") << 1 << 3 << QDialog::Accepted << "3d_view_04";
+        QTest::newRow("closed") << 0 << -1 << QDialog::Rejected << "";
+    }
+
+    // The first press on a tile accepts with its picture's name; the close icon rejects with none.
+    void iconChoice()
+    {
+        QFETCH(int, iconKind);
+        QFETCH(int, press);
+        QFETCH(QDialog::DialogCode, result);
+        QFETCH(QString, name);
+        IconSelectDlg dialog;
+        dialog.iconKind = iconKind;
+        dialog.loadIcons();
+        whenModal<IconSelectDlg>([press](IconSelectDlg *shown) {
+            if (press < 0) {
+                QTest::mouseClick(shown->findChild<QtMaterialIconButton *>(), Qt::LeftButton);
+                return;
+            }
+            auto *grid = qobject_cast<QGridLayout *>(shown->findChild<ManagerItem *>()->parentWidget()->layout());
+            QTest::mouseClick(grid->itemAt(press)->widget(), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(result));
+        QCOMPARE(dialog.iconName, name);
     }
 
     // The built-in choice is the upper tile, the image file the lower; the dialog is 400 x 180.

@@ -2,8 +2,10 @@
 // over it, saving a screenshot of the screen for each:
 // controls_gallery <output folder> (run under Xvfb at 1920x1080).
 #include "frame/dialoglook.h"
+#include "frame/iconselectdlg.h"
 #include "frame/iconstyledlg.h"
 #include "frame/mydialog.h"
+#include "tests/frame/screenshot.h"
 #include "tiles/lighting_climate/colorlabel.h"
 #include "tiles/lighting_climate/colorselectdlg.h"
 #include "tiles/lighting_climate/lightsliderctrl.h"
@@ -25,8 +27,7 @@ QString g_output;
 
 void shoot(const QString &name)
 {
-    QApplication::processEvents();
-    QApplication::primaryScreen()->grabWindow(0).save(g_output + QLatin1Char('/') + name + QStringLiteral(".png"));
+    saveScreenshot(g_output, name);
 }
 
 template <class Dialog>
@@ -103,6 +104,13 @@ int main(int argc, char *argv[])
         showDialog(speeds, QStringLiteral("speedselect"));
         IconStyleDlg style;
         showDialog(style, QStringLiteral("iconstyle"));
+        IconSelectDlg lights;
+        lights.iconKind = 3;
+        lights.loadIcons();
+        showDialog(lights, QStringLiteral("iconselect_lights"));
+        IconSelectDlg rooms;
+        rooms.loadIcons();
+        showDialog(rooms, QStringLiteral("iconselect_rooms"));
         page.close();
     });
     return app.exec();
