@@ -46,3 +46,40 @@ inline bool hasWhiteChannel(const LightRecord &light)
 {
     return light.subnet_id[3] > 0 && light.device_id[3] > 0 && light.channel[3] > 0;
 }
+
+// The one number a light keeps in the brightness column of its row: a colour
+// light on one device packs brightness, hue and saturation into bits 16..23,
+// 8..15 and 0..7, a tunable white light brightness and colour-temperature level
+// into bits 8..15 and 0..7; every other light keeps slot 0 (a multi-channel
+// light keeps each slot's level in that slot's own row).
+inline qint32 packedBrightness(const LightRecord &light)
+{
+    switch (light.light_type) {
+    case LightTypeColor:
+        return ((light.brightness[0] & 0xFF) << 16) | ((light.brightness[1] & 0xFF) << 8)
+            | (light.brightness[2] & 0xFF);
+    case LightTypeTunableWhite:
+        return ((light.brightness[0] & 0xFF) << 8) | (light.brightness[1] & 0xFF);
+    default:
+        return light.brightness[0];
+    }
+}
+
+// The stored number of a light's main row back into its slots.
+inline void unpackBrightness(LightRecord &light, qint32 stored)
+{
+    switch (light.light_type) {
+    case LightTypeColor:
+        light.brightness[0] = (stored >> 16) & 0xFF;
+        light.brightness[1] = (stored >> 8) & 0xFF;
+        light.brightness[2] = stored & 0xFF;
+        break;
+    case LightTypeTunableWhite:
+        light.brightness[0] = (stored >> 8) & 0xFF;
+        light.brightness[1] = stored & 0xFF;
+        break;
+    default:
+        light.brightness[0] = stored;
+        break;
+    }
+}

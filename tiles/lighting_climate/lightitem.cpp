@@ -1,0 +1,648 @@
+#include "tiles/lighting_climate/lightitem.h"
+
+#include "core/broadcastsocket.h"
+#include "core/busreply.h"
+#include "core/conversions.h"
+#include "core/fixedtext.h"
+#include "core/lightcommands.h"
+#include "frame/dialoglook.h"
+#include "material/qtmaterialiconbutton.h"
+#include "material/qtmateriallabel.h"
+#include "material/qtmaterialtheme.h"
+#include "storage/cppsqlite3db.h"
+#include "storage/eventlog.h"
+#include "tiles/lighting_climate/colorlabel.h"
+#include "tiles/lighting_climate/colorselectdlg.h"
+#include "tiles/lighting_climate/lightcolor.h"
+#include "tiles/lighting_climate/lightsliderctrl.h"
+
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr quint16 kSceneAnswer = 0x0003;
+constexpr quint16 kLevelAnswer = 0x0032;
+constexpr quint16 kLevelReadAnswer = 0x0034;
+constexpr quint16 kColorAnswer = 0x2035;
+constexpr quint16 kColorReadAnswer = 0x2037;
+constexpr quint16 kVersionAnswer = 0xEFFE;
+constexpr quint8 kSuccess = 0xF8;
+// A tunable white light takes its colour temperature on its channel + 100.
+constexpr int kTemperatureChannelOffset = 100;
+// The version field holds 63 characters and the terminator.
+constexpr int kVersionChars = int(sizeof(LightRecord::version[0])) - 1;
+
+bool isSilentKind(int type)
+{
+    return type == 3 || type == 4 || type == 5;
+}
+
+// The warm end of a tunable white light shows ever warmer swatches, one per
+// 16 levels (100 divided by the six entries).
+QColor whiteSwatch(int temperatureLevel)
+{
+    static const QColor entries[] = {Qt::white,           QColor(255, 250, 208), QColor(254, 239, 96),
+                                     QColor(245, 190, 24), QColor(228, 138, 0),   QColor(218, 103, 19)};
+    return entries[std::clamp(temperatureLevel / 16, 0, 5)];
+}
+
+} // namespace
+
+LightItem::LightItem(LightRecord record, bool inOverlay, QWidget *parent)
+    : PollingTile(inOverlay, parent)
+    , m_record(record)
+{
+    setFixedSize(500, 320);
+
+    m_offlineIcon = new QtMaterialLabel;
+    m_offlineIcon->setFixedSize(36, 36);
+    m_offlineIcon->setScaledContents(true);
+    m_offlineIcon->setPixmap(QPixmap(QStringLiteral(":/myImages/png/icon-light-disconnected.png")));
+    m_offlineText = new QtMaterialLabel(tr("Not online"));
+    m_offlineIcon->hide();
+    m_offlineText->hide();
+    auto *offline = new QGridLayout;
+    offline->setSpacing(20);
+    offline->addWidget(m_offlineIcon, 0, 0);
+    offline->addWidget(m_offlineText, 0, 1);
+    offline->setColumnStretch(2, 1);
+    offline->setRowStretch(1, 1);
+
+    m_name = new QtMaterialLabel;
+    m_name->setText(m_name->fontMetrics().elidedText(fieldText(m_record.light_remark), Qt::ElideRight, 200));
+    m_icon = new QtMaterialLabel;
+    m_icon->setFixedSize(192, 192);
+    m_icon->setScaledContents(true);
+    m_icon->setPixmap(QPixmap(iconPath()));
+    auto *nameRow = new QGridLayout;
+    nameRow->setSpacing(20);
+    nameRow->addWidget(m_name, 0, 0);
+    nameRow->addWidget(m_icon, 0, 1, Qt::AlignRight);
+    nameRow->setRowStretch(1, 1);
+
+    buildControls();
+
+    auto *grid = new QGridLayout;
+    grid->setSpacing(20);
+    grid->addLayout(offline, 0, 0);
+    grid->addLayout(nameRow, 1, 0);
+    grid->addLayout(m_controls, 2, 0, Qt::AlignBottom);
+    grid->setRowStretch(3, 1);
+    setLayout(grid);
+    installEventFilter(this);
+
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsLightStatus, this, &LightItem::slotsLightStatus);
+    m_drawTimer.setSingleShot(true);
+    connect(&m_drawTimer, &QTimer::timeout, this, &LightItem::updateStatus);
+    m_drawTimer.start(100);
+}
+
+void LightItem::buildControls()
+{
+    m_controls = new QGridLayout;
+    m_controls->setSpacing(20);
+    switch (m_record.light_type) {
+    case LightTypeDimmer:
+        m_brightnessSlider = new LightSliderCtrl(false);
+        m_controls->addWidget(m_brightnessSlider, 0, 0);
+        break;
+    case LightTypeMultiChannel:
+    case LightTypeColor:
+        m_swatch = new ColorLabel;
+        m_controls->addWidget(m_swatch, 0, 0);
+        m_controls->setColumnStretch(1, 1);
+        break;
+    case LightTypeTunableWhite:
+        m_swatch = new ColorLabel;
+        m_brightnessSlider = new LightSliderCtrl(false);
+        m_temperatureSlider = new LightSliderCtrl(true);
+        m_controls->addWidget(m_swatch, 0, 0, 2, 1);
+        m_controls->addWidget(m_brightnessSlider, 0, 1);
+        m_controls->addWidget(m_temperatureSlider, 1, 1);
+        m_controls->setRowStretch(2, 1);
+        break;
+    case LightTypeScene: {
+        m_sceneDown = new QtMaterialIconButton(QtMaterialTheme::icon(QStringLiteral("content"), QStringLiteral("remove")));
+        m_sceneDown->setColor(Qt::white);
+        m_sceneUp = new QtMaterialIconButton(QtMaterialTheme::icon(QStringLiteral("content"), QStringLiteral("add")));
+        m_sceneUp->setColor(Qt::white);
+        auto *picture = new QtMaterialLabel;
+        picture->setFixedSize(20, 20);
+        picture->setScaledContents(true);
+        picture->setPixmap(QPixmap(QStringLiteral(":/myImages/png/icon-lighting-brightness.png")));
+        m_controls->addWidget(m_sceneDown, 0, 0);
+        m_controls->addWidget(picture, 0, 1);
+        m_controls->addWidget(m_sceneUp, 0, 2);
+        m_controls->setColumnStretch(3, 1);
+        connect(m_sceneDown, &QtMaterialIconButton::clicked, this, &LightItem::pushButtonSceneReduce_clicked);
+        connect(m_sceneUp, &QtMaterialIconButton::clicked, this, &LightItem::pushButtonSceneAdd_clicked);
+        break;
+    }
+    default:
+        break;
+    }
+    const int type = m_record.light_type;
+    if (type == LightTypeDimmer || type == LightTypeMultiChannel || type == LightTypeColor || type == LightTypeScene)
+        m_controls->setRowStretch(1, 1);
+    for (LightSliderCtrl *slider : {m_brightnessSlider, m_temperatureSlider}) {
+        if (slider)
+            connect(slider, &LightSliderCtrl::valueChanged, this, &LightItem::valueChanged);
+    }
+}
+
+QString LightItem::iconPath() const
+{
+    const QString name = fieldText(isOn() ? m_record.icon_name_of_light_on : m_record.icon_name_of_light_off);
+    QString path = QStringLiteral(":/myImages/png/light/%1").arg(name);
+    if (!path.contains(QLatin1String(".png")))
+        path += QLatin1String(".png");
+    return path;
+}
+
+bool LightItem::isOn() const
+{
+    if (isMultiChannel())
+        return std::any_of(std::begin(m_record.brightness), std::end(m_record.brightness), [](int l) { return l > 0; });
+    return m_record.brightness[0] > 0;
+}
+
+bool LightItem::slotInUse(int slot) const
+{
+    return slot < 3 || hasWhiteChannel(m_record);
+}
+
+bool LightItem::slotFrom(int slot, const BusReply &reply) const
+{
+    return reply.isFrom(m_record.subnet_id[slot], m_record.device_id[slot]);
+}
+
+int LightItem::nextUnanswered() const
+{
+    for (int slot = 0; slot < 4; ++slot) {
+        if (slotInUse(slot) && !(m_answered & (1 << slot)))
+            return slot;
+    }
+    return -1;
+}
+
+void LightItem::sendChannelStep(bool command)
+{
+    const int slot = nextUnanswered();
+    if (slot < 0)
+        return;
+    if (command) {
+        setChannelLevel(m_record.subnet_id[slot], m_record.device_id[slot], m_record.channel[slot],
+                        m_record.brightness[slot]);
+    } else {
+        readChannelStatus(m_record.subnet_id[slot], m_record.device_id[slot], m_record.channel[slot]);
+    }
+}
+
+QString LightItem::deviceName() const
+{
+    return fieldText(m_record.light_remark);
+}
+
+void LightItem::clearProgress()
+{
+    m_versionKnown = 0;
+    m_answered = 0;
+}
+
+void LightItem::showOfflineMarks()
+{
+    m_offlineIcon->show();
+    m_offlineText->show();
+}
+
+void LightItem::hideOfflineMarks()
+{
+    m_offlineIcon->hide();
+    m_offlineText->hide();
+}
+
+void LightItem::sendRead()
+{
+    const LightRecord &r = m_record;
+    switch (r.light_type) {
+    case LightTypeOnOff:
+    case LightTypeDimmer:
+        if (!(m_versionKnown & 1))
+            readDeviceVersion(r.subnet_id[0], r.device_id[0]);
+        else
+            readChannelStatus(r.subnet_id[0], r.device_id[0], r.channel[0]);
+        break;
+    case LightTypeMultiChannel:
+        for (int slot = 0; slot < 3; ++slot) {
+            if (!(m_versionKnown & (1 << slot))) {
+                readDeviceVersion(r.subnet_id[slot], r.device_id[slot]);
+                return;
+            }
+        }
+        if (!(m_versionKnown & 8) && r.subnet_id[3] > 0 && r.device_id[3] > 0) {
+            readDeviceVersion(r.subnet_id[3], r.device_id[3]);
+            return;
+        }
+        sendChannelStep(false);
+        break;
+    case LightTypeColor:
+        if (!(m_versionKnown & 1))
+            readDeviceVersion(r.subnet_id[0], r.device_id[0]);
+        else
+            readColorLight(r.subnet_id[0], r.device_id[0], r.channel[0]);
+        break;
+    case LightTypeScene:
+        // A scene light has no state to read.
+        setFinished();
+        break;
+    case LightTypeTunableWhite:
+        // The model and firmware answer ends its poll.
+        if (!(m_versionKnown & 1))
+            readDeviceVersion(r.subnet_id[0], r.device_id[0]);
+        break;
+    default:
+        // Lights without device traffic have nothing to wait for.
+        if (isSilentKind(r.light_type))
+            setFinished();
+        break;
+    }
+}
+
+void LightItem::sendCommand()
+{
+    const LightRecord &r = m_record;
+    switch (r.light_type) {
+    case LightTypeOnOff:
+    case LightTypeDimmer:
+        setChannelLevel(r.subnet_id[0], r.device_id[0], r.channel[0], r.brightness[0]);
+        break;
+    case LightTypeMultiChannel:
+        sendChannelStep(true);
+        break;
+    case LightTypeColor:
+        setColorLight(r.subnet_id[0], r.device_id[0], r.channel[0], r.brightness[0], r.brightness[1],
+                      r.brightness[2]);
+        break;
+    case LightTypeScene:
+        callScene(r.subnet_id[0], r.device_id[0], r.channel[0], r.brightness[0] > 0 ? r.us_id : 0);
+        break;
+    case LightTypeTunableWhite:
+        if (m_answered & 1)
+            setChannelLevel(r.subnet_id[0], r.device_id[0], r.channel[0] + kTemperatureChannelOffset,
+                            r.brightness[1]);
+        else
+            setChannelLevel(r.subnet_id[0], r.device_id[0], r.channel[0], r.brightness[0]);
+        break;
+    default:
+        if (isSilentKind(r.light_type))
+            setFinished();
+        break;
+    }
+}
+
+void LightItem::handleReply(const BusReply &reply)
+{
+    const int type = m_record.light_type;
+    switch (reply.opcode) {
+    case kSceneAnswer:
+        if (type == LightTypeScene && slotFrom(0, reply) && reply.c(0) == quint8(m_record.channel[0])
+            && (reply.c(1) == quint8(m_record.us_id) || reply.c(1) == 0)) {
+            setFinished();
+            storeLevel(0);
+            writeStatusLog();
+        }
+        break;
+    case kLevelAnswer:
+    case kLevelReadAnswer:
+        if (type == LightTypeMultiChannel)
+            takeMultiChannelReply(reply);
+        else
+            takeLevelReply(reply);
+        break;
+    case kColorAnswer:
+    case kColorReadAnswer:
+        if (type == LightTypeColor && slotFrom(0, reply) && reply.c(0) == kSuccess
+            && reply.c(1) == quint8(m_record.channel[0])) {
+            m_record.brightness[0] = reply.c(5);
+            m_record.brightness[1] = reply.c(6);
+            m_record.brightness[2] = reply.c(7);
+            levelReported();
+        }
+        break;
+    case kVersionAnswer:
+        if (type == LightTypeMultiChannel) {
+            bool matched = false;
+            for (int slot = 0; slot < 4; ++slot) {
+                if (slot == 3 && m_record.subnet_id[3] <= 0)
+                    continue;
+                if (slotFrom(slot, reply)) {
+                    takeVersion(slot, reply);
+                    matched = true;
+                }
+            }
+            if (matched && !finished() && m_versionKnown != 0) {
+                resetTries();
+                sendRead();
+            }
+        } else if ((type == LightTypeOnOff || type == LightTypeDimmer || type == LightTypeColor
+                    || type == LightTypeTunableWhite)
+                   && slotFrom(0, reply)) {
+            takeVersion(0, reply);
+            if (type == LightTypeTunableWhite) {
+                setFinished();
+            } else {
+                resetTries();
+                if (!finished())
+                    sendRead();
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void LightItem::takeVersion(int slot, const BusReply &reply)
+{
+    m_record.original_type[slot] = reply.sourceType;
+    const QByteArray text = reply.deviceText(kVersionChars);
+    copyToField(m_record.version[slot], QString::fromLatin1(text));
+    m_versionKnown |= quint8(1 << slot);
+    QString sql = QStringLiteral("update tbl_light set original_type=?,version=? where light_id=? and room_id=?");
+    QVariantList values{m_record.original_type[slot], fieldText(m_record.version[slot]), m_record.light_id,
+                        m_record.room_id};
+    if (isMultiChannel()) {
+        sql += QLatin1String(" and rgb=?");
+        values << slot + 1;
+    }
+    g_cppSQLite3DB.execSql(sql, values);
+}
+
+void LightItem::takeLevelReply(const BusReply &reply)
+{
+    const int type = m_record.light_type;
+    if (!slotFrom(0, reply))
+        return;
+    const int channel = m_record.channel[0];
+    if (reply.opcode == kLevelReadAnswer) {
+        if ((type == LightTypeOnOff || type == LightTypeDimmer) && channel <= reply.c(0)) {
+            m_record.brightness[0] = reply.c(channel);
+            levelReported();
+        }
+        return;
+    }
+    if (reply.c(1) != kSuccess)
+        return;
+    if (type == LightTypeOnOff || type == LightTypeDimmer) {
+        if (reply.c(0) == quint8(channel)) {
+            m_record.brightness[0] = reply.c(2);
+            levelReported();
+        }
+    } else if (type == LightTypeTunableWhite) {
+        // Only this light's own two channels count; another channel of the
+        // same device is another light.
+        if (reply.c(0) == quint8(channel))
+            m_record.brightness[0] = reply.c(2);
+        else if (reply.c(0) == quint8(channel + kTemperatureChannelOffset))
+            m_record.brightness[1] = reply.c(2);
+        else
+            return;
+        levelReported();
+    }
+}
+
+void LightItem::levelReported()
+{
+    setFinished();
+    storeLevel(0);
+    updateStatus();
+    writeStatusLog();
+}
+
+void LightItem::takeMultiChannelReply(const BusReply &reply)
+{
+    bool matched = false;
+    for (int slot = 0; slot < 4; ++slot) {
+        if (!slotInUse(slot) || !slotFrom(slot, reply))
+            continue;
+        const int channel = m_record.channel[slot];
+        if (reply.opcode == kLevelAnswer) {
+            if (reply.c(0) != quint8(channel) || reply.c(1) != kSuccess)
+                continue;
+            m_record.brightness[slot] = reply.c(2);
+        } else {
+            if (channel > reply.c(0))
+                continue;
+            m_record.brightness[slot] = reply.c(channel);
+        }
+        m_answered |= quint8(1 << slot);
+        storeLevel(slot);
+        matched = true;
+    }
+    // Packets of other devices and channels do not count as progress.
+    if (matched)
+        completeMultiChannel(reply.opcode == kLevelAnswer);
+}
+
+void LightItem::completeMultiChannel(bool command)
+{
+    const bool complete = nextUnanswered() < 0;
+    if (complete) {
+        setFinished();
+        resetTries();
+        writeStatusLog();
+    }
+    if (m_answered == 0)
+        return;
+    updateStatus();
+    if (!complete) {
+        resetTries();
+        sendChannelStep(command);
+    }
+}
+
+void LightItem::storeLevel(int slot)
+{
+    QString sql = QStringLiteral("update tbl_light set brightness=? where light_id=? and room_id=?");
+    QVariantList values{isMultiChannel() ? m_record.brightness[slot] : packedBrightness(m_record), m_record.light_id,
+                        m_record.room_id};
+    if (isMultiChannel()) {
+        sql += QLatin1String(" and rgb=?");
+        values << slot + 1;
+    }
+    g_cppSQLite3DB.execSql(sql, values);
+}
+
+QString LightItem::statusSentence() const
+{
+    const qint32 *b = m_record.brightness;
+    switch (m_record.light_type) {
+    case LightTypeDimmer:
+        return QStringLiteral("status is %1").arg(b[0] < 1 ? QStringLiteral("off") : QStringLiteral("%1%").arg(b[0]));
+    case LightTypeMultiChannel:
+        return QStringLiteral("status is red=%1,green=%2,blue=%3")
+            .arg(levelToColorByte(b[0]))
+            .arg(levelToColorByte(b[1]))
+            .arg(levelToColorByte(b[2]));
+    case LightTypeColor: {
+        const QColor color = hsbColor(b[1], b[2], b[0]);
+        return QStringLiteral("status is red=%1,green=%2,blue=%3").arg(color.red()).arg(color.green()).arg(color.blue());
+    }
+    case LightTypeTunableWhite:
+        return QStringLiteral("status is level %1%,temperature is %2(kelvin)")
+            .arg(b[0])
+            .arg(colorTemperatureKelvin(b[1]));
+    default:
+        return QStringLiteral("status is %1").arg(b[0] > 0 ? QStringLiteral("on") : QStringLiteral("off"));
+    }
+}
+
+void LightItem::writeStatusLog()
+{
+    writeEventLog(QStringLiteral("light_%1").arg(fieldText(m_record.light_remark)), statusSentence(),
+                  m_record.room_id, 0);
+}
+
+void LightItem::updateStatus()
+{
+    m_drawTimer.stop();
+    m_ready = false;
+    m_icon->setPixmap(QPixmap(iconPath()));
+    update();
+    const qint32 *b = m_record.brightness;
+    switch (m_record.light_type) {
+    case LightTypeDimmer:
+        m_brightnessSlider->setValue(b[0]);
+        break;
+    case LightTypeMultiChannel:
+        m_swatch->setColor(levelsColor(b[0], b[1], b[2]));
+        break;
+    case LightTypeColor:
+        m_swatch->setColor(hsbColor(b[1], b[2], b[0]));
+        break;
+    case LightTypeTunableWhite:
+        m_brightnessSlider->setValue(b[0]);
+        m_temperatureSlider->setValue(b[1]);
+        m_swatch->setColor(whiteSwatch(b[1]));
+        break;
+    default:
+        break;
+    }
+    m_ready = true;
+}
+
+void LightItem::setLevel(int level)
+{
+    LightRecord &r = m_record;
+    switch (r.light_type) {
+    case LightTypeDimmer:
+    case LightTypeColor:
+    case LightTypeTunableWhite:
+        if (level <= 0) {
+            r.lastLevel[0] = r.brightness[0];
+            r.brightness[0] = 0;
+        } else {
+            r.brightness[0] = r.lastLevel[0] > 0 ? r.lastLevel[0] : 100;
+        }
+        break;
+    case LightTypeMultiChannel:
+        if (level <= 0) {
+            std::copy(std::begin(r.brightness), std::end(r.brightness), std::begin(r.lastLevel));
+            std::fill(std::begin(r.brightness), std::end(r.brightness), 0);
+        } else if (std::all_of(std::begin(r.lastLevel), std::end(r.lastLevel), [](int l) { return l <= 0; })) {
+            std::fill(std::begin(r.brightness), std::end(r.brightness), 100);
+        } else {
+            std::copy(std::begin(r.lastLevel), std::end(r.lastLevel), std::begin(r.brightness));
+        }
+        break;
+    default:
+        r.brightness[0] = level;
+        break;
+    }
+    updateStatus();
+    startSetStatus();
+}
+
+void LightItem::slotsLightStatus(int brightness)
+{
+    if (isVisible())
+        setLevel(brightness);
+}
+
+void LightItem::valueChanged(int value)
+{
+    if (!m_ready)
+        return;
+    if (sender() == m_brightnessSlider && m_brightnessSlider) {
+        m_record.brightness[0] = value;
+        updateStatus();
+        stopRefresh();
+    } else if (sender() == m_temperatureSlider && m_temperatureSlider) {
+        m_record.brightness[1] = value;
+        updateStatus();
+        stopRefresh();
+        // The command then goes to channel + 100.
+        m_answered |= 1;
+    } else {
+        return;
+    }
+    restartCommandTimer();
+}
+
+void LightItem::pushButtonSceneReduce_clicked()
+{
+    stepSceneLight(m_record.subnet_id[0], m_record.device_id[0], m_record.channel[0], 0);
+}
+
+void LightItem::pushButtonSceneAdd_clicked()
+{
+    stepSceneLight(m_record.subnet_id[0], m_record.device_id[0], m_record.channel[0], 1);
+}
+
+bool LightItem::pressOnSwatch(const QPoint &tilePosition) const
+{
+    if (!m_swatch || !(isMultiChannel() || m_record.light_type == LightTypeColor))
+        return false;
+    return QRect(m_swatch->mapTo(this, QPoint(0, 0)), m_swatch->size()).contains(tilePosition);
+}
+
+void LightItem::openColorDialog()
+{
+    QPointer<LightItem> self(this);
+    ColorSelectDlg dialog(m_record);
+    const int result = dialog.exec();
+    // The page may have rebuilt its tiles while the dialog was open.
+    if (!self || result != QDialog::Accepted)
+        return;
+    m_record = dialog.light;
+    updateStatus();
+    startSetStatus();
+}
+
+bool LightItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (pressOnSwatch(press->pos()))
+            openColorDialog();
+        else if (isVisible())
+            setLevel(isOn() ? 0 : 100);
+    }
+    return PollingTile::eventFilter(watched, event);
+}
+
+void LightItem::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintRoundedCard(painter, rect(), isOn() ? dialogColor() : cardColor());
+    }
+    PollingTile::paintEvent(event);
+}
