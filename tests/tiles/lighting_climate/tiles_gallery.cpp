@@ -1,0 +1,77 @@
+// Shows the light and climate tiles of every kind on a page in the tile grid
+// and saves a screenshot of the screen: tiles_gallery <output folder>
+// (run under Xvfb at 1920x1080). No device answers, so each shows its record.
+#include "core/fixedtext.h"
+#include "frame/dialoglook.h"
+#include "frame/mydialog.h"
+#include "frame/tilegrid.h"
+#include "tiles/lighting_climate/lightitem.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+
+namespace {
+
+LightRecord light(int type, const QString &name, std::initializer_list<int> levels, int icon)
+{
+    LightRecord record;
+    record.light_type = type;
+    int i = 0;
+    for (int level : levels)
+        record.brightness[i++] = level;
+    for (int slot = 0; slot < 4; ++slot) {
+        record.subnet_id[slot] = 1;
+        record.device_id[slot] = 20;
+        record.channel[slot] = slot + 1;
+    }
+    copyToField(record.light_remark, name);
+    copyToField(record.icon_name_of_light_on, QStringLiteral("light_%1_on").arg(icon, 2, 10, QLatin1Char('0')));
+    copyToField(record.icon_name_of_light_off, QStringLiteral("light_%1_off").arg(icon, 2, 10, QLatin1Char('0')));
+    return record;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString output = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+
+    MyDialog page;
+    QList<QWidget *> tiles{
+        new LightItem(light(LightTypeOnOff, QStringLiteral("Hall switch"), {100}, 1), false),
+        new LightItem(light(LightTypeDimmer, QStringLiteral("Dining table"), {45}, 2), false),
+        new LightItem(light(LightTypeMultiChannel, QStringLiteral("Kitchen strip"), {100, 20, 60, 0}, 3), false),
+        new LightItem(light(LightTypeColor, QStringLiteral("Living room ceiling with a long name"), {80, 160, 200}, 4),
+                      false),
+        new LightItem(light(LightTypeScene, QStringLiteral("Evening scene"), {0}, 5), false),
+        new LightItem(light(LightTypeTunableWhite, QStringLiteral("Study"), {70, 80}, 6), false),
+        new LightItem(light(4, QStringLiteral("Garden"), {0}, 7), false),
+    };
+    const int width = QApplication::primaryScreen()->geometry().width();
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(tileHorizontalSpacing(width, 500));
+    grid->setVerticalSpacing(20);
+    placeTiles(grid, tiles, tileColumnCount(width, 500));
+    auto *content = new QWidget;
+    content->setLayout(grid);
+    fillPageBackground(content);
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    auto *layout = new QGridLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    page.setGeometry(QApplication::primaryScreen()->geometry());
+    page.show();
+
+    QTimer::singleShot(600, [&]() {
+        QApplication::primaryScreen()->grabWindow(0).save(output + QStringLiteral("/tiles.png"));
+        page.close();
+    });
+    return app.exec();
+}
