@@ -5,6 +5,7 @@
 #include "frame/dialoglook.h"
 #include "frame/mydialog.h"
 #include "frame/tilegrid.h"
+#include "tests/frame/screenshot.h"
 #include "tiles/lighting_climate/lightitem.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ int main(int argc, char *argv[])
     page.show();
 
     QTimer::singleShot(600, [&]() {
-        QApplication::primaryScreen()->grabWindow(0).save(output + QStringLiteral("/tiles.png"));
+        saveScreenshot(output, QStringLiteral("tiles"));
         page.close();
     });
     return app.exec();
