@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+#include <cstdio>
+#include <initializer_list>
+
 // One air conditioner (air_conditioner_no 0 or 1) or floor heating (2 or 3) of
 // a room, passed and stored by value. Texts are NUL-terminated UTF-8.
 struct AirConditionerRecord
@@ -40,3 +43,45 @@ struct AirConditionerRecord
     char low_limit[128] = {};
     char version[128] = {};
 };
+
+// Numbers 0 and 1 are a room's air conditioners, 2 and 3 its floor heatings.
+inline bool isFloorHeating(const AirConditionerRecord &record)
+{
+    return record.air_conditioner_no == 2 || record.air_conditioner_no == 3;
+}
+
+inline bool isAirConditioner(const AirConditionerRecord &record)
+{
+    return record.air_conditioner_no == 0 || record.air_conditioner_no == 1;
+}
+
+// What a record read from its row gets where the row says nothing: empty
+// capability and limit texts take the defaults of the device's kind, and an
+// air conditioner driven through universal switches (type 1), whose state
+// lives only in its row, gets 26 for a set temperature outside 17..30.
+inline void completeAirConditionerRecord(AirConditionerRecord &record)
+{
+    const auto fillIfEmpty = [](char (&field)[128], const char *text) {
+        if (field[0] == '\0')
+            std::snprintf(field, sizeof field, "%s", text);
+    };
+    if (isAirConditioner(record)) {
+        fillIfEmpty(record.function, "0_0_0_0_0_0_0_0");
+        if (record.air_conditioner_type == 1) {
+            for (qint32 *temperature : {&record.current_cool_temperature, &record.current_heat_temperature,
+                                        &record.current_auto_temperature, &record.current_dry_temperature}) {
+                if (*temperature < 17 || *temperature > 30)
+                    *temperature = 26;
+            }
+            fillIfEmpty(record.high_limit, "30_30_30");
+            fillIfEmpty(record.low_limit, "17_17_17");
+        } else {
+            fillIfEmpty(record.high_limit, "60_60_60");
+            fillIfEmpty(record.low_limit, "0_0_0");
+        }
+    } else if (isFloorHeating(record)) {
+        fillIfEmpty(record.function, "0");
+        fillIfEmpty(record.high_limit, "60");
+        fillIfEmpty(record.low_limit, "0");
+    }
+}

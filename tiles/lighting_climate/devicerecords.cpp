@@ -67,3 +67,46 @@ QList<LightRecord> roomLights(int roomId)
         lights << lightRecordFromRow(row);
     return lights;
 }
+
+AirConditionerRecord airConditionerRecordFromRow(const QSqlQuery &row)
+{
+    AirConditionerRecord record;
+    record.air_conditioner_no = intValue(row, "air_conditioner_no");
+    record.air_conditioner_type = intValue(row, "air_conditioner_type");
+    record.status = intValue(row, "status");
+    record.mode = intValue(row, "mode");
+    record.room_id = intValue(row, "room_id");
+    record.speed = intValue(row, "speed");
+    record.current_temperature = intValue(row, "current_temperature");
+    record.current_cool_temperature = intValue(row, "current_cool_temperature");
+    record.current_heat_temperature = intValue(row, "current_heat_temperature");
+    record.current_auto_temperature = intValue(row, "current_auto_temperature");
+    record.current_dry_temperature = intValue(row, "current_dry_temperature");
+    record.temperature_unit = intValue(row, "temperature_unit");
+    record.subnet_id = intValue(row, "subnet_id");
+    record.device_id = intValue(row, "device_id");
+    record.channel = intValue(row, "channel");
+    record.room_temperature = intValue(row, "room_temperature");
+    record.room_temperature_type = intValue(row, "room_temperature_type");
+    record.original_type = intValue(row, "original_type");
+    copyToField(record.remark, textValue(row, "remark"));
+    copyToField(record.function, textValue(row, "function"));
+    copyToField(record.high_limit, textValue(row, "high_limit"));
+    copyToField(record.low_limit, textValue(row, "low_limit"));
+    copyToField(record.version, textValue(row, "version"));
+    completeAirConditionerRecord(record);
+    return record;
+}
+
+QList<AirConditionerRecord> roomClimateDevices(int roomId, bool floorHeating)
+{
+    QList<AirConditionerRecord> records;
+    const int first = floorHeating ? 2 : 0;
+    QSqlQuery row = g_cppSQLite3DB.querySql(
+        QStringLiteral("select * from tbl_air_conditioner where room_id=? and (air_conditioner_no=? or "
+                       "air_conditioner_no=?) order by air_conditioner_no"),
+        {roomId, first, first + 1});
+    while (row.next())
+        records << airConditionerRecordFromRow(row);
+    return records;
+}

@@ -1,5 +1,6 @@
-// The records the pages make their light tiles from: levels unpacked by kind,
-// channel rows of colour lights, and texts kept within their fields.
+// The records the pages make their light and climate tiles from: levels
+// unpacked by kind, channel rows of colour lights, the defaults of an
+// air conditioner or floor heating, and texts kept within their fields.
 
 #include "core/fixedtext.h"
 #include "tests/storage/projectdatabase.h"
@@ -39,6 +40,19 @@ QList<int> devices(const LightRecord &light)
     return {light.device_id[0], light.device_id[1], light.device_id[2], light.device_id[3]};
 }
 
+// One tbl_air_conditioner row; texts empty unless given.
+void insertClimate(int number, int type, QList<int> temperatures, const QStringList &texts = {"", "", ""})
+{
+    QVERIFY(g_cppSQLite3DB.execSql(
+        QStringLiteral("insert into tbl_air_conditioner(air_conditioner_no,air_conditioner_type,remark,subnet_id,"
+                       "device_id,channel,status,mode,speed,current_temperature,current_cool_temperature,"
+                       "current_heat_temperature,current_auto_temperature,current_dry_temperature,temperature_unit,"
+                       "function,high_limit,low_limit,room_temperature,room_temperature_type,original_type,version,"
+                       "room_id) values(?,?,'Unit',1,30,1,1,0,2,?,?,?,?,?,0,?,?,?,22,0,0,'',1)"),
+        {number, type, temperatures.value(4), temperatures.value(0), temperatures.value(1), temperatures.value(2),
+         temperatures.value(3), texts.value(0), texts.value(1), texts.value(2)}));
+}
+
 } // namespace
 
 class TestDeviceRecords : public QObject
@@ -54,6 +68,7 @@ private slots:
     void init()
     {
         QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_light")));
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_air_conditioner")));
     }
 
     void lightLevels_data()
@@ -116,6 +131,77 @@ private slots:
         QCOMPARE(fieldText(light.light_remark), QString(63, QChar(0x00E9)));
         QCOMPARE(light.light_remark[126], '\0');
         QCOMPARE(fieldText(light.version[0]), QString(63, QLatin1Char('9')));
+    }
+
+    void climateCorrections_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<int>>("stored");  // cool, heat, auto, dry, floor-heating set temperature
+        QTest::addColumn<QStringList>("texts");  // function, high limit, low limit
+        QTest::addColumn<QList<int>>("temperatures");
+        QTest::addColumn<QStringList>("expected");
+
+        // Universal-switch units keep their state in the row: out-of-range temperatures become 26.
+        QTest::newRow("type 1 with empty texts") << 0 << 1 << QList<int>{16, 31, 30, 17, 5} << QStringList{"", "", ""}
+                                                 << QList<int>{26, 26, 30, 17, 5}
+                                                 << QStringList{"0_0_0_0_0_0_0_0", "30_30_30", "17_17_17"};
+        QTest::newRow("type 0 keeps its temperatures") << 1 << 0 << QList<int>{16, 31, 30, 17, 5}
+                                                       << QStringList{"", "", ""} << QList<int>{16, 31, 30, 17, 5}
+                                                       << QStringList{"0_0_0_0_0_0_0_0", "60_60_60", "0_0_0"};
+        QTest::newRow("stored texts stay") << 0 << 1 << QList<int>{20, 20, 20, 20, 0}
+                                           << QStringList{"1_1_0_0_1_1_0_0", "28_29_30", "18_19_20"}
+                                           << QList<int>{20, 20, 20, 20, 0}
+                                           << QStringList{"1_1_0_0_1_1_0_0", "28_29_30", "18_19_20"};
+        QTest::newRow("unknown type as type 0") << 0 << 7 << QList<int>{1, 2, 3, 4, 0} << QStringList{"", "", ""}
+                                                << QList<int>{1, 2, 3, 4, 0}
+                                                << QStringList{"0_0_0_0_0_0_0_0", "60_60_60", "0_0_0"};
+        // A floor heating's texts hold one number; no temperature changes, whatever the type.
+        QTest::newRow("floor heating") << 2 << 1 << QList<int>{16, 31, 30, 17, 5} << QStringList{"", "", ""}
+                                       << QList<int>{16, 31, 30, 17, 5} << QStringList{"0", "60", "0"};
+        QTest::newRow("second floor heating keeps its limits")
+            << 3 << 0 << QList<int>{0, 0, 0, 0, 24} << QStringList{"0", "40", "10"} << QList<int>{0, 0, 0, 0, 24}
+            << QStringList{"0", "40", "10"};
+    }
+
+    // The record a tile gets: the row with the defaults of its kind.
+    void climateCorrections()
+    {
+        QFETCH(int, number);
+        QFETCH(int, type);
+        QFETCH(QList<int>, stored);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, temperatures);
+        QFETCH(QStringList, expected);
+        insertClimate(number, type, stored, texts);
+        const QList<AirConditionerRecord> records = roomClimateDevices(1, number >= 2);
+        QCOMPARE(records.size(), 1);
+        const AirConditionerRecord &r = records[0];
+        QCOMPARE((QList<int>{r.current_cool_temperature, r.current_heat_temperature, r.current_auto_temperature,
+                             r.current_dry_temperature, r.current_temperature}),
+                 temperatures);
+        QCOMPARE((QStringList{fieldText(r.function), fieldText(r.high_limit), fieldText(r.low_limit)}), expected);
+        QCOMPARE(r.air_conditioner_no, number);
+        QCOMPARE(r.speed, 2);
+        QCOMPARE(r.room_temperature, 22);
+        QCOMPARE(fieldText(r.remark), QStringLiteral("Unit"));
+        // Capabilities come from the device, never from the row.
+        QCOMPARE(r.fan_auto + r.mode_cool + r.mode_dry, 0);
+    }
+
+    // Air conditioners and floor heatings of a room come apart, by number.
+    void roomClimateDevicesByNumber()
+    {
+        insertClimate(3, 0, {});
+        insertClimate(1, 0, {});
+        insertClimate(2, 0, {});
+        insertClimate(0, 0, {});
+        QList<int> numbers;
+        for (const AirConditionerRecord &r : roomClimateDevices(1, false))
+            numbers << r.air_conditioner_no;
+        for (const AirConditionerRecord &r : roomClimateDevices(1, true))
+            numbers << r.air_conditioner_no;
+        QCOMPARE(numbers, (QList<int>{0, 1, 2, 3}));
     }
 };
 
