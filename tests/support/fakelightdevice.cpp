@@ -2,15 +2,6 @@
 
 #include <QMutexLocker>
 
-namespace {
-
-int at(const QByteArray &content, int i)
-{
-    return i < content.size() ? quint8(content.at(i)) : 0;
-}
-
-} // namespace
-
 FakeLightDevice::FakeLightDevice(quint8 subnet, quint8 device, int channelCount, quint16 typeCode)
     : FakeStatefulDevice(subnet, device, typeCode)
     , m_channelCount(channelCount)
@@ -56,10 +47,10 @@ int FakeLightDevice::sceneSteps(int channel) const
 std::optional<QByteArray> FakeLightDevice::reply(const FakeBusPacket &request)
 {
     const QByteArray &c = request.content;
-    const int channel = at(c, 0);
+    const int channel = fakeByte(c, 0);
     switch (request.opcode) {
     case 0x0031:
-        m_levels[channel] = at(c, 1);
+        m_levels[channel] = fakeByte(c, 1);
         return fakeBytes({channel, 0xF8, m_levels[channel]});
     case 0x0033: {
         QByteArray levels = fakeBytes({m_channelCount});
@@ -68,17 +59,17 @@ std::optional<QByteArray> FakeLightDevice::reply(const FakeBusPacket &request)
         return levels;
     }
     case 0x2034:
-        m_colors[channel] = Color{at(c, 1), at(c, 2), at(c, 4)};
+        m_colors[channel] = Color{fakeByte(c, 1), fakeByte(c, 2), fakeByte(c, 4)};
         Q_FALLTHROUGH();
     case 0x2036: {
         const Color color = m_colors.value(channel);
         return fakeBytes({0xF8, channel, 0, 0, 0, color.brightness, color.hue, color.saturation});
     }
     case 0x0002:
-        m_scenes[channel] = at(c, 1);
-        return fakeBytes({channel, at(c, 1)});
+        m_scenes[channel] = fakeByte(c, 1);
+        return fakeBytes({channel, fakeByte(c, 1)});
     case 0xF03C:
-        m_steps[channel] += at(c, 1) == 0x87 ? 1 : -1;
+        m_steps[channel] += fakeByte(c, 1) == 0x87 ? 1 : -1;
         return std::nullopt;
     default:
         return std::nullopt;

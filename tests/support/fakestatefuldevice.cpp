@@ -37,3 +37,8 @@ QByteArray fakeBytes(std::initializer_list<int> values)
         bytes += char(quint8(value));
     return bytes;
 }
+
+int fakeByte(const QByteArray &content, int i)
+{
+    return i >= 0 && i < content.size() ? quint8(content.at(i)) : 0;
+}

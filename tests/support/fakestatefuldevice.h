@@ -33,3 +33,5 @@ private:
 
 // The content bytes of a reply, each value cut to 8 bits.
 QByteArray fakeBytes(std::initializer_list<int> values);
+// Byte i of a request's content; 0 beyond it.
+int fakeByte(const QByteArray &content, int i);

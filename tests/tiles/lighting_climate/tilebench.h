@@ -5,7 +5,9 @@
 // a fake gateway on loopback (127.0.0.3) whose devices answer, the texts the
 // tiles report to the user, and a short poll period.
 
+#include "core/airconditionerrecord.h"
 #include "core/broadcastsocket.h"
+#include "core/fixedtext.h"
 #include "core/busframe.h"
 #include "core/globals.h"
 #include "storage/projectlist.h"
@@ -19,6 +21,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QtTest>
+
+#include <memory>
 
 namespace TileBench {
 
@@ -67,6 +71,51 @@ inline bool freshDatabase()
         && g_cppSQLite3DB.execSql(QStringLiteral(
             "insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) values('Hall','room_1',1,1,1)"));
     return made;
+}
+
+// Per test: the database emptied, the short period, a fresh gateway (none
+// when it cannot listen).
+inline std::unique_ptr<FakeInstallation> beginTest()
+{
+    if (!freshDatabase())
+        return nullptr;
+    PollingTile::setTimerPeriod(kPeriodMs);
+    auto gateway = std::make_unique<FakeInstallation>();
+    if (!gateway->listen(QHostAddress(QString::fromLatin1(kGateway))))
+        return nullptr;
+    return gateway;
+}
+
+// On screen (tiles take bus traffic only then) and drawn from its record.
+template <class Tile>
+void showTile(Tile &tile)
+{
+    tile.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tile));
+    tile.updateStatus();
+}
+
+// The current project's indoor temperature range (Celsius).
+inline bool setProjectRange(int low, int high)
+{
+    const QString project = currentProjectName();
+    return setProjectValue(project, QStringLiteral("indoor_temperature_low"), QString::number(low))
+        && setProjectValue(project, QStringLiteral("indoor_temperature_high"), QString::number(high));
+}
+
+// The record's row in tbl_air_conditioner.
+inline bool insertClimateRow(const AirConditionerRecord &r)
+{
+    return g_cppSQLite3DB.execSql(
+        QStringLiteral("insert into tbl_air_conditioner(air_conditioner_no,air_conditioner_type,remark,subnet_id,"
+                       "device_id,channel,status,mode,speed,current_temperature,current_cool_temperature,"
+                       "current_heat_temperature,current_auto_temperature,current_dry_temperature,temperature_unit,"
+                       "function,high_limit,low_limit,room_temperature,room_id) "
+                       "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        {r.air_conditioner_no, r.air_conditioner_type, fieldText(r.remark), r.subnet_id, r.device_id, r.channel,
+         r.status, r.mode, r.speed, r.current_temperature, r.current_cool_temperature, r.current_heat_temperature,
+         r.current_auto_temperature, r.current_dry_temperature, r.temperature_unit, fieldText(r.function),
+         fieldText(r.high_limit), fieldText(r.low_limit), r.room_temperature, r.room_id});
 }
 
 // Every command that reached the gateway, as "name subnet/device args".

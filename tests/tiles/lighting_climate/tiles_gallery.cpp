@@ -6,7 +6,10 @@
 #include "frame/mydialog.h"
 #include "frame/tilegrid.h"
 #include "tests/frame/screenshot.h"
+#include "tiles/lighting_climate/acitem.h"
+#include "tiles/lighting_climate/floorheatitem.h"
 #include "tiles/lighting_climate/lightitem.h"
+#include "tiles/lighting_climate/modespeed.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +38,26 @@ LightRecord light(int type, const QString &name, std::initializer_list<int> leve
     return record;
 }
 
+AirConditionerRecord climate(int number, const QString &name, int status, int mode, int speed, int unit)
+{
+    AirConditionerRecord record;
+    record.air_conditioner_no = number;
+    record.status = status;
+    record.mode = mode;
+    record.speed = speed;
+    record.temperature_unit = unit;
+    record.current_temperature = 24;
+    record.current_cool_temperature = unit > 0 ? 77 : 25;
+    record.current_heat_temperature = 22;
+    record.room_temperature = unit > 0 ? 74 : 23;
+    record.subnet_id = 1;
+    record.device_id = 30;
+    record.channel = 1;
+    copyToField(record.remark, name);
+    completeAirConditionerRecord(record);
+    return record;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -52,6 +75,11 @@ int main(int argc, char *argv[])
         new LightItem(light(LightTypeScene, QStringLiteral("Evening scene"), {0}, 5), false),
         new LightItem(light(LightTypeTunableWhite, QStringLiteral("Study"), {70, 80}, 6), false),
         new LightItem(light(4, QStringLiteral("Garden"), {0}, 7), false),
+        new ACItem(climate(0, QStringLiteral("Bedroom AC"), 1, AcModeCool, FanSpeedMedium, 0), false),
+        new ACItem(climate(1, QStringLiteral("Office AC"), 1, AcModeHeat, FanSpeedAuto, 0), false),
+        new ACItem(climate(0, QStringLiteral("Guest AC"), 0, AcModeFan, FanSpeedLow, 1), false),
+        new FloorHeatItem(climate(2, QStringLiteral("Bath floor"), 1, 0, 0, 0), false),
+        new FloorHeatItem(climate(3, QStringLiteral("Hall floor"), 0, 0, 0, 0), false),
     };
     const int width = QApplication::primaryScreen()->geometry().width();
     auto *grid = new QGridLayout;
@@ -72,6 +100,8 @@ int main(int argc, char *argv[])
 
     QTimer::singleShot(600, [&]() {
         saveScreenshot(output, QStringLiteral("tiles"));
+        scroll->ensureWidgetVisible(tiles.last());
+        saveScreenshot(output, QStringLiteral("tiles_climate"));
         page.close();
     });
     return app.exec();

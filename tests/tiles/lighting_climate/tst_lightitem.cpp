@@ -121,13 +121,6 @@ class TestLightItem : public QObject
 private:
     std::unique_ptr<FakeInstallation> m_bus;
 
-    void showTile(LightItem &tile)
-    {
-        tile.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tile));
-        tile.updateStatus();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -136,10 +129,8 @@ private slots:
 
     void init()
     {
-        QVERIFY(freshDatabase());
-        PollingTile::setTimerPeriod(kPeriodMs);
-        m_bus = std::make_unique<FakeInstallation>();
-        QVERIFY(m_bus->listen(QHostAddress(QString::fromLatin1(kGateway))));
+        m_bus = beginTest();
+        QVERIFY(m_bus);
     }
 
     void cleanup()
