@@ -564,9 +564,11 @@ private slots:
         for (const FakeAirConditioner::Switch &s : got)
             numbers << s.number;
         QCOMPARE(numbers, switches);
+        // Sent 50 ms apart; a busy machine may wake the device's thread late for
+        // one of them, so the bound leaves room, yet a burst (< 1 ms) fails.
         for (int i = 1; i < got.size(); ++i) {
             const qint64 gap = got[i].atMs - got[i - 1].atMs;
-            QVERIFY2(gap >= 45 && gap < 250, qPrintable(QStringLiteral("gap %1 ms").arg(gap)));
+            QVERIFY2(gap >= 25 && gap < 250, qPrintable(QStringLiteral("gap %1 ms").arg(gap)));
         }
         QCOMPARE(logRows(), QStringList{sentence});
     }
