@@ -110,6 +110,17 @@ void RefreshingCtrl::stopRefresh(bool delay)
     }
 }
 
+void RefreshingCtrl::stopRefreshWith(const QString &text)
+{
+    m_steps = 0;
+    m_loadingTimer.stop();
+    m_delayTimer.stop();
+    m_spinner->stopAnimation();
+    setFixedHeight(kFullHeight);
+    m_status->setText(text);
+    show();
+}
+
 void RefreshingCtrl::delay()
 {
     if (m_steps <= 2) {

@@ -31,6 +31,9 @@ public:
 public slots:
     // true: "Refresh Successfully", then closes; false: hides at once.
     void stopRefresh(bool delay = false);
+    // Ends a refresh that did not fully succeed: the text stays on the open
+    // line until the next start or stop, where a success would have closed it.
+    void stopRefreshWith(const QString &text);
     void loading();
     void delay();
 

@@ -28,5 +28,35 @@ void placeTiles(QGridLayout *grid, const QList<QWidget *> &tiles, int columns)
         grid->addWidget(tiles.at(i), i / columns, i % columns);
     const int rows = (tiles.size() + columns - 1) / columns;
     grid->setRowStretch(rows, 1);
-    grid->setColumnStretch(rows <= 1 ? tiles.size() : columns, 1);
+    grid->setColumnStretch(rows == 1 ? tiles.size() : columns, 1);
+}
+
+QGridLayout *prepareTileGrid(QWidget *container, int width, int tileWidth)
+{
+    if (auto *grid = qobject_cast<QGridLayout *>(container->layout())) {
+        // The last build's stretches would hold a gap among the new tiles.
+        for (int row = 0; row < grid->rowCount(); ++row)
+            grid->setRowStretch(row, 0);
+        for (int column = 0; column < grid->columnCount(); ++column)
+            grid->setColumnStretch(column, 0);
+        return grid;
+    }
+    auto *grid = new QGridLayout;
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    grid->setHorizontalSpacing(tileHorizontalSpacing(width, tileWidth));
+    grid->setVerticalSpacing(20);
+    return grid;
+}
+
+void discardTile(QWidget *tile)
+{
+    if (QWidget *parent = tile->parentWidget()) {
+        if (QLayout *layout = parent->layout())
+            layout->removeWidget(tile);
+    }
+    // Out of the container at once, so a refresh in the same event does not
+    // find it among the new tiles; deleted once the event is done.
+    tile->hide();
+    tile->setParent(nullptr);
+    tile->deleteLater();
 }

@@ -3,9 +3,9 @@
 // Grids of equal tiles across an available width.
 
 #include <QList>
+#include <QWidget>
 
 class QGridLayout;
-class QWidget;
 
 // Tiles per row: the width divided by the tile width, one less when it
 // divides exactly (so the spacing never shrinks to nothing); at least one.
@@ -14,6 +14,26 @@ int tileColumnCount(int width, int tileWidth);
 int tileHorizontalSpacing(int width, int tileWidth);
 
 // Places the tiles row by row, `columns` to a row, and lets the row below the
-// last one and the column right of the last one stretch, so the tiles stay
-// at the top left.
+// last one and the column right of the last one stretch (the column at index
+// `columns` once there is more than one row, or none), so the tiles stay at the
+// top left.
 void placeTiles(QGridLayout *grid, const QList<QWidget *> &tiles, int columns);
+
+// The container's grid when it has one (a rebuild keeps its spacing; its
+// stretches are cleared for the new placement), else a
+// new one, not yet set on it, spaced for tiles of tileWidth across width and
+// 20 pixels apart vertically.
+QGridLayout *prepareTileGrid(QWidget *container, int width, int tileWidth);
+
+// Takes a tile out of its container's layout and widget tree and deletes it
+// after the current event.
+void discardTile(QWidget *tile);
+
+// Every tile of class Tile below the container, discarded.
+template <class Tile>
+void discardTiles(QWidget *container)
+{
+    const QList<Tile *> tiles = container->findChildren<Tile *>();
+    for (Tile *tile : tiles)
+        discardTile(tile);
+}

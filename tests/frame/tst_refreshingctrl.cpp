@@ -95,6 +95,24 @@ private slots:
         QVERIFY(!m_line->isVisible());
     }
 
+    // A refresh that lost devices says so and stays open, at full height, until the next start or stop.
+    void endWithoutSuccess()
+    {
+        m_line->startRefresh(QStringLiteral("lighting"));
+        QTRY_VERIFY(m_line->spinner()->isAnimated());
+        m_line->stopRefreshWith(QStringLiteral("2 lost"));
+        QVERIFY(!m_line->spinner()->isAnimated());
+        QCOMPARE(m_line->statusText(), QStringLiteral("2 lost"));
+        QTest::qWait(600);
+        QVERIFY(m_line->isVisible());
+        QCOMPARE(m_line->height(), 80);
+        m_line->startRefresh(QStringLiteral("lighting"));
+        QCOMPARE(m_line->statusText(), QStringLiteral("Start Refreshing..."));
+        m_line->stopRefreshWith(QStringLiteral("2 lost"));
+        emit g_broadcastSocket.signalsStopRefresh(false);
+        QVERIFY(!m_line->isVisible());
+    }
+
     // A refresh asked for again while the line is open opens it again.
     void restartWhileOpen()
     {

@@ -47,6 +47,11 @@ bool PollingTile::isRefreshFinished() const
     return m_finished || m_tries >= kMaxSends;
 }
 
+bool PollingTile::isConnectionLost() const
+{
+    return !m_finished && m_tries >= kMaxSends;
+}
+
 void PollingTile::startSetStatus()
 {
     hideOfflineMarks();

@@ -25,6 +25,8 @@ public:
     void startRefreshDelayed(int ms);
     // The refresh (or command) completed, or ten sends went unanswered.
     bool isRefreshFinished() const;
+    // Ten sends went unanswered and nothing has answered since.
+    bool isConnectionLost() const;
     // Stops the polling, sends the command at once and resends it until answered.
     void startSetStatus();
 

@@ -204,6 +204,7 @@ private slots:
 
         tile.startRefreshDelayed(0);
         QTRY_VERIFY(tile.isRefreshFinished());
+        QVERIFY(!tile.isConnectionLost());
         QTest::qWait(50);
         QCOMPARE(TileBench::commands(*m_bus), commands);
         QCOMPARE(storedBrightness(), stored);
@@ -386,6 +387,7 @@ private slots:
             tile.startRefreshDelayed(0);
         QTRY_COMPARE(information(), QStringList{"Ceiling lost connection"});
         QVERIFY(tile.isRefreshFinished());
+        QVERIFY(tile.isConnectionLost());
         QVERIFY(tile.offlineIcon()->isVisibleTo(&tile));
         QVERIFY(tile.offlineText()->isVisibleTo(&tile));
         QCOMPARE(tile.offlineText()->text(), QStringLiteral("Not online"));
@@ -397,6 +399,7 @@ private slots:
         // A new refresh takes the marks away and counts again.
         tile.startRefreshDelayed(0);
         QVERIFY(!tile.offlineIcon()->isVisibleTo(&tile));
+        QVERIFY(!tile.isConnectionLost());
         // A scene light has nothing to read, so its refresh is done at once.
         QCOMPARE(tile.isRefreshFinished(), light.light_type == LightTypeScene);
     }
