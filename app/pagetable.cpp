@@ -1,5 +1,9 @@
 #include "app/pagetable.h"
 
+#include "pages/operate/pagehome.h"
+#include "pages/operate/pageroomoperate.h"
+#include "pages/operate/pagerooms.h"
+
 // One row per page whose class exists, e.g.
 //     {PageId::Home, &createPage<PageHome>},
 // (the page's header included above). The list of ids, and the order the
@@ -7,5 +11,8 @@
 PageTable applicationPageTable()
 {
     return {
+        {PageId::Home, &createPage<PageHome>},
+        {PageId::Rooms, &createPage<PageRooms>},
+        {PageId::OperateRoom, &createPage<PageRoomOperate>},
     };
 }

@@ -108,7 +108,11 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("pageClass");
         // Rows arrive with the subsystems that build the pages; "" means not built yet.
-        const QMap<PageId, QString> built = {};
+        const QMap<PageId, QString> built = {
+            {PageId::Home, QStringLiteral("PageHome")},
+            {PageId::Rooms, QStringLiteral("PageRooms")},
+            {PageId::OperateRoom, QStringLiteral("PageRoomOperate")},
+        };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));
     }

@@ -1,0 +1,33 @@
+#pragma once
+
+// The device categories of a room, in the order of the Home page's tiles, the
+// room page's tabs and the category pages. A category's name is at once its
+// tile caption, its tab text and the id of its category page.
+
+#include <QString>
+
+enum DeviceCategory {
+    DeviceCategoryLighting = 0,
+    DeviceCategoryAC = 1,
+    DeviceCategoryFloorHeat = 2,
+    DeviceCategorySecurity = 3,
+    DeviceCategoryEnergyMeter = 4,
+    DeviceCategoryMoods = 5,
+    DeviceCategoryWeatherStation = 6,
+    DeviceCategoryHealthSensor = 7,
+    DeviceCategoryWaterManager = 8,
+    DeviceCategoryVOQ = 9,
+};
+
+constexpr int kDeviceCategoryCount = 10;
+
+// The translated name ("Lighting" ... "VOQ"); empty for a code outside 0..9.
+QString deviceCategoryName(int category);
+// The translated picture of the category's tile and tab.
+QString deviceCategoryIcon(int category);
+
+// Whether the room has devices of the category: lights (their main rows), air
+// conditioners (numbers 0 and 1), floor heatings (2 and 3), a security module
+// or else security sensors, or a row of the category's own table. A failing
+// query, or a code outside 0..9, reads as none.
+bool roomHasCategory(int roomId, int category);

@@ -1,0 +1,79 @@
+#include "pages/operate/pageroomoperate.h"
+
+#include "core/broadcastsocket.h"
+#include "material/qtmaterialtabs.h"
+#include "pages/operate/pageroomoperateac.h"
+#include "pages/operate/pageroomoperatefloorheat.h"
+#include "pages/operate/pageroomoperatelighting.h"
+
+#include <QGridLayout>
+
+PageRoomOperate::PageRoomOperate(const QString &id, const QString &name, QWidget *parent)
+    : MyDialog(id, name, parent)
+{
+    m_tabs = new QtMaterialTabs;
+    m_subPages[DeviceCategoryLighting] = new PageRoomOperateLighting;
+    m_subPages[DeviceCategoryAC] = new PageRoomOperateAC;
+    m_subPages[DeviceCategoryFloorHeat] = new PageRoomOperateFloorHeat;
+
+    auto *grid = new QGridLayout;
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    grid->setSpacing(20);
+    for (RoomSubPage *subPage : m_subPages) {
+        if (!subPage)
+            continue;
+        subPage->hide();
+        grid->addWidget(subPage, 0, 0);
+    }
+    grid->addWidget(m_tabs, 1, 0);
+    grid->setRowStretch(0, 1);
+    setLayout(grid);
+
+    connect(m_tabs, &QtMaterialTabs::currentChanged, this, &PageRoomOperate::currentChanged);
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter, this, &PageRoomOperate::slotsPageEnter);
+}
+
+RoomSubPage *PageRoomOperate::subPage(int category) const
+{
+    return category >= 0 && category < kDeviceCategoryCount ? m_subPages[size_t(category)] : nullptr;
+}
+
+void PageRoomOperate::slotsPageEnter(QString roomId, QString resetTabs)
+{
+    if (!isVisible())
+        return;
+    m_roomId = roomId.toInt();
+    if (resetTabs.toInt() > 0) {
+        m_tabs->clearTabs();
+        for (int category = 0; category < kDeviceCategoryCount; ++category) {
+            RoomSubPage *page = m_subPages[size_t(category)];
+            if (!page)
+                continue;
+            if (roomHasCategory(m_roomId, category)) {
+                m_tabs->addTab(deviceCategoryIcon(category), deviceCategoryName(category));
+                page->loadItems(m_roomId);
+            } else {
+                page->hide();
+            }
+        }
+        if (m_tabs->count() > 0)
+            m_tabs->setCurrentTab(0);
+    }
+    m_tabs->setVisible(m_tabs->count() > 0);
+}
+
+void PageRoomOperate::currentChanged(int index)
+{
+    // Only the tiles of the shown tab poll.
+    emit g_broadcastSocket.signalsStopRefresh(false);
+    const QString text = m_tabs->tabText(index);
+    for (int category = 0; category < kDeviceCategoryCount; ++category) {
+        RoomSubPage *page = m_subPages[size_t(category)];
+        if (!page)
+            continue;
+        const bool shown = !text.isEmpty() && text == deviceCategoryName(category);
+        page->setVisible(shown);
+        if (shown)
+            page->refresh();
+    }
+}

@@ -1,0 +1,6 @@
+#include "pages/operate/pageroomoperatefloorheat.h"
+
+PageRoomOperateFloorHeat::PageRoomOperateFloorHeat(QWidget *parent)
+    : PageRoomOperateAC(true, parent)
+{
+}

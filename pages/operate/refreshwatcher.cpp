@@ -1,0 +1,50 @@
+#include "pages/operate/refreshwatcher.h"
+
+#include "core/broadcastsocket.h"
+#include "frame/refreshingctrl.h"
+#include "tiles/lighting_climate/pollingtile.h"
+
+#include <algorithm>
+
+RefreshWatcher::RefreshWatcher(QWidget *page, RefreshingCtrl *line, QWidget *tiles)
+    : QObject(page)
+    , m_page(page)
+    , m_line(line)
+    , m_tiles(tiles)
+{
+    connect(&timerFinish, &QTimer::timeout, this, &RefreshWatcher::finishRefresh);
+    // The stop that halts every tile ends the watch too: its tiles will not finish.
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsStopRefresh, &timerFinish, &QTimer::stop);
+}
+
+void RefreshWatcher::begin(const QString &key)
+{
+    timerFinish.stop();
+    m_line->startRefresh(key);
+    timerFinish.start(kRefreshStaggerMs);
+}
+
+QString RefreshWatcher::lostText(int lost, int total)
+{
+    return tr("Refresh finished: %1 of %2 devices lost connection").arg(lost).arg(total);
+}
+
+void RefreshWatcher::finishRefresh()
+{
+    // Hidden by a page or tab change, whose stop has already closed the line.
+    if (!m_page->isVisible()) {
+        timerFinish.stop();
+        return;
+    }
+    const QList<PollingTile *> tiles =
+        m_tiles ? m_tiles->findChildren<PollingTile *>() : QList<PollingTile *>();
+    if (!std::all_of(tiles.begin(), tiles.end(), [](const PollingTile *tile) { return tile->isRefreshFinished(); }))
+        return;
+    timerFinish.stop();
+    const int lost = int(std::count_if(tiles.begin(), tiles.end(),
+                                       [](const PollingTile *tile) { return tile->isConnectionLost(); }));
+    if (lost == 0)
+        m_line->stopRefresh(true);
+    else
+        m_line->stopRefreshWith(lostText(lost, tiles.size()));
+}

@@ -1,0 +1,63 @@
+#include "pages/operate/roomsubpage.h"
+
+#include "core/globals.h"
+#include "frame/refreshingctrl.h"
+#include "frame/tilegrid.h"
+#include "material/qtmaterialgroupbox.h"
+#include "material/qtmateriallabel.h"
+#include "pages/operate/pagelayout.h"
+#include "pages/operate/refreshwatcher.h"
+#include "tiles/lighting_climate/pollingtile.h"
+
+#include <QGridLayout>
+
+namespace {
+constexpr int kDeviceTileWidth = 500;
+} // namespace
+
+RoomSubPage::RoomSubPage(const QString &refreshTooltip, const char *keyFormat, QWidget *parent)
+    : MyWidget(parent)
+    , m_keyFormat(keyFormat)
+{
+    m_refreshingCtrl = new RefreshingCtrl;
+    m_labelRefresh = createRefreshIcon(refreshTooltip);
+    m_groupBoxItems = createTileBox();
+    m_watcher = new RefreshWatcher(this, m_refreshingCtrl, m_groupBoxItems);
+    connect(m_labelRefresh, &QtMaterialLabel::signalsPressed, this, &RoomSubPage::labelRefresh_pressed);
+}
+
+void RoomSubPage::layOut(QGridLayout *header)
+{
+    layOutRefreshingPage(this, m_refreshingCtrl, header, m_labelRefresh, m_groupBoxItems);
+}
+
+QString RoomSubPage::refreshKey() const
+{
+    return QString::asprintf(m_keyFormat, m_roomId);
+}
+
+QList<PollingTile *> RoomSubPage::tiles() const
+{
+    return m_groupBoxItems->findChildren<PollingTile *>();
+}
+
+void RoomSubPage::showTiles(int roomId, const QList<PollingTile *> &tiles)
+{
+    m_roomId = roomId;
+    discardTiles<PollingTile>(m_groupBoxItems);
+    QGridLayout *grid = prepareTileGrid(m_groupBoxItems, g_screenWidth, kDeviceTileWidth);
+    placeTiles(grid, QList<QWidget *>(tiles.begin(), tiles.end()), tileColumnCount(g_screenWidth, kDeviceTileWidth));
+    if (m_groupBoxItems->layout() != grid)
+        m_groupBoxItems->setLayout(grid);
+}
+
+void RoomSubPage::refresh()
+{
+    m_watcher->begin(refreshKey());
+    startStaggered(tiles());
+}
+
+void RoomSubPage::labelRefresh_pressed()
+{
+    refresh();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// A project for the operating pages' tests, on the tiles' bench (a fresh
+// database, the link to a fake gateway on loopback, a short poll period):
+// regions, floors and rooms, and the lights and climate devices of a room,
+// written straight into the tables the pages read.
+
+#include "tests/tiles/lighting_climate/tilebench.h"
+
+#include <QSignalSpy>
+
+namespace ProjectFixture {
+
+// Every table the pages read or write emptied; region 1 "Villa" with floor 1
+// "Ground" and no rooms.
+inline bool empty()
+{
+    if (!TileBench::freshDatabase())
+        return false;
+    for (const char *table : {"tbl_room", "tbl_floor", "tbl_region", "tbl_security", "tbl_sensor", "tbl_mood",
+                              "tbl_power_meter", "tbl_weather", "tbl_health_sensor", "tbl_water_manager", "tbl_voq",
+                              "tbl_last_update", "tbl_schedule_version"}) {
+        if (!g_cppSQLite3DB.execSql(QStringLiteral("delete from %1").arg(QLatin1String(table))))
+            return false;
+    }
+    return g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_region(region_name,region_id) values('Villa',1)"))
+        && g_cppSQLite3DB.execSql(
+            QStringLiteral("insert into tbl_floor(floor_name,floor_id,region_id) values('Ground',1,1)"));
+}
+
+inline bool run(const QString &sql)
+{
+    return g_cppSQLite3DB.execSql(sql);
+}
+
+inline bool addRoom(int roomId, const QString &name, int floorId = 1, int regionId = 1,
+                    const QString &icon = QStringLiteral("room_1"))
+{
+    return g_cppSQLite3DB.execSql(
+        QStringLiteral("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) values(?,?,?,?,?)"),
+        {name, icon, roomId, floorId, regionId});
+}
+
+// A light's main row (rgb 0), or with rgb 2..4 a further channel row.
+inline bool addLight(int roomId, int lightId, int type, const QString &name, int device, int channel, int rgb = 0)
+{
+    return g_cppSQLite3DB.execSql(
+        QStringLiteral("insert into tbl_light(light_id,light_type,light_remark,subnet_id,device_id,channel,brightness,"
+                       "rgb,room_id) values(?,?,?,1,?,?,0,?,?)"),
+        {lightId, type, name, device, channel, rgb, roomId});
+}
+
+// An air conditioner (number 0, 1) or floor heating (2, 3) of type 0 on channel 1.
+inline bool addClimate(int roomId, int number, const QString &name, int device)
+{
+    return g_cppSQLite3DB.execSql(
+        QStringLiteral("insert into tbl_air_conditioner(air_conditioner_no,air_conditioner_type,remark,subnet_id,"
+                       "device_id,channel,status,room_id) values(?,0,?,1,?,1,0,?)"),
+        {number, name, device, roomId});
+}
+
+// The navigations asked for on the signal bus, as "id|name|prm1|prm2".
+inline QStringList navigations(const QSignalSpy &spy)
+{
+    QStringList list;
+    for (const QList<QVariant> &arguments : spy) {
+        QStringList fields;
+        for (const QVariant &argument : arguments)
+            fields << argument.toString();
+        list << fields.join(QLatin1Char('|'));
+    }
+    return list;
+}
+
+} // namespace ProjectFixture
