@@ -1,4 +1,5 @@
 #include "app/pagetable.h"
+#include "app/testdriver.h"
 #include "core/globals.h"
 #include "core/startup.h"
 #include "energy_logs_messages/messagedialogsetup.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     registerMessageDialogs();
     auto *window = new MainWindow;
     window->show();
+    TestDriver::installIfAsked();
     const int result = app->exec();
     delete window;
     delete app;

@@ -7,11 +7,11 @@
 #include "tests/support/fakeinstallation.h"
 #include "tests/support/fakepanel.h"
 #include "tests/support/virtuallan.h"
+#include "tests/support/voqprocess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <unistd.h>
@@ -22,55 +22,23 @@ class TestPanelAlarmLan : public QObject
 
 private:
     VirtualLan m_lan;
-    QTemporaryDir m_root;
-    QString m_program;
+    VoqProcess m_app;
     QString m_database;
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return environment;
-    }
-
-    // Starts the application (in its own IPC namespace, so a killed run leaves no
-    // single-instance segment), in the LAN's application side when asked.
-    void start(QProcess &app, bool onLan)
-    {
-        app.setProcessEnvironment(environment());
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QStringList unshare{QStringLiteral("--ipc"), QStringLiteral("--"), m_program};
-        if (onLan)
-            app.start(QStringLiteral("ip"), m_lan.command(VirtualLan::App, QStringLiteral("unshare"), unshare));
-        else
-            app.start(QStringLiteral("unshare"), unshare);
-    }
-
-    static void stop(QProcess &app)
-    {
-        app.kill();
-        app.waitForFinished(10000);
-    }
 
 private slots:
     void initTestCase()
     {
         if (geteuid() != 0)
             QSKIP("network namespaces need root");
-        QVERIFY(m_root.isValid());
-        QVERIFY(QDir().mkpath(m_root.filePath(QStringLiteral("app"))));
-        QVERIFY(QDir().mkpath(m_root.filePath(QStringLiteral("config"))));
-        m_program = m_root.filePath(QStringLiteral("app/voq"));
-        QVERIFY(QFile::copy(qEnvironmentVariable("VOQ_APP"), m_program));
-        QFile(m_program).setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
-        m_database = m_root.filePath(QStringLiteral("app/database/Home/Home.db3"));
+        QVERIFY(m_app.prepare());
+        m_database = m_app.databasePath();
         QString error;
         QVERIFY2(m_lan.up(&error), qPrintable(error));
     }
 
     void cleanupTestCase()
     {
+        m_app.stop();
         m_lan.leave();
         m_lan.down();
     }
@@ -79,12 +47,7 @@ private slots:
     void alarmPressIsAnsweredAndLogged()
     {
         // A first start makes the project database; the panel and its message are added to it.
-        QProcess first;
-        start(first, false);
-        QVERIFY(first.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_database) && sqliteRead(m_database, QStringLiteral(
-                                     "select count(*) from tbl_version")) == QLatin1String("1"), 20000);
-        stop(first);
+        QVERIFY(m_app.createProjectDatabase());
         QVERIFY(sqliteRun(m_database, MessageFixture::definitionsSql()));
 
         QVERIFY(m_lan.enter(VirtualLan::Devices));
@@ -94,9 +57,8 @@ private slots:
         QVERIFY(listening);
         FakePanel *panel = devices.addDevice<FakePanel>(1, 30);
 
-        QProcess app;
-        start(app, true);
-        QVERIFY(app.waitForStarted(10000));
+        QVERIFY(m_app.start(&m_lan));
+        const QProcess &app = m_app.process();
         // The panel presses until the application, once up, answers.
         const qint64 pressed = QDateTime::currentSecsSinceEpoch();
         for (int i = 0; i < 40 && panel->answers().isEmpty() && app.state() == QProcess::Running; ++i) {
@@ -133,7 +95,7 @@ private slots:
             QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QVERIFY(received.isValid());
         QVERIFY(qAbs(received.toSecsSinceEpoch() - pressed) < 60);
-        stop(app);
+        m_app.stop();
     }
 };
 

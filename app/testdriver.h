@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+class QSocketNotifier;
+class QWidget;
+
+// A way for end-to-end tests to drive the running application as a user
+// would. Only when the environment holds VOQ_TEST_DRIVER=stdin does the
+// application read commands, one per line, from its standard input, which
+// only the process that started it can write; each command is answered with
+// one line on standard output:
+//   go <id>|<name>|<prm1>|<prm2>   asks for a page over the signal bus
+//   find <path>                    "ok x y width height" (global) or "missing"
+//   click <path>                   a left click at the widget's centre, delivered
+//                                  to the widget under it as the mouse would
+//   grab <file>                    saves the whole screen as a picture
+// A path names a visible widget by its class steps from the windows down, each
+// "Class" or "Class:n" for the n-th (from 0) visible one below the step
+// before, e.g. "PageRoomOperate/LightItem:1".
+class TestDriver : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Starts reading commands when the environment asks for it.
+    static void installIfAsked();
+
+private:
+    TestDriver();
+
+    void readCommands();
+    QByteArray run(const QByteArray &line);
+    static QWidget *find(const QByteArray &path);
+    static void click(QWidget *widget);
+
+    QSocketNotifier *m_notifier = nullptr;
+    QByteArray m_pending;
+};

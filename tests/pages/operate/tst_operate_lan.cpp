@@ -1,0 +1,137 @@
+// The main road on a LAN, with the real application on an X screen: Home,
+// Rooms, the room, a press on a light; the light in the devices' network
+// namespace switches, and its answer lands in tbl_light and tbl_log.
+
+#include "tests/storage/sqlitetool.h"
+#include "tests/support/fakeairconditioner.h"
+#include "tests/support/fakefloorheat.h"
+#include "tests/support/fakeinstallation.h"
+#include "tests/support/fakelightdevice.h"
+#include "tests/support/virtuallan.h"
+#include "tests/support/voqprocess.h"
+#include "tests/support/xvfbdisplay.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+class TestOperateLan : public QObject
+{
+    Q_OBJECT
+
+private:
+    VirtualLan m_lan;
+    VoqProcess m_app;
+    XvfbDisplay m_screen;
+
+    // Asks until the answer starts with "ok" (pages appear after their entry).
+    QByteArray waitFor(const QByteArray &command)
+    {
+        QByteArray answer;
+        for (int i = 0; i < 100; ++i) {
+            answer = m_app.command(command);
+            if (answer.startsWith("ok"))
+                break;
+            QTest::qWait(100);
+        }
+        return answer;
+    }
+
+    // Where the screenshot goes: VOQ_SCREENSHOT_DIR when set, to be looked at; else the test's folder.
+    QString screenshotPath() const
+    {
+        const QString folder = qEnvironmentVariable("VOQ_SCREENSHOT_DIR", m_app.rootPath());
+        return QDir(folder).filePath(QStringLiteral("operate_room.png"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (geteuid() != 0)
+            QSKIP("network namespaces need root");
+        QVERIFY(m_app.prepare());
+        QString error;
+        QVERIFY2(m_lan.up(&error), qPrintable(error));
+    }
+
+    void cleanupTestCase()
+    {
+        m_app.stop();
+        m_screen.stop();
+        m_lan.leave();
+        m_lan.down();
+    }
+
+    // A room with lights of four kinds, an air conditioner and a floor heating: the user walks to it
+    // and switches the desk light on.
+    void switchALightFromItsRoom()
+    {
+        QVERIFY(m_app.createProjectDatabase());
+        const QString database = m_app.databasePath();
+        QVERIFY(sqliteRun(database, QStringLiteral(
+            "insert into tbl_region(region_id,region_name) values(1,'Villa');"
+            "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground');"
+            "insert into tbl_room(room_id,floor_id,region_id,room_name,icon_name) values(1,1,1,'Hall','room_1');"
+            "insert into tbl_light(light_id,light_type,light_remark,subnet_id,device_id,channel,brightness,rgb,"
+            "room_id,icon_name_of_light_on,icon_name_of_light_off) values"
+            "(1,1,'Desk',1,20,1,0,0,1,'light_01_on','light_01_off'),(2,0,'Ceiling',1,20,2,0,0,1,'light_02_on',"
+            "'light_02_off'),(3,6,'Strip',1,21,1,0,0,1,'light_03_on','light_03_off'),"
+            "(4,8,'Warm white',1,22,1,0,0,1,'light_04_on','light_04_off');"
+            "insert into tbl_air_conditioner(air_conditioner_no,air_conditioner_type,remark,subnet_id,device_id,"
+            "channel,room_id) values(0,0,'Hall AC',1,30,1,1),(2,0,'Hall floor',1,40,1,1);")));
+
+        QVERIFY(m_lan.enter(VirtualLan::Devices));
+        FakeInstallation devices;
+        const bool listening = devices.listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
+        QVERIFY(m_lan.leave());
+        QVERIFY(listening);
+        FakeLightDevice *desk = devices.addDevice<FakeLightDevice>(1, 20);
+        devices.addDevice<FakeLightDevice>(1, 21);
+        devices.addDevice<FakeLightDevice>(1, 22);
+        devices.addDevice<FakeAirConditioner>(1, 30);
+        devices.addDevice<FakeFloorHeat>(1, 40, 0);
+
+        const QString display = m_screen.start(&m_lan, VirtualLan::App);
+        QVERIFY(!display.isEmpty());
+        QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
+
+        QCOMPARE(waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.command("click PageHome/HomeManagerRoomsIconItem"), QByteArray("ok"));
+        QCOMPARE(waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.command("click PageRooms/ManagerItem"), QByteArray("ok"));
+        QCOMPARE(waitFor("find PageRoomOperate/LightItem:3").left(2), QByteArray("ok"));
+
+        // The refresh of the Lighting tab has asked the lights for their levels (a tunable white light
+        // only for its firmware).
+        const auto asked = [&devices] {
+            QStringList commands;
+            for (const FakeCommand &command : devices.commands())
+                commands << command.toString();
+            return commands;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(asked().contains(QStringLiteral("readChannelStatus 1/20 1"))
+                                     && asked().contains(QStringLiteral("readChannelStatus 1/20 2"))
+                                     && asked().contains(QStringLiteral("readColorLight 1/21 1"))
+                                     && asked().contains(QStringLiteral("readDeviceVersion 1/22")),
+                                 10000);
+        QCOMPARE(desk->level(1), 0);
+        QCOMPARE(m_app.command("click PageRoomOperate/LightItem:0/QtMaterialLabel"), QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(desk->level(1), 100, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            sqliteRead(database, QStringLiteral("select brightness from tbl_light where light_id=1")),
+            QStringLiteral("100"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            sqliteRead(database, QStringLiteral("select log_type||'|'||log_address||'|'||log_event from tbl_log "
+                                                "where log_device='light_Desk' order by id desc limit 1")),
+            QStringLiteral("0|Villa-Ground-Hall|status is 100%"), 10000);
+        QCOMPARE(desk->level(2), 0);
+
+        QTest::qWait(500);
+        QCOMPARE(m_app.command("grab " + screenshotPath().toUtf8()), QByteArray("ok"));
+        m_app.stop();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOperateLan)
+#include "tst_operate_lan.moc"
