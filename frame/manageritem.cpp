@@ -2,18 +2,15 @@
 
 #include "core/broadcastsocket.h"
 #include "frame/dialoglook.h"
+#include "frame/picturepaths.h"
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmaterialstyle.h"
 #include "material/qtmaterialtheme.h"
 #include "storage/messagelog.h"
 #include "storage/messagenames.h"
-#include "storage/projectfiles.h"
-#include "storage/projectlist.h"
 #include "storage/sqlvalues.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QPainter>
@@ -25,21 +22,6 @@ namespace {
 QString withSuffix(const QString &name, const QString &suffix)
 {
     return name.contains(suffix) ? name : name + suffix;
-}
-
-// A picture the user imported into the project; empty when the folder or file is missing.
-QString projectPicture(const QString &iconName)
-{
-    const QString folder = projectFolderPath(currentProjectName());
-    if (folder.isEmpty() || !QDir(folder).exists())
-        return QString();
-    const QString file = folder + QLatin1Char('/') + withSuffix(iconName, QStringLiteral(".png"));
-    return QFile::exists(file) ? file : QString();
-}
-
-bool isPhoto(const QString &iconName)
-{
-    return iconName.contains(QLatin1String("photo"));
 }
 
 } // namespace
@@ -213,16 +195,17 @@ QString ManagerItem::picturePath(bool &whole) const
     const QString png = QStringLiteral(".png");
     switch (m_kind) {
     case ManagerItemRoom:
+        whole = true;
+        return roomPicturePath(m_iconName);
     case ManagerItemMood:
         whole = true;
-        if (isPhoto(m_iconName))
-            return projectPicture(m_iconName);
-        return (m_kind == ManagerItemRoom ? tr(":/myImages/jpg/room/") : tr(":/myImages/jpg/moods/"))
-            + withSuffix(m_iconName, QStringLiteral(".jpg"));
+        if (isProjectPicture(m_iconName))
+            return projectPicturePath(m_iconName);
+        return tr(":/myImages/jpg/moods/") + withSuffix(m_iconName, QStringLiteral(".jpg"));
     case ManagerItem3DView:
         whole = true;
-        if (isPhoto(m_iconName))
-            return projectPicture(m_iconName);
+        if (isProjectPicture(m_iconName))
+            return projectPicturePath(m_iconName);
         return tr(":/myImages/png/3d_view/") + withSuffix(m_iconName, png);
     case ManagerItemMessage:
         return messagePicturePath(m_iconName, true);

@@ -31,14 +31,26 @@ void placeTiles(QGridLayout *grid, const QList<QWidget *> &tiles, int columns)
     grid->setColumnStretch(rows == 1 ? tiles.size() : columns, 1);
 }
 
+void placeInColumn(QGridLayout *grid, const QList<QWidget *> &widgets)
+{
+    for (int i = 0; i < widgets.size(); ++i)
+        grid->addWidget(widgets.at(i), i, 0);
+    grid->setRowStretch(widgets.size(), 1);
+}
+
+void clearStretches(QGridLayout *grid)
+{
+    for (int row = 0; row < grid->rowCount(); ++row)
+        grid->setRowStretch(row, 0);
+    for (int column = 0; column < grid->columnCount(); ++column)
+        grid->setColumnStretch(column, 0);
+}
+
 QGridLayout *prepareTileGrid(QWidget *container, int width, int tileWidth)
 {
     if (auto *grid = qobject_cast<QGridLayout *>(container->layout())) {
         // The last build's stretches would hold a gap among the new tiles.
-        for (int row = 0; row < grid->rowCount(); ++row)
-            grid->setRowStretch(row, 0);
-        for (int column = 0; column < grid->columnCount(); ++column)
-            grid->setColumnStretch(column, 0);
+        clearStretches(grid);
         return grid;
     }
     auto *grid = new QGridLayout;

@@ -19,6 +19,13 @@ int tileHorizontalSpacing(int width, int tileWidth);
 // top left.
 void placeTiles(QGridLayout *grid, const QList<QWidget *> &tiles, int columns);
 
+// Stacks the widgets in column 0, one per row, and lets the row below them
+// stretch (row 0 when there is none).
+void placeInColumn(QGridLayout *grid, const QList<QWidget *> &widgets);
+
+// Every row and column of the grid back to stretch 0.
+void clearStretches(QGridLayout *grid);
+
 // The container's grid when it has one (a rebuild keeps its spacing; its
 // stretches are cleared for the new placement), else a
 // new one, not yet set on it, spaced for tiles of tileWidth across width and

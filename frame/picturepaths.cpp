@@ -1,0 +1,39 @@
+#include "frame/picturepaths.h"
+
+#include "storage/projectfiles.h"
+#include "storage/projectlist.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString withSuffix(const QString &name, const QString &suffix)
+{
+    return name.contains(suffix) ? name : name + suffix;
+}
+
+} // namespace
+
+bool isProjectPicture(const QString &iconName)
+{
+    return iconName.contains(QLatin1String("photo"));
+}
+
+QString projectPicturePath(const QString &iconName)
+{
+    const QString folder = projectFolderPath(currentProjectName());
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return QString();
+    const QString file = folder + QLatin1Char('/') + withSuffix(iconName, QStringLiteral(".png"));
+    return QFile::exists(file) ? file : QString();
+}
+
+QString roomPicturePath(const QString &iconName)
+{
+    if (isProjectPicture(iconName))
+        return projectPicturePath(iconName);
+    return QCoreApplication::translate("PicturePaths", ":/myImages/jpg/room/")
+        + withSuffix(iconName, QStringLiteral(".jpg"));
+}
