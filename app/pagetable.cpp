@@ -1,5 +1,8 @@
 #include "app/pagetable.h"
 
+#include "pages/operate/pagedeviceoperateac.h"
+#include "pages/operate/pagedeviceoperatefloorheat.h"
+#include "pages/operate/pagedeviceoperatelighting.h"
 #include "pages/operate/pagehome.h"
 #include "pages/operate/pageroomoperate.h"
 #include "pages/operate/pagerooms.h"
@@ -14,5 +17,8 @@ PageTable applicationPageTable()
         {PageId::Home, &createPage<PageHome>},
         {PageId::Rooms, &createPage<PageRooms>},
         {PageId::OperateRoom, &createPage<PageRoomOperate>},
+        {PageId::Lighting, &createPage<PageDeviceOperateLighting>},
+        {PageId::AC, &createPage<PageDeviceOperateAC>},
+        {PageId::FloorHeat, &createPage<PageDeviceOperateFloorHeat>},
     };
 }

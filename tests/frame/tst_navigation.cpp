@@ -112,6 +112,9 @@ private slots:
             {PageId::Home, QStringLiteral("PageHome")},
             {PageId::Rooms, QStringLiteral("PageRooms")},
             {PageId::OperateRoom, QStringLiteral("PageRoomOperate")},
+            {PageId::Lighting, QStringLiteral("PageDeviceOperateLighting")},
+            {PageId::AC, QStringLiteral("PageDeviceOperateAC")},
+            {PageId::FloorHeat, QStringLiteral("PageDeviceOperateFloorHeat")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));

@@ -7,6 +7,8 @@
 
 #include "tests/tiles/lighting_climate/tilebench.h"
 
+#include <QElapsedTimer>
+#include <QMap>
 #include <QSignalSpy>
 
 namespace ProjectFixture {
@@ -71,5 +73,42 @@ inline QStringList navigations(const QSignalSpy &spy)
     }
     return list;
 }
+
+// When each device of the gateway was first asked for anything, in ms from start().
+class FirstRequests
+{
+public:
+    explicit FirstRequests(FakeBus &bus)
+    {
+        m_connection = QObject::connect(&bus, &FakeBus::frameReceived, [this](const QByteArray &frame) {
+            const int device = decodeFakeCommand(frame).device;
+            if (!m_times.contains(device))
+                m_times.insert(device, m_clock.elapsed());
+        });
+    }
+    ~FirstRequests() { QObject::disconnect(m_connection); }
+
+    void start() { m_clock.start(); }
+    int count() const { return m_times.size(); }
+
+    // Every device was first asked at its time (ms): Qt's coarse timers may fire
+    // up to 5 % early, and a busy machine runs late.
+    bool matches(const QMap<int, int> &expected, QString *why) const
+    {
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const qint64 at = m_times.value(it.key(), -1);
+            if (at < it.value() * 95 / 100 || at >= it.value() + 150) {
+                *why = QStringLiteral("device %1 first asked at %2 ms, not %3").arg(it.key()).arg(at).arg(it.value());
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    QMap<int, qint64> m_times;
+    QMetaObject::Connection m_connection;
+};
 
 } // namespace ProjectFixture

@@ -1,6 +1,7 @@
 // The main road on a LAN, with the real application on an X screen: Home,
 // Rooms, the room, a press on a light; the light in the devices' network
-// namespace switches, and its answer lands in tbl_light and tbl_log.
+// namespace switches, and its answer lands in tbl_light and tbl_log. Then
+// Home's Lighting tile: every room's lights on one page.
 
 #include "tests/storage/sqlitetool.h"
 #include "tests/support/fakeairconditioner.h"
@@ -38,11 +39,11 @@ private:
         return answer;
     }
 
-    // Where the screenshot goes: VOQ_SCREENSHOT_DIR when set, to be looked at; else the test's folder.
-    QString screenshotPath() const
+    // Where a screenshot goes: VOQ_SCREENSHOT_DIR when set, to be looked at; else the test's folder.
+    QByteArray screenshotPath(const QString &name) const
     {
         const QString folder = qEnvironmentVariable("VOQ_SCREENSHOT_DIR", m_app.rootPath());
-        return QDir(folder).filePath(QStringLiteral("operate_room.png"));
+        return QDir(folder).filePath(name + QStringLiteral(".png")).toUtf8();
     }
 
 private slots:
@@ -72,12 +73,16 @@ private slots:
         QVERIFY(sqliteRun(database, QStringLiteral(
             "insert into tbl_region(region_id,region_name) values(1,'Villa');"
             "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground');"
-            "insert into tbl_room(room_id,floor_id,region_id,room_name,icon_name) values(1,1,1,'Hall','room_1');"
+            "insert into tbl_floor(floor_id,region_id,floor_name) values(2,1,'First');"
+            "insert into tbl_room(room_id,floor_id,region_id,room_name,icon_name) values(3,2,1,'Bedroom','room_4'),"
+            "(1,1,1,'Hall','room_1'),(2,1,1,'Kitchen','room_2');"
             "insert into tbl_light(light_id,light_type,light_remark,subnet_id,device_id,channel,brightness,rgb,"
             "room_id,icon_name_of_light_on,icon_name_of_light_off) values"
             "(1,1,'Desk',1,20,1,0,0,1,'light_01_on','light_01_off'),(2,0,'Ceiling',1,20,2,0,0,1,'light_02_on',"
             "'light_02_off'),(3,6,'Strip',1,21,1,0,0,1,'light_03_on','light_03_off'),"
-            "(4,8,'Warm white',1,22,1,0,0,1,'light_04_on','light_04_off');"
+            "(4,8,'Warm white',1,22,1,0,0,1,'light_04_on','light_04_off'),"
+            "(1,1,'Spots',1,23,1,0,0,2,'light_05_on','light_05_off'),(2,0,'Hood',1,23,2,0,0,2,'light_06_on',"
+            "'light_06_off'),(1,1,'Bedside',1,24,1,0,0,3,'light_07_on','light_07_off');"
             "insert into tbl_air_conditioner(air_conditioner_no,air_conditioner_type,remark,subnet_id,device_id,"
             "channel,room_id) values(0,0,'Hall AC',1,30,1,1),(2,0,'Hall floor',1,40,1,1);")));
 
@@ -89,6 +94,8 @@ private slots:
         FakeLightDevice *desk = devices.addDevice<FakeLightDevice>(1, 20);
         devices.addDevice<FakeLightDevice>(1, 21);
         devices.addDevice<FakeLightDevice>(1, 22);
+        devices.addDevice<FakeLightDevice>(1, 23)->setLevel(2, 100);
+        devices.addDevice<FakeLightDevice>(1, 24)->setLevel(1, 40);
         devices.addDevice<FakeAirConditioner>(1, 30);
         devices.addDevice<FakeFloorHeat>(1, 40, 0);
 
@@ -119,7 +126,7 @@ private slots:
         QCOMPARE(m_app.command("click PageRoomOperate/LightItem:0/QtMaterialLabel"), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(desk->level(1), 100, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(
-            sqliteRead(database, QStringLiteral("select brightness from tbl_light where light_id=1")),
+            sqliteRead(database, QStringLiteral("select brightness from tbl_light where room_id=1 and light_id=1")),
             QStringLiteral("100"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(
             sqliteRead(database, QStringLiteral("select log_type||'|'||log_address||'|'||log_event from tbl_log "
@@ -128,7 +135,19 @@ private slots:
         QCOMPARE(desk->level(2), 0);
 
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + screenshotPath().toUtf8()), QByteArray("ok"));
+        QCOMPARE(m_app.command("grab " + screenshotPath(QStringLiteral("operate_room"))), QByteArray("ok"));
+
+        // Home's Lighting tile: a group per room with lights, each polled, the others' levels stored.
+        QCOMPARE(m_app.command("go Home|Home||"), QByteArray("ok"));
+        QCOMPARE(waitFor("click PageHome/SettingItem").left(2), QByteArray("ok"));
+        QCOMPARE(waitFor("find PageDeviceOperateLighting/RoomItem:2/LightItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.command("find PageDeviceOperateLighting/RoomItem:3").left(2), QByteArray("mi"));
+        QTRY_COMPARE_WITH_TIMEOUT(sqliteRead(database, QStringLiteral(
+                                      "select group_concat(brightness) from (select brightness from tbl_light "
+                                      "order by room_id, light_id)")),
+                                  QStringLiteral("100,0,0,0,0,100,40"), 10000);
+        QTest::qWait(500);
+        QCOMPARE(m_app.command("grab " + screenshotPath(QStringLiteral("lighting_page"))), QByteArray("ok"));
         m_app.stop();
     }
 };

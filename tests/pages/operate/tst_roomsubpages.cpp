@@ -18,7 +18,6 @@
 #include "tests/support/fakelightdevice.h"
 #include "tiles/lighting_climate/pollingtile.h"
 
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QtTest>
 
@@ -88,21 +87,12 @@ private slots:
         PageRoomOperateLighting page;
         page.loadItems(1);
         page.show();
-        QElapsedTimer clock;
-        QMap<int, qint64> firstAsked;
-        connect(m_bus.get(), &FakeBus::frameReceived, this, [&](const QByteArray &frame) {
-            const FakeCommand command = decodeFakeCommand(frame);
-            if (!firstAsked.contains(command.device))
-                firstAsked.insert(command.device, clock.elapsed());
-        });
-        clock.start();
+        FirstRequests asked(*m_bus);
+        asked.start();
         page.refresh();
-        QTRY_COMPARE(firstAsked.size(), 4);
-        for (int i = 0; i < 4; ++i) {
-            const qint64 at = firstAsked.value(20 + i);
-            // Qt's coarse timers may fire up to 5 % early.
-            QVERIFY2(at >= i * 95 && at < i * 100 + 150, qPrintable(QStringLiteral("tile %1 at %2 ms").arg(i).arg(at)));
-        }
+        QTRY_COMPARE(asked.count(), 4);
+        QString why;
+        QVERIFY2(asked.matches({{20, 0}, {21, 100}, {22, 200}, {23, 300}}, &why), qPrintable(why));
         QTRY_COMPARE(page.refreshingCtrl()->statusText(), QStringLiteral("Refresh Successfully"));
         QVERIFY(!page.watcher()->isWatching());
         QVERIFY(dbHasRows(QStringLiteral("select id from tbl_last_update where last_update_id = '1_lighting'"), {}));

@@ -1,0 +1,97 @@
+#include "pages/operate/pagedeviceoperate.h"
+
+#include "core/broadcastsocket.h"
+#include "frame/refreshingctrl.h"
+#include "frame/tilegrid.h"
+#include "material/qtmaterialgroupbox.h"
+#include "material/qtmateriallabel.h"
+#include "pages/operate/allswitchctrl.h"
+#include "pages/operate/devicecategory.h"
+#include "pages/operate/pagelayout.h"
+#include "pages/operate/refreshwatcher.h"
+#include "pages/operate/roomitem.h"
+#include "pages/operate/roomnames.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+
+PageDeviceOperate::PageDeviceOperate(const QString &id, const QString &name, QWidget *parent, int category,
+                                     const char *refreshKey, const QString &refreshTooltip, int onValue)
+    : MyDialog(id, name, parent)
+    , m_category(category)
+    , m_refreshKey(refreshKey)
+{
+    m_refreshingCtrl = new RefreshingCtrl;
+    m_contentBox = createTileBox();
+    m_labelRefresh = createRefreshIcon(refreshTooltip);
+    m_watcher = new RefreshWatcher(this, m_refreshingCtrl, m_contentBox);
+
+    QGridLayout *header = nullptr;
+    if (onValue > 0) {
+        m_allSwitch = new AllSwitchCtrl(onValue);
+        connect(m_allSwitch, &AllSwitchCtrl::toggled, this, &PageDeviceOperate::sendAllStatus);
+        header = createHeaderGrid();
+        header->addWidget(m_allSwitch, 0, 0);
+        header->setColumnStretch(1, 1);
+    }
+    layOutRefreshingPage(this, m_refreshingCtrl, header, m_labelRefresh, m_contentBox);
+
+    connect(m_labelRefresh, &QtMaterialLabel::signalsPressed, this, &PageDeviceOperate::labelRefresh_pressed);
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter, this, &PageDeviceOperate::slotsPageEnter);
+}
+
+QList<RoomItem *> PageDeviceOperate::roomItems() const
+{
+    return m_contentBox->findChildren<RoomItem *>();
+}
+
+void PageDeviceOperate::slotsPageEnter()
+{
+    if (!isVisible())
+        return;
+    if (m_allSwitch)
+        m_allSwitch->reset();
+    loadRooms();
+    refresh();
+}
+
+void PageDeviceOperate::loadRooms()
+{
+    discardTiles<RoomItem>(m_contentBox);
+    auto *grid = qobject_cast<QGridLayout *>(m_contentBox->layout());
+    if (grid) {
+        clearStretches(grid);
+    } else {
+        grid = new QGridLayout;
+        grid->setSizeConstraint(QLayout::SetNoConstraint);
+        grid->setSpacing(20);
+    }
+    QList<QWidget *> groups;
+    for (int roomId : orderedRoomIds()) {
+        if (roomHasCategory(roomId, m_category))
+            groups << new RoomItem(roomId, m_category);
+    }
+    placeInColumn(grid, groups);
+    if (m_contentBox->layout() != grid)
+        m_contentBox->setLayout(grid);
+}
+
+void PageDeviceOperate::refresh()
+{
+    m_watcher->begin(QCoreApplication::translate("PageDeviceOperate", m_refreshKey));
+    startStaggered(roomItems());
+}
+
+void PageDeviceOperate::labelRefresh_pressed()
+{
+    refresh();
+}
+
+void PageDeviceOperate::sendAllStatus(int state)
+{
+    // Only the shown page's tiles act on these.
+    if (m_category == DeviceCategoryLighting)
+        emit g_broadcastSocket.signalsLightStatus(state);
+    else
+        emit g_broadcastSocket.signalsACStatus(state);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "frame/mydialog.h"
+
+#include <QList>
+
+class AllSwitchCtrl;
+class QtMaterialGroupBox;
+class QtMaterialLabel;
+class RefreshWatcher;
+class RefreshingCtrl;
+class RoomItem;
+
+// A category page: one room group per room that has devices of the page's
+// category, in one column by region, floor and room, rebuilt on every entry
+// and refreshed as a whole: the i-th group starts i x 100 ms after the first
+// and a watcher ends the status line once every tile is done.
+class PageDeviceOperate : public MyDialog
+{
+    Q_OBJECT
+
+public:
+    // A fresh refresh of every room group under the page's key.
+    void refresh() override;
+
+    int category() const { return m_category; }
+    QList<RoomItem *> roomItems() const;
+    RefreshingCtrl *refreshingCtrl() const { return m_refreshingCtrl; }
+    QtMaterialLabel *labelRefresh() const { return m_labelRefresh; }
+    QtMaterialGroupBox *contentBox() const { return m_contentBox; }
+    RefreshWatcher *watcher() const { return m_watcher; }
+    // The page-wide switch; null on a page without one.
+    AllSwitchCtrl *allSwitch() const { return m_allSwitch; }
+
+public slots:
+    void slotsPageEnter();
+    void labelRefresh_pressed();
+
+protected:
+    // refreshKey: the untranslated key under which the status line keeps the
+    // page's last refresh. onValue: what the page-wide switch sends for All On;
+    // 0 gives the page no switch.
+    PageDeviceOperate(const QString &id, const QString &name, QWidget *parent, int category, const char *refreshKey,
+                      const QString &refreshTooltip, int onValue);
+
+private:
+    // The groups of the rooms that meet the page's condition, in place of the old ones.
+    void loadRooms();
+    void sendAllStatus(int state);
+
+    int m_category;
+    const char *m_refreshKey;
+    AllSwitchCtrl *m_allSwitch = nullptr;
+    QtMaterialLabel *m_labelRefresh = nullptr;
+    RefreshingCtrl *m_refreshingCtrl = nullptr;
+    QtMaterialGroupBox *m_contentBox = nullptr;
+    RefreshWatcher *m_watcher = nullptr;
+};

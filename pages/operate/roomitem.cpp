@@ -1,0 +1,112 @@
+#include "pages/operate/roomitem.h"
+
+#include "core/globals.h"
+#include "frame/picturepaths.h"
+#include "frame/tilegrid.h"
+#include "material/qtmaterialcanvas.h"
+#include "material/qtmaterialgroupbox.h"
+#include "material/qtmateriallabel.h"
+#include "pages/operate/devicecategory.h"
+#include "pages/operate/devicetiles.h"
+#include "pages/operate/pagelayout.h"
+#include "pages/operate/refreshwatcher.h"
+#include "storage/sqlvalues.h"
+#include "pages/operate/roomnames.h"
+#include "tiles/lighting_climate/pollingtile.h"
+
+#include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDeviceTileWidth = 500;
+
+// Categories whose tiles fill rows of columns; the others stand one per row
+// across the width (the single-tile categories make one tile at most).
+bool fillsRows(int category)
+{
+    return category == DeviceCategoryLighting || category == DeviceCategoryAC || category == DeviceCategoryFloorHeat
+        || category == DeviceCategoryMoods || category == DeviceCategoryVOQ;
+}
+
+} // namespace
+
+RoomItem::RoomItem(int roomId, int category, QWidget *parent)
+    : QWidget(parent)
+    , m_roomId(roomId)
+    , m_category(category)
+{
+    dbValueString(QStringLiteral("select icon_name from tbl_room where room_id = ?"), {roomId},
+                  QStringLiteral("icon_name"), m_pictureName);
+    m_title = new QtMaterialLabel(roomCaption(roomId));
+    m_tileBox = createTileBox();
+    QtMaterialCanvas *canvas = createScrollCanvas(m_tileBox, this, Qt::Horizontal);
+
+    auto *grid = new QGridLayout;
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    grid->addWidget(m_title, 0, 0);
+    grid->addWidget(canvas, 1, 0);
+    grid->setRowStretch(1, 1);
+    setLayout(grid);
+    setFixedHeight(400);
+
+    connect(&m_refreshTimer, &QTimer::timeout, this, &RoomItem::startRefresh);
+    loadItems();
+}
+
+void RoomItem::loadItems()
+{
+    QGridLayout *grid = prepareTileGrid(m_tileBox, g_screenWidth, kDeviceTileWidth);
+    const QList<PollingTile *> made = createDeviceTiles(m_roomId, m_category);
+    const QList<QWidget *> tiles(made.begin(), made.end());
+    if (fillsRows(m_category))
+        placeTiles(grid, tiles, tileColumnCount(g_screenWidth, kDeviceTileWidth));
+    else
+        placeInColumn(grid, tiles);
+    m_tileBox->setLayout(grid);
+}
+
+QList<PollingTile *> RoomItem::tiles() const
+{
+    return m_tileBox->findChildren<PollingTile *>();
+}
+
+void RoomItem::startRefreshDelayed(int ms)
+{
+    m_refreshTimer.stop();
+    if (ms > 0)
+        m_refreshTimer.start(ms);
+    else
+        startRefresh();
+}
+
+void RoomItem::startRefresh()
+{
+    m_refreshTimer.stop();
+    startStaggered(tiles());
+}
+
+bool RoomItem::isRefreshFinished() const
+{
+    const QList<PollingTile *> all = tiles();
+    return std::all_of(all.begin(), all.end(), [](const PollingTile *tile) { return tile->isRefreshFinished(); });
+}
+
+void RoomItem::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(rect(), 10, 10);
+        painter.setClipPath(clip);
+        const QString path = roomPicturePath(m_pictureName);
+        if (!path.isEmpty())
+            painter.drawPixmap(rect(), QPixmap(path));
+    }
+    QWidget::paintEvent(event);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+class PollingTile;
+class QtMaterialGroupBox;
+class QtMaterialLabel;
+
+// The band of one room on a category page: 400 pixels high, the room's
+// picture behind its "region-floor-room" title and a scrolling grid of the
+// room's tiles of one category. It builds the tiles once, when made; a
+// refresh starts them 100 ms apart.
+class RoomItem : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // category: a DeviceCategory; any other code shows no tiles.
+    RoomItem(int roomId, int category, QWidget *parent = nullptr);
+
+    // Stops a pending start, then starts the tiles after ms (at once for 0 or less).
+    void startRefreshDelayed(int ms);
+    // Every tile has finished its refresh (true without tiles).
+    bool isRefreshFinished() const;
+
+    int roomId() const { return m_roomId; }
+    int category() const { return m_category; }
+    QString pictureName() const { return m_pictureName; }
+    QtMaterialLabel *title() const { return m_title; }
+    QtMaterialGroupBox *tileBox() const { return m_tileBox; }
+    // The tiles of the category, in the order they were made.
+    QList<PollingTile *> tiles() const;
+    bool isStartPending() const { return m_refreshTimer.isActive(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void startRefresh();
+
+private:
+    // Makes the category's tiles and places them; run once, by the constructor.
+    void loadItems();
+
+    int m_roomId;
+    int m_category;
+    QString m_pictureName;
+    QTimer m_refreshTimer;
+    QtMaterialLabel *m_title = nullptr;
+    QtMaterialGroupBox *m_tileBox = nullptr;
+};

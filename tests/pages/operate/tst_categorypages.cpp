@@ -1,0 +1,467 @@
+// The category pages of lights and climate devices and their room groups:
+// which rooms a page lists and in which order, the tiles a group makes from
+// its rows and where it puts them, the staggered refresh of groups and tiles,
+// the watcher's end, All Off / All On, and the way in from Home.
+
+#include "app/pagetable.h"
+#include "core/fixedtext.h"
+#include "frame/mainwindow.h"
+#include "frame/refreshingctrl.h"
+#include "frame/settingitem.h"
+#include "material/qtmaterialgroupbox.h"
+#include "material/qtmateriallabel.h"
+#include "pages/operate/allswitchctrl.h"
+#include "pages/operate/devicecategory.h"
+#include "pages/operate/pagedeviceoperateac.h"
+#include "pages/operate/pagedeviceoperatefloorheat.h"
+#include "pages/operate/pagedeviceoperatelighting.h"
+#include "pages/operate/pagehome.h"
+#include "pages/operate/refreshwatcher.h"
+#include "pages/operate/roomitem.h"
+#include "projectfixture.h"
+#include "tests/support/fakelightdevice.h"
+#include "tiles/lighting_climate/acitem.h"
+#include "tiles/lighting_climate/floorheatitem.h"
+#include "tiles/lighting_climate/lightitem.h"
+
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ProjectFixture;
+
+namespace {
+
+std::unique_ptr<PageDeviceOperate> makePage(int category)
+{
+    const QString id = deviceCategoryName(category);
+    switch (category) {
+    case DeviceCategoryLighting:
+        return std::make_unique<PageDeviceOperateLighting>(id, id);
+    case DeviceCategoryAC:
+        return std::make_unique<PageDeviceOperateAC>(id, id);
+    default:
+        return std::make_unique<PageDeviceOperateFloorHeat>(id, id);
+    }
+}
+
+QString captions(const PageDeviceOperate &page)
+{
+    QStringList names;
+    for (const RoomItem *group : page.roomItems())
+        names << group->title()->text();
+    return names.join(QLatin1Char(','));
+}
+
+// What a tile was made from: its class and the fields a group fills or corrects.
+QString describe(PollingTile *tile)
+{
+    if (auto *light = qobject_cast<LightItem *>(tile)) {
+        const LightRecord r = light->record();
+        return QStringLiteral("light %1 %2 [%3,%4,%5,%6] %7/%8/%9,%10/%11/%12")
+            .arg(r.light_id)
+            .arg(fieldText(r.light_remark))
+            .arg(r.brightness[0])
+            .arg(r.brightness[1])
+            .arg(r.brightness[2])
+            .arg(r.brightness[3])
+            .arg(r.subnet_id[1])
+            .arg(r.device_id[1])
+            .arg(r.channel[1])
+            .arg(r.subnet_id[3])
+            .arg(r.device_id[3])
+            .arg(r.channel[3]);
+    }
+    const AirConditionerRecord r = qobject_cast<ClimateTile *>(tile)->record();
+    return QStringLiteral("%1 %2 %3/%4/%5 %6 %7 %8")
+        .arg(qobject_cast<ACItem *>(tile) ? QStringLiteral("ac") : QStringLiteral("fh"))
+        .arg(r.air_conditioner_no)
+        .arg(r.current_cool_temperature)
+        .arg(r.current_heat_temperature)
+        .arg(r.current_auto_temperature)
+        .arg(fieldText(r.low_limit), fieldText(r.high_limit), fieldText(r.function));
+}
+
+int columnOf(const QGridLayout *grid, QWidget *widget)
+{
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
+    return row * 100 + column;
+}
+
+} // namespace
+
+class TestCategoryPages : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeInstallation> m_bus;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(TileBench::setUp());
+    }
+
+    void init()
+    {
+        g_screenWidth = 1920;
+        m_bus = TileBench::beginTest();
+        QVERIFY(m_bus);
+        QVERIFY(ProjectFixture::empty());
+        QVERIFY(run(QStringLiteral("insert into tbl_region(region_name,region_id) values('Annex',2)")));
+        QVERIFY(run(QStringLiteral("insert into tbl_floor(floor_name,floor_id,region_id) values('First',2,1),"
+                                   "('Ground',1,2)")));
+        QVERIFY(addRoom(7, QStringLiteral("Shed"), 1, 2));
+        QVERIFY(addRoom(5, QStringLiteral("Attic"), 2, 1));
+        QVERIFY(addRoom(3, QStringLiteral("Kitchen"), 1, 1));
+        QVERIFY(addRoom(1, QStringLiteral("Hall"), 1, 1, QStringLiteral("room_9")));
+    }
+
+    void cleanup()
+    {
+        m_bus.reset();
+    }
+
+    void roomsListed_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("listed");
+        const QString light = QStringLiteral("insert into tbl_light(light_id,light_type,subnet_id,device_id,channel,"
+                                             "rgb,room_id) values(1,1,1,20,1,%1,%2);");
+        const QString climate = QStringLiteral("insert into tbl_air_conditioner(air_conditioner_no,subnet_id,"
+                                               "device_id,channel,room_id) values(%1,1,30,1,%2);");
+        const QString mixed = light.arg(0).arg(7) + light.arg(1).arg(5) + light.arg(2).arg(3) + climate.arg(0).arg(3)
+            + climate.arg(3).arg(1) + climate.arg(1).arg(7) + climate.arg(2).arg(7);
+        QTest::newRow("Lighting: main rows only, by region, floor and room")
+            << int(DeviceCategoryLighting) << mixed << "Villa-First-Attic,Annex-Ground-Shed";
+        QTest::newRow("AC: numbers 0 and 1") << int(DeviceCategoryAC) << mixed << "Villa-Ground-Kitchen,Annex-Ground-Shed";
+        QTest::newRow("Floor Heat: numbers 2 and 3") << int(DeviceCategoryFloorHeat) << mixed
+                                                     << "Villa-Ground-Hall,Annex-Ground-Shed";
+        QTest::newRow("no devices") << int(DeviceCategoryLighting) << QString() << "";
+    }
+
+    // A page lists each room that has its category, in region, floor and room order, one group per row.
+    void roomsListed()
+    {
+        QFETCH(int, category);
+        QFETCH(QString, rows);
+        QFETCH(QString, listed);
+        for (const QString &statement : rows.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            QVERIFY(run(statement));
+        const std::unique_ptr<PageDeviceOperate> page = makePage(category);
+        page->show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QCOMPARE(captions(*page), listed);
+        const QList<RoomItem *> groups = page->roomItems();
+        auto *grid = qobject_cast<QGridLayout *>(page->contentBox()->layout());
+        for (int i = 0; i < groups.size(); ++i) {
+            QCOMPARE(groups.at(i)->category(), category);
+            QCOMPARE(columnOf(grid, groups.at(i)), i * 100);
+        }
+        QCOMPARE(grid->spacing(), 20);
+        QCOMPARE(grid->rowStretch(groups.size()), 1);
+    }
+
+    void tilesMade_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QStringList>("tiles");
+        const QString light =
+            QStringLiteral("insert into tbl_light(light_id,light_type,light_remark,subnet_id,device_id,channel,"
+                           "brightness,rgb,room_id) values(%1,%2,'%3',1,%4,%5,%6,%7,%8);");
+        const QString climate =
+            QStringLiteral("insert into tbl_air_conditioner(air_conditioner_no,air_conditioner_type,subnet_id,"
+                           "device_id,channel,current_cool_temperature,current_heat_temperature,"
+                           "current_auto_temperature,high_limit,room_id) values(%1,%2,1,30,1,%3,%4,%5,'%6',%7);");
+        QTest::newRow("lights by light id, levels by kind, missing channel rows empty")
+            << int(DeviceCategoryLighting)
+            << light.arg(4).arg(8).arg("White").arg(22).arg(1).arg(60 * 256 + 5).arg(0).arg(1)
+                   + light.arg(2).arg(6).arg("Strip").arg(21).arg(1).arg(50 * 65536 + 75 * 256 + 100).arg(0).arg(1)
+                   + light.arg(3).arg(2).arg("Mixer").arg(23).arg(1).arg(10).arg(1).arg(1)
+                   + light.arg(3).arg(2).arg("").arg(23).arg(2).arg(20).arg(2).arg(1)
+                   + light.arg(3).arg(2).arg("").arg(24).arg(7).arg(40).arg(4).arg(1)
+                   + light.arg(1).arg(1).arg("Other room").arg(20).arg(1).arg(0).arg(0).arg(3)
+            << QStringList{"light 2 Strip [50,75,100,0] 0/0/0,0/0/0", "light 3 Mixer [10,20,0,40] 1/23/2,1/24/7",
+                           "light 4 White [60,5,0,0] 0/0/0,0/0/0"};
+        QTest::newRow("air conditioners by number, corrected by type")
+            << int(DeviceCategoryAC)
+            << climate.arg(1).arg(0).arg(16).arg(31).arg(30).arg("").arg(1)
+                   + climate.arg(0).arg(1).arg(16).arg(31).arg(30).arg("").arg(1)
+                   + climate.arg(2).arg(0).arg(26).arg(26).arg(26).arg("").arg(1)
+            << QStringList{"ac 0 26/26/30 17_17_17 30_30_30 0_0_0_0_0_0_0_0",
+                           "ac 1 16/31/30 0_0_0 60_60_60 0_0_0_0_0_0_0_0"};
+        QTest::newRow("floor heatings keep their temperatures and take single-number defaults")
+            << int(DeviceCategoryFloorHeat)
+            << climate.arg(3).arg(1).arg(35).arg(16).arg(26).arg("40").arg(1)
+                   + climate.arg(0).arg(0).arg(26).arg(26).arg(26).arg("").arg(1)
+            << QStringList{"fh 3 35/16/26 0 40 0"};
+    }
+
+    // A group makes one tile per row of its category and room, in the rows' order, from the record the
+    // row gives once unpacked and completed.
+    void tilesMade()
+    {
+        QFETCH(int, category);
+        QFETCH(QString, rows);
+        QFETCH(QStringList, tiles);
+        for (const QString &statement : rows.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            QVERIFY(run(statement));
+        RoomItem group(1, category);
+        QStringList made;
+        for (PollingTile *tile : group.tiles())
+            made << describe(tile);
+        QCOMPARE(made, tiles);
+    }
+
+    void groupPlacement_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("lights");
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<QList<int>>("cells");
+        QTest::addColumn<int>("stretchColumn");
+        QTest::addColumn<int>("stretchRow");
+        QTest::newRow("two in three columns") << 1920 << 2 << 105 << QList<int>{0, 1} << 2 << 1;
+        QTest::newRow("a full row") << 1920 << 3 << 105 << QList<int>{0, 1, 2} << 3 << 1;
+        QTest::newRow("a second row") << 1920 << 4 << 105 << QList<int>{0, 1, 2, 100} << 3 << 2;
+        QTest::newRow("none") << 1920 << 0 << 105 << QList<int>{} << 3 << 0;
+        QTest::newRow("exact multiple of the tile") << 1500 << 3 << 166 << QList<int>{0, 1, 100} << 2 << 2;
+        QTest::newRow("just over two tiles") << 1001 << 2 << 0 << QList<int>{0, 1} << 2 << 1;
+        QTest::newRow("wide screen") << 2560 << 2 << 10 << QList<int>{0, 1} << 2 << 1;
+        QTest::newRow("narrower than a tile") << 400 << 2 << 0 << QList<int>{0, 100} << 1 << 2;
+    }
+
+    // Tiles fill rows of as many 500-pixel columns as the screen holds; the row below and the column
+    // after them stretch; a screen narrower than a tile still has one column.
+    void groupPlacement()
+    {
+        QFETCH(int, width);
+        QFETCH(int, lights);
+        QFETCH(int, spacing);
+        QFETCH(QList<int>, cells);
+        QFETCH(int, stretchColumn);
+        QFETCH(int, stretchRow);
+        g_screenWidth = width;
+        for (int i = 0; i < lights; ++i)
+            QVERIFY(addLight(1, i + 1, 1, QStringLiteral("Light %1").arg(i + 1), 20, i + 1));
+        RoomItem group(1, DeviceCategoryLighting);
+        auto *grid = qobject_cast<QGridLayout *>(group.tileBox()->layout());
+        QCOMPARE(grid->horizontalSpacing(), spacing);
+        QCOMPARE(grid->verticalSpacing(), 20);
+        QList<int> placed;
+        for (PollingTile *tile : group.tiles())
+            placed << columnOf(grid, tile);
+        QCOMPARE(placed, cells);
+        QCOMPARE(grid->columnStretch(stretchColumn), 1);
+        QCOMPARE(grid->rowStretch(stretchRow), 1);
+        QCOMPARE(group.height(), 400);
+        QCOMPARE(group.isRefreshFinished(), lights == 0);
+    }
+
+    // A group's title and picture come from its room; a room without a row gives "--" and no picture;
+    // a category without tiles of its own is finished at once.
+    void groupOfMissingRoom()
+    {
+        RoomItem hall(1, DeviceCategoryLighting);
+        QCOMPARE(hall.title()->text(), QStringLiteral("Villa-Ground-Hall"));
+        QCOMPARE(hall.pictureName(), QStringLiteral("room_9"));
+        RoomItem gone(42, DeviceCategoryLighting);
+        QCOMPARE(gone.title()->text(), QStringLiteral("--"));
+        QCOMPARE(gone.pictureName(), QString());
+        QVERIFY(addLight(1, 1, 1, QStringLiteral("Desk"), 20, 1));
+        for (int category : {int(DeviceCategoryMoods), 42}) {
+            RoomItem other(1, category);
+            QVERIFY(other.tiles().isEmpty());
+            other.startRefreshDelayed(0);
+            QVERIFY(other.isRefreshFinished());
+            QCOMPARE(qobject_cast<QGridLayout *>(other.tileBox()->layout())->rowStretch(0), 1);
+        }
+    }
+
+    // A delay of 0 or less starts at once; two delayed starts in a row start once, after the second's delay.
+    void groupStartDelay()
+    {
+        QVERIFY(addLight(1, 1, 1, QStringLiteral("Desk"), 20, 1));
+        m_bus->addDevice<FakeLightDevice>(1, 20);
+        RoomItem group(1, DeviceCategoryLighting);
+        group.show();
+        group.startRefreshDelayed(-5);
+        QVERIFY(group.tiles().first()->isPolling());
+        QVERIFY(!group.isStartPending());
+        QTRY_VERIFY(group.isRefreshFinished());
+
+        int starts = 0;
+        connect(m_bus.get(), &FakeBus::frameReceived, this, [&starts](const QByteArray &frame) {
+            starts += decodeFakeCommand(frame).name == QLatin1String("readDeviceVersion");
+        });
+        QElapsedTimer clock;
+        group.startRefreshDelayed(300);
+        QTest::qWait(150);
+        clock.start();
+        group.startRefreshDelayed(300);
+        QTRY_COMPARE(starts, 1);
+        QVERIFY2(clock.elapsed() >= 280, qPrintable(QString::number(clock.elapsed())));
+        QTest::qWait(400);
+        QCOMPARE(starts, 1);
+    }
+
+    // Group i starts i x 100 ms after the first and its tile j j x 100 ms after that; the line then reports success.
+    void staggeredGroups()
+    {
+        for (int room : {1, 3, 5}) {
+            for (int j = 0; j < 2; ++j) {
+                const int device = 20 + room * 2 + j;
+                QVERIFY(addLight(room, j + 1, 1, QStringLiteral("Light %1").arg(j), device, 1));
+                m_bus->addDevice<FakeLightDevice>(1, device);
+            }
+        }
+        PageDeviceOperateLighting page(QStringLiteral("Lighting"), QStringLiteral("Lighting"));
+        page.show();
+        FirstRequests asked(*m_bus);
+        asked.start();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QTRY_COMPARE(asked.count(), 6);
+        QString why;
+        QVERIFY2(asked.matches({{22, 0}, {23, 100}, {26, 100}, {27, 200}, {30, 200}, {31, 300}}, &why), qPrintable(why));
+        QTRY_COMPARE(page.refreshingCtrl()->statusText(), QStringLiteral("Refresh Successfully"));
+        QVERIFY(dbHasRows(QStringLiteral("select id from tbl_last_update where last_update_id = 'all_lightings'"), {}));
+    }
+
+    void refreshEnd_data()
+    {
+        QTest::addColumn<int>("lights");
+        QTest::addColumn<int>("answering");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("no room to list") << 0 << 0 << "Refresh Successfully";
+        QTest::newRow("every device answers") << 2 << 2 << "Refresh Successfully";
+        QTest::newRow("a device lost") << 2 << 1 << "Refresh finished: 1 of 2 devices lost connection";
+    }
+
+    // The watcher ends the line once every group is done: success only when nothing was lost.
+    void refreshEnd()
+    {
+        QFETCH(int, lights);
+        QFETCH(int, answering);
+        QFETCH(QString, status);
+        for (int i = 0; i < lights; ++i)
+            QVERIFY(addLight(1 + 2 * i, 1, 0, QStringLiteral("Light"), 20 + i, 1));
+        for (int i = 0; i < answering; ++i)
+            m_bus->addDevice<FakeLightDevice>(1, 20 + i);
+        PageDeviceOperateLighting page(QStringLiteral("Lighting"), QStringLiteral("Lighting"));
+        page.show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QVERIFY(page.refreshingCtrl()->isVisible());
+        QTRY_VERIFY(!page.watcher()->isWatching());
+        QCOMPARE(page.refreshingCtrl()->statusText(), status);
+    }
+
+    // Entering rebuilds the groups, turns the switch off and refreshes; a hidden page changes nothing;
+    // the refresh icon restarts a running refresh; leaving ends the watch without success.
+    void entryAndLeaving()
+    {
+        QVERIFY(addLight(1, 1, 1, QStringLiteral("Desk"), 20, 1));
+        m_bus->addDevice<FakeLightDevice>(1, 20);
+        PageDeviceOperateLighting page(QStringLiteral("Lighting"), QStringLiteral("Lighting"));
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QVERIFY(page.roomItems().isEmpty());
+
+        page.show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QTRY_VERIFY(!page.watcher()->isWatching());
+        QTest::mousePress(page.allSwitch()->labelCheckBox(), Qt::LeftButton);
+        QCOMPARE(page.allSwitch()->state(), 100);
+        const QPointer<RoomItem> old = page.roomItems().first();
+        QVERIFY(addLight(3, 1, 1, QStringLiteral("Spots"), 21, 1));
+
+        page.hide();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QCOMPARE(page.allSwitch()->state(), 100);
+        QCOMPARE(page.roomItems(), QList<RoomItem *>{old.data()});
+
+        page.show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QCOMPARE(page.allSwitch()->state(), 0);
+        QCOMPARE(captions(page), QStringLiteral("Villa-Ground-Hall,Villa-Ground-Kitchen"));
+        QVERIFY(!page.roomItems().contains(old.data()));
+        QTRY_VERIFY(!old);
+        QVERIFY(page.watcher()->isWatching());
+
+        QTest::mouseClick(page.labelRefresh(), Qt::LeftButton);
+        QCOMPARE(page.refreshingCtrl()->statusText(), QStringLiteral("Start Refreshing..."));
+        QVERIFY(page.roomItems().first()->tiles().first()->isPolling());
+
+        page.hide();
+        emit g_broadcastSocket.signalsStopRefresh(false);
+        QTest::qWait(300);
+        QVERIFY(!page.watcher()->isWatching());
+        QVERIFY(page.refreshingCtrl()->statusText() != QStringLiteral("Refresh Successfully"));
+    }
+
+    void allSwitch_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("on");
+        QTest::newRow("Lighting") << int(DeviceCategoryLighting) << 100;
+        QTest::newRow("AC") << int(DeviceCategoryAC) << 1;
+        QTest::newRow("Floor Heat") << int(DeviceCategoryFloorHeat) << 1;
+    }
+
+    // The first press after entering sends the page's on value, the next 0, on the page's own signal;
+    // the words beside the switch send nothing.
+    void allSwitch()
+    {
+        QFETCH(int, category);
+        QFETCH(int, on);
+        const std::unique_ptr<PageDeviceOperate> page = makePage(category);
+        page->show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QSignalSpy lightStatus(&g_broadcastSocket, &BroadcastSocket::signalsLightStatus);
+        QSignalSpy acStatus(&g_broadcastSocket, &BroadcastSocket::signalsACStatus);
+        for (QtMaterialLabel *label : page->allSwitch()->findChildren<QtMaterialLabel *>()) {
+            if (label != page->allSwitch()->labelCheckBox())
+                QTest::mouseClick(label, Qt::LeftButton);
+        }
+        QTest::mousePress(page->allSwitch()->labelCheckBox(), Qt::LeftButton);
+        QTest::mousePress(page->allSwitch()->labelCheckBox(), Qt::LeftButton);
+        QSignalSpy &sent = category == DeviceCategoryLighting ? lightStatus : acStatus;
+        QCOMPARE(lightStatus.size() + acStatus.size(), 2);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).at(0).toInt(), on);
+        QCOMPARE(sent.at(1).at(0).toInt(), 0);
+    }
+
+    // Home's category tiles open these pages in the application, which list their rooms at once.
+    void openedFromHome()
+    {
+        QVERIFY(addLight(3, 1, 1, QStringLiteral("Spots"), 21, 1));
+        QVERIFY(addClimate(5, 2, QStringLiteral("Attic floor"), 40));
+        MainWindow::setPageTable(applicationPageTable());
+        MainWindow window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *home = qobject_cast<PageHome *>(window.pages().first());
+        QVERIFY(home);
+        const QList<SettingItem *> tiles = home->categoryBox()->findChildren<SettingItem *>();
+        const QList<std::pair<int, QString>> walk = {{0, "Villa-Ground-Kitchen"}, {2, "Villa-First-Attic"}};
+        for (const auto &[index, listed] : walk) {
+            emit g_broadcastSocket.signalsPageIdChanged(QStringLiteral("Home"), QStringLiteral("Home"), QString(),
+                                                        QString());
+            QVERIFY(home->isVisible());
+            // The tile's own press: on the small offscreen screen a click there can land on another widget.
+            emit tiles.at(index)->signalsPressed();
+            auto *page = qobject_cast<PageDeviceOperate *>(window.pages().last());
+            QVERIFY(page);
+            QVERIFY(page->isVisible());
+            QCOMPARE(page->category(), index);
+            QCOMPARE(captions(*page), listed);
+        }
+    }
+};
+
+QTEST_MAIN(TestCategoryPages)
+#include "tst_categorypages.moc"
