@@ -8,7 +8,7 @@ const char BusFrame::kProtocolTag[10] = {'Z', 'I', 'D', 'U', 'V', 'I', 'R', 'A',
 
 using namespace BusFrame;
 
-bool isBusPacketFor(const quint8 *buffer, qint64 length, quint8 subnet, quint8 device)
+bool isBusPacket(const quint8 *buffer, qint64 length)
 {
     if (!buffer || length <= 26)
         return false;
@@ -17,7 +17,12 @@ bool isBusPacketFor(const quint8 *buffer, qint64 length, quint8 subnet, quint8 d
     const int lengthByte = buffer[16];
     if (lengthByte < 2 || kHeadSize + lengthByte > length)
         return false;
-    if (!crc16Check(buffer + kHeadSize, quint16(lengthByte - 2)))
+    return crc16Check(buffer + kHeadSize, quint16(lengthByte - 2));
+}
+
+bool isBusPacketFor(const quint8 *buffer, qint64 length, quint8 subnet, quint8 device)
+{
+    if (!isBusPacket(buffer, length))
         return false;
     return (buffer[23] == subnet && buffer[24] == device) || (buffer[23] == 255 && buffer[24] == 255);
 }
@@ -45,7 +50,15 @@ bool isCloudFrame(const quint8 *buffer, qint64 length)
 
 qint64 busStreamFrameSize(const quint8 *data, qint64 available)
 {
-    if (available >= kHeadSize && std::memcmp(data + 4, kProtocolTag, sizeof kProtocolTag) == 0) {
+    if (available <= 0)
+        return 0;
+    // The protocol tag makes a bus head whatever the bytes before it: a sender
+    // 204.204.x.y begins with CC CC too. Until the tag is in, or has failed,
+    // the kind of frame is not known.
+    const size_t tagBytes = size_t(qBound<qint64>(0, available - 4, sizeof kProtocolTag));
+    if (tagBytes == 0 || std::memcmp(data + 4, kProtocolTag, tagBytes) == 0) {
+        if (available < kHeadSize)
+            return 0;
         qint64 extent = -1;
         if (data[14] == 0xAA && data[15] == 0xAA) {
             if (available < kHeadSize + 1)
@@ -60,18 +73,12 @@ qint64 busStreamFrameSize(const quint8 *data, qint64 available)
             return -1;
         return kHeadSize + extent;
     }
-    if (available >= 1 && data[0] == 0xCC) {
-        if (available < 2)
-            return 0;
-        if (data[1] == 0xCC) {
-            if (available < 4)
-                return 0;
-            const qint64 total = readU16(data + 2);
-            return (total <= 8 || total > kBufferSize) ? -1 : total;
-        }
+    // The tag failed within the bytes there, so at least five are.
+    if (data[0] == 0xCC && data[1] == 0xCC) {
+        const qint64 total = readU16(data + 2);
+        return (total <= 8 || total > kBufferSize) ? -1 : total;
     }
-    // A BusPacket is recognised by its protocol tag only once its head is in.
-    return available < kHeadSize ? 0 : -1;
+    return -1;
 }
 
 namespace {

@@ -34,9 +34,11 @@ inline void writeU16(quint8 *data, quint16 value)
 
 } // namespace BusFrame
 
-// A BusPacket whose target (bytes 23 and 24) is subnet/device or 255/255.
-// Refused: 26 bytes or fewer, no AA AA, a length byte below 2 or past the
-// received bytes, a wrong CRC.
+// A well-formed BusPacket, whatever its target. Refused: 26 bytes or fewer,
+// no AA AA, a length byte below 2 or past the received bytes, a wrong CRC.
+bool isBusPacket(const quint8 *buffer, qint64 length);
+
+// A well-formed BusPacket whose target (bytes 23 and 24) is subnet/device or 255/255.
 bool isBusPacketFor(const quint8 *buffer, qint64 length, quint8 subnet, quint8 device);
 
 // A LongBusPacket reply: more than 35 bytes, BB BB, and a good CRC over the
@@ -48,7 +50,9 @@ bool isCloudFrame(const quint8 *buffer, qint64 length);
 
 // Size of the frame that starts at `data` in a TCP byte stream, from its own
 // length field: > 0 the frame's size (it may not have arrived in full yet),
-// 0 more bytes are needed to tell, -1 no frame starts here.
+// 0 more bytes are needed to tell, -1 no frame starts here. The protocol tag
+// at offset 4 makes it a BusPacket or LongBusPacket even when it begins with
+// CC CC, so a cloud frame is told only once its bytes rule the tag out.
 qint64 busStreamFrameSize(const quint8 *data, qint64 available);
 
 // The four numbers of a dotted IPv4 text, read like "%d.%d.%d.%d": each cut

@@ -331,8 +331,13 @@ private slots:
         QTest::newRow("long reply") << longReply(8) << qint64(longReply(8).size());
         QTest::newRow("cloud frame") << makeFakeCloudFrame(0x00A3, hex("0001")) << qint64(10);
         QTest::newRow("cloud marker only") << hex("CCCC00") << qint64(0);
-        QTest::newRow("cloud length too small") << hex("CCCC0005") << qint64(-1);
-        QTest::newRow("cloud length past the buffer") << hex("CCCC2001") << qint64(-1);
+        QTest::newRow("cloud length too small") << hex("CCCC000500") << qint64(-1);
+        QTest::newRow("cloud length past the buffer") << hex("CCCC200100") << qint64(-1);
+        // A sender 204.204.0.5 begins like a cloud frame claiming 5 bytes: the tag decides.
+        QByteArray from204 = packet;
+        from204.replace(0, 4, hex("CCCC0005"));
+        QTest::newRow("sender 204.204, first 8 bytes") << from204.left(8) << qint64(0);
+        QTest::newRow("sender 204.204, whole head") << from204.left(17) << qint64(packet.size());
         QTest::newRow("garbage") << QByteArray(20, 'x') << qint64(-1);
         QByteArray zeroLength = packet;
         zeroLength[16] = 1;
