@@ -480,36 +480,25 @@ void BroadcastSocket::readyRead()
 
 void BroadcastSocket::readTcp()
 {
-    if (!m_tcpSocket)
-        return;
-    const qint64 waiting = m_tcpSocket->bytesAvailable();
-    if (waiting <= 0)
-        return;
-    if (waiting > kBufferSize) {
-        // No frame is that long: drop it all and find the next frame start.
-        qDebug() << waiting << "bytes waiting on the connection discarded";
-        m_tcpSocket->skip(waiting);
-        m_stream.clear();
-        return;
-    }
-    m_stream.append(m_tcpSocket->read(waiting));
-
-    // Frames carry their own lengths: one complete frame per delivery.
-    while (!m_stream.isEmpty()) {
-        const auto *data = reinterpret_cast<const quint8 *>(m_stream.constData());
-        const qint64 size = busStreamFrameSize(data, m_stream.size());
-        if (size < 0) {
-            m_stream.remove(0, 1);
-            continue;
-        }
-        if (size == 0 || size > m_stream.size())
+    QPointer<QTcpSocket> socket = m_tcpSocket;
+    // Read a buffer's worth at a time: every complete frame of a burst of any
+    // size is delivered, and only the start of a frame still arriving is kept.
+    // A listener may reopen the link: stop once this socket is no longer the link's.
+    while (socket && socket == m_tcpSocket && socket->bytesAvailable() > 0) {
+        char chunk[kBufferSize];
+        const qint64 n = socket->read(chunk, sizeof chunk);
+        if (n <= 0)
             break;
-        quint8 *buffer = receiveBuffer();
-        std::memset(buffer, 0, kBufferSize);
-        std::memcpy(buffer, data, size_t(size));
-        m_stream.remove(0, int(size));
-        // Only the cloud-server mode has a connection, and it goes to the server.
-        deliver(buffer, size, true);
+        m_stream.append(chunk, n);
+        for (;;) {
+            quint8 *buffer = receiveBuffer();
+            std::memset(buffer, 0, kBufferSize);
+            const qint64 size = m_stream.takeFrame(buffer);
+            if (size == 0)
+                break;
+            // Only the cloud-server mode has a connection, and it goes to the server.
+            deliver(buffer, size, true);
+        }
     }
 }
 

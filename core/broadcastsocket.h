@@ -8,6 +8,7 @@
 // every accepted received frame to the application as dataIsComming.
 
 #include "core/busframe.h"
+#include "core/busstreamframer.h"
 #include "core/messagerecord.h"
 #include "core/schedule.h"
 #include "core/universalswitchmessage.h"
@@ -161,8 +162,8 @@ private:
     int m_deliveryDepth = 0;
     bool m_deliveringFromPeer = false;
     std::vector<QByteArray> m_nestedBuffers;
-    // Bytes of a TCP frame whose rest has not arrived yet.
-    QByteArray m_stream;
+    // The TCP stream cut into frames; it keeps only a frame whose rest has not arrived yet.
+    BusStreamFramer m_stream;
 
     // Relay frames: where they may go when the mode has no UDP socket, the
     // looked-up relay hosts, the frame held for each host still being looked

@@ -1,8 +1,10 @@
 // Feeds random, truncated and near-valid buffers to the accept tests and the
 // stream framer. Built with AddressSanitizer and UBSan: every buffer is a heap
 // block of exactly the bytes "received", so one read past them fails the run.
+// Streams of such frames give the same frames in one write as split anyhow.
 
 #include "core/busframe.h"
+#include "core/busstreamframer.h"
 #include "core/crc16.h"
 
 #include <QtTest>
@@ -65,6 +67,38 @@ void check(const quint8 *data, qint64 length, int &accepted)
     }
 }
 
+// A stream's frames with the stream written in pieces of the given sizes.
+QList<QByteArray> framesOf(const QByteArray &stream, const std::vector<int> &pieces)
+{
+    BusStreamFramer framer;
+    QList<QByteArray> frames;
+    std::unique_ptr<quint8[]> out(new quint8[BusFrame::kBufferSize]);
+    int offset = 0;
+    for (const int size : pieces) {
+        // Each piece in a heap block of its own size.
+        std::unique_ptr<char[]> piece(new char[size_t(size)]);
+        std::memcpy(piece.get(), stream.constData() + offset, size_t(size));
+        offset += size;
+        framer.append(piece.get(), size);
+        while (const qint64 frame = framer.takeFrame(out.get()))
+            frames.append(QByteArray(reinterpret_cast<const char *>(out.get()), int(frame)));
+        if (framer.pendingBytes() >= BusFrame::kBufferSize)
+            qFatal("%lld bytes kept back", framer.pendingBytes());
+    }
+    return frames;
+}
+
+std::vector<int> randomPieces(std::mt19937 &random, int total, int largest)
+{
+    std::vector<int> pieces;
+    while (total > 0) {
+        const int size = qMin(total, 1 + int(random() % size_t(largest)));
+        pieces.push_back(size);
+        total -= size;
+    }
+    return pieces;
+}
+
 } // namespace
 
 class FuzzBusFrames : public QObject
@@ -103,6 +137,60 @@ private slots:
             check(noise.data(), qint64(noise.size()), accepted);
         }
         QVERIFY(accepted > 0);
+    }
+
+    // Streams of frames, junk, and frames with damaged length fields, CRCs or
+    // ends: one write, random pieces and one byte per write give the same
+    // frames, each of which passes an accept test. Undamaged streams give
+    // exactly their frames.
+    void splitsGiveSameFrames()
+    {
+        std::mt19937 random(20261214);
+        for (int round = 0; round < 3000; ++round) {
+            const bool damaged = round % 4 != 0;
+            QByteArray stream;
+            QList<QByteArray> sent;
+            const int count = 1 + int(random() % 8);
+            for (int i = 0; i < count; ++i) {
+                std::vector<quint8> frame = validFrame(random);
+                const int damage = damaged ? int(random() % 6) : 5;
+                if (damage == 0) {
+                    // Junk that may start frames: cloud markers, the tag, lying claims.
+                    std::vector<quint8> junk(size_t(random() % 40));
+                    for (quint8 &b : junk)
+                        b = quint8(random() % 4 == 0 ? 0xCC : random());
+                    if (junk.size() > 16 && random() % 2)
+                        std::memcpy(junk.data() + 4, BusFrame::kProtocolTag, 10);
+                    stream.append(reinterpret_cast<const char *>(junk.data()), int(junk.size()));
+                } else if (damage == 1 && frame.size() > 18) {
+                    frame[frame[0] == 0xCC ? 2 + random() % 2 : 16 + random() % 2] = quint8(random());
+                } else if (damage == 2) {
+                    frame[random() % frame.size()] ^= quint8(1 + random() % 255);
+                } else if (damage == 3) {
+                    frame.resize(random() % frame.size());
+                } else if (damage == 4) {
+                    // A 204.204.x.y sender.
+                    if (frame[0] != 0xCC) {
+                        frame[0] = frame[1] = 0xCC;
+                        frame[2] = quint8(random() % 3 == 0 ? 0 : random());
+                    }
+                }
+                const QByteArray bytes(reinterpret_cast<const char *>(frame.data()), int(frame.size()));
+                sent.append(bytes);
+                stream.append(bytes);
+            }
+            const QList<QByteArray> whole = framesOf(stream, {stream.size()});
+            if (!damaged)
+                QCOMPARE(whole, sent);
+            for (const QByteArray &frame : whole) {
+                const auto *data = reinterpret_cast<const quint8 *>(frame.constData());
+                QVERIFY(isBusPacket(data, frame.size()) || isLongBusPacket(data, frame.size())
+                        || isCloudFrame(data, frame.size()));
+            }
+            QCOMPARE(framesOf(stream, randomPieces(random, stream.size(), 2)), whole);
+            QCOMPARE(framesOf(stream, randomPieces(random, stream.size(), 60)), whole);
+            QCOMPARE(framesOf(stream, std::vector<int>(size_t(stream.size()), 1)), whole);
+        }
     }
 };
 

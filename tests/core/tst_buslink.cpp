@@ -238,6 +238,7 @@ private slots:
     void tcpFraming_data()
     {
         QTest::addColumn<QList<QByteArray>>("writes");
+        QTest::addColumn<bool>("apart");
         QTest::addColumn<int>("frames");
         FakeBus names;
         names.setOwnAddress(QHostAddress(QStringLiteral("127.0.0.2")));
@@ -246,32 +247,57 @@ private slots:
             return names.packetFrom(light, 0x0032, kOwnSubnet, kOwnDevice, QByteArray(1, '\2') + hex("F8") + QByteArray(1, char(level)));
         };
         const QByteArray a = reply(10), b = reply(20), c = makeFakeCloudFrame(0x00A3, hex("0001"));
-        QTest::newRow("two frames in one read") << QList<QByteArray>{a + b} << 2;
-        QTest::newRow("three kinds in one read") << QList<QByteArray>{a + c + b} << 3;
-        QTest::newRow("one frame in two pieces") << QList<QByteArray>{a.left(10), a.mid(10)} << 1;
-        QTest::newRow("a frame and a half") << QList<QByteArray>{a + b.left(20), b.mid(20)} << 2;
+        QTest::newRow("two frames in one read") << QList<QByteArray>{a + b} << true << 2;
+        QTest::newRow("three kinds in one read") << QList<QByteArray>{a + c + b} << true << 3;
+        QTest::newRow("one frame in two pieces") << QList<QByteArray>{a.left(10), a.mid(10)} << true << 1;
+        QTest::newRow("a frame and a half") << QList<QByteArray>{a + b.left(20), b.mid(20)} << true << 2;
         QTest::newRow("byte by byte") << [&] {
             QList<QByteArray> pieces;
             for (char byte : a)
                 pieces.append(QByteArray(1, byte));
             return pieces;
-        }() << 1;
-        QTest::newRow("junk before a frame") << QList<QByteArray>{QByteArray(40, 'x') + a} << 1;
-        // More than 8192 bytes at once are dropped; what comes after still arrives.
-        QTest::newRow("oversized burst, then a frame") << QList<QByteArray>{QByteArray(9000, '\0'), a} << 1;
+        }() << true << 1;
+        QTest::newRow("junk before a frame") << QList<QByteArray>{QByteArray(40, 'x') + a} << true << 1;
+        // More than 8192 bytes of junk at once are dropped; what comes after still arrives.
+        QTest::newRow("oversized junk, then a frame") << QList<QByteArray>{QByteArray(9000, '\0'), a} << true << 1;
+
+        // A burst longer than the receive buffer still gives every frame in it.
+        QByteArray burst;
+        for (int i = 0; i < 400; ++i)
+            burst += reply(i % 100);
+        QTest::newRow("400 frames in one 12,000-byte write") << QList<QByteArray>{burst} << true << 400;
+        QTest::newRow("two 6,000-byte writes read together")
+            << QList<QByteArray>{burst.left(6000), burst.mid(6000)} << false << 400;
+
+        // A length field that lies costs its claim one byte, not the frames behind it.
+        QByteArray claims255 = reply(1);
+        claims255[16] = char(255);
+        QByteArray longHead = a.left(16) + hex("1FF0") + QByteArray(20, '\x01');
+        longHead[14] = longHead[15] = char(0xBB);
+        QTest::newRow("packet claiming length 255, then three") << QList<QByteArray>{claims255 + a + c + b} << true << 3;
+        QTest::newRow("long frame claiming 8176, then three") << QList<QByteArray>{longHead + a + c + b} << true << 3;
+        QTest::newRow("cloud frame claiming 8192, then three")
+            << QList<QByteArray>{hex("cccc200000a3") + a + c + b} << true << 3;
+
+        // A sender 204.204.x.y begins like a cloud frame: its kind waits for the protocol tag.
+        names.setOwnAddress(QHostAddress(QStringLiteral("204.204.0.5")));
+        const QByteArray from204 = reply(30);
+        QTest::newRow("sender 204.204.0.5, first 8 bytes alone") << QList<QByteArray>{from204.left(8), from204.mid(8)} << true << 1;
     }
 
     // TCP reads of several frames or part of one give one whole frame per delivery.
     void tcpFraming()
     {
         QFETCH(QList<QByteArray>, writes);
+        QFETCH(bool, apart);
         QFETCH(int, frames);
         CloudFixture cloud;
         QVERIFY(cloud.open());
         const Deliveries &got = cloud.got;
         for (const QByteArray &piece : writes) {
             cloud.server.sendToClient(piece);
-            QTest::qWait(writes.size() > 4 ? 1 : 30);
+            if (apart)
+                QTest::qWait(writes.size() > 4 ? 1 : 30);
         }
         QTRY_COMPARE(got.frames.size(), frames);
         QTest::qWait(50);
