@@ -4,6 +4,7 @@
 #include "core/busframe.h"
 #include "core/globals.h"
 #include "core/hostaddress.h"
+#include "core/logthrottle.h"
 #include "core/panelcommands.h"
 #include "frame/dialoglook.h"
 #include "frame/menubar.h"
@@ -248,8 +249,13 @@ void MainWindow::handleCloudFrame(const quint8 *buffer, qlonglong length)
     // the frames went to: anyone else's CC CC frame must not log us in or out.
     if (!m_loginTimer.isActive() || reply.command != loginReplyCommand(g_networkType)
         || !g_broadcastSocket.deliveringFromPeer()) {
-        qDebug().noquote() << QStringLiteral("Login answer %1 ignored: not from the peer of a login of its kind that runs")
-                                  .arg(reply.command, 4, 16, QLatin1Char('0'));
+        // Anyone on the LAN may flood us with these: one line a second at most.
+        static LogThrottle ignoredAnswers;
+        qint64 held = 0;
+        if (ignoredAnswers.pass(held))
+            qDebug().noquote() << QStringLiteral("Login answer %1 ignored: not from the peer of a login of its kind that runs%2")
+                                      .arg(reply.command, 4, 16, QLatin1Char('0'))
+                                      .arg(held > 0 ? QStringLiteral(" (%1 more since the last such line)").arg(held) : QString());
         return;
     }
     m_loginTimer.stop();

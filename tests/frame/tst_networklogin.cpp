@@ -6,6 +6,7 @@
 #include "core/appsettings.h"
 #include "core/broadcastsocket.h"
 #include "core/globals.h"
+#include "core/logthrottle.h"
 #include "frame/mainwindow.h"
 #include "frame/menubar.h"
 #include "frame/networkstyledlg.h"
@@ -20,6 +21,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUdpSocket>
 #include <QtTest>
@@ -371,6 +373,43 @@ private slots:
             // The login goes on.
             QVERIFY(loginFramesSent() >= 2);
         }
+    }
+
+    // A flood of foreign login answers on the LAN once wrote a debug line each: now one line
+    // a second at most, and the next one counts those held back.
+    void foreignAnswerFloodSummarised()
+    {
+        qint64 now = 0;
+        LogThrottle::setClock([&now] { return now; });
+        const auto realClock = qScopeGuard([] { LogThrottle::setClock(nullptr); });
+        QSignalSpy arrived(&g_broadcastSocket, &BroadcastSocket::dataIsComming);
+        const auto ignoredLines = [] {
+            return g_log.filter(QStringLiteral("Login answer 00a3 ignored"));
+        };
+        QUdpSocket stranger;
+        QVERIFY(stranger.bind(QHostAddress(g_hostIp), 0));
+        const QByteArray answer = FakeLoginAnswer::replyFrame(0x00A3, 3);
+        // The line of this first one also counts what earlier tests held back.
+        stranger.writeDatagram(answer, QHostAddress(g_hostIp), 6000);
+        QTRY_COMPARE(arrived.size(), 1);
+        g_log.clear();
+
+        now += 1000;
+        for (int i = 0; i < 20; ++i) {
+            stranger.writeDatagram(answer, QHostAddress(g_hostIp), 6000);
+            now += 10;
+        }
+        QTRY_COMPARE(arrived.size(), 21);
+        QCOMPARE(ignoredLines().size(), 1);
+        QVERIFY(!ignoredLines().at(0).contains(QStringLiteral("more since")));
+
+        now += 1000;
+        stranger.writeDatagram(answer, QHostAddress(g_hostIp), 6000);
+        QTRY_COMPARE(arrived.size(), 22);
+        QCOMPARE(ignoredLines().size(), 2);
+        QVERIFY2(ignoredLines().at(1).endsWith(QStringLiteral("(19 more since the last such line)")),
+                 qPrintable(ignoredLines().at(1)));
+        QCOMPARE(m_states->size(), 1);
     }
 
     // A link that cannot open says why, and no login is tried.
