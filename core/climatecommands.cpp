@@ -1,6 +1,7 @@
 #include "core/climatecommands.h"
 
 #include "core/buscommand.h"
+#include "core/opcodes.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ int universalSwitch(int acIndex, int switchForIndex0)
 
 void sendSwitch(int subnet, int device, int switchNumber)
 {
-    sendBusCommand(subnet, device, 0xE01C, {switchNumber, 0xFF});
+    sendBusCommand(subnet, device, Opcode::UniversalSwitch, {switchNumber, 0xFF});
 }
 
 void sendWithOptionalIndex(int subnet, int device, quint16 opcode, int index)
@@ -31,51 +32,51 @@ void sendWithOptionalIndex(int subnet, int device, quint16 opcode, int index)
 void sendFloorHeatSetting(int subnet, int device, int fhIndex, int setting, int value)
 {
     if (fhIndex > 0)
-        sendBusCommand(subnet, device, 0xE3D8, {0x23, setting, value});
+        sendBusCommand(subnet, device, Opcode::SetFloorHeat, {0x23, setting, value});
     else
-        sendBusCommand(subnet, device, 0xE3D8, {setting, value, 0, 0, 1});
+        sendBusCommand(subnet, device, Opcode::SetFloorHeat, {setting, value, 0, 0, 1});
 }
 
 } // namespace
 
 void readTemperatureUnit(int subnet, int device)
 {
-    sendBusCommand(subnet, device, 0xE120, {});
+    sendBusCommand(subnet, device, Opcode::ReadTemperatureUnit, {});
 }
 
 void readAcFunction(int subnet, int device, int acIndex)
 {
-    sendBusCommand(subnet, device, 0xE124, {acIndex});
+    sendBusCommand(subnet, device, Opcode::ReadAcFunction, {acIndex});
 }
 
 void readAcFunctionNoChannel(int subnet, int device)
 {
-    sendBusCommand(subnet, device, 0xE124, {});
+    sendBusCommand(subnet, device, Opcode::ReadAcFunction, {});
 }
 
 void readAcLimits(int subnet, int device, int acIndex)
 {
-    sendBusCommand(subnet, device, 0x1900, {acIndex});
+    sendBusCommand(subnet, device, Opcode::ReadAcLimits, {acIndex});
 }
 
 void readAcLimitsNoChannel(int subnet, int device)
 {
-    sendBusCommand(subnet, device, 0x1900, {});
+    sendBusCommand(subnet, device, Opcode::ReadAcLimits, {});
 }
 
 void readAcStatus(int subnet, int device, int acIndex)
 {
-    sendBusCommand(subnet, device, 0xE0EC, {acIndex});
+    sendBusCommand(subnet, device, Opcode::ReadAcStatus, {acIndex});
 }
 
 void readAcStatusNoChannel(int subnet, int device)
 {
-    sendBusCommand(subnet, device, 0xE0EC, {});
+    sendBusCommand(subnet, device, Opcode::ReadAcStatus, {});
 }
 
 void setAcStatus(int subnet, int device, int acIndex, const AirConditionerRecord &record)
 {
-    sendBusCommand(subnet, device, 0xE0EE,
+    sendBusCommand(subnet, device, Opcode::SetAcStatus,
                    {acIndex, record.status, record.current_cool_temperature, record.mode * 16 + record.speed, 1,
                     record.current_heat_temperature, record.current_auto_temperature,
                     record.current_dry_temperature, 0});
@@ -83,7 +84,7 @@ void setAcStatus(int subnet, int device, int acIndex, const AirConditionerRecord
 
 void setAcStatusNoChannel(int subnet, int device, const AirConditionerRecord &record)
 {
-    sendBusCommand(subnet, device, 0xE0EE,
+    sendBusCommand(subnet, device, Opcode::SetAcStatus,
                    {record.status, record.current_cool_temperature, record.mode * 16 + record.speed, 1,
                     record.current_heat_temperature, record.current_auto_temperature,
                     record.current_dry_temperature, 0});
@@ -91,7 +92,7 @@ void setAcStatusNoChannel(int subnet, int device, const AirConditionerRecord &re
 
 void readTemperatureSensor(int subnet, int device)
 {
-    sendBusCommand(subnet, device, 0xE3E7, {0});
+    sendBusCommand(subnet, device, Opcode::ReadTemperatureSensor, {0});
 }
 
 void sendAcPowerSwitch(int subnet, int device, int acIndex, int on)
@@ -142,12 +143,12 @@ void sendAcTemperatureSwitch(int subnet, int device, int acIndex, int mode, int 
 
 void readFloorHeatFunction(int subnet, int device, int fhIndex)
 {
-    sendWithOptionalIndex(subnet, device, 0xA13E, fhIndex);
+    sendWithOptionalIndex(subnet, device, Opcode::ReadFloorHeatFunction, fhIndex);
 }
 
 void readFloorHeatStatus(int subnet, int device, int fhIndex)
 {
-    sendWithOptionalIndex(subnet, device, 0x1944, fhIndex);
+    sendWithOptionalIndex(subnet, device, Opcode::ReadFloorHeatStatus, fhIndex);
 }
 
 void setFloorHeatPower(int subnet, int device, int fhIndex, int power)
@@ -162,17 +163,17 @@ void setFloorHeatTemperature(int subnet, int device, int fhIndex, int temperatur
 
 void readAcSchedule(int subnet, int device, int a, int b)
 {
-    sendBusCommand(subnet, device, 0x2024, {0x28, a, b});
+    sendBusCommand(subnet, device, Opcode::SettingsQuery, {0x28, a, b});
 }
 
 void readFloorHeatSchedule(int subnet, int device, int a, int b)
 {
-    sendBusCommand(subnet, device, 0x2024, {0x2A, a, b});
+    sendBusCommand(subnet, device, Opcode::SettingsQuery, {0x2A, a, b});
 }
 
 void writeAcSchedule(int subnet, int device, const quint8 *content, int n)
 {
-    sendBusCommand(subnet, device, 0x2024, content, n & 0xFF);
+    sendBusCommand(subnet, device, Opcode::SettingsQuery, content, n & 0xFF);
 }
 
 void writeFloorHeatSchedule(int subnet, int device, const quint8 *content, int n)
