@@ -1,7 +1,16 @@
 #include "core/lightcommands.h"
 
 #include "core/buscommand.h"
+#include "core/busreply.h"
 #include "core/opcodes.h"
+
+namespace {
+
+constexpr quint8 kSuccess = 0xF8;
+// The widest version field of the records holds 127 characters.
+constexpr int kVersionChars = 127;
+
+} // namespace
 
 void readDeviceVersion(int subnet, int device)
 {
@@ -46,4 +55,44 @@ void readLightSchedule(int subnet, int device, int page)
 void writeLightSchedule(int subnet, int device, const quint8 *content, int n)
 {
     sendBusCommand(subnet, device, Opcode::SettingsQuery, content, n);
+}
+
+std::optional<DeviceVersion> decodeVersionReply(const BusReply &reply)
+{
+    if (reply.opcode != Opcode::DeviceVersionReply)
+        return std::nullopt;
+    return DeviceVersion{reply.sourceType, reply.deviceText(kVersionChars)};
+}
+
+std::optional<LightLevelState> decodeLevelReply(const BusReply &reply)
+{
+    if (reply.opcode != Opcode::ChannelLevelReply || reply.contentByte(1) != kSuccess)
+        return std::nullopt;
+    return LightLevelState{reply.contentByte(0), reply.contentByte(2)};
+}
+
+std::optional<int> decodeChannelStatusReply(const BusReply &reply, int channel)
+{
+    if (reply.opcode != Opcode::ChannelStatusReply || channel > reply.contentByte(0))
+        return std::nullopt;
+    return reply.contentByte(channel);
+}
+
+std::optional<ColorLightState> decodeColorLightReply(const BusReply &reply)
+{
+    if ((reply.opcode != Opcode::SetColorLightReply && reply.opcode != Opcode::ReadColorLightReply)
+        || reply.contentByte(0) != kSuccess)
+        return std::nullopt;
+    ColorLightState state;
+    state.channel = reply.contentByte(1);
+    for (int i = 0; i < 3; ++i)
+        state.levels[i] = reply.contentByte(5 + i);
+    return state;
+}
+
+std::optional<SceneState> decodeSceneReply(const BusReply &reply)
+{
+    if (reply.opcode != Opcode::SceneReply)
+        return std::nullopt;
+    return SceneState{reply.contentByte(0), reply.contentByte(1)};
 }

@@ -259,8 +259,9 @@ private slots:
         const QString after = "1,28,1,2,20,21,23,19";
         const QByteArray fields = bytes({1, 28, 0x12, 0, 20, 21, 0, 23, 19, 0});
 
+        // The forms each reply is taken in are the decoders' (tst_replydecoders);
+        // here, what the tile makes of a decoded reply, by its control type.
         QTest::newRow("unit") << 0 << 1 << 5 << devicePacket(1, 30, 0xE121, bytes({1})) << "unit" << "1" << false;
-        // An empty unit reply has no unit to take; nothing is read from beyond it.
         QTest::newRow("empty unit reply") << 0 << 1 << 5 << devicePacket(1, 30, 0xE121, QByteArray()) << "unit"
                                           << "5" << false;
         QTest::newRow("unit of another device") << 0 << 1 << 5 << devicePacket(1, 31, 0xE121, bytes({1})) << "unit"
@@ -269,69 +270,49 @@ private slots:
         QTest::newRow("function, channel form")
             << 0 << 2 << 0 << devicePacket(1, 30, 0xE125, bytes({0xF8, 1, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0})) << "function"
             << "1_1_0_0_1_0_1_0" << false;
-        QTest::newRow("function, channel form of another index")
-            << 0 << 2 << 0 << devicePacket(1, 30, 0xE125, bytes({0xF8, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0})) << "function"
-            << noFunction << false;
-        QTest::newRow("function, channel form without success mark")
-            << 0 << 2 << 0 << devicePacket(1, 30, 0xE125, bytes({0, 1, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0})) << "function"
-            << noFunction << false;
-        QTest::newRow("function, channel form one byte short")
-            << 0 << 2 << 0 << devicePacket(1, 30, 0xE125, bytes({0xF8, 1, 1, 1, 0, 0, 1, 0, 1, 0, 1})) << "function"
-            << noFunction << false;
-        // Counted code lists; a code outside the list of modes is skipped.
+        // Counted code lists name only what is supported.
         QTest::newRow("function, plain form")
             << 0 << 1 << 0 << devicePacket(1, 30, 0xE125, bytes({2, 1, 3, 0, 0, 3, 0, 3, 9, 0, 0})) << "function"
             << "0_1_0_1_1_0_0_1" << false;
-        QTest::newRow("function, plain form of the wrong length")
+        QTest::newRow("function in another form")
             << 0 << 1 << 0 << devicePacket(1, 30, 0xE125, bytes({2, 1, 3, 0, 0, 3, 0, 3, 9, 0, 0, 0})) << "function"
             << noFunction << false;
         QTest::newRow("function to a type 1 unit")
             << 1 << 1 << 0 << devicePacket(1, 30, 0xE125, bytes({2, 1, 3, 0, 0, 3, 0, 3, 9, 0, 0})) << "function"
             << noFunction << false;
 
-        QTest::newRow("limits, channel form")
-            << 0 << 2 << 0 << devicePacket(1, 30, 0x1901, bytes({0xF8, 1, 16, 30, 17, 31, 18, 32, 0, 0})) << "limits"
-            << "16_17_18/30_31_32" << false;
-        QTest::newRow("limits, plain form") << 0 << 1 << 0
-                                            << devicePacket(1, 30, 0x1901, bytes({16, 30, 17, 31, 18, 32, 0, 0, 0}))
-                                            << "limits" << "16_17_18/30_31_32" << false;
-        QTest::newRow("limits, plain form for channel 2")
+        QTest::newRow("limits") << 0 << 2 << 0
+                                << devicePacket(1, 30, 0x1901, bytes({0xF8, 1, 16, 30, 17, 31, 18, 32, 0, 0}))
+                                << "limits" << "16_17_18/30_31_32" << false;
+        QTest::newRow("limits in another form")
             << 0 << 2 << 0 << devicePacket(1, 30, 0x1901, bytes({16, 30, 17, 31, 18, 32, 0, 0, 0})) << "limits"
             << noLimits << false;
+        QTest::newRow("limits to a type 1 unit")
+            << 1 << 1 << 0 << devicePacket(1, 30, 0x1901, bytes({16, 30, 17, 31, 18, 32, 0, 0, 0})) << "limits"
+            << "17_17_17/30_30_30" << false;
 
-        QTest::newRow("state, channel form") << 0 << 2 << 0 << devicePacket(1, 30, 0xE0ED, bytes({0xF8, 1}) + fields)
-                                             << "state" << after << true;
-        // The channel form also serves the first air conditioner.
-        QTest::newRow("state, channel form on channel 1")
-            << 0 << 1 << 0 << devicePacket(1, 30, 0xE0ED, bytes({0xF8, 0}) + fields) << "state" << after << true;
-        QTest::newRow("state, plain form") << 0 << 1 << 0 << devicePacket(1, 30, 0xE0ED, fields) << "state" << after
-                                           << true;
-        QTest::newRow("state, plain form for channel 2")
-            << 0 << 2 << 0 << devicePacket(1, 30, 0xE0ED, fields) << "state" << before << false;
-        QTest::newRow("state, channel form of another index")
-            << 0 << 2 << 0 << devicePacket(1, 30, 0xE0ED, bytes({0xF8, 0}) + fields) << "state" << before << false;
+        QTest::newRow("state") << 0 << 2 << 0 << devicePacket(1, 30, 0xE0ED, bytes({0xF8, 1}) + fields) << "state"
+                               << after << true;
+        QTest::newRow("state in another form") << 0 << 2 << 0 << devicePacket(1, 30, 0xE0ED, fields) << "state"
+                                               << before << false;
         QTest::newRow("state to a type 1 unit") << 1 << 1 << 0 << devicePacket(1, 30, 0xE0ED, fields) << "state"
-                                                << "1,26,0,2,24,22,25,27" << false;
-        QTest::newRow("set answer, channel form")
-            << 0 << 2 << 0 << devicePacket(1, 30, 0xE0EF, bytes({0xF8, 1}) + fields) << "state" << after << true;
-        QTest::newRow("set answer, channel 1") << 0 << 1 << 0 << devicePacket(1, 30, 0xE0EF, bytes({0xF8}) + fields)
-                                               << "state" << after << true;
-        QTest::newRow("set answer, channel form on channel 1")
-            << 0 << 1 << 0 << devicePacket(1, 30, 0xE0EF, bytes({0xF8, 0}) + fields) << "state" << before << false;
+                                                << before << false;
+        QTest::newRow("set answer") << 0 << 1 << 0 << devicePacket(1, 30, 0xE0EF, bytes({0xF8}) + fields) << "state"
+                                    << after << true;
+        QTest::newRow("set answer to a type 1 unit")
+            << 1 << 1 << 0 << devicePacket(1, 30, 0xE0EF, bytes({0xF8}) + fields) << "state" << before << false;
 
         QTest::newRow("room sensor") << 1 << 1 << 0 << devicePacket(1, 30, 0xE3E8, bytes({0, 0xFB})) << "room" << "-5"
                                      << true;
         QTest::newRow("room sensor, Fahrenheit unit") << 1 << 1 << 1 << devicePacket(1, 30, 0xE3E8, bytes({0, 0xFB}))
                                                       << "room" << "23" << true;
-        QTest::newRow("room sensor of another kind") << 1 << 1 << 0 << devicePacket(1, 30, 0xE3E8, bytes({1, 20}))
+        QTest::newRow("room sensor in another form") << 1 << 1 << 0 << devicePacket(1, 30, 0xE3E8, bytes({1, 20}))
                                                      << "room" << "24" << false;
-        QTest::newRow("room sensor without its value") << 1 << 1 << 0 << devicePacket(1, 30, 0xE3E8, bytes({0}))
-                                                       << "room" << "24" << false;
         QTest::newRow("room sensor to a type 0 unit") << 0 << 1 << 0 << devicePacket(1, 30, 0xE3E8, bytes({0, 20}))
                                                       << "room" << "24" << false;
     }
 
-    // Each reply is taken only in its own form: length, mark and index.
+    // A decoded reply lands in the record, as far as the control type takes it.
     void replyForms()
     {
         QFETCH(int, type);
