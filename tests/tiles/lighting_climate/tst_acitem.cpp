@@ -10,6 +10,7 @@
 #include "tests/frame/modaldialog.h"
 #include "tests/support/fakeairconditioner.h"
 #include "tests/support/fakecloudserver.h"
+#include "sendtimes.h"
 #include "tilebench.h"
 #include "tiles/lighting_climate/acitem.h"
 #include "tiles/lighting_climate/modespeed.h"
@@ -407,18 +408,24 @@ private slots:
     // Slider movements within a period give one command, one period after the last.
     void sliderSendsOnceAfterItSettles()
     {
-        PollingTile::setTimerPeriod(150);
+        // Long enough that an acknowledgement on a loaded machine still beats the resend.
+        constexpr int kPeriodMs = 500;
+        PollingTile::setTimerPeriod(kPeriodMs);
         m_bus->addDevice<FakeAirConditioner>(1, 30);
         ACItem tile(makeAc(0, 1), false);
         showTile(tile);
+        SendTimes sends;
         tile.slider()->setValue(23);
-        QTest::qWait(60);
+        // Time passes without an event loop, so no timer can fire between the two movements.
+        QThread::msleep(60);
+        const qint64 lastMove = sends.now();
         tile.slider()->setValue(24);
-        QTest::qWait(100);
-        QCOMPARE(TileBench::commands(*m_bus), QStringList());
         QTRY_VERIFY(tile.isRefreshFinished());
         QTest::qWait(30);
         QCOMPARE(TileBench::commands(*m_bus), QStringList{"setAcStatusNoChannel 1/30 1,24,0,2,22,25,27"});
+        QCOMPARE(sends.times().size(), 1);
+        QVERIFY2(sends.times().first() - lastMove >= minimumPeriodNs(kPeriodMs),
+                 qPrintable(QStringLiteral("sent %1 ns after the last movement").arg(sends.times().first() - lastMove)));
     }
 
     void giveUp_data()
@@ -506,8 +513,8 @@ private slots:
             << room + ",cool mode,setting temperature is 24" + kC + ",medium speed";
     }
 
-    // A universal-switch unit tells the panel switch by switch, 50 ms apart at
-    // the device, and keeps its state in its row.
+    // A universal-switch unit tells the panel switch by switch, 50 ms apart,
+    // and keeps its state in its row.
     void universalSwitches()
     {
         QFETCH(int, channel);
@@ -530,13 +537,24 @@ private slots:
 
         const AirConditionerRecord record = makeAc(1, channel, state);
         QVERIFY(insertClimateRow(record));
+        // What the device has received, read in its own thread.
+        const auto received = [bus, device] {
+            QList<FakeAirConditioner::Switch> list;
+            QMetaObject::invokeMethod(bus, [&list, device] { list = device->switches(); },
+                                      Qt::BlockingQueuedConnection);
+            return list;
+        };
+        QList<qint64> sentAt;
         {
+            SendTimes sends;
             ACItem tile(record, false);
             showTile(tile);
             action(tile);
-            QTest::qWait(150);
+            QTRY_COMPARE(received().size(), switches.size());
+            QTest::qWait(50);
+            sentAt = sends.times();
         }
-        const QList<FakeAirConditioner::Switch> got = device->switches();
+        const QList<FakeAirConditioner::Switch> got = received();
         QMetaObject::invokeMethod(bus, [bus] { delete bus; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
@@ -545,11 +563,13 @@ private slots:
         for (const FakeAirConditioner::Switch &s : got)
             numbers << s.number;
         QCOMPARE(numbers, switches);
-        // Sent 50 ms apart; a busy machine may wake the device's thread late for
-        // one of them, so the bound leaves room, yet a burst (< 1 ms) fails.
-        for (int i = 1; i < got.size(); ++i) {
-            const qint64 gap = got[i].atMs - got[i - 1].atMs;
-            QVERIFY2(gap >= 25 && gap < 250, qPrintable(QStringLiteral("gap %1 ms").arg(gap)));
+        // Sent at least 50 ms apart, so a burst fails; how late the device's
+        // thread wakes on a busy machine does not count.
+        QCOMPARE(sentAt.size(), switches.size());
+        for (int i = 1; i < sentAt.size(); ++i) {
+            const qint64 gap = sentAt[i] - sentAt[i - 1];
+            QVERIFY2(gap >= qint64(ACItem::kSwitchPauseMs) * 1000000,
+                     qPrintable(QStringLiteral("gap %1 ns").arg(gap)));
         }
         QCOMPARE(logRows(), QStringList{sentence});
     }

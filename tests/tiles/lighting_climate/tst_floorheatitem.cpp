@@ -7,10 +7,13 @@
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialslider.h"
 #include "tests/support/fakefloorheat.h"
+#include "sendtimes.h"
 #include "tilebench.h"
 #include "tiles/lighting_climate/floorheatitem.h"
 
 #include <QtTest>
+
+#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -23,6 +26,8 @@ Q_DECLARE_METATYPE(Tweak)
 namespace {
 
 const QString kC = QStringLiteral("\u00B0C");
+// Long enough that an acknowledgement on a loaded machine still beats the resend.
+constexpr int kCommandPeriodMs = 500;
 const QString kF = QStringLiteral("\u00B0F");
 
 AirConditionerRecord makeHeating(int channel, const Tweak &tweak = {})
@@ -207,18 +212,24 @@ private slots:
         QFETCH(bool, slider);
         QFETCH(QByteArray, content);
         QFETCH(QString, state);
-        PollingTile::setTimerPeriod(150);
+        PollingTile::setTimerPeriod(kCommandPeriodMs);
         addHeating(channel - 1);
         const AirConditionerRecord record = makeHeating(channel);
         QVERIFY(insertClimateRow(record));
         FloorHeatItem tile(record, false);
         showTile(tile);
+        SendTimes sends;
         if (slider) {
             tile.slider()->setValue(22);
-            QTest::qWait(60);
+            // Time passes without an event loop, so no timer can fire between the two movements.
+            QThread::msleep(60);
+            const qint64 lastMove = sends.now();
             tile.slider()->setValue(23);
-            QTest::qWait(100);
-            QCOMPARE(m_bus->received().size(), 0);
+            QTRY_VERIFY(tile.isRefreshFinished());
+            QVERIFY(!sends.times().isEmpty());
+            QVERIFY2(sends.times().first() - lastMove >= minimumPeriodNs(kCommandPeriodMs),
+                     qPrintable(QStringLiteral("sent %1 ns after the last movement")
+                                    .arg(sends.times().first() - lastMove)));
         } else {
             QTest::mousePress(tile.powerIcon(), Qt::LeftButton);
         }
