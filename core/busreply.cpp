@@ -12,9 +12,9 @@ constexpr int kContentStart = 25;
 
 } // namespace
 
-quint8 BusReply::c(int k) const
+quint8 BusReply::contentByte(int k) const
 {
-    if (!frame || k < 0 || k >= n || kContentStart + qint64(k) >= size)
+    if (!frame || k < 0 || k >= contentLength || kContentStart + qint64(k) >= size)
         return 0;
     return frame[kContentStart + k];
 }
@@ -26,7 +26,7 @@ bool BusReply::isFrom(int subnet, int device) const
 
 QByteArray BusReply::deviceText(int maxBytes) const
 {
-    const int length = int(std::min<qint64>({qint64(n), qint64(maxBytes), size - kContentStart}));
+    const int length = int(std::min<qint64>({qint64(contentLength), qint64(maxBytes), size - kContentStart}));
     if (length <= 0)
         return QByteArray();
     // Printable bytes are never 0, so the copy ends at its first zero byte.
@@ -45,7 +45,7 @@ bool readBusReply(const quint8 *frame, qint64 size, BusReply &reply)
     reply.sourceDevice = frame[18];
     reply.sourceType = BusFrame::readU16(frame + 19);
     reply.opcode = BusFrame::readU16(frame + 21);
-    reply.n = std::max(0, int(frame[16]) - 11);
+    reply.contentLength = std::max(0, int(frame[16]) - 11);
     return true;
 }
 

@@ -16,10 +16,10 @@ struct BusReply
     quint8 sourceDevice = 0;
     quint16 sourceType = 0;
     quint16 opcode = 0;
-    int n = 0;  // content bytes: the length byte less 11 (never below 0)
+    int contentLength = 0;  // content bytes: the length byte less 11 (never below 0)
 
     // Content byte k (packet byte 25 + k); 0 beyond the content.
-    quint8 c(int k) const;
+    quint8 contentByte(int k) const;
     bool isFrom(int subnet, int device) const;
     // The content as a device's text: printable ASCII up to the first other
     // byte, at most maxBytes of it; empty when the content is all 0xFF.

@@ -1,13 +1,14 @@
 #include "core/gatewaycommands.h"
 
 #include "core/buscommand.h"
+#include "core/opcodes.h"
 #include "core/busframe.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr quint16 kSettingsQuery = 0x2024;
+constexpr quint16 kSettingsQuery = Opcode::SettingsQuery;
 
 } // namespace
 
@@ -52,7 +53,7 @@ void broadcastProjectTransferRequest(int code, const QString &address, int port)
     BusFrame::writeU16(content + 1, quint16(code));
     dottedQuadBytes(address, content + 3);
     BusFrame::writeU16(content + 7, quint16(port));
-    sendBusCommand(255, 255, 0x2025, content, sizeof content);
+    sendBusCommand(255, 255, Opcode::SettingsReply, content, sizeof content);
 }
 
 void queryProjectTransfer()

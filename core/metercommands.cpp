@@ -1,10 +1,11 @@
 #include "core/metercommands.h"
 
 #include "core/buscommand.h"
+#include "core/opcodes.h"
 
 namespace {
 
-constexpr quint16 kMeterQuery = 0x2010;
+constexpr quint16 kMeterQuery = Opcode::MeterQuery;
 
 } // namespace
 
@@ -80,10 +81,10 @@ void readMeterVChannel(int subnet, int device, int i, int r)
 
 void readEnergyChannelTable(int subnet, int device)
 {
-    sendBusCommand(subnet, device, 0x2024, {0x34});
+    sendBusCommand(subnet, device, Opcode::SettingsQuery, {0x34});
 }
 
 void readEnergyConsumption(int subnet, int device, int channel, int annual)
 {
-    sendBusCommand(subnet, device, 0x2024, {annual != 0 ? 0x32 : 0x30, channel - 1, 0});
+    sendBusCommand(subnet, device, Opcode::SettingsQuery, {annual != 0 ? 0x32 : 0x30, channel - 1, 0});
 }

@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "core/buscommand.h"
+#include "core/opcodes.h"
 #include "core/busframe.h"
 #include "core/climatecommands.h"
 #include "core/globals.h"
@@ -9,22 +10,22 @@
 
 void readSecurityMode(int subnet, int device, int area)
 {
-    sendBusCommand(subnet, device, 0x011E, {area});
+    sendBusCommand(subnet, device, Opcode::ReadSecurityMode, {area});
 }
 
 void setSecurityMode(int subnet, int device, int area, int mode)
 {
     if (mode == 0)
-        sendBusCommand(subnet, device, 0x010C, {area, 0, 0x20, 0});
+        sendBusCommand(subnet, device, Opcode::SetSecurityPanic, {area, 0, 0x20, 0});
     else if (mode == 4)
-        sendBusCommand(subnet, device, 0x010C, {area, 4, 0, 0});
+        sendBusCommand(subnet, device, Opcode::SetSecurityPanic, {area, 4, 0, 0});
     else
-        sendBusCommand(subnet, device, 0x0104, {area, mode, 0, 0});
+        sendBusCommand(subnet, device, Opcode::ArmSecurity, {area, mode, 0, 0});
 }
 
 void readSensorStatus(int subnet, int device)
 {
-    sendBusCommand(subnet, device, 0x012C, {});
+    sendBusCommand(subnet, device, Opcode::ReadSensorStatus, {});
 }
 
 void requestSecurityLogs(int subnet, int device, int page, int count)
@@ -37,7 +38,7 @@ void requestSecurityLogs(int subnet, int device, int page, int count)
 
 void readAnalogInput(int subnet, int device)
 {
-    sendBusCommand(subnet, device, 0xEF00, {});
+    sendBusCommand(subnet, device, Opcode::ReadAnalogInput, {});
 }
 
 void readVoqAnalogInput(int subnet, int device)
@@ -57,12 +58,12 @@ void readVoqDryContact(int subnet, int device)
 
 void readVoqRelayStatus(int subnet, int device)
 {
-    sendBusCommand(subnet, device, 0x0033, {});
+    sendBusCommand(subnet, device, Opcode::ReadChannelStatus, {});
 }
 
 void readHealthSensor(int subnet, int device)
 {
-    sendBusCommand(subnet, device, 0x2024, {0x14, 0x00});
+    sendBusCommand(subnet, device, Opcode::SettingsQuery, {0x14, 0x00});
 }
 
 void readWaterTemperature(int subnet, int device)
@@ -72,7 +73,7 @@ void readWaterTemperature(int subnet, int device)
 
 void readWaterTankLevel(int subnet, int device, int channel)
 {
-    sendBusCommand(subnet, device, 0x2024, {0x60, channel});
+    sendBusCommand(subnet, device, Opcode::SettingsQuery, {0x60, channel});
 }
 
 void readWaterPumpStatus(int subnet, int device, int channel)
@@ -87,5 +88,5 @@ void setWaterPump(int subnet, int device, int channel, int level)
 
 void readMeterReading(int subnet, int device)
 {
-    sendBusCommand(subnet, device, 0xDA00, {});
+    sendBusCommand(subnet, device, Opcode::ReadMeterReading, {});
 }

@@ -2,13 +2,14 @@
 
 #include "core/broadcastsocket.h"
 #include "core/buscommand.h"
+#include "core/opcodes.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace {
 
-constexpr quint16 kWeatherQuery = 0x2020;
+constexpr quint16 kWeatherQuery = Opcode::WeatherQuery;
 
 QByteArray text(const char (&field)[128])
 {

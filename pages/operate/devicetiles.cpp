@@ -1,8 +1,9 @@
 #include "pages/operate/devicetiles.h"
 
 #include "pages/operate/devicecategory.h"
+#include "storage/climaterows.h"
+#include "storage/lightrows.h"
 #include "tiles/lighting_climate/acitem.h"
-#include "tiles/lighting_climate/devicerecords.h"
 #include "tiles/lighting_climate/floorheatitem.h"
 #include "tiles/lighting_climate/lightitem.h"
 

@@ -26,7 +26,7 @@ QStringList walk(QByteArray buffer)
     forEachPacketForMe(reinterpret_cast<const quint8 *>(buffer.constData()), buffer.size(),
                        [&seen](const BusReply &reply) {
                            seen << QStringLiteral("%1:%2:%3").arg(reply.sourceDevice).arg(reply.opcode, 4, 16,
-                                                                                          QLatin1Char('0')).arg(reply.n);
+                                                                                          QLatin1Char('0')).arg(reply.contentLength);
                        });
     return seen;
 }
@@ -76,11 +76,11 @@ private slots:
         QByteArray buffer = packet(20, 0xE121, QByteArray()) + packet(21, 0xE121, "\x07\x07");
         BusReply reply;
         QVERIFY(readBusReply(reinterpret_cast<const quint8 *>(buffer.constData()), buffer.size(), reply));
-        QCOMPARE(reply.n, 0);
+        QCOMPARE(reply.contentLength, 0);
         QCOMPARE(reply.size, qint64(27));
         for (int k = 0; k < 4; ++k)
-            QCOMPARE(reply.c(k), quint8(0));
-        QCOMPARE(reply.c(-1), quint8(0));
+            QCOMPARE(reply.contentByte(k), quint8(0));
+        QCOMPARE(reply.contentByte(-1), quint8(0));
     }
 
     void deviceText_data()

@@ -1,13 +1,12 @@
 #include "tiles/lighting_climate/acitem.h"
 
 #include "core/broadcastsocket.h"
-#include "core/busreply.h"
 #include "core/climatecommands.h"
 #include "core/conversions.h"
 #include "core/fixedtext.h"
-#include "core/lightcommands.h"
 #include "frame/sliderctrl.h"
 #include "material/qtmateriallabel.h"
+#include "storage/climaterows.h"
 #include "tiles/lighting_climate/climatetext.h"
 #include "tiles/lighting_climate/modespeed.h"
 #include "tiles/lighting_climate/modespeeditem.h"
@@ -18,14 +17,6 @@
 #include <QThread>
 
 namespace {
-
-constexpr quint16 kUnitAnswer = 0xE121;
-constexpr quint16 kFunctionAnswer = 0xE125;
-constexpr quint16 kLimitsAnswer = 0x1901;
-constexpr quint16 kStateAnswer = 0xE0ED;
-constexpr quint16 kSetStateAnswer = 0xE0EF;
-constexpr quint16 kSensorAnswer = 0xE3E8;
-constexpr quint8 kSuccess = 0xF8;
 
 enum ControlType { OwnCommands = 0, UniversalSwitches = 1 };
 
@@ -54,7 +45,7 @@ QString ACItem::logKey() const
     return QStringLiteral("ac_%1");
 }
 
-void ACItem::clearReadProgress()
+void ACItem::clearProgress()
 {
     m_unitRead = false;
     m_functionRead = false;
@@ -80,15 +71,6 @@ int ACItem::setTemperature() const
     return const_cast<ACItem *>(this)->setTemperature();
 }
 
-QString ACItem::setTemperatureColumn() const
-{
-    if (m_record.mode == AcModeHeat)
-        return QStringLiteral("current_heat_temperature");
-    if (m_record.mode == AcModeAuto)
-        return QStringLiteral("current_auto_temperature");
-    return QStringLiteral("current_cool_temperature");
-}
-
 void ACItem::sendRead()
 {
     const AirConditionerRecord &r = m_record;
@@ -97,9 +79,9 @@ void ACItem::sendRead()
         setFinished();
         return;
     }
-    if (!versionRead()) {
-        readDeviceVersion(r.subnet_id, r.device_id);
-    } else if (!m_unitRead) {
+    if (sendVersionRead())
+        return;
+    if (!m_unitRead) {
         readTemperatureUnit(r.subnet_id, r.device_id);
     } else if (r.air_conditioner_type == UniversalSwitches) {
         readTemperatureSensor(r.subnet_id, r.device_id);
@@ -136,141 +118,89 @@ void ACItem::sendCommand()
 
 void ACItem::handleDeviceReply(const BusReply &reply)
 {
-    const bool ownCommands = m_record.air_conditioner_type == OwnCommands;
-    const quint8 index = quint8(acIndex());
-    switch (reply.opcode) {
-    case kUnitAnswer:
-        // An empty reply carries no unit.
-        if (reply.n < 1)
-            return;
-        m_record.temperature_unit = reply.c(0);
-        m_unitRead = true;
-        resetTries();
-        updateRow({QStringLiteral("temperature_unit")}, {m_record.temperature_unit});
-        if (!finished())
-            sendRead();
-        break;
-    case kFunctionAnswer:
-        if (ownCommands)
-            takeFunction(reply);
-        break;
-    case kLimitsAnswer:
-        if (ownCommands)
-            takeLimits(reply);
-        break;
-    case kStateAnswer:
-        if (!ownCommands || m_record.channel < 1)
-            return;
-        if (reply.c(0) == kSuccess && reply.c(1) == index && reply.n == 12)
-            takeState(reply, 2);
-        else if (m_record.channel == 1 && reply.n == 10)
-            takeState(reply, 0);
-        break;
-    case kSetStateAnswer:
-        if (!ownCommands)
-            return;
-        if (usesChannelForm()) {
-            if (reply.c(0) == kSuccess && reply.c(1) == index && reply.n == 12)
-                takeState(reply, 2);
-        } else if (m_record.channel == 1 && reply.c(0) == kSuccess && reply.n == 11) {
-            takeState(reply, 1);
-        }
-        break;
-    case kSensorAnswer:
-        if (m_record.air_conditioner_type != UniversalSwitches || reply.n < 2 || reply.c(0) != 0)
-            return;
-        m_record.room_temperature = qint8(reply.c(1));
-        if (m_record.temperature_unit > 0)
-            m_record.room_temperature = celsiusToFahrenheit(m_record.room_temperature);
-        setFinished();
-        resetTries();
-        updateRow({QStringLiteral("room_temperature")}, {m_record.room_temperature});
-        updateStatus();
-        break;
-    default:
-        break;
+    const int channel = m_record.channel;
+    const int type = m_record.air_conditioner_type;
+    if (const auto unit = decodeTemperatureUnitReply(reply)) {
+        takeUnit(*unit);
+    } else if (const auto function = decodeAcFunctionReply(reply, channel)) {
+        if (type == OwnCommands)
+            takeFunction(*function);
+    } else if (const auto limits = decodeAcLimitsReply(reply, channel)) {
+        if (type == OwnCommands)
+            takeLimits(*limits);
+    } else if (const auto state = decodeAcStateReply(reply, channel)) {
+        if (type == OwnCommands)
+            takeState(*state);
+    } else if (const auto room = decodeTemperatureSensorReply(reply)) {
+        if (type == UniversalSwitches)
+            takeRoomTemperature(*room);
     }
 }
 
-void ACItem::takeFunction(const BusReply &reply)
+void ACItem::takeUnit(int unit)
+{
+    m_record.temperature_unit = unit;
+    m_unitRead = true;
+    storeTemperatureUnit(m_record);
+    readAnswered();
+}
+
+void ACItem::takeFunction(const AcFunctionState &function)
 {
     AirConditionerRecord &r = m_record;
     qint32 *const fans[] = {&r.fan_auto, &r.fan_high, &r.fan_medium, &r.fan_low};
     qint32 *const modes[] = {&r.mode_cool, &r.mode_heat, &r.mode_fan, &r.mode_auto, &r.mode_dry};
-    if (usesChannelForm()) {
-        if (reply.c(0) != kSuccess || reply.c(1) != quint8(acIndex()) || reply.n != 12)
-            return;
-        qint32 *const fields[] = {fans[0], fans[1], fans[2], fans[3], modes[0], modes[1], modes[2], modes[3], modes[4]};
-        for (int i = 0; i < 9; ++i)
-            *fields[i] = reply.c(2 + i);
-    } else if (r.channel == 1 && reply.n == 11) {
-        // Counted lists of the supported codes: fan speeds from byte 1 (room
-        // for four), modes from byte 6 (room for five).
-        for (int i = 0; i < std::min<int>(reply.c(0), 4); ++i) {
-            const int code = reply.c(1 + i);
-            if (code <= FanSpeedLow)
-                *fans[code] = 1;
-        }
-        for (int i = 0; i < std::min<int>(reply.c(5), 5); ++i) {
-            const int code = reply.c(6 + i);
-            if (code <= AcModeDry)
-                *modes[code] = 1;
-        }
-    } else {
-        return;
+    // A listed form names only what is supported; what it leaves out stays as it was.
+    for (int i = 0; i < 4; ++i) {
+        if (!function.listed || function.fans[i])
+            *fans[i] = function.fans[i];
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (!function.listed || function.modes[i])
+            *modes[i] = function.modes[i];
     }
     copyToField(r.function, functionText(r));
     m_functionRead = true;
-    resetTries();
-    updateRow({QStringLiteral("function")}, {fieldText(r.function)});
-    if (!finished())
-        sendRead();
+    storeAcFunction(r);
+    readAnswered();
 }
 
-void ACItem::takeLimits(const BusReply &reply)
+void ACItem::takeLimits(const AcLimitsState &limits)
 {
-    int first = 0;
-    if (usesChannelForm()) {
-        if (reply.c(0) != kSuccess || reply.c(1) != quint8(acIndex()) || reply.n != 10)
-            return;
-        first = 2;
-    } else if (m_record.channel != 1 || reply.n != 9) {
-        return;
-    }
     // Low and high of cool, heat and auto, in turn.
-    copyToField(m_record.low_limit, QStringLiteral("%1_%2_%3")
-                                        .arg(reply.c(first))
-                                        .arg(reply.c(first + 2))
-                                        .arg(reply.c(first + 4)));
-    copyToField(m_record.high_limit, QStringLiteral("%1_%2_%3")
-                                         .arg(reply.c(first + 1))
-                                         .arg(reply.c(first + 3))
-                                         .arg(reply.c(first + 5)));
+    copyToField(m_record.low_limit,
+                QStringLiteral("%1_%2_%3").arg(limits.low[0]).arg(limits.low[1]).arg(limits.low[2]));
+    copyToField(m_record.high_limit,
+                QStringLiteral("%1_%2_%3").arg(limits.high[0]).arg(limits.high[1]).arg(limits.high[2]));
     m_limitsRead = true;
-    resetTries();
-    updateRow({QStringLiteral("low_limit"), QStringLiteral("high_limit")},
-              {fieldText(m_record.low_limit), fieldText(m_record.high_limit)});
-    if (!finished())
-        sendRead();
+    storeAcLimits(m_record);
+    readAnswered();
 }
 
-void ACItem::takeState(const BusReply &reply, int first)
+void ACItem::takeState(const AcState &state)
 {
     AirConditionerRecord &r = m_record;
-    r.status = reply.c(first);
-    r.current_cool_temperature = reply.c(first + 1);
-    r.mode = reply.c(first + 2) >> 4;
-    r.speed = reply.c(first + 2) & 0x0F;
-    r.room_temperature = reply.c(first + 4);
-    r.current_heat_temperature = reply.c(first + 5);
-    r.current_auto_temperature = reply.c(first + 7);
-    r.current_dry_temperature = reply.c(first + 8);
-    updateRow({QStringLiteral("status"), QStringLiteral("current_cool_temperature"), QStringLiteral("mode"),
-               QStringLiteral("speed"), QStringLiteral("room_temperature"), QStringLiteral("current_heat_temperature"),
-               QStringLiteral("current_auto_temperature"), QStringLiteral("current_dry_temperature")},
-              {r.status, r.current_cool_temperature, r.mode, r.speed, r.room_temperature, r.current_heat_temperature,
-               r.current_auto_temperature, r.current_dry_temperature});
+    r.status = state.status;
+    r.current_cool_temperature = state.coolTemperature;
+    r.mode = state.mode;
+    r.speed = state.speed;
+    r.room_temperature = state.roomTemperature;
+    r.current_heat_temperature = state.heatTemperature;
+    r.current_auto_temperature = state.autoTemperature;
+    r.current_dry_temperature = state.dryTemperature;
+    storeAcState(r);
     stateReported();
+}
+
+void ACItem::takeRoomTemperature(int temperature)
+{
+    m_record.room_temperature = temperature;
+    if (m_record.temperature_unit > 0)
+        m_record.room_temperature = celsiusToFahrenheit(m_record.room_temperature);
+    setFinished();
+    resetTries();
+    storeRoomTemperature(m_record);
+    updateStatus();
 }
 
 void ACItem::showSetting()
@@ -415,7 +345,7 @@ void ACItem::switchPower()
             sendAcTemperatureSwitch(r.subnet_id, r.device_id, acIndex(), r.mode, setTemperature());
         }
     }
-    updateRow({QStringLiteral("status")}, {r.status});
+    storeClimateStatus(r);
     writeStatusLog();
 }
 
@@ -427,7 +357,7 @@ void ACItem::switchMode()
         pauseBetweenSwitches();
         sendAcTemperatureSwitch(r.subnet_id, r.device_id, acIndex(), r.mode, setTemperature());
     }
-    updateRow({QStringLiteral("mode")}, {r.mode});
+    storeAcMode(r);
     writeStatusLog();
 }
 
@@ -436,7 +366,7 @@ void ACItem::switchSpeed()
     const AirConditionerRecord &r = m_record;
     if (modeHasSetting())
         sendAcFanSwitch(r.subnet_id, r.device_id, acIndex(), r.mode, r.speed);
-    updateRow({QStringLiteral("speed")}, {r.speed});
+    storeAcSpeed(r);
     writeStatusLog();
 }
 
@@ -445,7 +375,7 @@ void ACItem::switchTemperature()
     const AirConditionerRecord &r = m_record;
     if (modeHasSetting()) {
         sendAcTemperatureSwitch(r.subnet_id, r.device_id, acIndex(), r.mode, setTemperature());
-        updateRow({setTemperatureColumn()}, {setTemperature()});
+        storeAcSetTemperature(r);
     }
     writeStatusLog();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/climatecommands.h"
 #include "tiles/lighting_climate/climatetile.h"
 
 class ModeSpeedItem;
@@ -32,7 +33,7 @@ protected:
     void sendRead() override;
     void sendCommand() override;
     void handleDeviceReply(const BusReply &reply) override;
-    void clearReadProgress() override;
+    void clearProgress() override;
     void powerPressed() override;
     void showSetting() override;
     QString statusSentence(int &logType) const override;
@@ -45,12 +46,12 @@ private:
     bool modeHasSetting() const;
     int &setTemperature();
     int setTemperature() const;
-    QString setTemperatureColumn() const;
-    void takeFunction(const BusReply &reply);
-    void takeLimits(const BusReply &reply);
-    // A state reply (0xE0ED or 0xE0EF) whose fields start at content byte `first`.
-    void takeState(const BusReply &reply, int first);
-    void readDone();
+    // The decoded replies.
+    void takeUnit(int unit);
+    void takeFunction(const AcFunctionState &function);
+    void takeLimits(const AcLimitsState &limits);
+    void takeState(const AcState &state);
+    void takeRoomTemperature(int temperature);
 
     // Universal-switch sequences of a type-1 air conditioner.
     void switchPower();

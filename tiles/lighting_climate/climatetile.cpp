@@ -3,10 +3,11 @@
 #include "core/busreply.h"
 #include "core/conversions.h"
 #include "core/fixedtext.h"
+#include "core/lightcommands.h"
 #include "frame/dialoglook.h"
 #include "frame/sliderctrl.h"
 #include "material/qtmateriallabel.h"
-#include "storage/cppsqlite3db.h"
+#include "storage/climaterows.h"
 #include "storage/eventlog.h"
 #include "storage/projectlist.h"
 
@@ -14,14 +15,6 @@
 #include <QGridLayout>
 #include <QPainter>
 #include <QPixmap>
-
-namespace {
-
-constexpr quint16 kVersionAnswer = 0xEFFE;
-// The version field holds 127 bytes and the terminator.
-constexpr int kVersionChars = int(sizeof(AirConditionerRecord::version)) - 1;
-
-} // namespace
 
 ClimateTile::ClimateTile(AirConditionerRecord record, bool inOverlay, QWidget *parent)
     : PollingTile(inOverlay, parent)
@@ -110,38 +103,29 @@ void ClimateTile::stateReported()
     writeStatusLog();
 }
 
-void ClimateTile::handleReply(const BusReply &reply)
+void ClimateTile::readAnswered()
 {
-    if (!reply.isFrom(m_record.subnet_id, m_record.device_id))
-        return;
-    if (reply.opcode != kVersionAnswer) {
-        handleDeviceReply(reply);
-        return;
-    }
-    m_record.original_type = reply.sourceType;
-    copyToField(m_record.version, QString::fromLatin1(reply.deviceText(kVersionChars)));
-    m_versionRead = true;
     resetTries();
-    updateRow({QStringLiteral("original_type"), QStringLiteral("version")},
-              {m_record.original_type, fieldText(m_record.version)});
     if (!finished())
         sendRead();
 }
 
-void ClimateTile::clearProgress()
+void ClimateTile::handleReply(const BusReply &reply)
 {
-    m_versionRead = false;
-    clearReadProgress();
+    if (reply.isFrom(m_record.subnet_id, m_record.device_id))
+        handleDeviceReply(reply);
 }
 
-void ClimateTile::updateRow(const QStringList &columns, const QVariantList &values)
+QList<PollingTile::VersionSource> ClimateTile::versionSources() const
 {
-    QStringList assignments;
-    for (const QString &column : columns)
-        assignments << column + QLatin1String("=?");
-    g_cppSQLite3DB.execSql(QStringLiteral("update tbl_air_conditioner set %1 where air_conditioner_no=? and room_id=?")
-                               .arg(assignments.join(QLatin1Char(','))),
-                           QVariantList(values) << m_record.air_conditioner_no << m_record.room_id);
+    return {{0, m_record.subnet_id, m_record.device_id}};
+}
+
+void ClimateTile::takeVersion(int, const DeviceVersion &version)
+{
+    m_record.original_type = version.type;
+    copyToField(m_record.version, QString::fromLatin1(version.text));
+    storeClimateVersion(m_record);
 }
 
 QString ClimateTile::roomTemperatureSentence() const

@@ -3,9 +3,7 @@
 #include "core/airconditionerrecord.h"
 #include "tiles/lighting_climate/pollingtile.h"
 
-#include <QStringList>
 #include <QTimer>
-#include <QVariantList>
 
 class QGridLayout;
 class QtMaterialLabel;
@@ -47,13 +45,13 @@ protected:
     // The tile's grid, holding the header at row 0 and the set temperature at row 1.
     QGridLayout *tileGrid() const { return m_grid; }
 
-    // Replies of the device's own address only; the model and firmware answer
-    // is handled here, every other one by the tile.
+    // Replies of the device's own address only, handed to handleDeviceReply.
     void handleReply(const BusReply &reply) final;
     virtual void handleDeviceReply(const BusReply &reply) = 0;
-    void clearProgress() final;
-    virtual void clearReadProgress() = 0;
-    bool versionRead() const { return m_versionRead; }
+    // The device's model and firmware, read first in every refresh, kept in
+    // the record and its row.
+    QList<VersionSource> versionSources() const final;
+    void takeVersion(int slot, const DeviceVersion &version) final;
     QString deviceName() const override;
 
     // The power icon was pressed.
@@ -71,8 +69,8 @@ protected:
     virtual void showSetting() = 0;
     // A reply told the device's state: the refresh is done, shown and logged.
     void stateReported();
-    // One update of the device's row, addressed by its number and room.
-    void updateRow(const QStringList &columns, const QVariantList &values);
+    // A reply answered one read of the chain: the next goes out at once.
+    void readAnswered();
 
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -82,7 +80,6 @@ protected:
     QTimer m_updateTimer;
 
 private:
-    bool m_versionRead = false;
     QGridLayout *m_grid = nullptr;
     QtMaterialLabel *m_name = nullptr;
     QtMaterialLabel *m_powerIcon = nullptr;

@@ -1,25 +1,12 @@
 #include "tiles/lighting_climate/floorheatitem.h"
 
 #include "core/broadcastsocket.h"
-#include "core/busreply.h"
 #include "core/climatecommands.h"
 #include "core/fixedtext.h"
-#include "core/lightcommands.h"
 #include "frame/sliderctrl.h"
 #include "material/qtmateriallabel.h"
+#include "storage/climaterows.h"
 #include "tiles/lighting_climate/climatetext.h"
-
-namespace {
-
-constexpr quint16 kLimitsAnswer = 0xA13F;
-constexpr quint16 kStateAnswer = 0x1945;
-constexpr quint16 kSetAnswer = 0xE3D9;
-constexpr quint8 kSuccess = 0xF8;
-constexpr quint8 kIndexedSet = 0x23;
-constexpr quint8 kPowerKind = 0x14;
-constexpr quint8 kTemperatureKind = 0x18;
-
-} // namespace
 
 FloorHeatItem::FloorHeatItem(AirConditionerRecord record, bool inOverlay, QWidget *parent)
     : ClimateTile(record, inOverlay, parent)
@@ -33,7 +20,7 @@ QString FloorHeatItem::logKey() const
     return QStringLiteral("fh_%1");
 }
 
-void FloorHeatItem::clearReadProgress()
+void FloorHeatItem::clearProgress()
 {
     m_limitsRead = false;
     m_temperatureCommand = false;
@@ -42,9 +29,9 @@ void FloorHeatItem::clearReadProgress()
 void FloorHeatItem::sendRead()
 {
     const AirConditionerRecord &r = m_record;
-    if (!versionRead())
-        readDeviceVersion(r.subnet_id, r.device_id);
-    else if (!m_limitsRead)
+    if (sendVersionRead())
+        return;
+    if (!m_limitsRead)
         readFloorHeatFunction(r.subnet_id, r.device_id, fhIndex());
     else
         readFloorHeatStatus(r.subnet_id, r.device_id, fhIndex());
@@ -61,76 +48,48 @@ void FloorHeatItem::sendCommand()
 
 void FloorHeatItem::handleDeviceReply(const BusReply &reply)
 {
-    AirConditionerRecord &r = m_record;
-    const bool indexed = r.channel > 1;
-    switch (reply.opcode) {
-    case kLimitsAnswer: {
-        int first = 0;
-        if (indexed && reply.c(0) == quint8(fhIndex()) && reply.c(1) == kSuccess && reply.n == 6)
-            first = 2;
-        else if (r.channel == 1 && reply.c(0) == kSuccess && reply.n == 5)
-            first = 1;
-        else
-            return;
-        copyToField(r.low_limit, QString::number(reply.c(first)));
-        copyToField(r.high_limit, QString::number(reply.c(first + 1)));
-        copyToField(r.function, QStringLiteral("0"));
-        m_limitsRead = true;
-        resetTries();
-        updateRow({QStringLiteral("function"), QStringLiteral("low_limit"), QStringLiteral("high_limit")},
-                  {QStringLiteral("0"), fieldText(r.low_limit), fieldText(r.high_limit)});
-        if (!finished())
-            sendRead();
-        break;
+    const int channel = m_record.channel;
+    if (const auto limits = decodeFloorHeatLimitsReply(reply, channel))
+        takeLimits(*limits);
+    else if (const auto state = decodeFloorHeatStateReply(reply, channel))
+        takeState(*state);
+    else if (const auto setting = decodeFloorHeatSetReply(reply, channel))
+        takeSetting(*setting);
+}
+
+void FloorHeatItem::takeLimits(const FloorHeatLimits &limits)
+{
+    copyToField(m_record.low_limit, QString::number(limits.low));
+    copyToField(m_record.high_limit, QString::number(limits.high));
+    copyToField(m_record.function, QStringLiteral("0"));
+    m_limitsRead = true;
+    storeFloorHeatLimits(m_record);
+    readAnswered();
+}
+
+void FloorHeatItem::takeState(const FloorHeatState &state)
+{
+    m_record.temperature_unit = state.temperatureUnit;
+    m_record.room_temperature = state.roomTemperature;
+    m_record.status = state.status;
+    // The heating mode only picks which of its four set temperatures is shown.
+    if (state.setTemperature)
+        m_record.current_temperature = *state.setTemperature;
+    storeFloorHeatState(m_record);
+    stateReported();
+}
+
+void FloorHeatItem::takeSetting(const FloorHeatSetting &setting)
+{
+    // An answer changes only what it reports.
+    if (setting.kind == FloorHeatSetting::Power) {
+        m_record.status = setting.value;
+        storeClimateStatus(m_record);
+    } else {
+        m_record.current_temperature = setting.value;
+        storeFloorHeatTemperature(m_record);
     }
-    case kStateAnswer: {
-        if (r.channel < 1)
-            return;
-        int first = 0;
-        if (reply.c(0) == quint8(fhIndex()) && reply.n == 9)
-            first = 1;
-        else if (r.channel == 1 && reply.n == 8)
-            first = 0;
-        else
-            return;
-        r.temperature_unit = reply.c(first);
-        r.room_temperature = reply.c(first + 1);
-        r.status = reply.c(first + 2);
-        // The heating mode only picks which of its four set temperatures is shown.
-        const int mode = reply.c(first + 3);
-        if (mode >= 1 && mode <= 4)
-            r.current_temperature = reply.c(first + 3 + mode);
-        updateRow({QStringLiteral("temperature_unit"), QStringLiteral("room_temperature"), QStringLiteral("status"),
-                   QStringLiteral("current_temperature")},
-                  {r.temperature_unit, r.room_temperature, r.status, r.current_temperature});
-        stateReported();
-        break;
-    }
-    case kSetAnswer: {
-        int first = 0;
-        if (indexed && reply.c(0) == kIndexedSet && reply.n == 3)
-            first = 1;
-        else if (r.channel == 1 && reply.n == 2)
-            first = 0;
-        else
-            return;
-        const quint8 kind = reply.c(first);
-        const int value = reply.c(first + 1);
-        if (kind == kPowerKind) {
-            r.status = value;
-            updateRow({QStringLiteral("status")}, {r.status});
-        } else if (kind == kTemperatureKind) {
-            r.current_temperature = value;
-            updateRow({QStringLiteral("current_temperature")}, {r.current_temperature});
-        } else {
-            return;
-        }
-        stateReported();
-        break;
-    }
-    default:
-        break;
-    }
+    stateReported();
 }
 
 void FloorHeatItem::showSetting()

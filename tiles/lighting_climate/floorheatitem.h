@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/climatecommands.h"
 #include "tiles/lighting_climate/climatetile.h"
 
 // The tile of one floor heating: the air-conditioner card without mode and fan
@@ -21,7 +22,7 @@ protected:
     void sendRead() override;
     void sendCommand() override;
     void handleDeviceReply(const BusReply &reply) override;
-    void clearReadProgress() override;
+    void clearProgress() override;
     void powerPressed() override;
     void showSetting() override;
     QString statusSentence(int &logType) const override;
@@ -29,6 +30,10 @@ protected:
 
 private:
     int fhIndex() const { return m_record.channel - 1; }
+    // The decoded replies.
+    void takeLimits(const FloorHeatLimits &limits);
+    void takeState(const FloorHeatState &state);
+    void takeSetting(const FloorHeatSetting &setting);
 
     bool m_limitsRead = false;
     // The pending command sets the temperature (else it switches the power).

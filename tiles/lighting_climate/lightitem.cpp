@@ -9,8 +9,8 @@
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialtheme.h"
-#include "storage/cppsqlite3db.h"
 #include "storage/eventlog.h"
+#include "storage/lightrows.h"
 #include "tiles/lighting_climate/colorlabel.h"
 #include "tiles/lighting_climate/colorselectdlg.h"
 #include "tiles/lighting_climate/lightcolor.h"
@@ -26,17 +26,8 @@
 
 namespace {
 
-constexpr quint16 kSceneAnswer = 0x0003;
-constexpr quint16 kLevelAnswer = 0x0032;
-constexpr quint16 kLevelReadAnswer = 0x0034;
-constexpr quint16 kColorAnswer = 0x2035;
-constexpr quint16 kColorReadAnswer = 0x2037;
-constexpr quint16 kVersionAnswer = 0xEFFE;
-constexpr quint8 kSuccess = 0xF8;
 // A tunable white light takes its colour temperature on its channel + 100.
 constexpr int kTemperatureChannelOffset = 100;
-// The version field holds 63 characters and the terminator.
-constexpr int kVersionChars = int(sizeof(LightRecord::version[0])) - 1;
 
 bool isSilentKind(int type)
 {
@@ -211,7 +202,6 @@ QString LightItem::deviceName() const
 
 void LightItem::clearProgress()
 {
-    m_versionKnown = 0;
     m_answered = 0;
 }
 
@@ -227,35 +217,52 @@ void LightItem::hideOfflineMarks()
     m_offlineText->hide();
 }
 
-void LightItem::sendRead()
+QList<PollingTile::VersionSource> LightItem::versionSources() const
 {
     const LightRecord &r = m_record;
     switch (r.light_type) {
     case LightTypeOnOff:
     case LightTypeDimmer:
-        if (!(m_versionKnown & 1))
-            readDeviceVersion(r.subnet_id[0], r.device_id[0]);
-        else
-            readChannelStatus(r.subnet_id[0], r.device_id[0], r.channel[0]);
+    case LightTypeColor:
+    case LightTypeTunableWhite:
+        return {{0, r.subnet_id[0], r.device_id[0]}};
+    case LightTypeMultiChannel: {
+        QList<VersionSource> sources;
+        for (int slot = 0; slot < 4; ++slot) {
+            // The white channel's device only with its full address.
+            if (slot < 3 || (r.subnet_id[3] > 0 && r.device_id[3] > 0))
+                sources.append({slot, r.subnet_id[slot], r.device_id[slot]});
+        }
+        return sources;
+    }
+    default:
+        // Scene lights and lights without device traffic have no version to read.
+        return {};
+    }
+}
+
+void LightItem::takeVersion(int slot, const DeviceVersion &version)
+{
+    m_record.original_type[slot] = version.type;
+    copyToField(m_record.version[slot], QString::fromLatin1(version.text));
+    storeLightVersion(m_record, slot);
+}
+
+void LightItem::sendRead()
+{
+    const LightRecord &r = m_record;
+    if (sendVersionRead())
+        return;
+    switch (r.light_type) {
+    case LightTypeOnOff:
+    case LightTypeDimmer:
+        readChannelStatus(r.subnet_id[0], r.device_id[0], r.channel[0]);
         break;
     case LightTypeMultiChannel:
-        for (int slot = 0; slot < 3; ++slot) {
-            if (!(m_versionKnown & (1 << slot))) {
-                readDeviceVersion(r.subnet_id[slot], r.device_id[slot]);
-                return;
-            }
-        }
-        if (!(m_versionKnown & 8) && r.subnet_id[3] > 0 && r.device_id[3] > 0) {
-            readDeviceVersion(r.subnet_id[3], r.device_id[3]);
-            return;
-        }
         sendChannelStep(false);
         break;
     case LightTypeColor:
-        if (!(m_versionKnown & 1))
-            readDeviceVersion(r.subnet_id[0], r.device_id[0]);
-        else
-            readColorLight(r.subnet_id[0], r.device_id[0], r.channel[0]);
+        readColorLight(r.subnet_id[0], r.device_id[0], r.channel[0]);
         break;
     case LightTypeScene:
         // A scene light has no state to read.
@@ -263,8 +270,7 @@ void LightItem::sendRead()
         break;
     case LightTypeTunableWhite:
         // The model and firmware answer ends its poll.
-        if (!(m_versionKnown & 1))
-            readDeviceVersion(r.subnet_id[0], r.device_id[0]);
+        setFinished();
         break;
     default:
         // Lights without device traffic have nothing to wait for.
@@ -308,146 +314,107 @@ void LightItem::sendCommand()
 
 void LightItem::handleReply(const BusReply &reply)
 {
-    const int type = m_record.light_type;
-    switch (reply.opcode) {
-    case kSceneAnswer:
-        if (type == LightTypeScene && slotFrom(0, reply) && reply.c(0) == quint8(m_record.channel[0])
-            && (reply.c(1) == quint8(m_record.us_id) || reply.c(1) == 0)) {
-            setFinished();
-            storeLevel(0);
-            writeStatusLog();
-        }
-        break;
-    case kLevelAnswer:
-    case kLevelReadAnswer:
-        if (type == LightTypeMultiChannel)
-            takeMultiChannelReply(reply);
-        else
-            takeLevelReply(reply);
-        break;
-    case kColorAnswer:
-    case kColorReadAnswer:
-        if (type == LightTypeColor && slotFrom(0, reply) && reply.c(0) == kSuccess
-            && reply.c(1) == quint8(m_record.channel[0])) {
-            m_record.brightness[0] = reply.c(5);
-            m_record.brightness[1] = reply.c(6);
-            m_record.brightness[2] = reply.c(7);
-            levelReported();
-        }
-        break;
-    case kVersionAnswer:
-        if (type == LightTypeMultiChannel) {
-            bool matched = false;
-            for (int slot = 0; slot < 4; ++slot) {
-                if (slot == 3 && m_record.subnet_id[3] <= 0)
-                    continue;
-                if (slotFrom(slot, reply)) {
-                    takeVersion(slot, reply);
-                    matched = true;
-                }
-            }
-            if (matched && !finished() && m_versionKnown != 0) {
-                resetTries();
-                sendRead();
-            }
-        } else if ((type == LightTypeOnOff || type == LightTypeDimmer || type == LightTypeColor
-                    || type == LightTypeTunableWhite)
-                   && slotFrom(0, reply)) {
-            takeVersion(0, reply);
-            if (type == LightTypeTunableWhite) {
-                setFinished();
-            } else {
-                resetTries();
-                if (!finished())
-                    sendRead();
-            }
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void LightItem::takeVersion(int slot, const BusReply &reply)
-{
-    m_record.original_type[slot] = reply.sourceType;
-    const QByteArray text = reply.deviceText(kVersionChars);
-    copyToField(m_record.version[slot], QString::fromLatin1(text));
-    m_versionKnown |= quint8(1 << slot);
-    QString sql = QStringLiteral("update tbl_light set original_type=?,version=? where light_id=? and room_id=?");
-    QVariantList values{m_record.original_type[slot], fieldText(m_record.version[slot]), m_record.light_id,
-                        m_record.room_id};
     if (isMultiChannel()) {
-        sql += QLatin1String(" and rgb=?");
-        values << slot + 1;
+        takeMultiChannelReply(reply);
+        return;
     }
-    g_cppSQLite3DB.execSql(sql, values);
-}
-
-void LightItem::takeLevelReply(const BusReply &reply)
-{
-    const int type = m_record.light_type;
     if (!slotFrom(0, reply))
         return;
-    const int channel = m_record.channel[0];
-    if (reply.opcode == kLevelReadAnswer) {
-        if ((type == LightTypeOnOff || type == LightTypeDimmer) && channel <= reply.c(0)) {
-            m_record.brightness[0] = reply.c(channel);
-            levelReported();
-        }
-        return;
+    if (const auto scene = decodeSceneReply(reply))
+        takeScene(*scene);
+    else if (const auto level = decodeLevelReply(reply))
+        takeLevel(*level);
+    else if (const auto level = decodeChannelStatusReply(reply, m_record.channel[0]))
+        takeChannelStatus(*level);
+    else if (const auto color = decodeColorLightReply(reply))
+        takeColor(*color);
+}
+
+void LightItem::takeScene(const SceneState &scene)
+{
+    const LightRecord &r = m_record;
+    // Switched off, the device reports scene 0.
+    if (r.light_type == LightTypeScene && scene.area == quint8(r.channel[0])
+        && (scene.scene == quint8(r.us_id) || scene.scene == 0)) {
+        setFinished();
+        storeLightLevel(r, 0);
+        writeStatusLog();
     }
-    if (reply.c(1) != kSuccess)
-        return;
+}
+
+void LightItem::takeLevel(const LightLevelState &level)
+{
+    const int type = m_record.light_type;
+    const int channel = m_record.channel[0];
     if (type == LightTypeOnOff || type == LightTypeDimmer) {
-        if (reply.c(0) == quint8(channel)) {
-            m_record.brightness[0] = reply.c(2);
+        if (level.channel == quint8(channel)) {
+            m_record.brightness[0] = level.level;
             levelReported();
         }
     } else if (type == LightTypeTunableWhite) {
         // Only this light's own two channels count; another channel of the
         // same device is another light.
-        if (reply.c(0) == quint8(channel))
-            m_record.brightness[0] = reply.c(2);
-        else if (reply.c(0) == quint8(channel + kTemperatureChannelOffset))
-            m_record.brightness[1] = reply.c(2);
+        if (level.channel == quint8(channel))
+            m_record.brightness[0] = level.level;
+        else if (level.channel == quint8(channel + kTemperatureChannelOffset))
+            m_record.brightness[1] = level.level;
         else
             return;
         levelReported();
     }
 }
 
+void LightItem::takeChannelStatus(int level)
+{
+    const int type = m_record.light_type;
+    if (type == LightTypeOnOff || type == LightTypeDimmer) {
+        m_record.brightness[0] = level;
+        levelReported();
+    }
+}
+
+void LightItem::takeColor(const ColorLightState &color)
+{
+    if (m_record.light_type != LightTypeColor || color.channel != quint8(m_record.channel[0]))
+        return;
+    for (int i = 0; i < 3; ++i)
+        m_record.brightness[i] = color.levels[i];
+    levelReported();
+}
+
 void LightItem::levelReported()
 {
     setFinished();
-    storeLevel(0);
+    storeLightLevel(m_record, 0);
     updateStatus();
     writeStatusLog();
 }
 
 void LightItem::takeMultiChannelReply(const BusReply &reply)
 {
+    const std::optional<LightLevelState> acknowledged = decodeLevelReply(reply);
     bool matched = false;
     for (int slot = 0; slot < 4; ++slot) {
         if (!slotInUse(slot) || !slotFrom(slot, reply))
             continue;
         const int channel = m_record.channel[slot];
-        if (reply.opcode == kLevelAnswer) {
-            if (reply.c(0) != quint8(channel) || reply.c(1) != kSuccess)
-                continue;
-            m_record.brightness[slot] = reply.c(2);
+        std::optional<int> level;
+        if (acknowledged) {
+            if (acknowledged->channel == quint8(channel))
+                level = acknowledged->level;
         } else {
-            if (channel > reply.c(0))
-                continue;
-            m_record.brightness[slot] = reply.c(channel);
+            level = decodeChannelStatusReply(reply, channel);
         }
+        if (!level)
+            continue;
+        m_record.brightness[slot] = *level;
         m_answered |= quint8(1 << slot);
-        storeLevel(slot);
+        storeLightLevel(m_record, slot);
         matched = true;
     }
     // Packets of other devices and channels do not count as progress.
     if (matched)
-        completeMultiChannel(reply.opcode == kLevelAnswer);
+        completeMultiChannel(acknowledged.has_value());
 }
 
 void LightItem::completeMultiChannel(bool command)
@@ -465,18 +432,6 @@ void LightItem::completeMultiChannel(bool command)
         resetTries();
         sendChannelStep(command);
     }
-}
-
-void LightItem::storeLevel(int slot)
-{
-    QString sql = QStringLiteral("update tbl_light set brightness=? where light_id=? and room_id=?");
-    QVariantList values{isMultiChannel() ? m_record.brightness[slot] : packedBrightness(m_record), m_record.light_id,
-                        m_record.room_id};
-    if (isMultiChannel()) {
-        sql += QLatin1String(" and rgb=?");
-        values << slot + 1;
-    }
-    g_cppSQLite3DB.execSql(sql, values);
 }
 
 QString LightItem::statusSentence() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lightcommands.h"
 #include "core/lightrecord.h"
 #include "tiles/lighting_climate/pollingtile.h"
 
@@ -54,6 +55,8 @@ protected:
 
     void sendRead() override;
     void sendCommand() override;
+    QList<VersionSource> versionSources() const override;
+    void takeVersion(int slot, const DeviceVersion &version) override;
     void handleReply(const BusReply &reply) override;
     void clearProgress() override;
     void showOfflineMarks() override;
@@ -70,13 +73,16 @@ private:
     int nextUnanswered() const;
     // The level read or level command of the first unanswered channel.
     void sendChannelStep(bool command);
-    void takeVersion(int slot, const BusReply &reply);
-    void takeLevelReply(const BusReply &reply);
+    // The decoded replies of a light on one device (slot 0).
+    void takeScene(const SceneState &scene);
+    void takeLevel(const LightLevelState &level);
+    void takeChannelStatus(int level);
+    void takeColor(const ColorLightState &color);
+    // A level or status reply to a multi-channel light, whose slots may share a device.
     void takeMultiChannelReply(const BusReply &reply);
     void completeMultiChannel(bool command);
     // The level reported: stored, shown and logged.
     void levelReported();
-    void storeLevel(int slot);
     void writeStatusLog();
     QString statusSentence() const;
     bool pressOnSwatch(const QPoint &tilePosition) const;
@@ -84,7 +90,6 @@ private:
     void buildControls();
 
     LightRecord m_record;
-    quint8 m_versionKnown = 0;
     quint8 m_answered = 0;
     bool m_ready = false;
     QTimer m_drawTimer;

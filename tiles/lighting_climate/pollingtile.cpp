@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "core/busreply.h"
+#include "core/lightcommands.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void PollingTile::startRefresh()
 void PollingTile::stopRefresh()
 {
     clearProgress();
+    m_versionKnown = 0;
     m_finished = false;
     m_tries = 0;
     m_pollTimer.stop();
@@ -118,5 +120,41 @@ void PollingTile::dataIsComming(quint8 *recvBuff, qlonglong recvLength)
     // Tiles of pages not on screen return first: every tile sees every packet.
     if (!isVisible() && !m_inOverlay)
         return;
-    forEachPacketForMe(recvBuff, recvLength, [this](const BusReply &reply) { handleReply(reply); });
+    forEachPacketForMe(recvBuff, recvLength, [this](const BusReply &reply) {
+        if (!takeVersionReply(reply))
+            handleReply(reply);
+    });
+}
+
+bool PollingTile::sendVersionRead()
+{
+    for (const VersionSource &source : versionSources()) {
+        if (!versionKnown(source.slot)) {
+            readDeviceVersion(source.subnet, source.device);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PollingTile::takeVersionReply(const BusReply &reply)
+{
+    const std::optional<DeviceVersion> version = decodeVersionReply(reply);
+    if (!version)
+        return false;
+    bool matched = false;
+    // Several slots may share one device.
+    for (const VersionSource &source : versionSources()) {
+        if (reply.isFrom(source.subnet, source.device)) {
+            takeVersion(source.slot, *version);
+            m_versionKnown |= quint8(1u << source.slot);
+            matched = true;
+        }
+    }
+    if (matched) {
+        resetTries();
+        if (!m_finished)
+            sendRead();
+    }
+    return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
 struct BusReply;
+struct DeviceVersion;
 
 // The polling idiom every device tile shares. A refresh sends the first
 // outstanding read at once and resends what is still outstanding every period
@@ -13,6 +15,11 @@ struct BusReply;
 // Either gives up after ten unanswered sends: the next tick reports "%s lost
 // connection" and stops. Owners start the n-th tile n x 100 ms after the first
 // (startRefreshDelayed) and watch isRefreshFinished every 100 ms.
+//
+// A refresh first reads the model and firmware of each of the tile's devices
+// (versionSources); each answer is handed to takeVersion, counts as progress
+// and sends the next read at once. The tile's sendRead starts with
+// sendVersionRead and goes on to the state once it returns false.
 //
 // A tile takes bus traffic only while it is visible, unless it stands hidden
 // behind a 3D view (inOverlay).
@@ -50,12 +57,25 @@ protected slots:
 protected:
     PollingTile(bool inOverlay, QWidget *parent);
 
+    // A device whose model and firmware a refresh reads; slot 0 to 7.
+    struct VersionSource
+    {
+        int slot;
+        int subnet;
+        int device;
+    };
+
     // Sends the first read still outstanding (or marks the poll finished when
     // there is nothing to read).
     virtual void sendRead() = 0;
     // Sends the pending command.
     virtual void sendCommand() = 0;
-    // One packet addressed to this application; the tile checks its source.
+    // The devices whose model and firmware a refresh reads first, in order.
+    virtual QList<VersionSource> versionSources() const = 0;
+    // The model and firmware of a slot's device arrived: the tile keeps them.
+    virtual void takeVersion(int slot, const DeviceVersion &version) = 0;
+    // One packet addressed to this application, other than a model and
+    // firmware answer; the tile checks its source.
     virtual void handleReply(const BusReply &reply) = 0;
     // Forgets the tile's own read and answer progress (stopRefresh).
     virtual void clearProgress() {}
@@ -63,6 +83,11 @@ protected:
     virtual void hideOfflineMarks() {}
     // The name in the lost-connection message.
     virtual QString deviceName() const = 0;
+
+    // Sends the model and firmware read of the first device not yet known;
+    // false when every one is known.
+    bool sendVersionRead();
+    bool versionKnown(int slot) const { return m_versionKnown & (1u << slot); }
 
     bool finished() const { return m_finished; }
     void setFinished() { m_finished = true; }
@@ -75,10 +100,13 @@ protected:
 private:
     // The guards of a tick; false when the cycle has ended (and its timer stopped).
     bool tickMaySend(QTimer &timer);
+    // A model and firmware answer from one of versionSources; false for any other packet.
+    bool takeVersionReply(const BusReply &reply);
 
     bool m_inOverlay;
     bool m_finished = false;
     quint8 m_tries = 0;
+    quint8 m_versionKnown = 0;  // one bit per slot
     QTimer m_pollTimer;
     QTimer m_commandTimer;
     QTimer m_startTimer;

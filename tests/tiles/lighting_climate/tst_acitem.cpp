@@ -10,6 +10,7 @@
 #include "tests/frame/modaldialog.h"
 #include "tests/support/fakeairconditioner.h"
 #include "tests/support/fakecloudserver.h"
+#include "sendtimes.h"
 #include "tilebench.h"
 #include "tiles/lighting_climate/acitem.h"
 #include "tiles/lighting_climate/modespeed.h"
@@ -259,8 +260,9 @@ private slots:
         const QString after = "1,28,1,2,20,21,23,19";
         const QByteArray fields = bytes({1, 28, 0x12, 0, 20, 21, 0, 23, 19, 0});
 
+        // The forms each reply is taken in are the decoders' (tst_replydecoders);
+        // here, what the tile makes of a decoded reply, by its control type.
         QTest::newRow("unit") << 0 << 1 << 5 << devicePacket(1, 30, 0xE121, bytes({1})) << "unit" << "1" << false;
-        // An empty unit reply has no unit to take; nothing is read from beyond it.
         QTest::newRow("empty unit reply") << 0 << 1 << 5 << devicePacket(1, 30, 0xE121, QByteArray()) << "unit"
                                           << "5" << false;
         QTest::newRow("unit of another device") << 0 << 1 << 5 << devicePacket(1, 31, 0xE121, bytes({1})) << "unit"
@@ -269,69 +271,49 @@ private slots:
         QTest::newRow("function, channel form")
             << 0 << 2 << 0 << devicePacket(1, 30, 0xE125, bytes({0xF8, 1, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0})) << "function"
             << "1_1_0_0_1_0_1_0" << false;
-        QTest::newRow("function, channel form of another index")
-            << 0 << 2 << 0 << devicePacket(1, 30, 0xE125, bytes({0xF8, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0})) << "function"
-            << noFunction << false;
-        QTest::newRow("function, channel form without success mark")
-            << 0 << 2 << 0 << devicePacket(1, 30, 0xE125, bytes({0, 1, 1, 1, 0, 0, 1, 0, 1, 0, 1, 0})) << "function"
-            << noFunction << false;
-        QTest::newRow("function, channel form one byte short")
-            << 0 << 2 << 0 << devicePacket(1, 30, 0xE125, bytes({0xF8, 1, 1, 1, 0, 0, 1, 0, 1, 0, 1})) << "function"
-            << noFunction << false;
-        // Counted code lists; a code outside the list of modes is skipped.
+        // Counted code lists name only what is supported.
         QTest::newRow("function, plain form")
             << 0 << 1 << 0 << devicePacket(1, 30, 0xE125, bytes({2, 1, 3, 0, 0, 3, 0, 3, 9, 0, 0})) << "function"
             << "0_1_0_1_1_0_0_1" << false;
-        QTest::newRow("function, plain form of the wrong length")
+        QTest::newRow("function in another form")
             << 0 << 1 << 0 << devicePacket(1, 30, 0xE125, bytes({2, 1, 3, 0, 0, 3, 0, 3, 9, 0, 0, 0})) << "function"
             << noFunction << false;
         QTest::newRow("function to a type 1 unit")
             << 1 << 1 << 0 << devicePacket(1, 30, 0xE125, bytes({2, 1, 3, 0, 0, 3, 0, 3, 9, 0, 0})) << "function"
             << noFunction << false;
 
-        QTest::newRow("limits, channel form")
-            << 0 << 2 << 0 << devicePacket(1, 30, 0x1901, bytes({0xF8, 1, 16, 30, 17, 31, 18, 32, 0, 0})) << "limits"
-            << "16_17_18/30_31_32" << false;
-        QTest::newRow("limits, plain form") << 0 << 1 << 0
-                                            << devicePacket(1, 30, 0x1901, bytes({16, 30, 17, 31, 18, 32, 0, 0, 0}))
-                                            << "limits" << "16_17_18/30_31_32" << false;
-        QTest::newRow("limits, plain form for channel 2")
+        QTest::newRow("limits") << 0 << 2 << 0
+                                << devicePacket(1, 30, 0x1901, bytes({0xF8, 1, 16, 30, 17, 31, 18, 32, 0, 0}))
+                                << "limits" << "16_17_18/30_31_32" << false;
+        QTest::newRow("limits in another form")
             << 0 << 2 << 0 << devicePacket(1, 30, 0x1901, bytes({16, 30, 17, 31, 18, 32, 0, 0, 0})) << "limits"
             << noLimits << false;
+        QTest::newRow("limits to a type 1 unit")
+            << 1 << 1 << 0 << devicePacket(1, 30, 0x1901, bytes({16, 30, 17, 31, 18, 32, 0, 0, 0})) << "limits"
+            << "17_17_17/30_30_30" << false;
 
-        QTest::newRow("state, channel form") << 0 << 2 << 0 << devicePacket(1, 30, 0xE0ED, bytes({0xF8, 1}) + fields)
-                                             << "state" << after << true;
-        // The channel form also serves the first air conditioner.
-        QTest::newRow("state, channel form on channel 1")
-            << 0 << 1 << 0 << devicePacket(1, 30, 0xE0ED, bytes({0xF8, 0}) + fields) << "state" << after << true;
-        QTest::newRow("state, plain form") << 0 << 1 << 0 << devicePacket(1, 30, 0xE0ED, fields) << "state" << after
-                                           << true;
-        QTest::newRow("state, plain form for channel 2")
-            << 0 << 2 << 0 << devicePacket(1, 30, 0xE0ED, fields) << "state" << before << false;
-        QTest::newRow("state, channel form of another index")
-            << 0 << 2 << 0 << devicePacket(1, 30, 0xE0ED, bytes({0xF8, 0}) + fields) << "state" << before << false;
+        QTest::newRow("state") << 0 << 2 << 0 << devicePacket(1, 30, 0xE0ED, bytes({0xF8, 1}) + fields) << "state"
+                               << after << true;
+        QTest::newRow("state in another form") << 0 << 2 << 0 << devicePacket(1, 30, 0xE0ED, fields) << "state"
+                                               << before << false;
         QTest::newRow("state to a type 1 unit") << 1 << 1 << 0 << devicePacket(1, 30, 0xE0ED, fields) << "state"
-                                                << "1,26,0,2,24,22,25,27" << false;
-        QTest::newRow("set answer, channel form")
-            << 0 << 2 << 0 << devicePacket(1, 30, 0xE0EF, bytes({0xF8, 1}) + fields) << "state" << after << true;
-        QTest::newRow("set answer, channel 1") << 0 << 1 << 0 << devicePacket(1, 30, 0xE0EF, bytes({0xF8}) + fields)
-                                               << "state" << after << true;
-        QTest::newRow("set answer, channel form on channel 1")
-            << 0 << 1 << 0 << devicePacket(1, 30, 0xE0EF, bytes({0xF8, 0}) + fields) << "state" << before << false;
+                                                << before << false;
+        QTest::newRow("set answer") << 0 << 1 << 0 << devicePacket(1, 30, 0xE0EF, bytes({0xF8}) + fields) << "state"
+                                    << after << true;
+        QTest::newRow("set answer to a type 1 unit")
+            << 1 << 1 << 0 << devicePacket(1, 30, 0xE0EF, bytes({0xF8}) + fields) << "state" << before << false;
 
         QTest::newRow("room sensor") << 1 << 1 << 0 << devicePacket(1, 30, 0xE3E8, bytes({0, 0xFB})) << "room" << "-5"
                                      << true;
         QTest::newRow("room sensor, Fahrenheit unit") << 1 << 1 << 1 << devicePacket(1, 30, 0xE3E8, bytes({0, 0xFB}))
                                                       << "room" << "23" << true;
-        QTest::newRow("room sensor of another kind") << 1 << 1 << 0 << devicePacket(1, 30, 0xE3E8, bytes({1, 20}))
+        QTest::newRow("room sensor in another form") << 1 << 1 << 0 << devicePacket(1, 30, 0xE3E8, bytes({1, 20}))
                                                      << "room" << "24" << false;
-        QTest::newRow("room sensor without its value") << 1 << 1 << 0 << devicePacket(1, 30, 0xE3E8, bytes({0}))
-                                                       << "room" << "24" << false;
         QTest::newRow("room sensor to a type 0 unit") << 0 << 1 << 0 << devicePacket(1, 30, 0xE3E8, bytes({0, 20}))
                                                       << "room" << "24" << false;
     }
 
-    // Each reply is taken only in its own form: length, mark and index.
+    // A decoded reply lands in the record, as far as the control type takes it.
     void replyForms()
     {
         QFETCH(int, type);
@@ -426,18 +408,24 @@ private slots:
     // Slider movements within a period give one command, one period after the last.
     void sliderSendsOnceAfterItSettles()
     {
-        PollingTile::setTimerPeriod(150);
+        // Long enough that an acknowledgement on a loaded machine still beats the resend.
+        constexpr int kPeriodMs = 500;
+        PollingTile::setTimerPeriod(kPeriodMs);
         m_bus->addDevice<FakeAirConditioner>(1, 30);
         ACItem tile(makeAc(0, 1), false);
         showTile(tile);
+        SendTimes sends;
         tile.slider()->setValue(23);
-        QTest::qWait(60);
+        // Time passes without an event loop, so no timer can fire between the two movements.
+        QThread::msleep(60);
+        const qint64 lastMove = sends.now();
         tile.slider()->setValue(24);
-        QTest::qWait(100);
-        QCOMPARE(TileBench::commands(*m_bus), QStringList());
         QTRY_VERIFY(tile.isRefreshFinished());
         QTest::qWait(30);
         QCOMPARE(TileBench::commands(*m_bus), QStringList{"setAcStatusNoChannel 1/30 1,24,0,2,22,25,27"});
+        QCOMPARE(sends.times().size(), 1);
+        QVERIFY2(sends.times().first() - lastMove >= minimumPeriodNs(kPeriodMs),
+                 qPrintable(QStringLiteral("sent %1 ns after the last movement").arg(sends.times().first() - lastMove)));
     }
 
     void giveUp_data()
@@ -525,8 +513,8 @@ private slots:
             << room + ",cool mode,setting temperature is 24" + kC + ",medium speed";
     }
 
-    // A universal-switch unit tells the panel switch by switch, 50 ms apart at
-    // the device, and keeps its state in its row.
+    // A universal-switch unit tells the panel switch by switch, 50 ms apart,
+    // and keeps its state in its row.
     void universalSwitches()
     {
         QFETCH(int, channel);
@@ -549,13 +537,24 @@ private slots:
 
         const AirConditionerRecord record = makeAc(1, channel, state);
         QVERIFY(insertClimateRow(record));
+        // What the device has received, read in its own thread.
+        const auto received = [bus, device] {
+            QList<FakeAirConditioner::Switch> list;
+            QMetaObject::invokeMethod(bus, [&list, device] { list = device->switches(); },
+                                      Qt::BlockingQueuedConnection);
+            return list;
+        };
+        QList<qint64> sentAt;
         {
+            SendTimes sends;
             ACItem tile(record, false);
             showTile(tile);
             action(tile);
-            QTest::qWait(150);
+            QTRY_COMPARE(received().size(), switches.size());
+            QTest::qWait(50);
+            sentAt = sends.times();
         }
-        const QList<FakeAirConditioner::Switch> got = device->switches();
+        const QList<FakeAirConditioner::Switch> got = received();
         QMetaObject::invokeMethod(bus, [bus] { delete bus; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
@@ -564,11 +563,13 @@ private slots:
         for (const FakeAirConditioner::Switch &s : got)
             numbers << s.number;
         QCOMPARE(numbers, switches);
-        // Sent 50 ms apart; a busy machine may wake the device's thread late for
-        // one of them, so the bound leaves room, yet a burst (< 1 ms) fails.
-        for (int i = 1; i < got.size(); ++i) {
-            const qint64 gap = got[i].atMs - got[i - 1].atMs;
-            QVERIFY2(gap >= 25 && gap < 250, qPrintable(QStringLiteral("gap %1 ms").arg(gap)));
+        // Sent at least 50 ms apart, so a burst fails; how late the device's
+        // thread wakes on a busy machine does not count.
+        QCOMPARE(sentAt.size(), switches.size());
+        for (int i = 1; i < sentAt.size(); ++i) {
+            const qint64 gap = sentAt[i] - sentAt[i - 1];
+            QVERIFY2(gap >= qint64(ACItem::kSwitchPauseMs) * 1000000,
+                     qPrintable(QStringLiteral("gap %1 ns").arg(gap)));
         }
         QCOMPARE(logRows(), QStringList{sentence});
     }

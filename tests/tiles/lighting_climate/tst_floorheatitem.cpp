@@ -7,10 +7,13 @@
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialslider.h"
 #include "tests/support/fakefloorheat.h"
+#include "sendtimes.h"
 #include "tilebench.h"
 #include "tiles/lighting_climate/floorheatitem.h"
 
 #include <QtTest>
+
+#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -23,6 +26,8 @@ Q_DECLARE_METATYPE(Tweak)
 namespace {
 
 const QString kC = QStringLiteral("\u00B0C");
+// Long enough that an acknowledgement on a loaded machine still beats the resend.
+constexpr int kCommandPeriodMs = 500;
 const QString kF = QStringLiteral("\u00B0F");
 
 AirConditionerRecord makeHeating(int channel, const Tweak &tweak = {})
@@ -149,41 +154,29 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("done");
         const QString before = "0,21,1,25 0..60";
-        QTest::newRow("limits, indexed") << 2 << devicePacket(1, 40, 0xA13F, bytes({1, 0xF8, 12, 32, 0, 0}))
-                                         << "0,21,1,25 12..32" << false;
-        QTest::newRow("limits, plain") << 1 << devicePacket(1, 40, 0xA13F, bytes({0xF8, 12, 32, 0, 0}))
-                                       << "0,21,1,25 12..32" << false;
-        QTest::newRow("limits of another index") << 2 << devicePacket(1, 40, 0xA13F, bytes({2, 0xF8, 12, 32, 0, 0}))
-                                                 << before << false;
-        QTest::newRow("limits without success mark") << 1 << devicePacket(1, 40, 0xA13F, bytes({0, 12, 32, 0, 0}))
-                                                     << before << false;
-        QTest::newRow("limits, plain form for channel 2") << 2 << devicePacket(1, 40, 0xA13F, bytes({0xF8, 12, 32, 0, 0}))
-                                                          << before << false;
+        // The forms each reply is taken in are the decoders' (tst_replydecoders);
+        // here, what the tile makes of a decoded reply.
+        QTest::newRow("limits") << 2 << devicePacket(1, 40, 0xA13F, bytes({1, 0xF8, 12, 32, 0, 0}))
+                                << "0,21,1,25 12..32" << false;
+        QTest::newRow("limits in another form") << 2 << devicePacket(1, 40, 0xA13F, bytes({0xF8, 12, 32, 0, 0}))
+                                                << before << false;
         // The reported heating mode picks the set temperature; mode 0 keeps the shown one.
-        QTest::newRow("state, indexed, mode 3") << 2 << devicePacket(1, 40, 0x1945, bytes({1, 1, 22, 1, 3, 20, 21, 27, 23}))
-                                                << "1,22,1,27 0..60" << true;
-        QTest::newRow("state, plain, mode 1") << 1 << devicePacket(1, 40, 0x1945, bytes({0, 22, 0, 1, 20, 21, 27, 23}))
-                                              << "0,22,0,20 0..60" << true;
+        QTest::newRow("state, mode 3") << 2 << devicePacket(1, 40, 0x1945, bytes({1, 1, 22, 1, 3, 20, 21, 27, 23}))
+                                       << "1,22,1,27 0..60" << true;
         QTest::newRow("state, mode 0 keeps the set temperature")
             << 1 << devicePacket(1, 40, 0x1945, bytes({0, 22, 1, 0, 20, 21, 27, 23})) << "0,22,1,25 0..60" << true;
-        QTest::newRow("state, indexed form on channel 1")
-            << 1 << devicePacket(1, 40, 0x1945, bytes({0, 0, 22, 1, 2, 20, 21, 27, 23})) << "0,22,1,21 0..60" << true;
-        QTest::newRow("state, plain form for channel 2")
-            << 2 << devicePacket(1, 40, 0x1945, bytes({0, 22, 1, 1, 20, 21, 27, 23})) << before << false;
         QTest::newRow("state of another device")
             << 1 << devicePacket(1, 41, 0x1945, bytes({0, 22, 1, 1, 20, 21, 27, 23})) << before << false;
         // A set answer changes only what it reports.
-        QTest::newRow("power answer, indexed") << 2 << devicePacket(1, 40, 0xE3D9, bytes({0x23, 0x14, 0}))
-                                               << "0,21,0,25 0..60" << true;
-        QTest::newRow("temperature answer, plain") << 1 << devicePacket(1, 40, 0xE3D9, bytes({0x18, 23}))
-                                                   << "0,21,1,23 0..60" << true;
+        QTest::newRow("power answer") << 2 << devicePacket(1, 40, 0xE3D9, bytes({0x23, 0x14, 0}))
+                                      << "0,21,0,25 0..60" << true;
+        QTest::newRow("temperature answer") << 1 << devicePacket(1, 40, 0xE3D9, bytes({0x18, 23}))
+                                            << "0,21,1,23 0..60" << true;
         QTest::newRow("answer of another setting") << 1 << devicePacket(1, 40, 0xE3D9, bytes({0x15, 23})) << before
                                                    << false;
-        QTest::newRow("indexed answer without its mark") << 2 << devicePacket(1, 40, 0xE3D9, bytes({0x24, 0x14, 0}))
-                                                         << before << false;
     }
 
-    // Each reply is taken only in its own form.
+    // A decoded reply lands in the record; a state or set answer ends the refresh.
     void replyForms()
     {
         QFETCH(int, channel);
@@ -219,18 +212,24 @@ private slots:
         QFETCH(bool, slider);
         QFETCH(QByteArray, content);
         QFETCH(QString, state);
-        PollingTile::setTimerPeriod(150);
+        PollingTile::setTimerPeriod(kCommandPeriodMs);
         addHeating(channel - 1);
         const AirConditionerRecord record = makeHeating(channel);
         QVERIFY(insertClimateRow(record));
         FloorHeatItem tile(record, false);
         showTile(tile);
+        SendTimes sends;
         if (slider) {
             tile.slider()->setValue(22);
-            QTest::qWait(60);
+            // Time passes without an event loop, so no timer can fire between the two movements.
+            QThread::msleep(60);
+            const qint64 lastMove = sends.now();
             tile.slider()->setValue(23);
-            QTest::qWait(100);
-            QCOMPARE(m_bus->received().size(), 0);
+            QTRY_VERIFY(tile.isRefreshFinished());
+            QVERIFY(!sends.times().isEmpty());
+            QVERIFY2(sends.times().first() - lastMove >= minimumPeriodNs(kCommandPeriodMs),
+                     qPrintable(QStringLiteral("sent %1 ns after the last movement")
+                                    .arg(sends.times().first() - lastMove)));
         } else {
             QTest::mousePress(tile.powerIcon(), Qt::LeftButton);
         }

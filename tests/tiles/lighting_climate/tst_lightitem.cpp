@@ -259,12 +259,12 @@ private slots:
         QTest::addColumn<bool>("finished");
         QTest::addColumn<QList<int>>("levels");
 
+        // The forms each reply is taken in are the decoders' (tst_replydecoders);
+        // here, whose device, channel and kind a decoded reply must be.
         const LightRecord dimmer = makeLight(LightTypeDimmer, {{1, 20, 3}});
         const QList<int> none{0, 0, 0, 0};
         QTest::newRow("level answer") << dimmer << devicePacket(1, 20, 0x0032, bytes({3, 0xF8, 55})) << true
                                       << QList<int>{55, 0, 0, 0};
-        QTest::newRow("level answer without success byte")
-            << dimmer << devicePacket(1, 20, 0x0032, bytes({3, 0xF5, 55})) << false << none;
         QTest::newRow("level answer of another channel")
             << dimmer << devicePacket(1, 20, 0x0032, bytes({4, 0xF8, 55})) << false << none;
         QTest::newRow("level answer of another device")
@@ -273,8 +273,6 @@ private slots:
             << dimmer << devicePacket(1, 20, 0x0032, bytes({3, 0xF8, 55}), 0x0258, 1, 253) << false << none;
         QTest::newRow("read answer") << dimmer << devicePacket(1, 20, 0x0034, bytes({3, 10, 20, 30})) << true
                                      << QList<int>{30, 0, 0, 0};
-        QTest::newRow("read answer with fewer channels than the light's")
-            << dimmer << devicePacket(1, 20, 0x0034, bytes({2, 10, 20})) << false << none;
         QTest::newRow("colour answer is another kind's")
             << dimmer << devicePacket(1, 20, 0x2037, bytes({0xF8, 3, 0, 0, 0, 50, 60, 70})) << false << none;
         QTest::newRow("on/off level answer") << makeLight(LightTypeOnOff, {{1, 20, 3}})
@@ -288,8 +286,6 @@ private slots:
         QTest::newRow("colour command answer") << color
                                                << devicePacket(1, 20, 0x2035, bytes({0xF8, 1, 9, 9, 9, 50, 80, 240}))
                                                << true << QList<int>{50, 80, 240, 0};
-        QTest::newRow("colour answer without success byte")
-            << color << devicePacket(1, 20, 0x2037, bytes({0, 1, 9, 9, 9, 50, 80, 240})) << false << none;
         QTest::newRow("colour answer of another channel")
             << color << devicePacket(1, 20, 0x2037, bytes({0xF8, 2, 9, 9, 9, 50, 80, 240})) << false << none;
 

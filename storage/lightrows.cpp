@@ -1,4 +1,4 @@
-#include "tiles/lighting_climate/devicerecords.h"
+#include "storage/lightrows.h"
 
 #include "core/fixedtext.h"
 #include "storage/cppsqlite3db.h"
@@ -29,6 +29,18 @@ void fillSlot(LightRecord &light, int slot, const QSqlQuery &row)
     light.device_id[slot] = intValue(row, "device_id");
     light.channel[slot] = intValue(row, "channel");
     copyToField(light.version[slot], textValue(row, "version"));
+}
+
+// One update of a light's row; a multi-channel light's slot has a row of its own.
+bool updateLightRow(const LightRecord &light, int slot, const QString &assignments, QVariantList values)
+{
+    QString sql = QStringLiteral("update tbl_light set %1 where light_id=? and room_id=?").arg(assignments);
+    values << light.light_id << light.room_id;
+    if (light.light_type == LightTypeMultiChannel) {
+        sql += QLatin1String(" and rgb=?");
+        values << slot + 1;
+    }
+    return g_cppSQLite3DB.execSql(sql, values);
 }
 
 } // namespace
@@ -68,45 +80,15 @@ QList<LightRecord> roomLights(int roomId)
     return lights;
 }
 
-AirConditionerRecord airConditionerRecordFromRow(const QSqlQuery &row)
+bool storeLightVersion(const LightRecord &light, int slot)
 {
-    AirConditionerRecord record;
-    record.air_conditioner_no = intValue(row, "air_conditioner_no");
-    record.air_conditioner_type = intValue(row, "air_conditioner_type");
-    record.status = intValue(row, "status");
-    record.mode = intValue(row, "mode");
-    record.room_id = intValue(row, "room_id");
-    record.speed = intValue(row, "speed");
-    record.current_temperature = intValue(row, "current_temperature");
-    record.current_cool_temperature = intValue(row, "current_cool_temperature");
-    record.current_heat_temperature = intValue(row, "current_heat_temperature");
-    record.current_auto_temperature = intValue(row, "current_auto_temperature");
-    record.current_dry_temperature = intValue(row, "current_dry_temperature");
-    record.temperature_unit = intValue(row, "temperature_unit");
-    record.subnet_id = intValue(row, "subnet_id");
-    record.device_id = intValue(row, "device_id");
-    record.channel = intValue(row, "channel");
-    record.room_temperature = intValue(row, "room_temperature");
-    record.room_temperature_type = intValue(row, "room_temperature_type");
-    record.original_type = intValue(row, "original_type");
-    copyToField(record.remark, textValue(row, "remark"));
-    copyToField(record.function, textValue(row, "function"));
-    copyToField(record.high_limit, textValue(row, "high_limit"));
-    copyToField(record.low_limit, textValue(row, "low_limit"));
-    copyToField(record.version, textValue(row, "version"));
-    completeAirConditionerRecord(record);
-    return record;
+    return updateLightRow(light, slot, QStringLiteral("original_type=?,version=?"),
+                          {light.original_type[slot], fieldText(light.version[slot])});
 }
 
-QList<AirConditionerRecord> roomClimateDevices(int roomId, bool floorHeating)
+bool storeLightLevel(const LightRecord &light, int slot)
 {
-    QList<AirConditionerRecord> records;
-    const int first = floorHeating ? 2 : 0;
-    QSqlQuery row = g_cppSQLite3DB.querySql(
-        QStringLiteral("select * from tbl_air_conditioner where room_id=? and (air_conditioner_no=? or "
-                       "air_conditioner_no=?) order by air_conditioner_no"),
-        {roomId, first, first + 1});
-    while (row.next())
-        records << airConditionerRecordFromRow(row);
-    return records;
+    const bool multiChannel = light.light_type == LightTypeMultiChannel;
+    return updateLightRow(light, slot, QStringLiteral("brightness=?"),
+                          {multiChannel ? light.brightness[slot] : packedBrightness(light)});
 }

@@ -1,11 +1,15 @@
 // The records the pages make their light and climate tiles from: levels
 // unpacked by kind, channel rows of colour lights, the defaults of an
-// air conditioner or floor heating, and texts kept within their fields.
+// air conditioner or floor heating, and texts kept within their fields; and
+// what the tiles write back, each into its own device's row and columns only.
 
 #include "core/fixedtext.h"
+#include "storage/climaterows.h"
+#include "storage/lightrows.h"
 #include "tests/storage/projectdatabase.h"
-#include "tiles/lighting_climate/devicerecords.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
@@ -53,9 +57,41 @@ void insertClimate(int number, int type, QList<int> temperatures, const QStringL
          temperatures.value(3), texts.value(0), texts.value(1), texts.value(2)}));
 }
 
+// Every tbl_light row as "light/rgb:brightness:version:original type", by light and rgb.
+QStringList lightRows()
+{
+    QStringList rows;
+    QSqlQuery query = g_cppSQLite3DB.querySql(
+        QStringLiteral("select light_id,rgb,brightness,version,original_type from tbl_light order by light_id,rgb"));
+    while (query.next()) {
+        rows << QStringLiteral("%1/%2:%3:%4:%5")
+                    .arg(query.value(0).toInt())
+                    .arg(query.value(1).toInt())
+                    .arg(query.value(2).toInt())
+                    .arg(query.value(3).toString())
+                    .arg(query.value(4).toInt());
+    }
+    return rows;
+}
+
+// The named columns of every tbl_air_conditioner row, by number.
+QStringList climateRows(const QString &columns)
+{
+    QStringList rows;
+    QSqlQuery query = g_cppSQLite3DB.querySql(
+        QStringLiteral("select %1 from tbl_air_conditioner order by air_conditioner_no").arg(columns));
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.record().count(); ++i)
+            values << query.value(i).toString();
+        rows << values.join(QLatin1Char(','));
+    }
+    return rows;
+}
+
 } // namespace
 
-class TestDeviceRecords : public QObject
+class TestDeviceRows : public QObject
 {
     Q_OBJECT
 
@@ -189,6 +225,86 @@ private slots:
         QCOMPARE(r.fan_auto + r.mode_cool + r.mode_dry, 0);
     }
 
+    // A multi-channel light writes each slot into that slot's row only; any
+    // other light writes its packed levels into its one row.
+    void lightWrites()
+    {
+        insertLight({1, 2, 1, 0, 20});
+        insertLight({1, 2, 2, 0, 21});
+        insertLight({1, 2, 3, 0, 22});
+        insertLight({2, 6, 0, 0, 23});
+        QList<LightRecord> lights = roomLights(1);
+        QCOMPARE(lights.size(), 2);
+        LightRecord &multi = lights[0];
+        multi.brightness[1] = 55;
+        multi.original_type[1] = 0x0270;
+        copyToField(multi.version[1], QStringLiteral("V2"));
+        QVERIFY(storeLightLevel(multi, 1));
+        QVERIFY(storeLightVersion(multi, 1));
+        LightRecord &color = lights[1];
+        color.brightness[0] = 50;
+        color.brightness[1] = 80;
+        color.brightness[2] = 240;
+        color.original_type[0] = 0x0271;
+        copyToField(color.version[0], QStringLiteral("V3"));
+        QVERIFY(storeLightLevel(color, 0));
+        QVERIFY(storeLightVersion(color, 0));
+        QCOMPARE(lightRows(), (QStringList{"1/1:0:V1:600", "1/2:55:V2:624", "1/3:0:V1:600",
+                                           QStringLiteral("2/0:%1:V3:625").arg((50 << 16) | (80 << 8) | 240)}));
+    }
+
+    void climateWrites_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("temperatures");  // cool, heat, auto, dry after the write
+        // The set temperature goes to the column of the mode; fan and dry keep cool's.
+        QTest::newRow("cool") << 0 << "30,2,3,4";
+        QTest::newRow("heat") << 1 << "1,31,3,4";
+        QTest::newRow("fan") << 2 << "32,2,3,4";
+        QTest::newRow("auto") << 3 << "1,2,33,4";
+        QTest::newRow("dry") << 4 << "34,2,3,4";
+    }
+
+    // A write reaches its own device's row and columns only.
+    void climateWrites()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, temperatures);
+        insertClimate(0, 0, {1, 2, 3, 4, 0});
+        insertClimate(1, 0, {1, 2, 3, 4, 0});
+        AirConditionerRecord record = roomClimateDevices(1, false).value(1);
+        record.mode = mode;
+        record.current_cool_temperature = 30 + mode;
+        record.current_heat_temperature = 30 + mode;
+        record.current_auto_temperature = 30 + mode;
+        record.current_dry_temperature = 30 + mode;
+        QVERIFY(storeAcSetTemperature(record));
+        const QString columns = QStringLiteral(
+            "current_cool_temperature,current_heat_temperature,current_auto_temperature,current_dry_temperature");
+        QCOMPARE(climateRows(columns), (QStringList{"1,2,3,4", temperatures}));
+    }
+
+    // A floor heating's limits come with its function "0"; its state writes
+    // unit, room, status and set temperature, nothing of an air conditioner's.
+    void floorHeatWrites()
+    {
+        insertClimate(2, 0, {1, 2, 3, 4, 20});
+        AirConditionerRecord record = roomClimateDevices(1, true).value(0);
+        copyToField(record.function, QStringLiteral("0"));
+        copyToField(record.low_limit, QStringLiteral("12"));
+        copyToField(record.high_limit, QStringLiteral("32"));
+        record.temperature_unit = 1;
+        record.room_temperature = 19;
+        record.status = 0;
+        record.current_temperature = 27;
+        record.current_cool_temperature = 9;
+        QVERIFY(storeFloorHeatLimits(record));
+        QVERIFY(storeFloorHeatState(record));
+        QCOMPARE(climateRows(QStringLiteral("function,low_limit,high_limit,temperature_unit,room_temperature,status,"
+                                            "current_temperature,current_cool_temperature")),
+                 QStringList{"0,12,32,1,19,0,27,1"});
+    }
+
     // Air conditioners and floor heatings of a room come apart, by number.
     void roomClimateDevicesByNumber()
     {
@@ -205,5 +321,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDeviceRecords)
-#include "tst_devicerecords.moc"
+QTEST_MAIN(TestDeviceRows)
+#include "tst_devicerows.moc"
