@@ -2,8 +2,10 @@
 
 #include "core/broadcastsocket.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -25,6 +27,33 @@ QWidget *nthVisible(const QList<QWidget *> &roots, const QByteArray &className, 
             if (widget->isVisible() && widget->inherits(className.constData()) && n-- == 0)
                 return widget;
         }
+    }
+    return nullptr;
+}
+
+// The part of the widget that its ancestors leave in view, in the widget's coordinates:
+// whatever lies outside a parent (a scroll area's viewport, the window) is not on screen.
+QRect rectInView(const QWidget *widget)
+{
+    QRect rect = widget->rect();
+    QPoint offset;
+    for (const QWidget *w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        offset += w->pos();
+        rect &= w->parentWidget()->rect().translated(-offset);
+    }
+    return rect;
+}
+
+// The innermost scroll area whose viewport cuts the widget off, or nullptr.
+QAbstractScrollArea *clippingScrollArea(const QWidget *widget)
+{
+    for (QWidget *w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget());
+        if (!area || area->viewport() != w)
+            continue;
+        const QRect inViewport(widget->mapTo(w, QPoint(0, 0)), widget->size());
+        if (!w->rect().contains(inViewport.center()))
+            return area;
     }
     return nullptr;
 }
@@ -85,14 +114,19 @@ QByteArray TestDriver::run(const QByteArray &line)
                                                     QString::fromUtf8(fields.at(2)), QString::fromUtf8(fields.at(3)));
         return "ok";
     }
-    if (command == "find" || command == "click") {
+    if (command == "find" || command == "click" || command == "scroll") {
         QWidget *widget = find(argument);
         if (!widget)
             return "missing";
         if (command == "click") {
+            // A click where nobody can see the widget would reach it only through the driver.
+            if (rectInView(widget).isEmpty())
+                return "error the widget is out of view";
             click(widget);
             return "ok";
         }
+        if (command == "scroll")
+            return scrollIntoView(widget) ? "ok" : "error the widget cannot be scrolled into view";
         const QRect rect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
         return QByteArray("ok ") + QByteArray::number(rect.x()) + ' ' + QByteArray::number(rect.y()) + ' '
             + QByteArray::number(rect.width()) + ' ' + QByteArray::number(rect.height());
@@ -127,10 +161,47 @@ QWidget *TestDriver::find(const QByteArray &path)
 
 void TestDriver::click(QWidget *widget)
 {
-    const QPoint global = widget->mapToGlobal(widget->rect().center());
-    QWidget *target = widget->childAt(widget->rect().center());
+    // The middle of what is in view, where a user would press.
+    const QPoint centre = rectInView(widget).center();
+    const QPoint global = widget->mapToGlobal(centre);
+    QWidget *target = widget->childAt(centre);
     if (!target)
         target = widget;
     sendMouse(target, QEvent::MouseButtonPress, global);
     sendMouse(target, QEvent::MouseButtonRelease, global);
+}
+
+bool TestDriver::scrollIntoView(QWidget *widget)
+{
+    // The wheel turned over each scroll area that hides the widget's middle, a notch at a time,
+    // until the middle shows or the area will move no further.
+    // Which way a notch moves a bar is the style's and the platform's business: a notch that
+    // went the wrong way turns the wheel the other way from then on.
+    int turn[2] = {1, 1};
+    bool turnedAtEnd[2] = {false, false};
+    while (QAbstractScrollArea *area = clippingScrollArea(widget)) {
+        QWidget *viewport = area->viewport();
+        const QPoint middle = widget->mapTo(viewport, widget->rect().center());
+        const bool sideways = middle.x() < 0 || middle.x() >= viewport->width();
+        const bool back = sideways ? middle.x() < 0 : middle.y() < 0;
+        QScrollBar *bar = sideways ? area->horizontalScrollBar() : area->verticalScrollBar();
+        const int before = bar->value();
+        const int notch = (back ? 120 : -120) * turn[sideways];
+        const QPoint delta = sideways ? QPoint(notch, 0) : QPoint(0, notch);
+        const QPoint at = viewport->rect().center();
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        const int moved = bar->value() - before;
+        if (moved == 0) {
+            // At the end of the bar, or the wheel went into it the wrong way: once the other way.
+            if (turnedAtEnd[sideways])
+                return false;
+            turnedAtEnd[sideways] = true;
+            turn[sideways] = -turn[sideways];
+        } else if ((moved < 0) != back) {
+            turn[sideways] = -turn[sideways];
+        }
+    }
+    return !rectInView(widget).isEmpty();
 }

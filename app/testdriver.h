@@ -13,8 +13,12 @@ class QWidget;
 // one line on standard output:
 //   go <id>|<name>|<prm1>|<prm2>   asks for a page over the signal bus
 //   find <path>                    "ok x y width height" (global) or "missing"
-//   click <path>                   a left click at the widget's centre, delivered
-//                                  to the widget under it as the mouse would
+//   click <path>                   a left click at the middle of the part of the
+//                                  widget in view, delivered to the widget under it
+//                                  as the mouse would; an error when none of it is in
+//                                  view (scrolled away, or outside its window)
+//   scroll <path>                  turns the mouse wheel over the scroll areas that
+//                                  hide the widget's middle until it is in view
 //   grab <file>                    saves the whole screen as a picture
 // A path names a visible widget by its class steps from the windows down, each
 // "Class" or "Class:n" for the n-th (from 0) visible one below the step
@@ -26,14 +30,16 @@ class TestDriver : public QObject
 public:
     // Starts reading commands when the environment asks for it.
     static void installIfAsked();
+    // The answer to one command line (without its line end).
+    static QByteArray run(const QByteArray &line);
 
 private:
     TestDriver();
 
     void readCommands();
-    QByteArray run(const QByteArray &line);
     static QWidget *find(const QByteArray &path);
     static void click(QWidget *widget);
+    static bool scrollIntoView(QWidget *widget);
 
     QSocketNotifier *m_notifier = nullptr;
     QByteArray m_pending;

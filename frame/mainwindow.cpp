@@ -14,6 +14,7 @@
 #include "frame/networkstyledlg.h"
 #include "frame/projectselectdlg.h"
 #include "frame/serverlogin.h"
+#include "frame/snackbarfeed.h"
 #include "frame/zelmessagebox.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
@@ -88,6 +89,7 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowTitle(tr("MainWindow"));
 
     m_snackbar->setParent(this);
+    m_snackbarFeed = new SnackbarFeed(m_snackbar);
     fillPageBackground(this);
 
     m_menuBar = new MenuBar;
@@ -115,6 +117,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(&m_switchTimer, &QTimer::timeout, this, &MainWindow::slotsUniversalSwitch);
 
     connect(&g_broadcastSocket, &BroadcastSocket::signalsInformation, this, &MainWindow::slotsInformation);
+    // The texts of a page (its tiles' among them) end with it.
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsPageLeave, m_snackbarFeed, &SnackbarFeed::clear);
     connect(&g_broadcastSocket, &BroadcastSocket::dataIsComming, this, &MainWindow::dataIsComming);
     connect(&g_broadcastSocket, &BroadcastSocket::signalsClosed, this, &MainWindow::close);
     connect(&g_broadcastSocket, &BroadcastSocket::signalsPageIdChanged, this, &MainWindow::slotsPageIdChanged);
@@ -209,7 +213,7 @@ void MainWindow::slotsPageIdChanged(QString id, QString name, QString prm1, QStr
 void MainWindow::slotsInformation(QString info)
 {
     if (isVisible())
-        m_snackbar->addMessage(info);
+        m_snackbarFeed->addMessage(info);
 }
 
 void MainWindow::dataIsComming(quint8 *recvBuff, qlonglong recvLength)

@@ -15,6 +15,7 @@ class MyDialog;
 class QtMaterialCanvas;
 class QtMaterialGroupBox;
 class QtMaterialSnackbar;
+class SnackbarFeed;
 
 // The application's one window: the menu bar, the page container and the
 // message bar. Pages are built on first request from the page table and are
@@ -81,6 +82,7 @@ private:
     void writeOutPendingMessages();
 
     QtMaterialSnackbar *m_snackbar = nullptr;
+    SnackbarFeed *m_snackbarFeed = nullptr;
     QList<MyDialog *> m_pages;
     QList<universalSwitchMessage> m_pendingSwitchMessages;
     MenuBar *m_menuBar = nullptr;

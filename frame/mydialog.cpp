@@ -1,6 +1,7 @@
 #include "frame/mydialog.h"
 
 #include "frame/dialoglook.h"
+#include "frame/snackbarfeed.h"
 #include "material/qtmaterialsnackbar.h"
 
 #include <QKeyEvent>
@@ -17,6 +18,7 @@ MyDialog::MyDialog(const QString &id, const QString &name, QWidget *parent)
     m_pageId = id;
     m_pageName = name;
     m_snackbar->setParent(this);
+    m_snackbarFeed = new SnackbarFeed(m_snackbar);
     fillPageBackground(this);
     connect(this, &MyDialog::signalsInformation, this, &MyDialog::slotsInformation);
 }
@@ -57,5 +59,5 @@ void MyDialog::slotsInformation(QString info)
 {
     // A hidden page's texts are dropped, not kept for later.
     if (isVisible())
-        m_snackbar->addMessage(info);
+        m_snackbarFeed->addMessage(info);
 }

@@ -4,10 +4,12 @@
 #include <QString>
 
 class QtMaterialSnackbar;
+class SnackbarFeed;
 
 // Base of every page the main window shows and of every dialog: the page's
 // id and display name, the dark page background, and a snackbar of its own
-// for the texts of its signalsInformation.
+// for the texts of its signalsInformation (a flood of them is cut short, and
+// they go when the page is hidden).
 class MyDialog : public QDialog
 {
     Q_OBJECT
@@ -45,6 +47,7 @@ private:
     void init();
 
     QtMaterialSnackbar *m_snackbar = nullptr;
+    SnackbarFeed *m_snackbarFeed = nullptr;
     QString m_pageId;
     QString m_pageName;
 };

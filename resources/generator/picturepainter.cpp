@@ -568,13 +568,12 @@ void PicturePainter::paintRoom(QPainter &p, const ResourceEntry &e)
     drawShadowedGlyph(p, e.glyph, QRectF(back.center().x() - g / 2, back.center().y() - g / 2, g, g),
                       QColor(255, 255, 255, 235));
 
-    // Darker corners keep captions drawn over the picture readable.
+    // Darker corners keep the room name that the tiles write over the picture readable.
     QRadialGradient vignette(QPointF(W / 2, H / 2), W * 0.62);
     vignette.setColorAt(0.55, QColor(0, 0, 0, 0));
     vignette.setColorAt(1, QColor(0, 0, 0, 110));
     p.setBrush(vignette);
     p.drawRect(QRectF(0, 0, W, H));
-    paintCaption(p, e);
 }
 
 void PicturePainter::paintMood(QPainter &p, const ResourceEntry &e)
@@ -610,7 +609,6 @@ void PicturePainter::paintMood(QPainter &p, const ResourceEntry &e)
     p.drawEllipse(c, H * 0.42, H * 0.42);
     const double g = H * 0.38;
     drawShadowedGlyph(p, e.glyph, QRectF(c.x() - g / 2, c.y() - g / 2, g, g), Qt::white);
-    paintCaption(p, e);
 }
 
 void PicturePainter::paintMode(QPainter &p, const ResourceEntry &e)
@@ -778,24 +776,4 @@ void PicturePainter::paintMark(QPainter &p, const QRectF &box, const QColor &col
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(box.left() + s * 0.74, box.top() + s * 0.72), s * 0.075, s * 0.075);
-}
-
-void PicturePainter::paintCaption(QPainter &p, const ResourceEntry &e)
-{
-    if (e.caption.isEmpty())
-        return;
-    // Top right: the tiles write their own titles top left and along the bottom.
-    const double H = e.size.height();
-    const QFont font = captionFont(H * 0.072, QFont::Medium);
-    const QFontMetricsF metrics(font);
-    const double padX = H * 0.035;
-    const double padY = H * 0.014;
-    const QSizeF box(metrics.horizontalAdvance(e.caption) + 2 * padX, metrics.height() + 2 * padY);
-    const QRectF pill(e.size.width() - box.width() - H * 0.045, H * 0.045, box.width(), box.height());
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 95));
-    p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-    p.setFont(font);
-    p.setPen(QColor(255, 255, 255, 235));
-    p.drawText(pill, Qt::AlignCenter, e.caption);
 }

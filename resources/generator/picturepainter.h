@@ -12,7 +12,8 @@ class QPainter;
 // Paints the pictures of the manifest: device icons, room and mood scenes, 3D view
 // plans, security modes, logos. Glyphs are material icons read from a folder of svg
 // files. Everything is derived from the entry alone, so the same entry always gives
-// the same pixels.
+// the same pixels. Room and mood scenes carry no words: any room or mood may take
+// any picture, and its tile writes the name itself.
 class PicturePainter
 {
 public:
@@ -46,7 +47,6 @@ private:
     void paintPlan(QPainter &p, const ResourceEntry &e);
     void paintLogo(QPainter &p, const ResourceEntry &e);
     void paintMark(QPainter &p, const QRectF &box, const QColor &colour);
-    void paintCaption(QPainter &p, const ResourceEntry &e);
 
     QString m_glyphFolder;
     QHash<QString, QByteArray> m_glyphData;

@@ -14,7 +14,7 @@ struct ResourceEntry
     QSize size;      // picture size in pixels; empty for icons and sounds
     QString glyph;   // material icon name drawn on the picture or copied as it is
     QColor colour;   // main colour of the picture; invalid when the line leaves it out
-    QString caption; // text on the picture, or the level of a fan-speed picture
+    QString caption; // a logo's word mark, or the level of a fan-speed picture
     int line = 0;    // line number in the manifest, for messages
 
     // The path inside the resource tree, without the leading ":/".

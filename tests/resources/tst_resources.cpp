@@ -1,3 +1,4 @@
+#include "resources/generator/picturepainter.h"
 #include "resources/generator/resourcemanifest.h"
 
 #include <QFile>
@@ -172,6 +173,35 @@ private slots:
             QVERIFY2(!image.isNull(), "does not open as a picture");
             QVERIFY2(!isBlank(image), "the picture is empty");
         }
+    }
+
+    void scenePicturesCarryNoWords_data()
+    {
+        QTest::addColumn<int>("index");
+        ResourceManifest manifest;
+        QVERIFY2(manifest.load(manifestFile()), qPrintable(manifest.errorString()));
+        for (int i = 0; i < manifest.entries().size(); ++i) {
+            const ResourceEntry &e = manifest.entries().at(i);
+            if (e.style.startsWith(QLatin1String("scene-")))
+                QTest::newRow(qPrintable(e.path)) << i;
+        }
+    }
+
+    // Any room or mood may get any picture, and its tile writes its own name over it: a word
+    // painted into the picture ("Living Room" over a room named Hall) would contradict it.
+    void scenePicturesCarryNoWords()
+    {
+        QFETCH(int, index);
+        ResourceManifest manifest;
+        QVERIFY(manifest.load(manifestFile()));
+        ResourceEntry entry = manifest.entries().at(index);
+        PicturePainter painter(qEnvironmentVariable("VOQ_ICON_GLYPHS"));
+        QString error;
+        entry.caption.clear();
+        const QImage plain = painter.paint(entry, &error);
+        QVERIFY2(!plain.isNull(), qPrintable(error));
+        entry.caption = QStringLiteral("Living Room");
+        QVERIFY(painter.paint(entry, &error) == plain);
     }
 
     void namesBuiltAtRunTime_data()
