@@ -68,16 +68,19 @@ void initApplication()
     g_devId = addressSetting(QStringLiteral("devId"), QStringLiteral("254"));
     g_broadcastSocket.setLocalAddress(lowByte(g_subId), lowByte(g_devId));
 
-    // The password is kept hashed; a value written in the clear by an older
-    // installation is hashed in place.
+    // The password is kept hashed. A new installation, or a stored value that claims to
+    // be a hash but is not one this code writes, gets the default's hash made at build
+    // time; a value written in the clear by an older installation is hashed in place.
     QString lock;
     iniValue(kAddressGroup, QStringLiteral("lock_password"), lock);
-    if (lock.isEmpty())
-        storeLockPassword(defaultLockPassword());
-    else if (!isLockPasswordHash(lock))
-        storeLockPassword(lock);
-    else
+    if (isLockPasswordHash(lock)) {
         g_lockPassword = lock;
+    } else if (lock.isEmpty() || hasLockPasswordScheme(lock)) {
+        g_lockPassword = defaultLockPasswordHash();
+        setIniValue(kAddressGroup, QStringLiteral("lock_password"), g_lockPassword);
+    } else {
+        storeLockPassword(lock);
+    }
 
     g_retainDays = addressSetting(QStringLiteral("retain_days"), QStringLiteral("30"));
 }
