@@ -9,6 +9,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSettings>
 #include <QSharedMemory>
 
 namespace {
@@ -27,6 +30,40 @@ QString addressSetting(const QString &key, const QString &fallback)
     return value;
 }
 
+#ifdef Q_OS_LINUX
+// A System V segment outlives a killed process, and its key comes from a file in the
+// temporary folder, so a fresh folder can meet a stale segment and a live instance in
+// another folder goes unseen. A lock file beside the settings has neither fault: the
+// kernel drops its lock with the process, and a lock whose process is gone is stale.
+using Marker = QLockFile;
+
+QString markerName()
+{
+    const QFileInfo settings(QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                       QCoreApplication::organizationName(),
+                                       QCoreApplication::applicationName())
+                                 .fileName());
+    QDir().mkpath(settings.absolutePath());
+    return settings.absolutePath() + QLatin1Char('/') + settings.completeBaseName()
+        + QStringLiteral(".lock");
+}
+#else
+using Marker = QSharedMemory;
+
+QString markerName()
+{
+    return QStringLiteral("VOQ");
+}
+#endif
+
+Marker *s_marker = nullptr;
+
+void releaseMarker()
+{
+    delete s_marker;
+    s_marker = nullptr;
+}
+
 quint8 lowByte(const QString &text)
 {
     return static_cast<quint8>(text.toInt() & 0xFF);
@@ -36,20 +73,31 @@ quint8 lowByte(const QString &text)
 
 bool isAlreadyRunning()
 {
-    // Kept for the whole run: the segment lives as long as this object is attached.
-    static QSharedMemory *marker = nullptr;
-    if (!marker)
-        marker = new QSharedMemory(QStringLiteral("VOQ"));
-    if (marker->isAttached())
+    if (!s_marker) {
+        s_marker = new Marker(markerName());
+        // Given back when the application object goes, so a clean exit leaves nothing behind.
+        qAddPostRoutine(releaseMarker);
+    }
+#ifdef Q_OS_LINUX
+    if (s_marker->isLocked())
+        return false;
+    if (s_marker->tryLock(0))
+        return false;
+    // A lock that cannot be made at all (no writable settings folder) proves no other
+    // instance; only a lock held by a live process does.
+    return s_marker->error() == QLockFile::LockFailedError;
+#else
+    if (s_marker->isAttached())
         return false;
 
     // A segment left behind by a crashed run has nobody attached; attaching and
     // detaching again removes it, while a live instance keeps it alive.
-    if (marker->attach(QSharedMemory::ReadWrite))
-        marker->detach();
-    if (marker->create(1, QSharedMemory::ReadWrite))
+    if (s_marker->attach(QSharedMemory::ReadWrite))
+        s_marker->detach();
+    if (s_marker->create(1, QSharedMemory::ReadWrite))
         return false;
-    return marker->error() == QSharedMemory::AlreadyExists;
+    return s_marker->error() == QSharedMemory::AlreadyExists;
+#endif
 }
 
 void initApplication()
