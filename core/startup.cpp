@@ -9,10 +9,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
+#ifdef Q_OS_LINUX
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
+#else
 #include <QSharedMemory>
+#endif
 
 namespace {
 
