@@ -4,8 +4,10 @@
 // installation, each against a bare Qt window. The application is driven through its
 // test driver, whose first answer comes from that first pass.
 //
-//   startup_benchmark [rounds]          (default 10)
+//   startup_benchmark [rounds [voq]]    (default 10 rounds of the voq built here)
 //
+// Every program starts in an IPC namespace of its own (unshare --ipc, as root), so that
+// an older build, whose single-instance segment outlives its run, can be measured too.
 // Runs off screen unless QT_QPA_PLATFORM says otherwise. The application opens its bus
 // link, so the program refuses to run where a network other than loopback is up.
 #include <QCoreApplication>
@@ -14,10 +16,13 @@
 #include <QFile>
 #include <QNetworkInterface>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +32,12 @@ bool onlyLoopback()
     return std::all_of(interfaces.cbegin(), interfaces.cend(), [](const QNetworkInterface &i) {
         return !i.flags().testFlag(QNetworkInterface::IsUp) || i.flags().testFlag(QNetworkInterface::IsLoopBack);
     });
+}
+
+bool ownIpcNamespace()
+{
+    static const bool possible = ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty();
+    return possible;
 }
 
 // An installation of its own: settings, temporary folder and the executable's folder.
@@ -53,7 +64,10 @@ double timeToFirstLine(const QString &program, const QProcessEnvironment &enviro
     process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    process.start(program, QStringList());
+    if (ownIpcNamespace())
+        process.start(QStringLiteral("unshare"), {QStringLiteral("--ipc"), QStringLiteral("--"), program});
+    else
+        process.start(program, QStringList());
     if (!process.waitForStarted(30000))
         return -1;
     if (!ask.isEmpty())
@@ -91,6 +105,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 10;
+    const QString voq = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(VOQ_APP_PATH);
     if (!onlyLoopback()) {
         std::fprintf(stderr, "A network other than loopback is up; run this in a network namespace of its "
                              "own, e.g.\n  unshare --net -- sh -c \"ip link set lo up && %s\"\n",
@@ -103,7 +118,7 @@ int main(int argc, char *argv[])
         QTemporaryDir root;
         const QString app = root.filePath(QStringLiteral("app/voq"));
         if (!root.isValid() || !QDir().mkpath(root.filePath(QStringLiteral("app")))
-            || !QFile::copy(QStringLiteral(VOQ_APP_PATH), app)) {
+            || !QFile::copy(voq, app)) {
             std::fprintf(stderr, "cannot prepare an installation\n");
             return 1;
         }
