@@ -1,6 +1,7 @@
 #include "core/lockpassword.h"
 
 #include "core/appsettings.h"
+#include "core/defaultlockpasswordhash.h"
 #include "core/globals.h"
 
 #include <QCryptographicHash>
@@ -32,11 +33,24 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
     return diff == 0;
 }
 
+// Exactly `bytes` bytes in hex digits (fromHex would skip anything else).
+bool isHex(const QString &text, int bytes)
+{
+    if (text.size() != 2 * bytes)
+        return false;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-QString defaultLockPassword()
+QString defaultLockPasswordHash()
 {
-    return QStringLiteral(VOQ_DEFAULT_LOCK_PASSWORD);
+    return QStringLiteral(VOQ_DEFAULT_LOCK_PASSWORD_HASH);
 }
 
 QString hashLockPassword(const QString &password)
@@ -56,13 +70,15 @@ bool isLockPasswordHash(const QString &stored)
     const QStringList parts = stored.split(QLatin1Char('$'));
     if (parts.size() != 4 || parts.at(0) != QLatin1String(kScheme))
         return false;
-    bool ok = false;
-    const int iterations = parts.at(1).toInt(&ok);
-    if (!ok || iterations <= 0)
+    // Any other count is not ours, and a huge one would stall every check.
+    if (parts.at(1) != QString::number(kIterations))
         return false;
-    const QByteArray salt = QByteArray::fromHex(parts.at(2).toLatin1());
-    const QByteArray key = QByteArray::fromHex(parts.at(3).toLatin1());
-    return !salt.isEmpty() && key.size() == kKeyBytes;
+    return isHex(parts.at(2), kSaltBytes) && isHex(parts.at(3), kKeyBytes);
+}
+
+bool hasLockPasswordScheme(const QString &stored)
+{
+    return stored.startsWith(QLatin1String(kScheme) + QLatin1Char('$'));
 }
 
 bool checkLockPassword(const QString &typed, const QString &storedHash)

@@ -45,11 +45,18 @@ const QHash<QString, Seeding> &seedings()
     return table;
 }
 
+// Set while a new file is built in one transaction, which every step joins.
+bool s_buildingNewFile = false;
+
 // One step as one transaction: a table is never left created but half seeded,
 // which no later opening would notice.
 template <typename Work>
 void inTransaction(Work work)
 {
+    if (s_buildingNewFile) {
+        work();
+        return;
+    }
     const bool began = g_cppSQLite3DB.beginTransaction();
     work();
     if (began && !g_cppSQLite3DB.commitTransaction())
@@ -168,6 +175,9 @@ void createTables(const QString &path)
 
 void completeProjectDatabase()
 {
+    // A new file is built and seeded in one transaction: one commit, with its few
+    // syncs to disk, instead of one per table.
+    s_buildingNewFile = g_cppSQLite3DB.tables().isEmpty() && g_cppSQLite3DB.beginTransaction();
     for (const QString &table : projectTables()) {
         if (table == kNetwork) {
             repairNetworkTable();
@@ -180,6 +190,11 @@ void completeProjectDatabase()
             else if (table == QLatin1String("tbl_message_log"))
                 purgeTable(table, QStringLiteral("recv_time"), QDateTime::currentDateTime());
         }
+    }
+    if (s_buildingNewFile) {
+        s_buildingNewFile = false;
+        if (!g_cppSQLite3DB.commitTransaction())
+            g_cppSQLite3DB.rollbackTransaction();
     }
     upgradeDatabase();
 }

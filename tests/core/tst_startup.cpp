@@ -10,6 +10,13 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+namespace {
+
+// The clear default reaches this test only; the program holds its hash.
+const QString kDefaultPassword = QStringLiteral(VOQ_DEFAULT_LOCK_PASSWORD);
+
+} // namespace
+
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -49,11 +56,13 @@ private slots:
         QCOMPARE(g_broadcastSocket.localDevice(), quint8(254));
 
         // The lock password is never kept in the clear, yet the default opens the lock.
+        // Its hash was made with the build, so no start spends time hashing.
         const QString stored = address(QStringLiteral("lock_password"));
         QVERIFY(isLockPasswordHash(stored));
-        QVERIFY(!stored.contains(defaultLockPassword()));
+        QCOMPARE(stored, defaultLockPasswordHash());
+        QVERIFY(!stored.contains(kDefaultPassword));
         QCOMPARE(g_lockPassword, stored);
-        QVERIFY(checkLockPassword(defaultLockPassword()));
+        QVERIFY(checkLockPassword(kDefaultPassword));
         QVERIFY(!checkLockPassword(QStringLiteral("wrong1")));
     }
 
@@ -94,11 +103,49 @@ private slots:
         const QString stored = address(QStringLiteral("lock_password"));
         QVERIFY(isLockPasswordHash(stored));
         QVERIFY(checkLockPassword(QStringLiteral("abc123")));
-        QVERIFY(!checkLockPassword(defaultLockPassword()));
+        QVERIFY(!checkLockPassword(kDefaultPassword));
 
         // A second start keeps the same hash.
         initApplication();
         QCOMPARE(address(QStringLiteral("lock_password")), stored);
+    }
+
+    void damagedHashRewrittenFromDefault_data()
+    {
+        QTest::addColumn<QString>("stored");
+        const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
+        const QString key = QString(64, QLatin1Char('a'));
+        const auto hash = [&](const QString &iterations, const QString &s, const QString &k) {
+            return QStringLiteral("pbkdf2-sha256$%1$%2$%3").arg(iterations, s, k);
+        };
+        // 2^31 - 1 rounds would hold the unlock dialog for about an hour per try.
+        QTest::newRow("largest iteration count") << hash(QStringLiteral("2147483647"), salt, key);
+        QTest::newRow("one round more") << hash(QStringLiteral("100001"), salt, key);
+        QTest::newRow("one round less") << hash(QStringLiteral("99999"), salt, key);
+        QTest::newRow("no rounds") << hash(QStringLiteral("0"), salt, key);
+        QTest::newRow("negative rounds") << hash(QStringLiteral("-5"), salt, key);
+        QTest::newRow("rounds not a number") << hash(QStringLiteral("many"), salt, key);
+        QTest::newRow("salt not hex") << hash(QStringLiteral("100000"), QString(32, QLatin1Char('z')) + salt, key);
+        QTest::newRow("short salt") << hash(QStringLiteral("100000"), QStringLiteral("00"), key);
+        QTest::newRow("key not hex") << hash(QStringLiteral("100000"), salt, key + QStringLiteral("xyz"));
+        QTest::newRow("short key") << hash(QStringLiteral("100000"), salt, key.left(62));
+        QTest::newRow("field missing") << QStringLiteral("pbkdf2-sha256$100000$") + salt;
+    }
+
+    // A stored hash this code never writes is no password at all: the installation
+    // falls back to its default, as a new one would, instead of hashing the text in.
+    void damagedHashRewrittenFromDefault()
+    {
+        QFETCH(QString, stored);
+        QVERIFY(!isLockPasswordHash(stored));
+        QVERIFY(!checkLockPassword(kDefaultPassword, stored));
+        setIniValue(QStringLiteral("address"), QStringLiteral("lock_password"), stored);
+        initApplication();
+        const QString rewritten = address(QStringLiteral("lock_password"));
+        QCOMPARE(rewritten, defaultLockPasswordHash());
+        QCOMPARE(g_lockPassword, rewritten);
+        QVERIFY(checkLockPassword(kDefaultPassword));
+        QVERIFY(!checkLockPassword(stored));
     }
 
     void storeLockPasswordSaltsEachTime()

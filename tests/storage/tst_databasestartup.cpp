@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QtEndian>
 #include <QtTest>
 
 namespace {
@@ -130,6 +131,22 @@ private slots:
                  QStringLiteral("voq|3.11|") + today());
         QCOMPARE(g_ipPortMac, QString());
         QCOMPARE(g_serverIp, QString());
+    }
+
+    // A new file is created and seeded by one commit: each commit costs several syncs to
+    // disk, which made one per table the bulk of a first start. SQLite counts the commits
+    // in the file's header (the file change counter, bytes 24 to 27).
+    void newFileWrittenByOneCommit()
+    {
+        createTables(m_path);
+        g_cppSQLite3DB.close();
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(28);
+        QCOMPARE(header.size(), 28);
+        QCOMPARE(qFromBigEndian<quint32>(header.constData() + 24), quint32(1));
+        QCOMPARE(read(QStringLiteral("select count(*) from tbl_server_ip")), QStringLiteral("4"));
+        QCOMPARE(read(QStringLiteral("select version from tbl_version")), QStringLiteral("3.11"));
     }
 
     // The main window's host-address refresh lands in the open project's network row.
