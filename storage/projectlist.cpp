@@ -118,15 +118,27 @@ void forEachPropertyOf(const QDomDocument &doc, const QString &project, Visit vi
     }
 }
 
-// Keeps a file that cannot be read under a new name, so that a fresh list does
-// not silently replace it.
-bool setAsideUnreadableFile()
+// A listed project whose name can be a folder's name; without one the file is
+// of no use to the application, though it may still be someone's data.
+bool hasUsableProject(const QDomDocument &doc)
+{
+    for (const QDomElement &project : projectElements(doc)) {
+        if (isValidProjectName(project.firstChildElement(kName).text()))
+            return true;
+    }
+    return false;
+}
+
+// Keeps a file that cannot be read, or that names no usable project, under a
+// new name, so that a fresh list does not silently replace it.
+bool setAsideUnusableFile()
 {
     const QString path = projectXmlPath();
     if (!QFile::exists(path))
         return true;
     QDomDocument doc;
-    if (readDocument(doc))
+    const bool readable = readDocument(doc);
+    if (readable && hasUsableProject(doc))
         return true;
     const QString stem = path + QStringLiteral(".broken-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
@@ -134,10 +146,13 @@ bool setAsideUnreadableFile()
     for (int n = 1; QFile::exists(kept); ++n)
         kept = stem + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(path, kept)) {
-        qWarning() << "project.xml is unreadable and cannot be set aside; it is left as it is";
+        qWarning() << "project.xml is unusable and cannot be set aside; it is left as it is";
         return false;
     }
-    qWarning() << "project.xml was unreadable; it is kept as" << kept;
+    if (readable)
+        qWarning() << "project.xml named no usable project; it is kept as" << kept;
+    else
+        qWarning() << "project.xml was unreadable; it is kept as" << kept;
     return true;
 }
 
@@ -145,7 +160,7 @@ bool setAsideUnreadableFile()
 
 bool createProjectXml()
 {
-    if (!setAsideUnreadableFile())
+    if (!setAsideUnusableFile())
         return false;
     QDomDocument doc;
     doc.appendChild(doc.createProcessingInstruction(
