@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -179,17 +180,20 @@ void upgradeProjectXml(const QStringList &names)
     QDomDocument doc;
     if (!readDocument(doc))
         return;
-    const QList<QDomElement> projects = projectElements(doc);
+    // The first project of each name, found in one pass: a search per name
+    // would make start-up quadratic in the number of projects.
+    QHash<QString, QDomElement> firstByName;
+    for (const QDomElement &project : projectElements(doc)) {
+        const QString name = project.firstChildElement(kName).text();
+        if (!firstByName.contains(name))
+            firstByName.insert(name, project);
+    }
     bool changed = false;
     for (const QString &name : names) {
-        for (QDomElement project : projects) {
-            if (project.firstChildElement(kName).text() != name)
-                continue;
-            if (project.firstChildElement(kRental).isNull()) {
-                appendTextElement(doc, project, kRental, QStringLiteral("0.0"));
-                changed = true;
-            }
-            break;
+        QDomElement project = firstByName.value(name);
+        if (!project.isNull() && project.firstChildElement(kRental).isNull()) {
+            appendTextElement(doc, project, kRental, QStringLiteral("0.0"));
+            changed = true;
         }
     }
     if (changed)

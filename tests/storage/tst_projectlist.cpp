@@ -167,6 +167,14 @@ private slots:
         QCOMPARE(tree(), QStringLiteral("general[project[name=A,electricity_rental=5],"
                                         "project[name=B,network_type=1,electricity_rental=0.0],"
                                         "current[name=A]]"));
+
+        // Of two projects with one name only the first is looked at.
+        writeXml("<general><project><name>A</name><electricity_rental>5</electricity_rental></project>"
+                 "<project><name>A</name></project><project><name>B</name></project>"
+                 "<project><name>B</name></project></general>");
+        upgradeProjectXml({"A", "B", "B"});
+        QCOMPARE(tree(), QStringLiteral("general[project[name=A,electricity_rental=5],project[name=A],"
+                                        "project[name=B,electricity_rental=0.0],project[name=B]]"));
     }
 
     // An empty current name gets the new text; other children of current stay.
