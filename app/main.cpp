@@ -33,13 +33,16 @@ int main(int argc, char *argv[])
     }
 
     initApplication();
-    initDatabase();
+    const QString databaseProblem = initDatabase();
 
     MainWindow::setPageTable(applicationPageTable());
     registerMessageDialogs();
     auto *window = new MainWindow;
     window->show();
     TestDriver::installIfAsked();
+    // A damaged project database is named over the empty Home, never passed over.
+    if (!databaseProblem.isEmpty())
+        ZELMessageBox(databaseProblem, 600, 260, MessageBoxOk, window).exec();
     const int result = app->exec();
     delete window;
     delete app;

@@ -427,7 +427,7 @@ void MainWindow::slotsProjectSetting(QString projectName)
     // The switch announces the project and reopens the link itself. The box
     // only tells the user what became of a file that was no project database.
     const bool switched = switchProject(dialog.projectName, [](const QString &text) {
-        ZELMessageBox box(text, 450, 160, MessageBoxOk);
+        ZELMessageBox box(text, 600, 260, MessageBoxOk);
         box.exec();
     });
     if (!switched)

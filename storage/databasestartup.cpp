@@ -4,6 +4,7 @@
 #include "core/hostaddress.h"
 #include "storage/commandvocabulary.h"
 #include "storage/cppsqlite3db.h"
+#include "storage/databasedamage.h"
 #include "storage/firmwareversions.h"
 #include "storage/projectfiles.h"
 #include "storage/projectlist.h"
@@ -13,6 +14,7 @@
 #include "storage/seededcodes.h"
 #include "storage/sqlvalues.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDebug>
 #include <QDir>
@@ -130,7 +132,7 @@ QString projectDatabasePath(const QString &name)
     return folder + QStringLiteral("/%1.db3").arg(name);
 }
 
-void initDatabase()
+QString initDatabase()
 {
     const QString databaseFolder = databaseFolderPath();
     if (!QDir(databaseFolder).exists())
@@ -148,7 +150,7 @@ void initDatabase()
         const QStringList listed = projectNames();
         if (listed.isEmpty()) {
             qWarning("Error: no project to open.");
-            return;
+            return QString();
         }
         current = listed.first();
         qWarning().noquote() << "No current project in project.xml; opening" << current;
@@ -162,7 +164,20 @@ void initDatabase()
     setHostIpStore([](const QString &hostIp) {
         g_cppSQLite3DB.execSql(QStringLiteral("update tbl_network set host_ip = ?"), {hostIp});
     });
-    createTables(projectDatabasePath(current));
+    const QString path = projectDatabasePath(current);
+    const QString damage = databaseDamage(path);
+    if (!damage.isEmpty()) {
+        qWarning().noquote() << "Error: project database not opened:" << path << damage;
+        // Later statements fail on an empty database instead of writing into the damaged file.
+        g_cppSQLite3DB.close();
+        g_cppSQLite3DB.setDatabaseName(QStringLiteral(":memory:"));
+        return QCoreApplication::translate("DatabaseStartup",
+                                           "The project \"%1\" could not be opened: %2. It was left untouched "
+                                           "at %3.")
+            .arg(current, damage, QDir::toNativeSeparators(path));
+    }
+    createTables(path);
+    return QString();
 }
 
 void createTables(const QString &path)

@@ -13,8 +13,11 @@ QString projectDatabasePath(const QString &name);
 
 // Start-up: database folder, project list (written or brought up to date), the
 // current project's folder and its database through createTables. Installs the
-// writer that keeps a changed host address in tbl_network.
-void initDatabase();
+// writer that keeps a changed host address in tbl_network. A damaged database
+// (see databaseDamage) is not opened and stays as it is: the connection is left
+// on an empty database in memory, and the result tells the user which project,
+// what is wrong and where the file lies. Empty when the project was opened.
+QString initDatabase();
 
 // Opens the file as the current project database, completes it and loads the
 // network settings from it.

@@ -90,17 +90,50 @@ QString cleanAbsolute(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-// The unpack folder is emptied first; it must never be the database folder or
-// a project's folder.
+// The path with the links of its existing part resolved, so that neither a link
+// nor ".." hides where it leads. The part that does not exist yet is kept.
+QString resolvedPath(const QString &path)
+{
+    QString existing = cleanAbsolute(path);
+    QString rest;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo info(existing);
+        const QString parent = info.path();
+        if (parent == existing)
+            return cleanAbsolute(path);
+        rest = QLatin1Char('/') + info.fileName() + rest;
+        existing = parent;
+    }
+    return QDir::cleanPath(QFileInfo(existing).canonicalFilePath() + rest);
+}
+
+// The path is the folder or lies below it. Names are compared ignoring case,
+// as they are where the file system ignores it.
+bool isWithin(const QString &path, const QString &folder)
+{
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    return path.compare(folder, Qt::CaseInsensitive) == 0 || path.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+// The unpack folder is emptied first, so it may neither be, hold nor lie in the
+// database folder or a project's folder. Inside the database folder only the
+// application's own temporary entries qualify: their names begin with a dot,
+// which a project folder's never does.
 bool isDisposableFolder(const QString &folder)
 {
-    if (folder.isEmpty())
+    if (folder.isEmpty() || QFileInfo(folder).isSymLink())
         return false;
-    const QString target = cleanAbsolute(folder);
-    if (target == cleanAbsolute(databaseFolderPath()) || target == QDir::rootPath())
+    const QString target = resolvedPath(folder);
+    const QString database = resolvedPath(databaseFolderPath());
+    if (isWithin(database, target))
         return false;
+    if (isWithin(target, database)
+        && !target.mid(database.size() + 1).section(QLatin1Char('/'), 0, 0).startsWith(QLatin1Char('.')))
+        return false;
+    // A project folder may itself be a link to a folder elsewhere.
     for (const QString &name : projectNames()) {
-        if (target.compare(cleanAbsolute(projectFolderPath(name)), Qt::CaseInsensitive) == 0)
+        const QString project = resolvedPath(projectFolderPath(name));
+        if (isWithin(target, project) || isWithin(project, target))
             return false;
     }
     return true;
@@ -224,6 +257,8 @@ bool unpackProjects(const QString &archive, const QString &folder)
     const QStringList extracted = JlCompress::extractDir(archive, folder);
     if (extracted.size() != entries) {
         qWarning() << "archive extracted incompletely:" << extracted.size() << "of" << entries;
+        // Half an import is worse than none: the folder made here goes again.
+        QDir(folder).removeRecursively();
         return false;
     }
     return true;

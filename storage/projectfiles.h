@@ -40,8 +40,10 @@ bool packProjects(const QStringList &names, const QString &archive);
 // Empties the folder (created when missing) and extracts the archive into it.
 // Every entry is checked first: an absolute path, a ".." or otherwise unusable
 // name, a link or special file, too many entries or too much content refuses
-// the whole archive, and then nothing is written. A missing archive, a folder
-// that is the database folder or a listed project's folder, are refused too.
+// the whole archive, and then nothing is written. A missing archive is refused
+// too, and so is a folder that is a link, or that is, holds or lies in the
+// database folder (its temporary dot entries excepted) or a project's folder,
+// links and ".." followed. An extraction that fails part way removes the folder.
 bool unpackProjects(const QString &archive, const QString &folder);
 
 // Deletes every file and subfolder of the folder (hidden entries excepted); the

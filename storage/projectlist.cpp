@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -118,15 +119,27 @@ void forEachPropertyOf(const QDomDocument &doc, const QString &project, Visit vi
     }
 }
 
-// Keeps a file that cannot be read under a new name, so that a fresh list does
-// not silently replace it.
-bool setAsideUnreadableFile()
+// A listed project whose name can be a folder's name; without one the file is
+// of no use to the application, though it may still be someone's data.
+bool hasUsableProject(const QDomDocument &doc)
+{
+    for (const QDomElement &project : projectElements(doc)) {
+        if (isValidProjectName(project.firstChildElement(kName).text()))
+            return true;
+    }
+    return false;
+}
+
+// Keeps a file that cannot be read, or that names no usable project, under a
+// new name, so that a fresh list does not silently replace it.
+bool setAsideUnusableFile()
 {
     const QString path = projectXmlPath();
     if (!QFile::exists(path))
         return true;
     QDomDocument doc;
-    if (readDocument(doc))
+    const bool readable = readDocument(doc);
+    if (readable && hasUsableProject(doc))
         return true;
     const QString stem = path + QStringLiteral(".broken-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
@@ -134,10 +147,13 @@ bool setAsideUnreadableFile()
     for (int n = 1; QFile::exists(kept); ++n)
         kept = stem + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(path, kept)) {
-        qWarning() << "project.xml is unreadable and cannot be set aside; it is left as it is";
+        qWarning() << "project.xml is unusable and cannot be set aside; it is left as it is";
         return false;
     }
-    qWarning() << "project.xml was unreadable; it is kept as" << kept;
+    if (readable)
+        qWarning() << "project.xml named no usable project; it is kept as" << kept;
+    else
+        qWarning() << "project.xml was unreadable; it is kept as" << kept;
     return true;
 }
 
@@ -145,7 +161,7 @@ bool setAsideUnreadableFile()
 
 bool createProjectXml()
 {
-    if (!setAsideUnreadableFile())
+    if (!setAsideUnusableFile())
         return false;
     QDomDocument doc;
     doc.appendChild(doc.createProcessingInstruction(
@@ -164,17 +180,20 @@ void upgradeProjectXml(const QStringList &names)
     QDomDocument doc;
     if (!readDocument(doc))
         return;
-    const QList<QDomElement> projects = projectElements(doc);
+    // The first project of each name, found in one pass: a search per name
+    // would make start-up quadratic in the number of projects.
+    QHash<QString, QDomElement> firstByName;
+    for (const QDomElement &project : projectElements(doc)) {
+        const QString name = project.firstChildElement(kName).text();
+        if (!firstByName.contains(name))
+            firstByName.insert(name, project);
+    }
     bool changed = false;
     for (const QString &name : names) {
-        for (QDomElement project : projects) {
-            if (project.firstChildElement(kName).text() != name)
-                continue;
-            if (project.firstChildElement(kRental).isNull()) {
-                appendTextElement(doc, project, kRental, QStringLiteral("0.0"));
-                changed = true;
-            }
-            break;
+        QDomElement project = firstByName.value(name);
+        if (!project.isNull() && project.firstChildElement(kRental).isNull()) {
+            appendTextElement(doc, project, kRental, QStringLiteral("0.0"));
+            changed = true;
         }
     }
     if (changed)

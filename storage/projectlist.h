@@ -14,8 +14,9 @@
 #include <QStringList>
 
 // Writes the default list (one project "Home", current "Home"). An existing file
-// that cannot be read or parsed is kept beside it as "project.xml.broken-<time>"
-// instead of being lost. True when the new file was written.
+// that cannot be read or parsed, or that lists no project with a usable name, is
+// kept beside it as "project.xml.broken-<time>" instead of being lost. True when
+// the new file was written.
 bool createProjectXml();
 
 // Gives every listed project that lacks "electricity_rental" one with "0.0".

@@ -4,6 +4,7 @@
 #include "core/filefunctions.h"
 #include "core/globals.h"
 #include "storage/cppsqlite3db.h"
+#include "storage/databasedamage.h"
 #include "storage/databasestartup.h"
 #include "storage/projectfiles.h"
 #include "storage/projectlist.h"
@@ -106,19 +107,25 @@ bool switchProject(const QString &name, const ReformatNotice &notice)
         QDir().mkpath(folder);
 
     const QString path = projectDatabasePath(name);
-    if (isProjectDatabase(path)) {
+    // A damaged file may still name itself a project database; it is never opened.
+    const QString damage = databaseDamage(path);
+    if (damage.isEmpty() && isProjectDatabase(path)) {
         createTables(path);
     } else {
         g_cppSQLite3DB.close();
+        const QString why = damage.isEmpty()
+            ? QString()
+            : QLatin1Char(' ') + translated("The project \"%1\" could not be opened: %2.").arg(name, damage);
         QString backup;
         if (!setAside(path, backup)) {
             if (notice)
                 notice(translated("Illegally formatted databases,the database cannot be set aside and the "
-                                  "project was not opened!"));
+                                  "project was not opened!")
+                       + why);
             reopenCurrentProject();
             return false;
         }
-        QString text = translated("Illegally formatted databases,the database will be formatted!");
+        QString text = translated("Illegally formatted databases,the database will be formatted!") + why;
         if (!backup.isEmpty())
             text += QLatin1Char(' ') + translated("The old file is kept in the project folder as %1.").arg(backup);
         if (notice)

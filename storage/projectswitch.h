@@ -16,15 +16,16 @@
 void createProjectDatabase(const QString &path);
 
 // Tells the user why the project's database was replaced (shown in a message
-// box, 450 by 160, one Ok button, before the switch goes on).
+// box, 600 by 260, one Ok button, before the switch goes on).
 using ReformatNotice = std::function<void(const QString &text)>;
 
 // Makes the named project the current one, as the project dialog and the network
 // settings page do when the user picks another project: its folder is created
 // when missing; a valid database is opened with createTables; a file that fails
-// isProjectDatabase is kept beside it as "<name>.db3.broken-<yyyyMMddhhmmss>"
-// (an empty file is just removed), `notice` is called with the text, and a new
-// database is built. Then project.xml names the project current, g_networkType
+// isProjectDatabase, or is damaged (databaseDamage, the text then names the
+// project and what is wrong), is kept beside it as
+// "<name>.db3.broken-<yyyyMMddhhmmss>" (an empty file is just removed),
+// `notice` is called with the text, and a new database is built. Then project.xml names the project current, g_networkType
 // takes its "network_type", and g_broadcastSocket emits signalsProjectStateChanged,
 // signalsNetworkStateChanged(false) and signalsNetworkOpen. False, with the
 // current project left open and nothing announced, for a refused name or a file

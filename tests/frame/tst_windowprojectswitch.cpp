@@ -140,8 +140,8 @@ private slots:
         QTRY_COMPARE(m_events.last(), QStringLiteral("up"));
     }
 
-    // A file that is no project database is kept aside under a new name, the user is told where,
-    // and the project opens with a fresh database.
+    // A file that is no project database is kept aside under a new name, the user is told which
+    // project, what is wrong and where the file went, and the project opens with a fresh database.
     void brokenDatabase()
     {
         QString told;
@@ -153,7 +153,8 @@ private slots:
         });
         whenModal<ZELMessageBox>([&told](ZELMessageBox *box) {
             told = box->findChild<QtMaterialLabel *>(QStringLiteral("text"))->text();
-            QCOMPARE(box->size(), QSize(450, 160));
+            // Room for the cause and the kept file's name.
+            QCOMPARE(box->size(), QSize(600, 260));
             QTest::mouseClick(box->findChild<QtMaterialFlatButton *>(QStringLiteral("ok")), Qt::LeftButton);
         });
         QTest::mouseClick(label("projectName"), Qt::LeftButton);
@@ -166,6 +167,8 @@ private slots:
         QCOMPARE(backup.readAll(), kJunk);
         QVERIFY(told.startsWith(QStringLiteral("Illegally formatted databases,the database will be formatted!")));
         QVERIFY(told.contains(kept.first()));
+        QVERIFY2(told.contains(QStringLiteral("\"Broken\" could not be opened: the file is not a database")),
+                 qPrintable(told));
 
         QVERIFY(isProjectDatabase(projectDatabasePath(QStringLiteral("Broken"))));
         QCOMPARE(currentProjectName(), QStringLiteral("Broken"));

@@ -1,5 +1,6 @@
 #include "core/globals.h"
 #include "core/hostaddress.h"
+#include "damageddatabase.h"
 #include "sqlitetool.h"
 #include "storage/cppsqlite3db.h"
 #include "storage/databasestartup.h"
@@ -481,6 +482,39 @@ private slots:
             QVERIFY(g_cppSQLite3DB.isOpen());
         if (fixture == QLatin1String("<missing>"))
             QCOMPARE(QFileInfo(m_path).size(), qint64(0));
+    }
+
+    void damagedDatabase_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("what"); // words that tell the person what is wrong
+        QTest::newRow("not a database") << "not a database" << "not a database";
+        QTest::newRow("truncated") << "truncated" << "damaged";
+        QTest::newRow("corrupted page") << "corrupted page" << "damaged";
+        QTest::newRow("folder in its place") << "folder" << "folder";
+    }
+
+    // A damaged database of the current project comes back as a text naming the project, what is
+    // wrong and where the file lies; neither start-up nor the statements after it touch the file.
+    void damagedDatabase()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, what);
+        QVERIFY(initDatabase().isEmpty());
+        g_cppSQLite3DB.close();
+        const QString home = projectDatabasePath(QStringLiteral("Home"));
+        QVERIFY(sqliteRun(home, QStringLiteral("insert into tbl_room(room_name) values('Lounge');")));
+        QVERIFY(damageDatabase(home, kind));
+        const QByteArray before = fingerprint(home);
+
+        const QString told = initDatabase();
+        QVERIFY2(told.contains(QStringLiteral("\"Home\"")), qPrintable(told));
+        QVERIFY2(told.contains(what), qPrintable(told));
+        QVERIFY2(told.contains(QDir::toNativeSeparators(home)), qPrintable(told));
+        g_cppSQLite3DB.execSql(
+            QStringLiteral("insert into tbl_log(log_type,log_event,log_time) values(0,'on','2999-01-01 00:00:00')"));
+        g_cppSQLite3DB.close();
+        QCOMPARE(fingerprint(home), before);
     }
 };
 

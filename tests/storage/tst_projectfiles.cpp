@@ -254,17 +254,47 @@ private slots:
         QCOMPARE(contents(folder).keys(), QStringList{"P/P.db3"});
     }
 
-    // The unpack folder is emptied first, so it may be neither the database folder nor a project's.
+    void unpackRefusesProjectFolders_data()
+    {
+        QTest::addColumn<QString>("target"); // below the application directory; "-" for none
+        QTest::newRow("none") << "-";
+        QTest::newRow("database folder") << "database";
+        QTest::newRow("project folder") << "database/Home";
+        QTest::newRow("project folder by a detour") << "database/sub/../Home/";
+        QTest::newRow("inside a project folder") << "database/Home/sub";
+        QTest::newRow("folder of an unlisted project") << "database/Orphan";
+        QTest::newRow("holds the database folder") << "";
+        QTest::newRow("link to the database folder") << "outside/link";
+        QTest::newRow("inside a link to a project folder") << "outside/homelink/sub";
+    }
+
+    // The unpack folder is emptied first, so it may neither be, hold nor lie in the database folder
+    // or a project's folder, whatever way the path takes there.
     void unpackRefusesProjectFolders()
     {
+        QFETCH(QString, target);
         const QString archive = m_outside + "/a.zip";
         QVERIFY(makeZip(archive, {entry("P/P.db3")}));
+        writeFile(m_database + "/Orphan/Orphan.db3", "orphan");
+        QVERIFY(QFile::link(m_database, m_outside + "/link"));
+        QVERIFY(QFile::link(m_database + "/Home", m_outside + "/homelink"));
         const auto before = contents(m_database);
-        QVERIFY(!unpackProjects(archive, m_database + "/Home"));
-        QVERIFY(!unpackProjects(archive, m_database + "/sub/../Home/"));
-        QVERIFY(!unpackProjects(archive, m_database));
-        QVERIFY(!unpackProjects(archive, QString()));
+        const auto outside = contents(m_outside);
+        QVERIFY(!unpackProjects(archive, target == "-" ? QString() : g_appDirPath + "/" + target));
         QCOMPARE(contents(m_database), before);
+        QCOMPARE(contents(m_outside), outside);
+    }
+
+    // An archive that passes the checks but cannot be extracted leaves no half folder behind.
+    void failedUnpackRemovesItsFolder()
+    {
+        const QString archive = m_outside + "/a.zip";
+        // "P" lands as a file, so "P/x" has no folder to go to.
+        QVERIFY(makeZip(archive, {entry("P", "file"), entry("P/x")}));
+        const QString folder = m_outside + "/unpack";
+        writeFile(folder + "/stale.txt", "old");
+        QVERIFY(!unpackProjects(archive, folder));
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     void hostileArchive_data()

@@ -167,6 +167,14 @@ private slots:
         QCOMPARE(tree(), QStringLiteral("general[project[name=A,electricity_rental=5],"
                                         "project[name=B,network_type=1,electricity_rental=0.0],"
                                         "current[name=A]]"));
+
+        // Of two projects with one name only the first is looked at.
+        writeXml("<general><project><name>A</name><electricity_rental>5</electricity_rental></project>"
+                 "<project><name>A</name></project><project><name>B</name></project>"
+                 "<project><name>B</name></project></general>");
+        upgradeProjectXml({"A", "B", "B"});
+        QCOMPARE(tree(), QStringLiteral("general[project[name=A,electricity_rental=5],project[name=A],"
+                                        "project[name=B,electricity_rental=0.0],project[name=B]]"));
     }
 
     // An empty current name gets the new text; other children of current stay.
@@ -265,6 +273,32 @@ private slots:
         QCOMPARE(old.readAll(), truncated);
         // Writes leave no temporary files behind.
         QCOMPARE(QDir(m_database).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    void listWithoutUsableNameKept_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::newRow("name tag in another case")
+            << QByteArray("<general><project><Name>Villa</Name><electricity_price>0.42</electricity_price></project>"
+                          "<current><Name>Villa</Name></current></general>");
+        QTest::newRow("only names that are no folder name")
+            << QByteArray("<general><project><name>../evil</name><electricity_price>0.42</electricity_price></project>"
+                          "<project><name>a/b</name></project><current><name>a/b</name></current></general>");
+    }
+
+    // A well-formed list that yields no project is someone's data all the same: a fresh list keeps it.
+    void listWithoutUsableNameKept()
+    {
+        QFETCH(QByteArray, xml);
+        writeXml(xml);
+        QVERIFY(projectNames().isEmpty());
+        QVERIFY(createProjectXml());
+        QCOMPARE(projectNames(), QStringList{"Home"});
+        const QStringList kept = QDir(m_database).entryList({"project.xml.broken-*"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QFile old(m_database + QLatin1Char('/') + kept.first());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), xml);
     }
 };
 

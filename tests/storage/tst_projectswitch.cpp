@@ -1,5 +1,6 @@
 #include "core/broadcastsocket.h"
 #include "core/globals.h"
+#include "damageddatabase.h"
 #include "sqlitetool.h"
 #include "storage/cppsqlite3db.h"
 #include "storage/databasestartup.h"
@@ -240,6 +241,48 @@ private slots:
         QCOMPARE(g_ipPortMac, QString());
         QCOMPARE(g_hostIp, QStringLiteral("192.0.2.50"));
         QCOMPARE(m_events, QStringList({QStringLiteral("project Office"), QStringLiteral("down"), QStringLiteral("open")}));
+    }
+
+    void switchSetsDamagedFileAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("what"); // words that tell the person what is wrong
+        QTest::newRow("not a database") << "not a database" << "not a database";
+        QTest::newRow("truncated") << "truncated" << "damaged";
+        QTest::newRow("corrupted page") << "corrupted page" << "damaged";
+        QTest::newRow("folder in its place") << "folder" << "folder";
+    }
+
+    // A damaged database, even one whose version row still reads, is never opened: it is kept as it
+    // was under a new name, the user told which project, what is wrong and where, and the project
+    // gets a fresh database.
+    void switchSetsDamagedFileAside()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, what);
+        QVERIFY(addProject(QStringLiteral("Office")));
+        QDir().mkpath(folderOf(QStringLiteral("Office")));
+        const QString office = projectDatabasePath(QStringLiteral("Office"));
+        createProjectDatabase(office);
+        g_cppSQLite3DB.close();
+        QVERIFY(sqliteRun(office, QStringLiteral("insert into tbl_room(room_name) values('Desk');")));
+        QVERIFY(damageDatabase(office, kind));
+        const QByteArray before = fingerprint(office);
+        createTables(m_home);
+
+        QVERIFY(switchProject(QStringLiteral("Office"), notice()));
+        const QStringList backups = QDir(folderOf(QStringLiteral("Office")))
+                                        .entryList({QStringLiteral("Office.db3.broken-*")}, QDir::Files | QDir::Dirs);
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(fingerprint(folderOf(QStringLiteral("Office")) + QLatin1Char('/') + backups.first()), before);
+        QCOMPARE(m_notices.size(), 1);
+        QVERIFY2(m_notices.first().startsWith(QLatin1String(kReformat)), qPrintable(m_notices.first()));
+        QVERIFY2(m_notices.first().contains(QStringLiteral("\"Office\"")), qPrintable(m_notices.first()));
+        QVERIFY2(m_notices.first().contains(what), qPrintable(m_notices.first()));
+        QVERIFY2(m_notices.first().contains(backups.first()), qPrintable(m_notices.first()));
+        QVERIFY(isProjectDatabase(office));
+        QCOMPARE(read(office, QLatin1String(kDataRows)), QStringLiteral("0"));
+        QCOMPARE(currentProjectName(), QStringLiteral("Office"));
     }
 
     // A name that cannot be a project folder changes nothing and announces nothing.
