@@ -1,5 +1,6 @@
 #include "pages/operate/roomitem.h"
 
+#include "core/broadcastsocket.h"
 #include "core/globals.h"
 #include "frame/picturepaths.h"
 #include "frame/tilegrid.h"
@@ -54,7 +55,10 @@ RoomItem::RoomItem(int roomId, int category, QWidget *parent)
     setLayout(grid);
     setFixedHeight(400);
 
-    connect(&m_refreshTimer, &QTimer::timeout, this, &RoomItem::startRefresh);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &RoomItem::startRefreshIfShown);
+    // A group whose start is still pending when its page stops refreshing or is
+    // left would poll hidden, ignore the answers and report its devices lost.
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsStopRefresh, &m_refreshTimer, &QTimer::stop);
     loadItems();
 }
 
@@ -90,10 +94,26 @@ void RoomItem::startRefresh()
     startStaggered(tiles());
 }
 
+void RoomItem::startRefreshIfShown()
+{
+    // Left before it was ever shown, so no hide event stopped the timer.
+    if (!isVisible()) {
+        m_refreshTimer.stop();
+        return;
+    }
+    startRefresh();
+}
+
 bool RoomItem::isRefreshFinished() const
 {
     const QList<PollingTile *> all = tiles();
     return std::all_of(all.begin(), all.end(), [](const PollingTile *tile) { return tile->isRefreshFinished(); });
+}
+
+void RoomItem::hideEvent(QHideEvent *event)
+{
+    m_refreshTimer.stop();
+    QWidget::hideEvent(event);
 }
 
 void RoomItem::paintEvent(QPaintEvent *event)

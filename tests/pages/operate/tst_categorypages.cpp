@@ -25,6 +25,7 @@
 #include "tiles/lighting_climate/lightitem.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QGridLayout>
 #include <QtTest>
 
@@ -401,6 +402,57 @@ private slots:
         QTest::qWait(300);
         QVERIFY(!page.watcher()->isWatching());
         QVERIFY(page.refreshingCtrl()->statusText() != QStringLiteral("Refresh Successfully"));
+    }
+
+    void leavingEarly_data()
+    {
+        QTest::addColumn<bool>("hide");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("as the window leaves: hidden, then every refresh stopped") << true << true;
+        QTest::newRow("every refresh stopped") << false << true;
+        QTest::newRow("hidden") << true << false;
+    }
+
+    // Leaving at once after entering: the groups whose staggered start was still pending never start,
+    // so no device of theirs is asked anything and no "lost connection" follows onto the next page.
+    void leavingEarly()
+    {
+        QFETCH(bool, hide);
+        QFETCH(bool, stop);
+        QVERIFY(addRoom(2, QStringLiteral("Lounge")));
+        QVERIFY(addRoom(4, QStringLiteral("Study")));
+        // The first group, which starts on entering, has a single light; the others two each.
+        QVERIFY(addLight(1, 1, 1, QStringLiteral("Lamp1"), 21, 1));
+        m_bus->addDevice<FakeLightDevice>(1, 21);
+        for (int room : {2, 3, 4, 5, 7}) {
+            for (int j = 0; j < 2; ++j) {
+                const int device = 20 + room * 2 + j;
+                QVERIFY(addLight(room, j + 1, 1, QStringLiteral("Lamp%1").arg(device), device, 1));
+                m_bus->addDevice<FakeLightDevice>(1, device);
+            }
+        }
+        QSet<int> asked;
+        connect(m_bus.get(), &FakeBus::frameReceived, this,
+                [&asked](const QByteArray &frame) { asked.insert(decodeFakeCommand(frame).device); });
+        PageDeviceOperateLighting page(QStringLiteral("Lighting"), QStringLiteral("Lighting"));
+        page.show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QCOMPARE(page.roomItems().size(), 6);
+        TileBench::information().clear();
+        if (hide)
+            page.hide();
+        if (stop)
+            emit g_broadcastSocket.signalsStopRefresh(false);
+        if (stop) {
+            for (const RoomItem *group : page.roomItems())
+                QVERIFY(!group->isStartPending());
+        }
+        // Past the last group's start (500 ms) and the ten tries of a tile that gets no answer.
+        QTest::qWait(1200);
+        asked.remove(21);
+        QCOMPARE(asked, QSet<int>());
+        if (stop)
+            QCOMPARE(TileBench::information(), QStringList());
     }
 
     void allSwitch_data()
