@@ -1,9 +1,9 @@
 #include "pages/operate/roomitem.h"
 
 #include "core/broadcastsocket.h"
-#include "core/globals.h"
 #include "frame/picturepaths.h"
 #include "frame/tilegrid.h"
+#include "frame/tilegridlayout.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kDeviceTileWidth = 500;
 
-// Categories whose tiles fill rows of columns; the others stand one per row
+// Categories whose tiles stand side by side; the others stand one per row
 // across the width (the single-tile categories make one tile at most).
 bool fillsRows(int category)
 {
@@ -64,14 +64,20 @@ RoomItem::RoomItem(int roomId, int category, QWidget *parent)
 
 void RoomItem::loadItems()
 {
-    QGridLayout *grid = prepareTileGrid(m_tileBox, g_screenWidth, kDeviceTileWidth);
     const QList<PollingTile *> made = createDeviceTiles(m_roomId, m_category);
     const QList<QWidget *> tiles(made.begin(), made.end());
-    if (fillsRows(m_category))
-        placeTiles(grid, tiles, tileColumnCount(g_screenWidth, kDeviceTileWidth));
-    else
+    if (fillsRows(m_category)) {
+        // One row: the band holds one tile's height and scrolls only sideways.
+        auto *grid = new TileGridLayout(kDeviceTileWidth, TileGridLayout::OneRow);
+        m_tileBox->setLayout(grid);
+        grid->setTiles(tiles);
+    } else {
+        auto *grid = new QGridLayout;
+        grid->setSizeConstraint(QLayout::SetNoConstraint);
+        grid->setVerticalSpacing(20);
         placeInColumn(grid, tiles);
-    m_tileBox->setLayout(grid);
+        m_tileBox->setLayout(grid);
+    }
 }
 
 QList<PollingTile *> RoomItem::tiles() const

@@ -11,6 +11,7 @@ class QtMaterialGroupBox;
 class QtMaterialLabel;
 class RefreshWatcher;
 class RefreshingCtrl;
+class TileGridLayout;
 
 // A tab of the room operation page: the device tiles of one category of a
 // room in a scrolling grid, rebuilt from the project database for each room;
@@ -44,7 +45,8 @@ protected:
 
     // Lays the sub-page out with the bar's own controls (null: none).
     void layOut(QGridLayout *header);
-    // The room's tiles in place of the previous ones, in rows of 500-pixel tiles.
+    // The room's tiles in place of the previous ones, in rows of 500-pixel tiles
+    // across the sub-page's width.
     void showTiles(int roomId, const QList<PollingTile *> &tiles);
 
 private:
@@ -53,5 +55,6 @@ private:
     RefreshingCtrl *m_refreshingCtrl = nullptr;
     QtMaterialLabel *m_labelRefresh = nullptr;
     QtMaterialGroupBox *m_groupBoxItems = nullptr;
+    TileGridLayout *m_grid = nullptr;
     RefreshWatcher *m_watcher = nullptr;
 };
