@@ -3,11 +3,15 @@
 #include "frame/refreshingctrl.h"
 #include "frame/tilegrid.h"
 #include "frame/tilegridlayout.h"
+#include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
 #include "pages/operate/pagelayout.h"
 #include "pages/operate/refreshwatcher.h"
 #include "tiles/lighting_climate/pollingtile.h"
+
+#include <QScrollBar>
+#include <QScroller>
 
 namespace {
 constexpr int kDeviceTileWidth = 500;
@@ -28,7 +32,7 @@ RoomSubPage::RoomSubPage(const QString &refreshTooltip, const char *keyFormat, Q
 
 void RoomSubPage::layOut(QGridLayout *header)
 {
-    layOutRefreshingPage(this, m_refreshingCtrl, header, m_labelRefresh, m_groupBoxItems);
+    m_canvas = layOutRefreshingPage(this, m_refreshingCtrl, header, m_labelRefresh, m_groupBoxItems);
 }
 
 QString RoomSubPage::refreshKey() const
@@ -46,6 +50,10 @@ void RoomSubPage::showTiles(int roomId, const QList<PollingTile *> &tiles)
     m_roomId = roomId;
     discardTiles<PollingTile>(m_groupBoxItems);
     m_grid->setTiles(QList<QWidget *>(tiles.begin(), tiles.end()));
+    // Another room's tiles start at the top, not where the last room was scrolled to.
+    if (QScroller::hasScroller(m_canvas->viewport()))
+        QScroller::scroller(m_canvas->viewport())->stop();
+    m_canvas->verticalScrollBar()->setValue(0);
 }
 
 void RoomSubPage::refresh()

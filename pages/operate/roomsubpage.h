@@ -7,6 +7,7 @@
 
 class PollingTile;
 class QGridLayout;
+class QtMaterialCanvas;
 class QtMaterialGroupBox;
 class QtMaterialLabel;
 class RefreshWatcher;
@@ -46,7 +47,7 @@ protected:
     // Lays the sub-page out with the bar's own controls (null: none).
     void layOut(QGridLayout *header);
     // The room's tiles in place of the previous ones, in rows of 500-pixel tiles
-    // across the sub-page's width.
+    // across the sub-page's width, seen from the top.
     void showTiles(int roomId, const QList<PollingTile *> &tiles);
 
 private:
@@ -56,5 +57,6 @@ private:
     QtMaterialLabel *m_labelRefresh = nullptr;
     QtMaterialGroupBox *m_groupBoxItems = nullptr;
     TileGridLayout *m_grid = nullptr;
+    QtMaterialCanvas *m_canvas = nullptr;
     RefreshWatcher *m_watcher = nullptr;
 };
