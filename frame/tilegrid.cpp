@@ -46,20 +46,6 @@ void clearStretches(QGridLayout *grid)
         grid->setColumnStretch(column, 0);
 }
 
-QGridLayout *prepareTileGrid(QWidget *container, int width, int tileWidth)
-{
-    if (auto *grid = qobject_cast<QGridLayout *>(container->layout())) {
-        // The last build's stretches would hold a gap among the new tiles.
-        clearStretches(grid);
-        return grid;
-    }
-    auto *grid = new QGridLayout;
-    grid->setSizeConstraint(QLayout::SetNoConstraint);
-    grid->setHorizontalSpacing(tileHorizontalSpacing(width, tileWidth));
-    grid->setVerticalSpacing(20);
-    return grid;
-}
-
 void discardTile(QWidget *tile)
 {
     if (QWidget *parent = tile->parentWidget()) {

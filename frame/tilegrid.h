@@ -26,12 +26,6 @@ void placeInColumn(QGridLayout *grid, const QList<QWidget *> &widgets);
 // Every row and column of the grid back to stretch 0.
 void clearStretches(QGridLayout *grid);
 
-// The container's grid when it has one (a rebuild keeps its spacing; its
-// stretches are cleared for the new placement), else a
-// new one, not yet set on it, spaced for tiles of tileWidth across width and
-// 20 pixels apart vertically.
-QGridLayout *prepareTileGrid(QWidget *container, int width, int tileWidth);
-
 // Takes a tile out of its container's layout and widget tree and deletes it
 // after the current event.
 void discardTile(QWidget *tile);

@@ -1,7 +1,6 @@
 #include "pages/operate/homemanageritem.h"
 
 #include "core/broadcastsocket.h"
-#include "core/globals.h"
 #include "frame/dialoglook.h"
 #include "material/qtmaterialcanvas.h"
 #include "pages/operate/homemanager3dviewiconitem.h"
@@ -12,15 +11,11 @@
 #include <QGridLayout>
 #include <QPainter>
 
-namespace {
-// The icon tiles' column beside the room tiles.
-constexpr int kIconColumnWidth = 128;
-} // namespace
-
 HomeManagerItem::HomeManagerItem(QWidget *parent)
     : QWidget(parent)
 {
-    m_groupBox = new RoomTileGrid;
+    // One row: the strip is as high as the two icon tiles and scrolls sideways.
+    m_groupBox = new RoomTileGrid(TileGridLayout::OneRow);
     QtMaterialCanvas *canvas = createScrollCanvas(m_groupBox, this, Qt::Horizontal);
     m_view3D = new HomeManager3DViewIconItem;
     m_rooms = new HomeManagerRoomsIconItem;
@@ -40,7 +35,7 @@ HomeManagerItem::HomeManagerItem(QWidget *parent)
 
 void HomeManagerItem::loadRooms()
 {
-    m_groupBox->loadRooms(g_screenWidth - kIconColumnWidth);
+    m_groupBox->loadRooms();
 }
 
 void HomeManagerItem::slotsProjectStateChanged()

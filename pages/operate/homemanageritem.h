@@ -7,7 +7,7 @@ class HomeManagerRoomsIconItem;
 class RoomTileGrid;
 
 // The strip at the top of the Home page: "3D View" above "Rooms" at the left,
-// beside them a horizontally scrolling tile per room.
+// beside them a tile per room in one row that scrolls sideways.
 class HomeManagerItem : public QWidget
 {
     Q_OBJECT

@@ -1,9 +1,8 @@
 #include "pages/operate/pagehome.h"
 
 #include "core/broadcastsocket.h"
-#include "core/globals.h"
 #include "frame/settingitem.h"
-#include "frame/tilegrid.h"
+#include "frame/tilegridlayout.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "pages/operate/devicecategory.h"
@@ -38,13 +37,13 @@ PageHome::PageHome(const QString &id, const QString &name, QWidget *parent)
 
 QGridLayout *PageHome::buildTiles()
 {
-    QGridLayout *grid = prepareTileGrid(m_categoryBox, g_screenWidth, kCategoryTileSize);
+    auto *grid = new TileGridLayout(kCategoryTileSize);
     QList<QWidget *> tiles;
     for (int category = 0; category < kDeviceCategoryCount; ++category) {
         tiles << new SettingItem(deviceCategoryName(category), deviceCategoryIcon(category), kCategoryIconSize,
                                  kCategoryIconSize, kCategoryTileSize, kCategoryTileSize);
     }
-    placeTiles(grid, tiles, tileColumnCount(g_screenWidth, kCategoryTileSize));
+    grid->setTiles(tiles);
     return grid;
 }
 

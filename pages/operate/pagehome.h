@@ -22,7 +22,7 @@ public slots:
     void slotsPageEnter();
 
 private:
-    // The category tiles in rows of 192-pixel tiles across the screen.
+    // The category tiles in rows of 192-pixel tiles across the page.
     QGridLayout *buildTiles();
 
     HomeManagerItem *m_roomStrip = nullptr;

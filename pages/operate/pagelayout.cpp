@@ -50,8 +50,8 @@ QGridLayout *createHeaderGrid()
     return header;
 }
 
-void layOutRefreshingPage(QWidget *page, RefreshingCtrl *line, QGridLayout *header, QtMaterialLabel *refreshIcon,
-                          QtMaterialGroupBox *box)
+QtMaterialCanvas *layOutRefreshingPage(QWidget *page, RefreshingCtrl *line, QGridLayout *header,
+                                       QtMaterialLabel *refreshIcon, QtMaterialGroupBox *box)
 {
     line->hide();
 
@@ -75,4 +75,5 @@ void layOutRefreshingPage(QWidget *page, RefreshingCtrl *line, QGridLayout *head
     grid->addWidget(canvas, 2, 0);
     grid->setRowStretch(2, 1);
     page->setLayout(grid);
+    return canvas;
 }

@@ -28,7 +28,7 @@ QtMaterialCanvas *createScrollCanvas(QWidget *content, QWidget *parent = nullptr
 QGridLayout *createHeaderGrid();
 
 // Lays the page out; the tile box is scrolled by a canvas that is the page's
-// child. The status line starts hidden. A null header leaves the refresh icon
-// alone in the bar.
-void layOutRefreshingPage(QWidget *page, RefreshingCtrl *line, QGridLayout *header, QtMaterialLabel *refreshIcon,
-                          QtMaterialGroupBox *box);
+// child, which is returned. The status line starts hidden. A null header
+// leaves the refresh icon alone in the bar.
+QtMaterialCanvas *layOutRefreshingPage(QWidget *page, RefreshingCtrl *line, QGridLayout *header,
+                                       QtMaterialLabel *refreshIcon, QtMaterialGroupBox *box);

@@ -1,7 +1,6 @@
 #include "pages/operate/pagerooms.h"
 
 #include "core/broadcastsocket.h"
-#include "core/globals.h"
 #include "material/qtmaterialcanvas.h"
 #include "pages/operate/pagelayout.h"
 #include "pages/operate/roomtilegrid.h"
@@ -11,7 +10,7 @@
 PageRooms::PageRooms(const QString &id, const QString &name, QWidget *parent)
     : MyDialog(id, name, parent)
 {
-    m_groupBoxItems = new RoomTileGrid;
+    m_groupBoxItems = new RoomTileGrid(TileGridLayout::Rows);
     QtMaterialCanvas *canvas = createScrollCanvas(m_groupBoxItems);
     auto *box = new QVBoxLayout;
     box->setSizeConstraint(QLayout::SetNoConstraint);
@@ -23,5 +22,5 @@ PageRooms::PageRooms(const QString &id, const QString &name, QWidget *parent)
 void PageRooms::slotsPageEnter()
 {
     if (isVisible())
-        m_groupBoxItems->loadRooms(g_screenWidth);
+        m_groupBoxItems->loadRooms();
 }

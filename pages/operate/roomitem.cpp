@@ -1,8 +1,9 @@
 #include "pages/operate/roomitem.h"
 
-#include "core/globals.h"
+#include "core/broadcastsocket.h"
 #include "frame/picturepaths.h"
 #include "frame/tilegrid.h"
+#include "frame/tilegridlayout.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int kDeviceTileWidth = 500;
 
-// Categories whose tiles fill rows of columns; the others stand one per row
+// Categories whose tiles stand side by side; the others stand one per row
 // across the width (the single-tile categories make one tile at most).
 bool fillsRows(int category)
 {
@@ -54,20 +55,29 @@ RoomItem::RoomItem(int roomId, int category, QWidget *parent)
     setLayout(grid);
     setFixedHeight(400);
 
-    connect(&m_refreshTimer, &QTimer::timeout, this, &RoomItem::startRefresh);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &RoomItem::startRefreshIfShown);
+    // A group whose start is still pending when its page stops refreshing or is
+    // left would poll hidden, ignore the answers and report its devices lost.
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsStopRefresh, &m_refreshTimer, &QTimer::stop);
     loadItems();
 }
 
 void RoomItem::loadItems()
 {
-    QGridLayout *grid = prepareTileGrid(m_tileBox, g_screenWidth, kDeviceTileWidth);
     const QList<PollingTile *> made = createDeviceTiles(m_roomId, m_category);
     const QList<QWidget *> tiles(made.begin(), made.end());
-    if (fillsRows(m_category))
-        placeTiles(grid, tiles, tileColumnCount(g_screenWidth, kDeviceTileWidth));
-    else
+    if (fillsRows(m_category)) {
+        // One row: the band holds one tile's height and scrolls only sideways.
+        auto *grid = new TileGridLayout(kDeviceTileWidth, TileGridLayout::OneRow);
+        m_tileBox->setLayout(grid);
+        grid->setTiles(tiles);
+    } else {
+        auto *grid = new QGridLayout;
+        grid->setSizeConstraint(QLayout::SetNoConstraint);
+        grid->setVerticalSpacing(20);
         placeInColumn(grid, tiles);
-    m_tileBox->setLayout(grid);
+        m_tileBox->setLayout(grid);
+    }
 }
 
 QList<PollingTile *> RoomItem::tiles() const
@@ -90,10 +100,26 @@ void RoomItem::startRefresh()
     startStaggered(tiles());
 }
 
+void RoomItem::startRefreshIfShown()
+{
+    // Left before it was ever shown, so no hide event stopped the timer.
+    if (!isVisible()) {
+        m_refreshTimer.stop();
+        return;
+    }
+    startRefresh();
+}
+
 bool RoomItem::isRefreshFinished() const
 {
     const QList<PollingTile *> all = tiles();
     return std::all_of(all.begin(), all.end(), [](const PollingTile *tile) { return tile->isRefreshFinished(); });
+}
+
+void RoomItem::hideEvent(QHideEvent *event)
+{
+    m_refreshTimer.stop();
+    QWidget::hideEvent(event);
 }
 
 void RoomItem::paintEvent(QPaintEvent *event)

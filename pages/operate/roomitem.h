@@ -10,9 +10,10 @@ class QtMaterialGroupBox;
 class QtMaterialLabel;
 
 // The band of one room on a category page: 400 pixels high, the room's
-// picture behind its "region-floor-room" title and a scrolling grid of the
-// room's tiles of one category. It builds the tiles once, when made; a
-// refresh starts them 100 ms apart.
+// picture behind its "region-floor-room" title and a row of the room's tiles
+// of one category that scrolls sideways. It builds the tiles once, when made;
+// a refresh starts them 100 ms apart. A pending start is dropped when every
+// refresh stops or the group is hidden, and does not run while it is not shown.
 class RoomItem : public QWidget
 {
     Q_OBJECT
@@ -36,10 +37,13 @@ public:
     bool isStartPending() const { return m_refreshTimer.isActive(); }
 
 protected:
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private slots:
     void startRefresh();
+    // The delayed start, dropped when the group is not shown by then.
+    void startRefreshIfShown();
 
 private:
     // Makes the category's tiles and places them; run once, by the constructor.

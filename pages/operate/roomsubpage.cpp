@@ -1,15 +1,17 @@
 #include "pages/operate/roomsubpage.h"
 
-#include "core/globals.h"
 #include "frame/refreshingctrl.h"
 #include "frame/tilegrid.h"
+#include "frame/tilegridlayout.h"
+#include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
 #include "pages/operate/pagelayout.h"
 #include "pages/operate/refreshwatcher.h"
 #include "tiles/lighting_climate/pollingtile.h"
 
-#include <QGridLayout>
+#include <QScrollBar>
+#include <QScroller>
 
 namespace {
 constexpr int kDeviceTileWidth = 500;
@@ -22,13 +24,15 @@ RoomSubPage::RoomSubPage(const QString &refreshTooltip, const char *keyFormat, Q
     m_refreshingCtrl = new RefreshingCtrl;
     m_labelRefresh = createRefreshIcon(refreshTooltip);
     m_groupBoxItems = createTileBox();
+    m_grid = new TileGridLayout(kDeviceTileWidth);
+    m_groupBoxItems->setLayout(m_grid);
     m_watcher = new RefreshWatcher(this, m_refreshingCtrl, m_groupBoxItems);
     connect(m_labelRefresh, &QtMaterialLabel::signalsPressed, this, &RoomSubPage::labelRefresh_pressed);
 }
 
 void RoomSubPage::layOut(QGridLayout *header)
 {
-    layOutRefreshingPage(this, m_refreshingCtrl, header, m_labelRefresh, m_groupBoxItems);
+    m_canvas = layOutRefreshingPage(this, m_refreshingCtrl, header, m_labelRefresh, m_groupBoxItems);
 }
 
 QString RoomSubPage::refreshKey() const
@@ -45,10 +49,11 @@ void RoomSubPage::showTiles(int roomId, const QList<PollingTile *> &tiles)
 {
     m_roomId = roomId;
     discardTiles<PollingTile>(m_groupBoxItems);
-    QGridLayout *grid = prepareTileGrid(m_groupBoxItems, g_screenWidth, kDeviceTileWidth);
-    placeTiles(grid, QList<QWidget *>(tiles.begin(), tiles.end()), tileColumnCount(g_screenWidth, kDeviceTileWidth));
-    if (m_groupBoxItems->layout() != grid)
-        m_groupBoxItems->setLayout(grid);
+    m_grid->setTiles(QList<QWidget *>(tiles.begin(), tiles.end()));
+    // Another room's tiles start at the top, not where the last room was scrolled to.
+    if (QScroller::hasScroller(m_canvas->viewport()))
+        QScroller::scroller(m_canvas->viewport())->stop();
+    m_canvas->verticalScrollBar()->setValue(0);
 }
 
 void RoomSubPage::refresh()

@@ -7,10 +7,12 @@
 
 class PollingTile;
 class QGridLayout;
+class QtMaterialCanvas;
 class QtMaterialGroupBox;
 class QtMaterialLabel;
 class RefreshWatcher;
 class RefreshingCtrl;
+class TileGridLayout;
 
 // A tab of the room operation page: the device tiles of one category of a
 // room in a scrolling grid, rebuilt from the project database for each room;
@@ -44,7 +46,8 @@ protected:
 
     // Lays the sub-page out with the bar's own controls (null: none).
     void layOut(QGridLayout *header);
-    // The room's tiles in place of the previous ones, in rows of 500-pixel tiles.
+    // The room's tiles in place of the previous ones, in rows of 500-pixel tiles
+    // across the sub-page's width, seen from the top.
     void showTiles(int roomId, const QList<PollingTile *> &tiles);
 
 private:
@@ -53,5 +56,7 @@ private:
     RefreshingCtrl *m_refreshingCtrl = nullptr;
     QtMaterialLabel *m_labelRefresh = nullptr;
     QtMaterialGroupBox *m_groupBoxItems = nullptr;
+    TileGridLayout *m_grid = nullptr;
+    QtMaterialCanvas *m_canvas = nullptr;
     RefreshWatcher *m_watcher = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "pages/operate/roomnames.h"
 #include "storage/cppsqlite3db.h"
 
-#include <QGridLayout>
 #include <QSqlQuery>
 
 namespace {
@@ -13,16 +12,17 @@ constexpr int kRoomTileWidth = 300;
 constexpr int kRoomTileHeight = 160;
 } // namespace
 
-RoomTileGrid::RoomTileGrid(QWidget *parent)
+RoomTileGrid::RoomTileGrid(TileGridLayout::Flow flow, QWidget *parent)
     : QtMaterialGroupBox(QString(), parent)
 {
     setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+    m_grid = new TileGridLayout(kRoomTileWidth, flow);
+    setLayout(m_grid);
 }
 
-void RoomTileGrid::loadRooms(int width)
+void RoomTileGrid::loadRooms()
 {
     discardTiles<ManagerItem>(this);
-    QGridLayout *grid = prepareTileGrid(this, width, kRoomTileWidth);
     QList<QWidget *> tiles;
     QSqlQuery rooms = g_cppSQLite3DB.querySql(
         QStringLiteral("select room_id, icon_name from tbl_room order by region_id, floor_id, room_id"), {});
@@ -34,9 +34,7 @@ void RoomTileGrid::loadRooms(int width)
         tiles << tile;
     }
     rooms.finish();
-    placeTiles(grid, tiles, tileColumnCount(width, kRoomTileWidth));
-    if (layout() != grid)
-        setLayout(grid);
+    m_grid->setTiles(tiles);
 }
 
 void RoomTileGrid::slotsEdit(int type, int id)

@@ -25,6 +25,7 @@
 #include "tiles/lighting_climate/lightitem.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QGridLayout>
 #include <QtTest>
 
@@ -108,7 +109,6 @@ private slots:
 
     void init()
     {
-        g_screenWidth = 1920;
         m_bus = TileBench::beginTest();
         QVERIFY(m_bus);
         QVERIFY(ProjectFixture::empty());
@@ -221,38 +221,32 @@ private slots:
 
     void groupPlacement_data()
     {
-        QTest::addColumn<int>("width");
         QTest::addColumn<int>("lights");
-        QTest::addColumn<int>("spacing");
         QTest::addColumn<QList<int>>("cells");
         QTest::addColumn<int>("stretchColumn");
         QTest::addColumn<int>("stretchRow");
-        QTest::newRow("two in three columns") << 1920 << 2 << 105 << QList<int>{0, 1} << 2 << 1;
-        QTest::newRow("a full row") << 1920 << 3 << 105 << QList<int>{0, 1, 2} << 3 << 1;
-        QTest::newRow("a second row") << 1920 << 4 << 105 << QList<int>{0, 1, 2, 100} << 3 << 2;
-        QTest::newRow("none") << 1920 << 0 << 105 << QList<int>{} << 3 << 0;
-        QTest::newRow("exact multiple of the tile") << 1500 << 3 << 166 << QList<int>{0, 1, 100} << 2 << 2;
-        QTest::newRow("just over two tiles") << 1001 << 2 << 0 << QList<int>{0, 1} << 2 << 1;
-        QTest::newRow("wide screen") << 2560 << 2 << 10 << QList<int>{0, 1} << 2 << 1;
-        QTest::newRow("narrower than a tile") << 400 << 2 << 0 << QList<int>{0, 100} << 1 << 2;
+        QTest::newRow("two in three columns") << 2 << QList<int>{0, 1} << 2 << 1;
+        QTest::newRow("a full row") << 3 << QList<int>{0, 1, 2} << 3 << 1;
+        QTest::newRow("more than the columns: the row goes on") << 5 << QList<int>{0, 1, 2, 3, 4} << 5 << 1;
+        QTest::newRow("none") << 0 << QList<int>{} << 3 << 0;
     }
 
-    // Tiles fill rows of as many 500-pixel columns as the screen holds; the row below and the column
-    // after them stretch; a screen narrower than a tile still has one column.
+    // In a band about 1800 pixels wide (three 500-pixel columns) the tiles stand in one row, the
+    // ones beyond the columns to be scrolled to sideways; the row below and the column after the
+    // tiles stretch; the band stays 400 pixels high.
     void groupPlacement()
     {
-        QFETCH(int, width);
         QFETCH(int, lights);
-        QFETCH(int, spacing);
         QFETCH(QList<int>, cells);
         QFETCH(int, stretchColumn);
         QFETCH(int, stretchRow);
-        g_screenWidth = width;
         for (int i = 0; i < lights; ++i)
             QVERIFY(addLight(1, i + 1, 1, QStringLiteral("Light %1").arg(i + 1), 20, i + 1));
         RoomItem group(1, DeviceCategoryLighting);
+        group.resize(1800, 400);
+        group.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&group));
         auto *grid = qobject_cast<QGridLayout *>(group.tileBox()->layout());
-        QCOMPARE(grid->horizontalSpacing(), spacing);
         QCOMPARE(grid->verticalSpacing(), 20);
         QList<int> placed;
         for (PollingTile *tile : group.tiles())
@@ -401,6 +395,57 @@ private slots:
         QTest::qWait(300);
         QVERIFY(!page.watcher()->isWatching());
         QVERIFY(page.refreshingCtrl()->statusText() != QStringLiteral("Refresh Successfully"));
+    }
+
+    void leavingEarly_data()
+    {
+        QTest::addColumn<bool>("hide");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("as the window leaves: hidden, then every refresh stopped") << true << true;
+        QTest::newRow("every refresh stopped") << false << true;
+        QTest::newRow("hidden") << true << false;
+    }
+
+    // Leaving at once after entering: the groups whose staggered start was still pending never start,
+    // so no device of theirs is asked anything and no "lost connection" follows onto the next page.
+    void leavingEarly()
+    {
+        QFETCH(bool, hide);
+        QFETCH(bool, stop);
+        QVERIFY(addRoom(2, QStringLiteral("Lounge")));
+        QVERIFY(addRoom(4, QStringLiteral("Study")));
+        // The first group, which starts on entering, has a single light; the others two each.
+        QVERIFY(addLight(1, 1, 1, QStringLiteral("Lamp1"), 21, 1));
+        m_bus->addDevice<FakeLightDevice>(1, 21);
+        for (int room : {2, 3, 4, 5, 7}) {
+            for (int j = 0; j < 2; ++j) {
+                const int device = 20 + room * 2 + j;
+                QVERIFY(addLight(room, j + 1, 1, QStringLiteral("Lamp%1").arg(device), device, 1));
+                m_bus->addDevice<FakeLightDevice>(1, device);
+            }
+        }
+        QSet<int> asked;
+        connect(m_bus.get(), &FakeBus::frameReceived, this,
+                [&asked](const QByteArray &frame) { asked.insert(decodeFakeCommand(frame).device); });
+        PageDeviceOperateLighting page(QStringLiteral("Lighting"), QStringLiteral("Lighting"));
+        page.show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QCOMPARE(page.roomItems().size(), 6);
+        TileBench::information().clear();
+        if (hide)
+            page.hide();
+        if (stop)
+            emit g_broadcastSocket.signalsStopRefresh(false);
+        if (stop) {
+            for (const RoomItem *group : page.roomItems())
+                QVERIFY(!group->isStartPending());
+        }
+        // Past the last group's start (500 ms) and the ten tries of a tile that gets no answer.
+        QTest::qWait(1200);
+        asked.remove(21);
+        QCOMPARE(asked, QSet<int>());
+        if (stop)
+            QCOMPARE(TileBench::information(), QStringList());
     }
 
     void allSwitch_data()

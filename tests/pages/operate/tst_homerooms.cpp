@@ -72,7 +72,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(TileBench::setUp());
-        g_screenWidth = 1920;
     }
 
     void init()

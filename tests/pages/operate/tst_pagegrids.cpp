@@ -1,32 +1,41 @@
-// The tile grids of the operating pages across screen widths: columns,
-// spacing, where each tile lands and which row and column take the stretch.
+// The tile grids of the operating pages: columns and spacing counted from the
+// width each grid is laid out in, where each tile lands and which row and
+// column take the stretch; and, on the screens the application meets at the
+// scale factors it meets, that every tile can be scrolled wholly into view.
 
 #include "core/globals.h"
 #include "frame/manageritem.h"
 #include "frame/settingitem.h"
+#include "frame/tilegridlayout.h"
+#include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "pages/operate/homemanageritem.h"
+#include "pages/operate/pagedeviceoperatelighting.h"
 #include "pages/operate/pagehome.h"
-#include "pages/operate/pageroomoperatelighting.h"
+#include "pages/operate/pageroomoperate.h"
 #include "pages/operate/pagerooms.h"
+#include "pages/operate/roomitem.h"
+#include "pages/operate/roomsubpage.h"
 #include "pages/operate/roomtilegrid.h"
 #include "projectfixture.h"
 #include "tiles/lighting_climate/pollingtile.h"
 
-#include <QGridLayout>
+#include <QScrollBar>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-constexpr int kTiles = 7;
-
-struct Grid
+// A page shown on its own, as the window shows it, with one of its grids.
+struct Shown
 {
-    std::shared_ptr<QWidget> page;
-    QGridLayout *layout = nullptr;
+    std::unique_ptr<QWidget> page;
+    QWidget *box = nullptr;
     QList<QWidget *> tiles;
+
+    TileGridLayout *grid() const { return dynamic_cast<TileGridLayout *>(box->layout()); }
 };
 
 template <class Tile>
@@ -36,33 +45,93 @@ QList<QWidget *> tilesBelow(QWidget *container)
     return QList<QWidget *>(found.begin(), found.end());
 }
 
-Grid build(const QString &kind)
+// The page of a kind of grid, entered as the window enters it, at that size.
+Shown show(const QString &kind, const QSize &size)
 {
-    Grid grid;
-    if (kind == QLatin1String("room sub-page")) {
-        auto page = std::make_shared<PageRoomOperateLighting>();
-        page->loadItems(1);
-        grid.layout = qobject_cast<QGridLayout *>(page->groupBoxItems()->layout());
-        grid.tiles = tilesBelow<PollingTile>(page->groupBoxItems());
-        grid.page = page;
+    Shown shown;
+    QWidget *page = nullptr;
+    if (kind == QLatin1String("category group")) {
+        auto *lighting = new PageDeviceOperateLighting(QStringLiteral("Lighting"), QStringLiteral("Lighting"));
+        page = lighting;
+        page->resize(size);
+        page->show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        shown.box = lighting->roomItems().first()->tileBox();
+        shown.tiles = tilesBelow<PollingTile>(shown.box);
+    } else if (kind == QLatin1String("room page")) {
+        auto *room = new PageRoomOperate(QStringLiteral("Operate Room"), QStringLiteral("Villa-Ground-Hall"));
+        page = room;
+        page->resize(size);
+        page->show();
+        emit g_broadcastSocket.signalsPageEnter(QStringLiteral("1"), QStringLiteral("1"));
+        shown.box = room->subPage(0)->groupBoxItems();
+        shown.tiles = tilesBelow<PollingTile>(shown.box);
     } else if (kind == QLatin1String("rooms page")) {
-        auto page = std::make_shared<PageRooms>(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
+        auto *rooms = new PageRooms(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
+        page = rooms;
+        page->resize(size);
         page->show();
         emit g_broadcastSocket.signalsPageEnter(QString(), QString());
-        grid.layout = qobject_cast<QGridLayout *>(page->groupBoxItems()->layout());
-        grid.tiles = tilesBelow<ManagerItem>(page->groupBoxItems());
-        grid.page = page;
+        shown.box = rooms->groupBoxItems();
+        shown.tiles = tilesBelow<ManagerItem>(shown.box);
     } else {
-        auto page = std::make_shared<PageHome>(QStringLiteral("Home"), QStringLiteral("Home"));
+        auto *home = new PageHome(QStringLiteral("Home"), QStringLiteral("Home"));
+        page = home;
+        page->resize(size);
         page->show();
         emit g_broadcastSocket.signalsPageEnter(QString(), QString());
-        QWidget *box = kind == QLatin1String("home strip") ? static_cast<QWidget *>(page->roomStrip()->roomGrid())
-                                                           : page->categoryBox();
-        grid.layout = qobject_cast<QGridLayout *>(box->layout());
-        grid.tiles = kind == QLatin1String("home strip") ? tilesBelow<ManagerItem>(box) : tilesBelow<SettingItem>(box);
-        grid.page = page;
+        if (kind == QLatin1String("home strip")) {
+            shown.box = home->roomStrip()->roomGrid();
+            shown.tiles = tilesBelow<ManagerItem>(shown.box);
+        } else {
+            shown.box = home->categoryBox();
+            shown.tiles = tilesBelow<SettingItem>(shown.box);
+        }
     }
-    return grid;
+    // Only the layout is under test: nothing polls.
+    emit g_broadcastSocket.signalsStopRefresh(false);
+    shown.page.reset(page);
+    return shown;
+}
+
+// Runs the posted layout requests, and those they post in turn.
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Scrolls each canvas the tile is seen through, innermost first and only along
+// that canvas's own direction (as its scroll bar or a drag does), to bring the
+// tile to the start of the view; then names the first widget that still cuts
+// the tile, or gives an empty text when the whole tile is in view.
+QString cutBy(QWidget *tile, QWidget *page)
+{
+    for (QWidget *w = tile->parentWidget(); w && w != page; w = w->parentWidget()) {
+        auto *canvas = qobject_cast<QtMaterialCanvas *>(w);
+        if (!canvas)
+            continue;
+        const QPoint at = tile->mapTo(canvas->widget(), QPoint(0, 0));
+        if (canvas->orientation() == Qt::Vertical)
+            canvas->verticalScrollBar()->setValue(at.y());
+        else
+            canvas->horizontalScrollBar()->setValue(at.x());
+    }
+    for (QWidget *w = tile->parentWidget(); w; w = w == page ? nullptr : w->parentWidget()) {
+        const QRect area(tile->mapTo(w, QPoint(0, 0)), tile->size());
+        if (!w->rect().contains(area)) {
+            return QStringLiteral("%1 at (%2,%3) %4x%5 cut by a %6 of %7x%8")
+                .arg(QString::fromLatin1(tile->metaObject()->className()))
+                .arg(area.x())
+                .arg(area.y())
+                .arg(area.width())
+                .arg(area.height())
+                .arg(QString::fromLatin1(w->metaObject()->className()))
+                .arg(w->width())
+                .arg(w->height());
+        }
+    }
+    return QString();
 }
 
 } // namespace
@@ -71,19 +140,21 @@ class TestPageGrids : public QObject
 {
     Q_OBJECT
 
+private:
+    // Rooms 1..rooms, and lights 1..lights in room 1.
+    static void makeProject(int rooms, int lights)
+    {
+        QVERIFY(ProjectFixture::empty());
+        for (int i = 1; i <= rooms; ++i)
+            QVERIFY(ProjectFixture::addRoom(i, QStringLiteral("Room %1").arg(i)));
+        for (int i = 1; i <= lights; ++i)
+            QVERIFY(ProjectFixture::addLight(1, i, 1, QStringLiteral("Light %1").arg(i), 20, i));
+    }
+
 private slots:
     void initTestCase()
     {
         QVERIFY(TileBench::setUp());
-    }
-
-    void init()
-    {
-        QVERIFY(ProjectFixture::empty());
-        for (int i = 1; i <= kTiles; ++i) {
-            QVERIFY(ProjectFixture::addRoom(i, QStringLiteral("Room %1").arg(i)));
-            QVERIFY(ProjectFixture::addLight(1, i, 1, QStringLiteral("Light %1").arg(i), 20, i));
-        }
     }
 
     void grids_data()
@@ -92,53 +163,107 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("spacing");
-        const QList<std::tuple<const char *, QList<std::array<int, 3>>>> table = {
-            // 500-pixel device tiles
-            {"room sub-page", {{1920, 3, 105}, {1600, 3, 25}, {1366, 2, 122}, {1280, 2, 93}, {1500, 2, 166},
-                               {400, 1, 0}, {0, 1, 0}}},
-            // 300-pixel room tiles across the screen
-            {"rooms page", {{1920, 6, 17}, {1600, 5, 16}, {1366, 4, 33}, {1280, 4, 16}, {1500, 4, 60}, {400, 1, 50},
-                            {0, 1, 0}}},
-            // 300-pixel room tiles beside the 128-pixel icon column
-            {"home strip", {{1920, 5, 48}, {1600, 4, 54}, {1366, 4, 7}, {1280, 3, 63}, {1028, 2, 100}, {400, 1, 0},
-                            {0, 1, 0}}},
-            // 192-pixel category tiles
-            {"home categories", {{1920, 9, 19}, {1600, 8, 7}, {1366, 7, 2}, {1280, 6, 18}, {400, 2, 5}, {0, 1, 0}}},
+        QTest::addColumn<bool>("oneRow");
+        const QList<std::tuple<const char *, bool, QList<std::array<int, 3>>>> table = {
+            // 500-pixel device tiles in rows
+            {"room page", false,
+             {{1920, 3, 105}, {1600, 3, 25}, {1366, 2, 122}, {1280, 2, 93}, {1500, 2, 166}, {400, 1, 0}}},
+            // 500-pixel device tiles in one row that scrolls sideways
+            {"category group", true, {{1920, 3, 105}, {1366, 2, 122}, {1500, 2, 166}, {400, 1, 0}}},
+            // 300-pixel room tiles in rows
+            {"rooms page", false,
+             {{1920, 6, 17}, {1600, 5, 16}, {1366, 4, 33}, {1280, 4, 16}, {1500, 4, 60}, {400, 1, 50}}},
+            // 300-pixel room tiles in one row beside the icon column
+            {"home strip", true, {{1792, 5, 48}, {1472, 4, 54}, {1238, 4, 7}, {1152, 3, 63}, {400, 1, 50}}},
+            // 192-pixel category tiles in rows
+            {"home categories", false, {{1920, 9, 19}, {1600, 8, 7}, {1366, 7, 2}, {1280, 6, 18}, {400, 2, 5}}},
         };
-        for (const auto &[kind, rows] : table) {
+        for (const auto &[kind, oneRow, rows] : table) {
             for (const auto &row : rows) {
-                QTest::addRow("%s at %d", kind, row[0]) << QString::fromLatin1(kind) << row[0] << row[1] << row[2];
+                QTest::addRow("%s at %d", kind, row[0])
+                    << QString::fromLatin1(kind) << row[0] << row[1] << row[2] << oneRow;
             }
         }
     }
 
-    // Tiles run row by row across the computed columns; the row below them and
-    // the column after them stretch; any width leaves at least one column.
+    // The width a grid is laid out in gives its columns and spacing; tiles run row by row across the
+    // columns (a sideways row keeps going past them); the row below and the column after the tiles
+    // stretch; any width leaves at least one column.
     void grids()
     {
         QFETCH(QString, kind);
         QFETCH(int, width);
         QFETCH(int, columns);
         QFETCH(int, spacing);
-        g_screenWidth = width;
-        const Grid grid = build(kind);
-        QVERIFY(grid.layout);
-        QCOMPARE(grid.layout->horizontalSpacing(), spacing);
-        QCOMPARE(grid.layout->verticalSpacing(), 20);
+        QFETCH(bool, oneRow);
+        constexpr int kTiles = 7;
+        makeProject(kTiles, kTiles);
+        // Tall enough that no vertical scroll bar takes width.
+        const Shown shown = show(kind, QSize(width + 200, 3000));
+        TileGridLayout *grid = shown.grid();
+        QVERIFY(grid);
+        settle();
+        // The page as much wider than the grid's width as it is now.
+        shown.page->resize(shown.page->width() - grid->availableWidth() + width, shown.page->height());
+        QTRY_COMPARE(grid->availableWidth(), width);
+        settle();
+        QCOMPARE(grid->columns(), columns);
+        QCOMPARE(grid->horizontalSpacing(), spacing);
+        QCOMPARE(grid->verticalSpacing(), 20);
         const int count = kind == QLatin1String("home categories") ? 10 : kTiles;
-        QCOMPARE(grid.tiles.size(), count);
+        QCOMPARE(shown.tiles.size(), count);
+        const int perRow = oneRow ? std::max(columns, count) : columns;
         for (int i = 0; i < count; ++i) {
             int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
-            grid.layout->getItemPosition(grid.layout->indexOf(grid.tiles.at(i)), &row, &column, &rowSpan,
-                                         &columnSpan);
-            QCOMPARE(QPoint(column, row), QPoint(i % columns, i / columns));
+            grid->getItemPosition(grid->indexOf(shown.tiles.at(i)), &row, &column, &rowSpan, &columnSpan);
+            QCOMPARE(QPoint(column, row), QPoint(i % perRow, i / perRow));
         }
-        const int rows = (count + columns - 1) / columns;
-        const int stretchColumn = rows == 1 ? count : columns;
-        QCOMPARE(grid.layout->rowStretch(rows), 1);
-        QCOMPARE(grid.layout->columnStretch(stretchColumn), 1);
+        const int rows = (count + perRow - 1) / perRow;
+        const int stretchColumn = rows == 1 ? count : perRow;
+        QCOMPARE(grid->rowStretch(rows), 1);
+        QCOMPARE(grid->columnStretch(stretchColumn), 1);
         for (int c = 0; c < stretchColumn; ++c)
-            QCOMPARE(grid.layout->columnStretch(c), 0);
+            QCOMPARE(grid->columnStretch(c), 0);
+    }
+
+    void tilesInView_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("screenWidth");
+        QTest::addColumn<QSize>("window");
+        // The screens, and the scale factors of 96, 100 (Xvfb's default) and 120 dpi (125 % on Windows):
+        // the window is laid out on the screen's size in logical pixels.
+        const QList<QSize> screens = {{1920, 1080}, {1366, 768}, {1280, 1024}};
+        const QList<std::pair<const char *, qreal>> ratios = {{"1", 1.0}, {"1.04", 100.0 / 96}, {"1.25", 1.25}};
+        for (const char *kind : {"category group", "home strip", "room page", "rooms page", "home categories"}) {
+            for (const QSize &screen : screens) {
+                for (const auto &[name, ratio] : ratios) {
+                    QTest::addRow("%s at %d px, ratio %s", kind, screen.width(), name)
+                        << QString::fromLatin1(kind) << screen.width()
+                        << QSize(qCeil(screen.width() / ratio), qCeil(screen.height() / ratio));
+                }
+            }
+        }
+    }
+
+    // Seven lights of a room and twelve rooms: with the mouse alone (the scroll bars or a drag of each
+    // view along its direction) every tile comes wholly into view, neither cut below the first row
+    // nor past the last column.
+    void tilesInView()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, screenWidth);
+        QFETCH(QSize, window);
+        makeProject(12, 7);
+        // What the application takes from the screen, in device pixels.
+        g_screenWidth = screenWidth;
+        const Shown shown = show(kind, window);
+        settle();
+        QVERIFY(!shown.tiles.isEmpty());
+        for (QWidget *tile : shown.tiles) {
+            const QString cut = cutBy(tile, shown.page.get());
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 // The room operation page: which tabs a room gets from its rows, in which
 // order, and what entering, returning and changing tabs do to its sub-pages.
 
+#include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialtabs.h"
 #include "pages/operate/pageroomoperate.h"
 #include "pages/operate/refreshwatcher.h"
@@ -8,6 +9,7 @@
 #include "projectfixture.h"
 #include "tiles/lighting_climate/pollingtile.h"
 
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -175,6 +177,57 @@ private slots:
         QCOMPARE(m_page->subPage(DeviceCategoryAC)->tiles(), tiles);
         QVERIFY(!anyPolling(m_page->subPage(DeviceCategoryAC)));
         QVERIFY(!m_page->subPage(DeviceCategoryAC)->watcher()->isWatching());
+    }
+
+    void scrollOnEntry_data()
+    {
+        QTest::addColumn<int>("leftOnTab");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QString>("resetTabs");
+        QTest::addColumn<bool>("atTop");
+        QTest::newRow("another room") << 0 << 2 << "1" << true;
+        QTest::newRow("another room, left on another tab") << 1 << 2 << "1" << true;
+        QTest::newRow("the same room opened again, left on another tab") << 1 << 1 << "1" << true;
+        QTest::newRow("Back") << 0 << 1 << "0" << false;
+    }
+
+    // A room opened after the Lighting tab of another one was scrolled starts at the top, its first
+    // row in view; Back keeps the page as it was left.
+    void scrollOnEntry()
+    {
+        QFETCH(int, leftOnTab);
+        QFETCH(int, room);
+        QFETCH(QString, resetTabs);
+        QFETCH(bool, atTop);
+        for (int i = 1; i <= 7; ++i) {
+            QVERIFY(ProjectFixture::addLight(1, i, 1, QStringLiteral("Hall %1").arg(i), 20, i));
+            QVERIFY(ProjectFixture::addLight(2, i, 1, QStringLiteral("Kitchen %1").arg(i), 21, i));
+        }
+        QVERIFY(ProjectFixture::addClimate(1, 0, QStringLiteral("Hall AC"), 30));
+        QVERIFY(ProjectFixture::addClimate(2, 0, QStringLiteral("Kitchen AC"), 31));
+        enter(1, QStringLiteral("1"));
+        RoomSubPage *lighting = m_page->subPage(DeviceCategoryLighting);
+        auto *canvas = lighting->findChild<QtMaterialCanvas *>();
+        QVERIFY(canvas);
+        QScrollBar *bar = canvas->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        m_page->tabs()->setCurrentTab(leftOnTab);
+        // The status line has come and gone: the view keeps its height from here on.
+        emit g_broadcastSocket.signalsStopRefresh(false);
+        QCoreApplication::processEvents();
+        const int scrolled = bar->value();
+        QVERIFY(scrolled > 0);
+
+        enter(room, resetTabs);
+        m_page->tabs()->setCurrentTab(0);
+        emit g_broadcastSocket.signalsStopRefresh(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), atTop ? 0 : scrolled);
+        if (atTop) {
+            const QPoint first = lighting->tiles().first()->mapTo(canvas->viewport(), QPoint(0, 0));
+            QVERIFY2(first.y() >= 0, qPrintable(QString::number(first.y())));
+        }
     }
 
     // A hidden page ignores page entries, even the room id.

@@ -60,7 +60,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(TileBench::setUp());
-        g_screenWidth = 1920;
     }
 
     void init()
@@ -300,6 +299,10 @@ private slots:
         for (int i = 1; i <= 4; ++i)
             QVERIFY(addLight(2, i, 0, QStringLiteral("Kitchen %1").arg(i), 21, i));
         PageRoomOperateLighting page;
+        // Wide enough for three columns.
+        page.resize(1800, 1000);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
         page.loadItems(1);
         const QList<PollingTile *> old = page.tiles();
         QPointer<PollingTile> first = old.first();

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QGridLayout>
+#include <QList>
+#include <QPointer>
+
+// A grid of equal tiles that counts its columns from the width it is seen in:
+// the width of the widget it lays out, or of the view that widget scrolls in,
+// in logical pixels, less the grid's own margins. Columns and spacing follow
+// tileColumnCount and tileHorizontalSpacing of that width and change with it,
+// so a window laid out at a fractional scale factor gets the columns it can
+// show. Rows are 20 pixels apart.
+class TileGridLayout : public QGridLayout
+{
+public:
+    enum Flow {
+        // As many rows as the tiles need.
+        Rows,
+        // One row, for a view that scrolls sideways: the tiles that the width
+        // holds are spaced as in Rows, the others follow them to the right.
+        OneRow,
+    };
+
+    explicit TileGridLayout(int tileWidth, Flow flow = Rows);
+
+    // The tiles, in this order, in place of those the grid held (which the
+    // owner has discarded).
+    void setTiles(const QList<QWidget *> &tiles);
+
+    int columns() const { return m_columns; }
+    // The width the columns are counted from.
+    int availableWidth() const;
+
+    void setGeometry(const QRect &rect) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Columns and spacing for the width now available; tiles placed anew
+    // when the columns change.
+    void fitWidth();
+    void place(const QList<QWidget *> &tiles);
+    // The tiles of the last setTiles that are still in the grid.
+    QList<QWidget *> placedTiles() const;
+    QWidget *view() const;
+
+    int m_tileWidth;
+    Flow m_flow;
+    int m_width = -1;
+    int m_columns = 1;
+    QList<QPointer<QWidget>> m_tiles;
+    QPointer<QWidget> m_watchedView;
+};
