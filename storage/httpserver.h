@@ -10,9 +10,10 @@
 // been received, other connections are refused. A
 // body must announce its length, at most kMaxArchiveBytes; no more than that is
 // accepted. So that nobody holds the one slot by sending slowly, the request head
-// must be complete within a deadline from connecting, and the body must keep up a
-// minimum average rate once a grace period has passed. signalsReplyFinished and signalsReplyErrorString are delivered from
-// the event loop, so the owner may release the server from their slots.
+// must be complete within a deadline from connecting, and the body must keep up
+// a minimum average rate once a grace period has passed. signalsReplyFinished and
+// signalsReplyErrorString are delivered from the event loop, so the owner may
+// release the server from their slots.
 
 #include <QByteArray>
 #include <QElapsedTimer>
