@@ -40,6 +40,12 @@ void HttpClient::setTimeout(int milliseconds)
     m_timeout = milliseconds;
 }
 
+void HttpClient::setMinimumRate(int bytesPerSecond, int graceMilliseconds)
+{
+    m_minimumRate = bytesPerSecond;
+    m_rateGrace = graceMilliseconds;
+}
+
 void HttpClient::upload(const QString &url, const QString &filePath, int deviceType,
                         const QByteArray &transferToken)
 {
@@ -100,6 +106,7 @@ void HttpClient::post(QNetworkRequest request, const QByteArray &body, Kind kind
     m_bodySent = false;
     m_timedOut = false;
     m_tooLarge = false;
+    m_sent = 0;
 
     QNetworkAccessManager manager;
     QEventLoop loop;
@@ -107,6 +114,9 @@ void HttpClient::post(QNetworkRequest request, const QByteArray &body, Kind kind
     idle.setSingleShot(true);
     idle.setInterval(m_timeout);
     m_idle = &idle;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    m_deadline = &deadline;
 
     connect(&manager, &QNetworkAccessManager::finished, this, &HttpClient::replyFinished);
     connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
@@ -119,19 +129,42 @@ void HttpClient::post(QNetworkRequest request, const QByteArray &body, Kind kind
         connect(reply, &QNetworkReply::downloadProgress, this, &HttpClient::downloadProgress);
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpClient::watchReplySize);
     connect(reply, &QNetworkReply::readyRead, this, &HttpClient::watchReplySize);
-    connect(&idle, &QTimer::timeout, this, [this] {
-        m_timedOut = true;
-        if (m_reply)
-            m_reply->abort();
+    // Bytes sent earn time for the upload and the hand-over alike.
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 bytesSent) {
+        m_sent = bytesSent;
+        scheduleDeadline();
     });
+    connect(&idle, &QTimer::timeout, this, &HttpClient::timeOut);
+    connect(&deadline, &QTimer::timeout, this, &HttpClient::timeOut);
 
     idle.start();
+    m_clock.start();
+    scheduleDeadline();
     if (!reply->isFinished())
         loop.exec();
 
     m_reply = nullptr;
     m_idle = nullptr;
+    m_deadline = nullptr;
     m_busy = false;
+}
+
+void HttpClient::scheduleDeadline()
+{
+    if (!m_reply || !m_deadline)
+        return;
+    // Nothing reads the reply before it has finished: what is buffered is all that came.
+    const qint64 moved = m_sent + m_reply->bytesAvailable();
+    m_deadline->start(timerSpan(msBeforeTooSlow(moved, m_clock.elapsed(), m_minimumRate, m_rateGrace)));
+}
+
+void HttpClient::timeOut()
+{
+    // A reply that has finished keeps its own outcome; its end is on its way.
+    if (!m_reply || m_reply->isFinished())
+        return;
+    m_timedOut = true;
+    m_reply->abort();
 }
 
 void HttpClient::watchReplySize()
@@ -140,6 +173,7 @@ void HttpClient::watchReplySize()
         return;
     if (m_idle)
         m_idle->start();
+    scheduleDeadline();
     const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if ((announced.isValid() && announced.toLongLong() > kMaxArchiveBytes)
         || m_reply->bytesAvailable() > kMaxArchiveBytes) {
@@ -170,6 +204,8 @@ void HttpClient::replyFinished(QNetworkReply *reply)
     reply->deleteLater();
     if (m_idle)
         m_idle->stop();
+    if (m_deadline)
+        m_deadline->stop();
     QString error = failure(reply);
     QByteArray data;
     if (error.isEmpty()) {

@@ -6,8 +6,13 @@
 // (the GUI goes on processing events); the outcome is announced before the call
 // returns: signalsReplyFinished on success, signalsReplyErrorString otherwise.
 // A call that returns without either sent nothing.
+// A call ends with a time-out when no byte moves for a while, and when the bytes
+// moved (sent and received) fall below a minimum average rate once a grace period
+// has passed: the whole transfer takes no longer than the grace plus its size
+// over that rate.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QObject>
 #include <QString>
@@ -31,6 +36,10 @@ public:
 
     // A transfer during which no byte moves for this long fails (default 30 s).
     void setTimeout(int milliseconds);
+    // Test seam: the average rate a transfer must keep once the grace has passed
+    // (16 KiB/s after 30 s; a grace no shorter than the idle time-out leaves the
+    // hand-over's receiver that long to let go once the last byte has moved).
+    void setMinimumRate(int bytesPerSecond, int graceMilliseconds);
 
 signals:
     void signalsReplyPercent(int percent);
@@ -48,9 +57,13 @@ private:
 
     void post(QNetworkRequest request, const QByteArray &body, Kind kind);
     void watchReplySize();
+    void scheduleDeadline();
+    void timeOut();
     QString failure(QNetworkReply *reply) const;
 
     int m_timeout = 30000;
+    int m_minimumRate = 16 * 1024;
+    int m_rateGrace = 30000;
     // State of the running call only.
     bool m_busy = false;
     Kind m_kind = Kind::Upload;
@@ -60,4 +73,7 @@ private:
     bool m_tooLarge = false;
     QNetworkReply *m_reply = nullptr;
     QTimer *m_idle = nullptr;
+    QTimer *m_deadline = nullptr;
+    QElapsedTimer m_clock;
+    qint64 m_sent = 0;
 };

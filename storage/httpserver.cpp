@@ -56,12 +56,21 @@ qint64 contentLength(const QList<QByteArray> &headerLines)
     return length;
 }
 
+bool isHeader(const QByteArray &line, const QByteArray &wanted, QByteArray *value)
+{
+    const int colon = line.indexOf(':');
+    if (colon <= 0 || line.left(colon).trimmed().toLower() != wanted.toLower())
+        return false;
+    *value = line.mid(colon + 1).trimmed();
+    return true;
+}
+
 QByteArray headerValue(const QList<QByteArray> &headerLines, const QByteArray &wanted)
 {
+    QByteArray value;
     for (const QByteArray &line : headerLines) {
-        const int colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().toLower() == wanted.toLower())
-            return line.mid(colon + 1).trimmed();
+        if (isHeader(line, wanted, &value))
+            return value;
     }
     return QByteArray();
 }
@@ -75,8 +84,10 @@ HttpServer::HttpServer(QObject *parent)
 {
     m_idle.setSingleShot(true);
     m_idle.setInterval(30000);
+    m_deadline.setSingleShot(true);
     connect(this, &QTcpServer::newConnection, this, &HttpServer::socketNewConnection);
     connect(&m_idle, &QTimer::timeout, this, &HttpServer::socketIdle);
+    connect(&m_deadline, &QTimer::timeout, this, &HttpServer::deadlinePassed);
 }
 
 HttpServer::~HttpServer()
@@ -94,6 +105,17 @@ void HttpServer::setTransferToken(const QByteArray &token)
 void HttpServer::setIdleTimeout(int milliseconds)
 {
     m_idle.setInterval(milliseconds);
+}
+
+void HttpServer::setHeadDeadline(int milliseconds)
+{
+    m_headDeadline = milliseconds;
+}
+
+void HttpServer::setMinimumRate(int bytesPerSecond, int graceMilliseconds)
+{
+    m_minimumRate = bytesPerSecond;
+    m_rateGrace = graceMilliseconds;
 }
 
 void HttpServer::socketNewConnection()
@@ -116,11 +138,15 @@ void HttpServer::socketNewConnection()
         m_socket = socket;
         m_stage = Stage::Head;
         m_head.clear();
+        m_headLinesChecked = 0;
         m_expectedLength = 0;
         m_receivedLength = 0;
         connect(socket, &QIODevice::readyRead, this, &HttpServer::socketReadyRead);
         connect(socket, &QAbstractSocket::disconnected, this, &HttpServer::socketDisconnected);
         m_idle.start();
+        // The idle timer restarts with every byte; this one does not, so a sender
+        // that trickles its head cannot keep the one slot.
+        m_deadline.start(m_headDeadline);
     }
 }
 
@@ -165,6 +191,11 @@ void HttpServer::readHead(QTcpSocket *socket, const QByteArray &chunk)
         fail(QByteArray(), tr("Invalid data."));
         return;
     }
+    if (!tokenLinesRight()) {
+        qWarning() << "hand-over refused: wrong transfer token from" << socket->peerAddress();
+        fail("403 Forbidden", tr("The sending device is not admitted."));
+        return;
+    }
     const int end = m_head.indexOf("\r\n\r\n");
     if (end < 0) {
         if (m_head.size() > kMaxHeadBytes)
@@ -174,6 +205,7 @@ void HttpServer::readHead(QTcpSocket *socket, const QByteArray &chunk)
     const QList<QByteArray> lines = m_head.left(end).split('\n');
     const QByteArray body = m_head.mid(end + 4);
     m_head.clear();
+    m_headLinesChecked = 0;
 
     if (!m_token.isEmpty() && !sameToken(headerValue(lines, TransferTokenHeader), m_token)) {
         qWarning() << "hand-over refused: wrong transfer token from" << socket->peerAddress();
@@ -192,7 +224,37 @@ void HttpServer::readHead(QTcpSocket *socket, const QByteArray &chunk)
     m_expectedLength = length;
     m_receivedLength = 0;
     m_stage = Stage::Body;
+    // From here the head's deadline gives way to the body's rate (set by deliver).
+    m_bodyClock.start();
     deliver(socket, body);
+}
+
+// Judges each header line of the token as soon as it is complete, so a stranger
+// is turned away without waiting for the rest of its head. A head without the
+// line is judged when it ends.
+bool HttpServer::tokenLinesRight()
+{
+    if (m_token.isEmpty())
+        return true;
+    for (;;) {
+        const int lineEnd = m_head.indexOf('\n', m_headLinesChecked);
+        if (lineEnd < 0)
+            return true;
+        const bool requestLine = m_headLinesChecked == 0;
+        const QByteArray line = m_head.mid(m_headLinesChecked, lineEnd - m_headLinesChecked);
+        m_headLinesChecked = lineEnd + 1;
+        if (line == "\r" || line.isEmpty())
+            return true;  // the head ends; what follows is body
+        QByteArray value;
+        if (!requestLine && isHeader(line, TransferTokenHeader, &value) && !sameToken(value, m_token))
+            return false;
+    }
+}
+
+void HttpServer::scheduleBodyDeadline()
+{
+    m_deadline.start(timerSpan(
+        msBeforeTooSlow(m_receivedLength, m_bodyClock.elapsed(), m_minimumRate, m_rateGrace)));
 }
 
 void HttpServer::deliver(QTcpSocket *socket, const QByteArray &chunk)
@@ -206,6 +268,7 @@ void HttpServer::deliver(QTcpSocket *socket, const QByteArray &chunk)
     if (!self || socket != m_socket)
         return;
     m_receivedLength += piece.size();
+    scheduleBodyDeadline();
     emit signalsReplyPercent(int(m_receivedLength * 100 / m_expectedLength));
     if (!self || socket != m_socket)
         return;
@@ -216,6 +279,7 @@ void HttpServer::deliver(QTcpSocket *socket, const QByteArray &chunk)
     } else if (m_receivedLength >= m_expectedLength) {
         m_stage = Stage::Done;
         m_idle.stop();
+        m_deadline.stop();
         // Bytes that follow at once would make the body longer than announced.
         QMetaObject::invokeMethod(this, &HttpServer::completeTransfer, Qt::QueuedConnection);
     }
@@ -247,9 +311,11 @@ void HttpServer::socketDisconnected()
         return;
     m_socket = nullptr;
     m_idle.stop();
+    m_deadline.stop();
     const bool started = m_stage == Stage::Body || (m_stage == Stage::Head && !m_head.isEmpty());
     m_stage = Stage::Head;
     m_head.clear();
+    m_headLinesChecked = 0;
     if (started)
         report(tr("The transfer was interrupted."));
 }
@@ -262,13 +328,24 @@ void HttpServer::socketIdle()
     }
 }
 
+void HttpServer::deadlinePassed()
+{
+    if (m_socket && m_stage != Stage::Done) {
+        qWarning() << (m_stage == Stage::Head ? "hand-over sender too slow with its head"
+                                              : "hand-over sender too slow with its body");
+        fail("408 Request Timeout", tr("The transfer was interrupted."));
+    }
+}
+
 void HttpServer::fail(const QByteArray &status, const QString &errorString)
 {
     QTcpSocket *socket = m_socket;
     m_socket = nullptr;
     m_idle.stop();
+    m_deadline.stop();
     m_stage = Stage::Head;
     m_head.clear();
+    m_headLinesChecked = 0;
     if (socket) {
         socket->disconnect(this);
         connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);

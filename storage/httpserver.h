@@ -9,10 +9,14 @@
 // One archive per server: while a connection is open, and once an archive has
 // been received, other connections are refused. A
 // body must announce its length, at most kMaxArchiveBytes; no more than that is
-// accepted. signalsReplyFinished and signalsReplyErrorString are delivered from
-// the event loop, so the owner may release the server from their slots.
+// accepted. So that nobody holds the one slot by sending slowly, the request head
+// must be complete within a deadline from connecting, and the body must keep up
+// a minimum average rate once a grace period has passed. signalsReplyFinished and
+// signalsReplyErrorString are delivered from the event loop, so the owner may
+// release the server from their slots.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTimer>
@@ -34,6 +38,11 @@ public:
     void setTransferToken(const QByteArray &token);
     // A sender that sends nothing for this long before its body is complete fails (default 30 s).
     void setIdleTimeout(int milliseconds);
+    // Test seam: the time from connecting by which the head must be complete (10 s).
+    void setHeadDeadline(int milliseconds);
+    // Test seam: the average rate the body must keep once the grace has passed
+    // (16 KiB/s after 10 s).
+    void setMinimumRate(int bytesPerSecond, int graceMilliseconds);
 
 signals:
     void signalsDownloadData(QByteArray downloadData);
@@ -46,12 +55,15 @@ private slots:
     void socketReadyRead();
     void socketDisconnected();
     void socketIdle();
+    void deadlinePassed();
     void completeTransfer();
 
 private:
     enum class Stage { Head, Body, Done };
 
     void readHead(QTcpSocket *socket, const QByteArray &chunk);
+    bool tokenLinesRight();
+    void scheduleBodyDeadline();
     void deliver(QTcpSocket *socket, const QByteArray &chunk);
     void fail(const QByteArray &status, const QString &errorString);
     void report(const QString &errorString);
@@ -62,6 +74,12 @@ private:
     Stage m_stage = Stage::Head;
     bool m_answered = false;
     QByteArray m_head;
+    int m_headLinesChecked = 0;  // offset in m_head past the last line whose token was judged
     QByteArray m_token;
     QTimer m_idle;
+    QTimer m_deadline;
+    QElapsedTimer m_bodyClock;
+    int m_headDeadline = 10000;
+    int m_minimumRate = 16 * 1024;
+    int m_rateGrace = 10000;
 };

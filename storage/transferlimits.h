@@ -11,3 +11,18 @@ constexpr qint64 kMaxArchiveBytes = 256LL * 1024 * 1024;
 // The content of one archive once unpacked, and the number of its entries.
 constexpr qint64 kMaxUnpackedBytes = 1024LL * 1024 * 1024;
 constexpr int kMaxArchiveEntries = 10000;
+
+// Milliseconds left before a transfer that began elapsedMs ago and has moved
+// `moved` bytes falls below an average of bytesPerSecond, counted after graceMs;
+// 0 or less once it has. Every byte earns time, so a transfer that keeps the rate
+// always has at least the grace left.
+inline qint64 msBeforeTooSlow(qint64 moved, qint64 elapsedMs, int bytesPerSecond, int graceMs)
+{
+    return graceMs + moved * 1000 / qMax(1, bytesPerSecond) - elapsedMs;
+}
+
+// A timer interval for such a span: not negative, not beyond what a timer takes.
+inline int timerSpan(qint64 milliseconds)
+{
+    return int(qBound<qint64>(0, milliseconds, 24LL * 24 * 3600 * 1000));
+}

@@ -8,9 +8,12 @@
 #include "tests/support/testenvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(FakeCloudProjectService::Behaviour)
@@ -32,6 +35,56 @@ struct Outcome
         QObject::connect(&client, &HttpClient::signalsReplyFinished, [this](QByteArray d) { finished << d; });
         QObject::connect(&client, &HttpClient::signalsReplyErrorString, [this](QString e) { errors << e; });
     }
+};
+
+// Answers one request, once its body is in, with an archive: the first `lead` bytes
+// at once, then `step` bytes every `gap` ms.
+struct SlowService
+{
+    QTcpServer server;
+    QPointer<QTcpSocket> socket;
+    QByteArray request;
+    QByteArray archive;
+    int sent = 0;
+    QTimer pace;
+
+    SlowService(const QByteArray &reply, int lead, int step, int gap)
+        : archive(reply)
+    {
+        pace.setInterval(gap);
+        QObject::connect(&pace, &QTimer::timeout, [this, step] { write(step); });
+        QObject::connect(&server, &QTcpServer::newConnection, [this, lead] {
+            socket = server.nextPendingConnection();
+            QObject::connect(socket, &QIODevice::readyRead, [this, lead] {
+                request += socket->readAll();
+                const int end = request.indexOf("\r\n\r\n");
+                if (end < 0 || request.size() < end + 4 + bodyLength() || pace.isActive())
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Length: "
+                              + QByteArray::number(archive.size()) + "\r\n\r\n");
+                write(lead);
+                pace.start();
+            });
+        });
+    }
+    int bodyLength() const
+    {
+        for (const QByteArray &line : request.split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                return line.mid(15).trimmed().toInt();
+        }
+        return 0;
+    }
+    void write(int bytes)
+    {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState || sent >= archive.size()) {
+            pace.stop();
+            return;
+        }
+        socket->write(archive.mid(sent, bytes));
+        sent += bytes;
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/v1/dbDownload").arg(server.serverPort()); }
 };
 
 QString writeTemp(const QByteArray &content)
@@ -191,14 +244,16 @@ private slots:
         QTest::addColumn<B>("behaviour");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("error");
-        QTest::newRow("refused connection") << true << "closed" << B::Normal << 0 << "refused";
-        QTest::newRow("not found") << true << "/v1/elsewhere" << B::Normal << 0 << "server replied";
-        QTest::newRow("server error") << false << "/v1/dbDownload" << B::Status << 500 << "";
-        QTest::newRow("redirect") << true << "/v1/dbUpload" << B::Status << 301 << "HTTP status 301";
-        QTest::newRow("unknown code") << false << "/v1/dbDownload" << B::Normal << 0 << "not a project archive";
-        QTest::newRow("reply too large") << false << "/v1/dbDownload" << B::HugeLength << 0 << "too large";
-        QTest::newRow("cut short") << false << "/v1/dbDownload" << B::DropMidBody << 0 << "";
-        QTest::newRow("stalled") << true << "/v1/dbUpload" << B::Stall << 0 << "timed out";
+        QTest::addColumn<int>("idle");
+        // Only the stalled case may meet the idle time-out: shortened there, left alone elsewhere.
+        QTest::newRow("refused connection") << true << "closed" << B::Normal << 0 << "refused" << 0;
+        QTest::newRow("not found") << true << "/v1/elsewhere" << B::Normal << 0 << "server replied" << 0;
+        QTest::newRow("server error") << false << "/v1/dbDownload" << B::Status << 500 << "" << 0;
+        QTest::newRow("redirect") << true << "/v1/dbUpload" << B::Status << 301 << "HTTP status 301" << 0;
+        QTest::newRow("unknown code") << false << "/v1/dbDownload" << B::Normal << 0 << "not a project archive" << 0;
+        QTest::newRow("reply too large") << false << "/v1/dbDownload" << B::HugeLength << 0 << "too large" << 0;
+        QTest::newRow("cut short") << false << "/v1/dbDownload" << B::DropMidBody << 0 << "" << 0;
+        QTest::newRow("stalled") << true << "/v1/dbUpload" << B::Stall << 0 << "timed out" << 300;
     }
 
     // Every failure gives exactly one error and no success, before the call returns.
@@ -209,6 +264,7 @@ private slots:
         QFETCH(FakeCloudProjectService::Behaviour, behaviour);
         QFETCH(int, status);
         QFETCH(QString, error);
+        QFETCH(int, idle);
         FakeCloudProjectService service;
         QVERIFY(service.listen());
         service.setBehaviour(behaviour, status);
@@ -221,7 +277,8 @@ private slots:
             url = QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort());
         }
         HttpClient client;
-        client.setTimeout(300);
+        if (idle > 0)
+            client.setTimeout(idle);
         Outcome outcome(client);
         if (isUpload)
             client.upload(url, writeTemp(kArchive), 0);
@@ -239,15 +296,78 @@ private slots:
         QVERIFY(service.listen());
         service.setBehaviour(FakeCloudProjectService::Behaviour::Stall);
         HttpClient client;
-        client.setTimeout(300);
         Outcome outcome(client);
-        QTimer::singleShot(50, &client, [&] {
+        // Once the first request is in, the second call is tried; then the service answers
+        // the first at last, which ends it whatever the machine's load.
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, &client, [&] {
+            if (service.requests().isEmpty())
+                return;
+            watch.stop();
             QTest::ignoreMessage(QtWarningMsg, "a transfer is already running; download not started");
             client.download(service.url("/v1/dbDownload"), "1");
+            for (QTcpSocket *socket : service.findChildren<QTcpSocket *>())
+                socket->write("HTTP/1.1 503 Busy\r\nContent-Length: 0\r\n\r\n");
         });
+        watch.start();
         client.upload(service.url("/v1/dbUpload"), writeTemp(kArchive), 0);
         QCOMPARE(outcome.errors.size(), 1);
+        QCOMPARE(outcome.finished.size(), 0);
         QCOMPARE(service.requests().size(), 1);
+    }
+
+    void tooSlow_data()
+    {
+        QTest::addColumn<bool>("isUpload");
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<int>("lead");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("grace");
+        QTest::addColumn<bool>("timedOut");
+        const QByteArray small = "PK\x03\x04" + QByteArray(296, 'x');
+        const QByteArray large = "PK\x03\x04" + QByteArray(19996, 'x');
+        // Each byte restarts the idle timer; only the bound on the whole transfer ends these.
+        QTest::newRow("upload's reply trickled") << true << small << 0 << 1 << 20 << 1000 << 200 << true;
+        QTest::newRow("download trickled") << false << small << 0 << 1 << 20 << 1000 << 200 << true;
+        // 10000 bytes at 100 per second hold the line for 100 seconds beyond the grace.
+        QTest::newRow("pause earned by the bytes before")
+            << false << large << 10000 << 10000 << 1500 << 100 << 1000 << false;
+    }
+
+    // A transfer that falls below the minimum rate ends timed out, not before its grace;
+    // one that got ahead may pause.
+    void tooSlow()
+    {
+        QFETCH(bool, isUpload);
+        QFETCH(QByteArray, archive);
+        QFETCH(int, lead);
+        QFETCH(int, step);
+        QFETCH(int, gap);
+        QFETCH(int, rate);
+        QFETCH(int, grace);
+        QFETCH(bool, timedOut);
+        SlowService service(archive, lead, step, gap);
+        QVERIFY(service.server.listen(QHostAddress::LocalHost));
+        HttpClient client;
+        client.setMinimumRate(rate, grace);
+        Outcome outcome(client);
+        QElapsedTimer clock;
+        clock.start();
+        if (isUpload)
+            client.upload(service.url(), writeTemp(kArchive), 0);
+        else
+            client.download(service.url(), "1234");
+        if (timedOut) {
+            QCOMPARE(outcome.errors, QStringList{"The transfer timed out."});
+            QVERIFY(outcome.finished.isEmpty());
+            QVERIFY(clock.elapsed() >= grace);
+        } else {
+            QCOMPARE(outcome.errors, QStringList());
+            QCOMPARE(outcome.finished, QList<QByteArray>{archive});
+        }
     }
 
     // Projects packed, uploaded, fetched back by their code and unpacked arrive unchanged.

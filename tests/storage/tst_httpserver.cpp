@@ -2,6 +2,7 @@
 #include "storage/httpserver.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
 #include <QTcpSocket>
@@ -73,6 +74,16 @@ struct Sender
         QTest::qWait(30);
     }
     bool closed() const { return socket.state() == QAbstractSocket::UnconnectedState; }
+    // One byte at a time, each after a pause, until the server answers or lets go, or
+    // `limit` bytes are out.
+    void trickle(char byte, int limit)
+    {
+        for (int i = 0; i < limit && !closed() && answer.isEmpty() && socket.bytesAvailable() == 0; ++i) {
+            socket.write(&byte, 1);
+            socket.flush();
+            QTest::qWait(20);
+        }
+    }
 };
 
 } // namespace
@@ -211,6 +222,62 @@ private slots:
         QCOMPARE(owner.data().size(), 300);
     }
 
+    void tooSlow_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        // Each byte restarts the idle timer; only an overall bound ends these.
+        QTest::newRow("head trickled") << QByteArray("POST / HTTP/1.1\r\nX-Padding: ");
+        QTest::newRow("body trickled") << head(100000) + "PK";
+    }
+
+    // A sender that keeps the one slot by trickling its head or its body is let go and
+    // told so, once its time is up and not before.
+    void tooSlow()
+    {
+        QFETCH(QByteArray, start);
+        const int deadline = 300;
+        HttpServer server;
+        server.setHeadDeadline(deadline);
+        server.setMinimumRate(1000, deadline);
+        QVERIFY(listen(server));
+        Owner owner(server);
+        Sender sender;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(sender.connectTo(server));
+        sender.send(start);
+        sender.trickle('x', 500);
+        QTRY_VERIFY(sender.closed());
+        QVERIFY(clock.elapsed() >= deadline);
+        // A byte that crosses the server's letting go resets the connection, and with it
+        // the answer; when one arrives it says why.
+        QVERIFY2(sender.answer.isEmpty() || sender.answer.startsWith("HTTP/1.1 408"), sender.answer.constData());
+        QCOMPARE(owner.errors, QStringList{"The transfer was interrupted."});
+        QCOMPARE(owner.finished, 0);
+    }
+
+    // Body bytes earn time: a sender that got ahead may pause past the grace, and the
+    // head's deadline does not reach into the body.
+    void pauseEarnedByBody()
+    {
+        HttpServer server;
+        server.setHeadDeadline(200);
+        server.setMinimumRate(100, 1000);
+        QVERIFY(listen(server));
+        Owner owner(server);
+        Sender sender;
+        QVERIFY(sender.connectTo(server));
+        const QByteArray b = body(20000);
+        // 10000 bytes at 100 per second hold the line for 100 seconds beyond the grace.
+        sender.send(head(b.size()) + b.left(10000));
+        QTest::qWait(1500);
+        QVERIFY(!sender.closed());
+        sender.send(b.mid(10000));
+        QTRY_COMPARE(owner.finished, 1);
+        QCOMPARE(owner.data(), b);
+        QVERIFY(owner.errors.isEmpty());
+    }
+
     // A connection that opens and closes without a byte is nobody's transfer; the wait goes on.
     void emptyConnectionIgnored()
     {
@@ -260,18 +327,29 @@ private slots:
 
     void token_data()
     {
-        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QList<QByteArray>>("writes");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("right token") << QByteArray("transferToken: s3cret\r\n") << true;
-        QTest::newRow("header name in other case") << QByteArray("TRANSFERTOKEN: s3cret\r\n") << true;
-        QTest::newRow("wrong token") << QByteArray("transferToken: s3creT\r\n") << false;
-        QTest::newRow("no token") << QByteArray() << false;
+        const auto whole = [](const QByteArray &header) { return QList<QByteArray>{head(2, header) + "PK"}; };
+        QTest::newRow("right token") << whole("transferToken: s3cret\r\n") << true;
+        QTest::newRow("header name in other case") << whole("TRANSFERTOKEN: s3cret\r\n") << true;
+        QTest::newRow("wrong token") << whole("transferToken: s3creT\r\n") << false;
+        QTest::newRow("no token") << whole(QByteArray()) << false;
+        const QByteArray start = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        // The rest of this head never comes: the token alone must settle it.
+        QTest::newRow("wrong token, head unfinished") << QList<QByteArray>{start + "transferToken: s3creT\r\n"}
+                                                      << false;
+        QTest::newRow("wrong token cut inside its name")
+            << QList<QByteArray>{start + "transferTo", "ken: nope\r\n"} << false;
+        // A value is judged only once its line is complete.
+        QTest::newRow("right token cut inside its value")
+            << QList<QByteArray>{start + "transferToken: s3", "cret\r\nContent-Length: 2\r\n\r\nPK"} << true;
     }
 
-    // With a per-transfer token set, only a request that carries it is taken.
+    // With a per-transfer token set, only a request that carries it is taken; a wrong one
+    // is refused as soon as its line has arrived, not when the head ends or its time is up.
     void token()
     {
-        QFETCH(QByteArray, header);
+        QFETCH(QList<QByteArray>, writes);
         QFETCH(bool, accepted);
         HttpServer server;
         server.setTransferToken("s3cret");
@@ -279,13 +357,16 @@ private slots:
         Owner owner(server);
         Sender sender;
         QVERIFY(sender.connectTo(server));
-        sender.send(head(2, header) + "PK");
+        for (const QByteArray &bytes : writes)
+            sender.send(bytes);
         if (accepted) {
             QTRY_COMPARE(owner.finished, 1);
         } else {
-            QTRY_COMPARE(owner.errors.size(), 1);
+            // A head left unfinished would end by its deadline, with another status.
+            QTRY_VERIFY_WITH_TIMEOUT(sender.closed(), 60000);
+            QVERIFY2(sender.answer.startsWith("HTTP/1.1 403"), sender.answer.constData());
+            QCOMPARE(owner.errors, QStringList{"The sending device is not admitted."});
             QVERIFY(owner.pieces.isEmpty());
-            QTRY_VERIFY(sender.answer.startsWith("HTTP/1.1 403"));
         }
     }
 
@@ -309,7 +390,6 @@ private slots:
         QStringList errors;
         connect(&client, &HttpClient::signalsReplyFinished, this, [&](QByteArray d) { finished << d; });
         connect(&client, &HttpClient::signalsReplyErrorString, this, [&](QString e) { errors << e; });
-        client.setTimeout(5000);
         client.upload(QStringLiteral("http://127.0.0.1:%1").arg(server->serverPort()), path, 0, "t0ken");
 
         QCOMPARE(errors, QStringList());
@@ -328,7 +408,6 @@ private slots:
         const QString path = writeArchive("refused.zip", "PK\x03\x04" + body(1000));
         QVERIFY(!path.isEmpty());
         HttpClient client;
-        client.setTimeout(5000);
         int finished = 0;
         QStringList errors;
         connect(&client, &HttpClient::signalsReplyFinished, this, [&] { ++finished; });
