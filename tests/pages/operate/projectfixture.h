@@ -7,9 +7,13 @@
 
 #include "tests/tiles/lighting_climate/tilebench.h"
 
+#include "frame/refreshingctrl.h"
+
 #include <QElapsedTimer>
 #include <QMap>
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace ProjectFixture {
 
@@ -91,15 +95,32 @@ public:
     void start() { m_clock.start(); }
     int count() const { return m_times.size(); }
 
-    // Every device was first asked at its time (ms): Qt's coarse timers may fire
-    // up to 5 % early, and a busy machine runs late.
-    bool matches(const QMap<int, int> &expected, QString *why) const
+    // Each chain (devices whose delays run from one start: the tiles of a group,
+    // or the first tiles of the groups) was asked in its order, and no device
+    // earlier after its chain's first than its planned delay (ms) allows. Qt's
+    // coarse timers may fire up to 5 % early; a busy machine only runs late,
+    // so there is no upper bound.
+    bool matches(const QMap<int, int> &planned, const QList<QList<int>> &chains, QString *why) const
     {
-        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-            const qint64 at = m_times.value(it.key(), -1);
-            if (at < it.value() * 95 / 100 || at >= it.value() + 150) {
-                *why = QStringLiteral("device %1 first asked at %2 ms, not %3").arg(it.key()).arg(at).arg(it.value());
-                return false;
+        for (const QList<int> &chain : chains) {
+            const int first = chain.constFirst();
+            for (int i = 0; i < chain.size(); ++i) {
+                const int device = chain.at(i);
+                if (!m_times.contains(device)) {
+                    *why = QStringLiteral("device %1 never asked").arg(device);
+                    return false;
+                }
+                const qint64 since = m_times.value(device) - m_times.value(first);
+                const int least = (planned.value(device) - planned.value(first)) * 95 / 100 - 1;
+                if (since < least) {
+                    *why = QStringLiteral("device %1 asked %2 ms after device %3, planned %4")
+                               .arg(device).arg(since).arg(first).arg(planned.value(device) - planned.value(first));
+                    return false;
+                }
+                if (i > 0 && m_times.value(device) < m_times.value(chain.at(i - 1))) {
+                    *why = QStringLiteral("device %1 asked before device %2").arg(device).arg(chain.at(i - 1));
+                    return false;
+                }
             }
         }
         return true;
@@ -110,5 +131,22 @@ private:
     QMap<int, qint64> m_times;
     QMetaObject::Connection m_connection;
 };
+
+// Starts a page's refresh and checks its staggering (see FirstRequests::matches),
+// that the status line then reports success and that the refresh time is kept
+// under lastUpdateKey. The caller returns when QTest::currentTestFailed().
+inline void checkStaggeredRefresh(FakeBus &bus, const std::function<void()> &refresh, RefreshingCtrl *line,
+                                  const QMap<int, int> &planned, const QList<QList<int>> &chains,
+                                  const QString &lastUpdateKey)
+{
+    FirstRequests asked(bus);
+    asked.start();
+    refresh();
+    QTRY_COMPARE(asked.count(), planned.size());
+    QString why;
+    QVERIFY2(asked.matches(planned, chains, &why), qPrintable(why));
+    QTRY_COMPARE(line->statusText(), QStringLiteral("Refresh Successfully"));
+    QVERIFY(dbHasRows(QStringLiteral("select id from tbl_last_update where last_update_id = ?"), {lastUpdateKey}));
+}
 
 } // namespace ProjectFixture

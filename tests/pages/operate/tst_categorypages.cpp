@@ -317,14 +317,11 @@ private slots:
         }
         PageDeviceOperateLighting page(QStringLiteral("Lighting"), QStringLiteral("Lighting"));
         page.show();
-        FirstRequests asked(*m_bus);
-        asked.start();
-        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
-        QTRY_COMPARE(asked.count(), 6);
-        QString why;
-        QVERIFY2(asked.matches({{22, 0}, {23, 100}, {26, 100}, {27, 200}, {30, 200}, {31, 300}}, &why), qPrintable(why));
-        QTRY_COMPARE(page.refreshingCtrl()->statusText(), QStringLiteral("Refresh Successfully"));
-        QVERIFY(dbHasRows(QStringLiteral("select id from tbl_last_update where last_update_id = 'all_lightings'"), {}));
+        // Each group's tiles run from the group's start; the groups' starts from the first.
+        checkStaggeredRefresh(*m_bus, [] { emit g_broadcastSocket.signalsPageEnter(QString(), QString()); },
+                              page.refreshingCtrl(),
+                              {{22, 0}, {23, 100}, {26, 100}, {27, 200}, {30, 200}, {31, 300}},
+                              {{22, 23}, {26, 27}, {30, 31}, {22, 26, 30}}, QStringLiteral("all_lightings"));
     }
 
     void refreshEnd_data()

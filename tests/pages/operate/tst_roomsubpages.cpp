@@ -86,15 +86,12 @@ private slots:
         PageRoomOperateLighting page;
         page.loadItems(1);
         page.show();
-        FirstRequests asked(*m_bus);
-        asked.start();
-        page.refresh();
-        QTRY_COMPARE(asked.count(), 4);
-        QString why;
-        QVERIFY2(asked.matches({{20, 0}, {21, 100}, {22, 200}, {23, 300}}, &why), qPrintable(why));
-        QTRY_COMPARE(page.refreshingCtrl()->statusText(), QStringLiteral("Refresh Successfully"));
+        checkStaggeredRefresh(*m_bus, [&page] { page.refresh(); }, page.refreshingCtrl(),
+                              {{20, 0}, {21, 100}, {22, 200}, {23, 300}}, {{20, 21, 22, 23}},
+                              QStringLiteral("1_lighting"));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!page.watcher()->isWatching());
-        QVERIFY(dbHasRows(QStringLiteral("select id from tbl_last_update where last_update_id = '1_lighting'"), {}));
     }
 
     void refreshOutcome_data()
