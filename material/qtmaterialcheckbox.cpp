@@ -19,6 +19,9 @@ void QtMaterialCheckBoxPrivate::init()
 
     checkedState->assignProperty(checkedIcon, "iconSize", 24);
     uncheckedState->assignProperty(checkedIcon, "iconSize", 0);
+    // A box checked from code while disabled shows its mark, greyed.
+    disabledCheckedState->assignProperty(checkedIcon, "iconSize", 24);
+    disabledUncheckedState->assignProperty(checkedIcon, "iconSize", 0);
     // The machine already stands in the unchecked state, whose size was not
     // assigned yet: start the mark at 0 so the first check grows it as well.
     if (!q->isChecked())

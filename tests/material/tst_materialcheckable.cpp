@@ -214,17 +214,26 @@ private slots:
         QVERIFY(!runningAnimation(&box, iconOf(&box, true), "iconSize"));
     }
 
-    // Checked while disabled: the mark stays at size 0 until enabled, then jumps to 24.
+    // A disabled box checked from code (a tile's title box) drew nothing at all:
+    // the mark shows at full size in the disabled colour, and turns blue when enabled.
     void checkWhileDisabled()
     {
-        QtMaterialCheckBox box;
-        box.setEnabled(false);
-        box.setChecked(true);
-        finishAnimations(&box);
-        QCOMPARE(iconOf(&box, true)->iconSize(), 0.0);
-        box.setEnabled(true);
-        QCOMPARE(iconOf(&box, true)->iconSize(), 24.0);
-        QCOMPARE(iconOf(&box, true)->color(), kBlue);
+        QWidget window;
+        auto* box = new QtMaterialCheckBox(&window);
+        box->resize(box->sizeHint());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->setEnabled(false);
+        box->setChecked(true);
+        finishAnimations(box);
+        QCOMPARE(iconOf(box, true)->iconSize(), 24.0);
+        QCOMPARE(iconOf(box, true)->opacity(), 1.0);
+        QCOMPARE(iconOf(box, true)->color(), kDisabled);
+        QVERIFY(!columnsWith(renderWidget(box, kBackground), kDisabled).isEmpty());
+
+        box->setEnabled(true);
+        QCOMPARE(iconOf(box, true)->iconSize(), 24.0);
+        QCOMPARE(iconOf(box, true)->color(), kBlue);
     }
 
     // Radio buttons of one parent exclude each other and swap ring and dot in 250 ms.
