@@ -43,8 +43,11 @@ void QtMaterialSliderPrivate::init()
     // Let the base class swap the policy when the orientation changes.
     q->setAttribute(Qt::WA_WState_OwnSizePolicy, false);
 
+    // The machine takes its start from the event loop; the thumb's own values
+    // are those of its first states, and transitions posted meanwhile wait in
+    // the machine's queue. Running the loop here would handle a waiting click
+    // in the middle of whatever builds the slider.
     stateMachine->start();
-    QCoreApplication::processEvents();
 }
 
 void QtMaterialSliderPrivate::setSizePolicy()

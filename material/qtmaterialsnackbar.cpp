@@ -4,7 +4,6 @@
 #include "material/qtmaterialstatetransitionevent.h"
 #include "material/qtmaterialstyle.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 
 QtMaterialSnackbarPrivate::QtMaterialSnackbarPrivate(QtMaterialSnackbar* q)
@@ -27,8 +26,10 @@ void QtMaterialSnackbarPrivate::init()
     q->setAttribute(Qt::WA_TransparentForMouseEvents);
     q->setFont(QtMaterialStyle::instance().themeFont(8));
 
+    // The machine takes its start from the event loop; messages added before
+    // then wait in its queue. Running the loop here would handle a waiting
+    // click in the middle of whatever builds the snackbar.
     stateMachine->start();
-    QCoreApplication::processEvents();
 }
 
 QtMaterialSnackbar::QtMaterialSnackbar(QWidget* parent)

@@ -236,6 +236,40 @@ private slots:
         QCOMPARE(iconOf(box, true)->color(), kBlue);
     }
 
+    void startsInButtonState_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("unchecked") << false << true << QColor(Qt::white);
+        QTest::newRow("checked") << true << true << kBlue;
+        QTest::newRow("disabled") << false << false << kDisabled;
+        QTest::newRow("disabled, checked") << true << false << kDisabled;
+    }
+    // The machine starts after the constructor: a state set from code before it
+    // runs is still the one shown.
+    void startsInButtonState()
+    {
+        QFETCH(bool, checked);
+        QFETCH(bool, enabled);
+        QFETCH(QColor, color);
+        QtMaterialCheckBox box;
+        box.setEnabled(enabled);
+        box.setChecked(checked);
+        finishAnimations(&box);
+        QtMaterialCheckableIcon* shown = iconOf(&box, checked);
+        QCOMPARE(shown->opacity(), 1.0);
+        QCOMPARE(iconOf(&box, !checked)->opacity(), 0.0);
+        QCOMPARE(iconOf(&box, true)->iconSize(), checked ? 24.0 : 0.0);
+        QCOMPARE(shown->color(), color);
+
+        // And it follows the button from there.
+        box.setChecked(!checked);
+        finishAnimations(&box);
+        QCOMPARE(iconOf(&box, !checked)->opacity(), 1.0);
+        QCOMPARE(iconOf(&box, true)->iconSize(), checked ? 0.0 : 24.0);
+    }
+
     // Radio buttons of one parent exclude each other and swap ring and dot in 250 ms.
     void radioExclusive()
     {

@@ -1,6 +1,10 @@
+#include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialoverlaywidget.h"
+#include "material/qtmaterialradiobutton.h"
 #include "material/qtmaterialripple.h"
 #include "material/qtmaterialrippleoverlay.h"
+#include "material/qtmaterialslider.h"
+#include "material/qtmaterialsnackbar.h"
 #include "material/qtmaterialstatetransition.h"
 #include "material/qtmaterialstatetransitionevent.h"
 #include "materialtest.h"
@@ -171,6 +175,39 @@ private slots:
         }
         QCoreApplication::processEvents();
         QCOMPARE(machine.configuration().contains(to), fires);
+    }
+
+    void constructorsRunNoEvents_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"snackbar", "check box", "radio button", "slider"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    // A constructor that ran the event loop handled a waiting click in the middle
+    // of building a page, and the page was built twice; the machine starts later.
+    void constructorsRunNoEvents()
+    {
+        QFETCH(QString, kind);
+        QWidget parent;
+        bool waitingRan = false;
+        QMetaObject::invokeMethod(&parent, [&waitingRan]() { waitingRan = true; }, Qt::QueuedConnection);
+
+        QWidget* widget = nullptr;
+        if (kind == QLatin1String("snackbar"))
+            widget = new QtMaterialSnackbar(&parent);
+        else if (kind == QLatin1String("check box"))
+            widget = new QtMaterialCheckBox(&parent);
+        else if (kind == QLatin1String("radio button"))
+            widget = new QtMaterialRadioButton(&parent);
+        else
+            widget = new QtMaterialSlider(&parent);
+        QVERIFY(!waitingRan);
+
+        QCoreApplication::processEvents();
+        QVERIFY(waitingRan);
+        auto* machine = widget->findChild<QStateMachine*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(machine);
+        QVERIFY(machine->isRunning());
     }
 };
 
