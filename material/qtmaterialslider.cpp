@@ -6,7 +6,6 @@
 #include "material/qtmaterialstatetransitionevent.h"
 #include "material/qtmaterialstyle.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -43,8 +42,8 @@ void QtMaterialSliderPrivate::init()
     // Let the base class swap the policy when the orientation changes.
     q->setAttribute(Qt::WA_WState_OwnSizePolicy, false);
 
-    // The machine takes its start from the event loop; the thumb's own values
-    // are those of its first states, and transitions posted meanwhile wait in
+    // The machine takes its start from the event loop; the thumb's sizes start
+    // as its first states set them, and transitions posted meanwhile wait in
     // the machine's queue. Running the loop here would handle a waiting click
     // in the middle of whatever builds the slider.
     stateMachine->start();
