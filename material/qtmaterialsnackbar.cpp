@@ -26,9 +26,9 @@ void QtMaterialSnackbarPrivate::init()
     q->setAttribute(Qt::WA_TransparentForMouseEvents);
     q->setFont(QtMaterialStyle::instance().themeFont(8));
 
-    // The machine takes its start from the event loop; messages added before
-    // then wait in its queue. Running the loop here would handle a waiting
-    // click in the middle of whatever builds the snackbar.
+    // The machine takes its start from the event loop; a message added before
+    // then is announced to it as it starts. Running the loop here would handle
+    // a waiting click in the middle of whatever builds the snackbar.
     stateMachine->start();
 }
 
@@ -180,7 +180,7 @@ void QtMaterialSnackbar::addMessage(const QString& message)
 {
     Q_D(QtMaterialSnackbar);
     d->messages.push_back(message);
-    d->stateMachine->postEvent(new QtMaterialStateTransitionEvent(1));
+    QtMaterialStateTransitionEvent::post(d->stateMachine, 1);
     raise();
 }
 
@@ -200,7 +200,7 @@ void QtMaterialSnackbar::dequeue()
     if (d->messages.isEmpty())
         return;
     d->messages.removeFirst();
-    d->stateMachine->postEvent(new QtMaterialStateTransitionEvent(d->messages.isEmpty() ? 3 : 4));
+    QtMaterialStateTransitionEvent::post(d->stateMachine, d->messages.isEmpty() ? 3 : 4);
 }
 
 void QtMaterialSnackbar::paintEvent(QPaintEvent*)

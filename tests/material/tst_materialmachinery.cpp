@@ -177,6 +177,27 @@ private slots:
         QCOMPARE(machine.configuration().contains(to), fires);
     }
 
+    // A machine drops what is posted while it starts: a widget told something
+    // right after its construction (a message, a value) would not show it.
+    void postBeforeStart()
+    {
+        QStateMachine machine;
+        auto* first = new QState(&machine);
+        auto* second = new QState(&machine);
+        auto* third = new QState(&machine);
+        for (auto step : {std::make_pair(first, second), std::make_pair(second, third)}) {
+            auto* transition = new QtMaterialStateTransition(step.first == first ? 16 : 17);
+            transition->setTargetState(step.second);
+            step.first->addTransition(transition);
+        }
+        machine.setInitialState(first);
+        machine.start();
+        QtMaterialStateTransitionEvent::post(&machine, 16);
+        QtMaterialStateTransitionEvent::post(&machine, 17);
+        QCoreApplication::processEvents();
+        QVERIFY(machine.configuration().contains(third));
+    }
+
     void constructorsRunNoEvents_data()
     {
         QTest::addColumn<QString>("kind");
