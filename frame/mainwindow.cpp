@@ -29,6 +29,7 @@
 #include <QDebug>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -168,7 +169,13 @@ MyDialog *MainWindow::findOrCreatePage(const QString &id, const QString &name)
     const PageConstructor create = constructorOf(known);
     if (!create)
         return nullptr;
-    MyDialog *page = create(pageIdText(known), name);
+    MyDialog *page = nullptr;
+    {
+        // A page that runs the event loop while it is built must not see a
+        // second request build it again.
+        QScopedValueRollback<bool> opening(m_openingPage, true);
+        page = create(pageIdText(known), name);
+    }
     if (!page)
         return nullptr;
 
@@ -184,15 +191,38 @@ MyDialog *MainWindow::findOrCreatePage(const QString &id, const QString &name)
     return page;
 }
 
+bool MainWindow::canOpenPage(const QString &id) const
+{
+    for (MyDialog *page : qAsConst(m_pages)) {
+        if (page->pageId() == id)
+            return true;
+    }
+    PageId known;
+    return findPageId(id, known) && constructorOf(known);
+}
+
 void MainWindow::slotsPageIdChanged(QString id, QString name, QString prm1, QString prm2)
 {
-    // The settings stay out of reach while locked, whoever asks for them.
-    if (isLockedPage(id) && !m_menuBar->settingsUnlocked()) {
-        qDebug() << "Settings are locked; page refused:" << id;
+    if (m_openingPage) {
+        qDebug() << "Page request refused while another page opens:" << id;
         return;
     }
+    // Not every page exists yet, and some ids never will: the screen stays as it is.
+    if (!canOpenPage(id)) {
+        qDebug() << "No page for" << id << "- the shown page stays";
+        return;
+    }
+    {
+        QScopedValueRollback<bool> opening(m_openingPage, true);
+        // The settings stay out of reach while locked, whoever asks for them.
+        if (isLockedPage(id) && !m_menuBar->unlockSettings())
+            return;
+        if (!findOrCreatePage(id, name)) {
+            qDebug() << "Page" << id << "was not built - the shown page stays";
+            return;
+        }
+    }
 
-    findOrCreatePage(id, name);
     emit g_broadcastSocket.signalsPageCurrent(id, name, prm1, prm2);
     const bool home = id == pageIdText(PageId::Home);
     m_menuBar->setHomeLayout(home);

@@ -70,6 +70,8 @@ private slots:
 
 private:
     void initFirstPage();
+    // A page exists for the id, or the page table can build one.
+    bool canOpenPage(const QString &id) const;
     void handleBusPacket(const quint8 *buffer, qlonglong length);
     void handleCloudFrame(const quint8 *buffer, qlonglong length);
     // Each is false when the database refused the row; nothing is announced then.
@@ -94,4 +96,7 @@ private:
     QTimer m_loginTimer;
     QTimer m_switchTimer;
     int m_loginAttempts = 0;
+    // True while a requested page is unlocked or built; a request that arrives
+    // meanwhile (a quick second press) is refused.
+    bool m_openingPage = false;
 };

@@ -283,16 +283,22 @@ void MenuBar::labelBack_pressed()
     }
 }
 
+bool MenuBar::unlockSettings()
+{
+    if (m_unlocked)
+        return true;
+    UnlockDlg dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_unlocked = true;
+    m_unlockTimer.start(s_unlockPeriodMs);
+    return true;
+}
+
 void MenuBar::labelSetting_pressed()
 {
-    if (!m_unlocked) {
-        UnlockDlg dialog;
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        m_unlocked = true;
-        m_unlockTimer.start(s_unlockPeriodMs);
-    }
-    navigate(pageIdText(PageId::Setting));
+    if (unlockSettings())
+        navigate(pageIdText(PageId::Setting));
 }
 
 void MenuBar::pushButtonExit_clicked()

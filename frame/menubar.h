@@ -32,6 +32,9 @@ public:
 
     // While false, no settings page may be shown.
     bool settingsUnlocked() const { return m_unlocked; }
+    // While locked, asks for the settings-lock password; true when the settings
+    // are unlocked afterwards (for 180 s from the unlock).
+    bool unlockSettings();
     const QList<PageEntry> &history() const { return m_history; }
     PageEntry currentEntry() const { return m_current; }
 

@@ -24,6 +24,13 @@ MessageBar::SoundPlayer s_soundPlayer;
 const char kAlarmSound[] = ":/myFiles/audio/alarm.wav";
 const char kServiceSound[] = ":/myFiles/audio/service.wav";
 
+// Suspended and user-cancelled messages still wait for someone; the others
+// are taken up or done.
+bool waitsForSomeone(int status)
+{
+    return quint32(status) <= 1;
+}
+
 bool platformHasAudioOutput()
 {
     return !QAudioDeviceInfo::availableDevices(QAudio::AudioOutput).isEmpty();
@@ -77,8 +84,8 @@ void MessageBar::paintEvent(QPaintEvent *event)
 
 void MessageBar::slotsAppendMessage(universalSwitchMessage msg)
 {
-    // Only what still waits for someone: suspended and user-cancelled messages.
-    if (quint32(msg.message_status) > 1)
+    // Only what still waits for someone.
+    if (!waitsForSomeone(msg.message_status))
         return;
     messageRecord record;
     if (!readMessageLog(msg.log_id, record))
@@ -118,8 +125,13 @@ void MessageBar::addRow(MessageItem *row)
         m_rowLayout->addStretch(1);
         m_contentBox->setLayout(m_rowLayout);
     }
-    while (m_rows.size() >= kMaxRows)
-        removeRow(m_rows.first());
+    // An alarm must stay in sight while it waits, however many rows came after it.
+    for (int i = 0; m_rows.size() >= kMaxRows && i < m_rows.size();) {
+        if (waitsForSomeone(m_rows.at(i)->record().message_status))
+            ++i;
+        else
+            removeRow(m_rows.at(i));
+    }
     m_rowLayout->insertWidget(m_rowLayout->count() - 1, row);
     m_rows.append(row);
 }

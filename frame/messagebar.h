@@ -28,7 +28,8 @@ public:
     explicit MessageBar(QWidget *parent = nullptr);
     ~MessageBar() override;
 
-    // The oldest rows give way beyond this many, so the bar cannot grow for ever.
+    // Beyond this many rows the oldest rows already dealt with give way, so the
+    // bar does not grow for ever; a row still waiting for someone never does.
     static constexpr int kMaxRows = 100;
 
     // The rows, oldest first.

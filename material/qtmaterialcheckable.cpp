@@ -1,11 +1,11 @@
 #include "material/qtmaterialcheckable.h"
 #include "material/qtmaterialcheckable_p.h"
 #include "material/qtmaterialcheckableicon.h"
+#include "material/qtmaterialconditiontransition.h"
 #include "material/qtmaterialripple.h"
 #include "material/qtmaterialrippleoverlay.h"
 #include "material/qtmaterialstyle.h"
 
-#include <QCoreApplication>
 #include <QEventTransition>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,7 +52,22 @@ void QtMaterialCheckablePrivate::init()
     stateMachine->addState(checkedState);
     stateMachine->addState(disabledUncheckedState);
     stateMachine->addState(disabledCheckedState);
-    stateMachine->setInitialState(uncheckedState);
+    // The machine starts from the event loop, after the caller may have checked
+    // or disabled the button: it passes through a start state to the state that
+    // matches the button at that moment.
+    startState = new QState;
+    stateMachine->addState(startState);
+    stateMachine->setInitialState(startState);
+    auto addStart = [q, this](QState* to, bool checked, bool enabled) {
+        auto* transition = new QtMaterialConditionTransition(
+            [q, checked, enabled]() { return q->isChecked() == checked && q->isEnabled() == enabled; });
+        transition->setTargetState(to);
+        startState->addTransition(transition);
+    };
+    addStart(uncheckedState, false, true);
+    addStart(checkedState, true, true);
+    addStart(disabledUncheckedState, false, false);
+    addStart(disabledCheckedState, true, false);
 
     uncheckedTransition = new QSignalTransition(q, &QAbstractButton::toggled);
     uncheckedTransition->setTargetState(checkedState);
@@ -94,8 +109,13 @@ void QtMaterialCheckablePrivate::init()
     disabledUncheckedState->assignProperty(uncheckedIcon, "color", q->disabledColor());
     disabledCheckedState->assignProperty(checkedIcon, "color", q->disabledColor());
 
+    // Until the machine runs, the unchecked look.
+    checkedIcon->setOpacity(0);
+    uncheckedIcon->setColor(q->uncheckedColor());
+
+    // Not run here: a constructor that ran the event loop would handle a waiting
+    // click in the middle of whatever builds the button.
     stateMachine->start();
-    QCoreApplication::processEvents();
 }
 
 QRect QtMaterialCheckablePrivate::overlayRect() const

@@ -28,6 +28,8 @@ public:
     QtMaterialCheckableIcon* checkedIcon = nullptr;
     QtMaterialCheckableIcon* uncheckedIcon = nullptr;
     QStateMachine* stateMachine = nullptr;
+    // Left at once for the state that matches the button when the machine starts.
+    QState* startState = nullptr;
     QState* uncheckedState = nullptr;
     QState* checkedState = nullptr;
     QState* disabledUncheckedState = nullptr;

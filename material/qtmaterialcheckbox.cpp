@@ -19,10 +19,11 @@ void QtMaterialCheckBoxPrivate::init()
 
     checkedState->assignProperty(checkedIcon, "iconSize", 24);
     uncheckedState->assignProperty(checkedIcon, "iconSize", 0);
-    // The machine already stands in the unchecked state, whose size was not
-    // assigned yet: start the mark at 0 so the first check grows it as well.
-    if (!q->isChecked())
-        checkedIcon->setIconSize(0);
+    // A box checked from code while disabled shows its mark, greyed.
+    disabledCheckedState->assignProperty(checkedIcon, "iconSize", 24);
+    disabledUncheckedState->assignProperty(checkedIcon, "iconSize", 0);
+    // The unchecked look until the machine runs, so the first check grows the mark.
+    checkedIcon->setIconSize(0);
 
     auto animate = [q](QSignalTransition* transition, QObject* target,
                        const QByteArray& property, int duration) {

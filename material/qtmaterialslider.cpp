@@ -6,7 +6,6 @@
 #include "material/qtmaterialstatetransitionevent.h"
 #include "material/qtmaterialstyle.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -43,8 +42,11 @@ void QtMaterialSliderPrivate::init()
     // Let the base class swap the policy when the orientation changes.
     q->setAttribute(Qt::WA_WState_OwnSizePolicy, false);
 
+    // The machine takes its start from the event loop; the thumb's sizes start
+    // as its first states set them, and transitions asked for meanwhile are
+    // posted as it starts. Running the loop here would handle a waiting click
+    // in the middle of whatever builds the slider.
     stateMachine->start();
-    QCoreApplication::processEvents();
 }
 
 void QtMaterialSliderPrivate::setSizePolicy()
@@ -103,7 +105,7 @@ void QtMaterialSliderPrivate::setHovered(bool status)
         return;
     hover = status;
     if (!q->hasFocus())
-        stateMachine->postEvent(new QtMaterialStateTransitionEvent(status ? 12 : 13));
+        QtMaterialStateTransitionEvent::post(stateMachine, status ? 12 : 13);
     q->update();
 }
 
@@ -233,12 +235,12 @@ void QtMaterialSlider::sliderChange(SliderChange change)
     } else if (change == QAbstractSlider::SliderValueChange) {
         if (minimum() == value()) {
             triggerAction(QAbstractSlider::SliderToMinimum);
-            d->stateMachine->postEvent(new QtMaterialStateTransitionEvent(10));
+            QtMaterialStateTransitionEvent::post(d->stateMachine, 10);
         } else if (maximum() == value()) {
             triggerAction(QAbstractSlider::SliderToMaximum);
         }
         if (minimum() == d->oldValue)
-            d->stateMachine->postEvent(new QtMaterialStateTransitionEvent(11));
+            QtMaterialStateTransitionEvent::post(d->stateMachine, 11);
         d->oldValue = value();
 
         // Page stepping ends where it was pressed.

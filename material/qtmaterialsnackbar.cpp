@@ -4,7 +4,6 @@
 #include "material/qtmaterialstatetransitionevent.h"
 #include "material/qtmaterialstyle.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 
 QtMaterialSnackbarPrivate::QtMaterialSnackbarPrivate(QtMaterialSnackbar* q)
@@ -27,8 +26,10 @@ void QtMaterialSnackbarPrivate::init()
     q->setAttribute(Qt::WA_TransparentForMouseEvents);
     q->setFont(QtMaterialStyle::instance().themeFont(8));
 
+    // The machine takes its start from the event loop; a message added before
+    // then is announced to it as it starts. Running the loop here would handle
+    // a waiting click in the middle of whatever builds the snackbar.
     stateMachine->start();
-    QCoreApplication::processEvents();
 }
 
 QtMaterialSnackbar::QtMaterialSnackbar(QWidget* parent)
@@ -179,7 +180,7 @@ void QtMaterialSnackbar::addMessage(const QString& message)
 {
     Q_D(QtMaterialSnackbar);
     d->messages.push_back(message);
-    d->stateMachine->postEvent(new QtMaterialStateTransitionEvent(1));
+    QtMaterialStateTransitionEvent::post(d->stateMachine, 1);
     raise();
 }
 
@@ -199,7 +200,7 @@ void QtMaterialSnackbar::dequeue()
     if (d->messages.isEmpty())
         return;
     d->messages.removeFirst();
-    d->stateMachine->postEvent(new QtMaterialStateTransitionEvent(d->messages.isEmpty() ? 3 : 4));
+    QtMaterialStateTransitionEvent::post(d->stateMachine, d->messages.isEmpty() ? 3 : 4);
 }
 
 void QtMaterialSnackbar::paintEvent(QPaintEvent*)

@@ -60,7 +60,7 @@ void QtMaterialSnackbarStateMachine::setOffset(qreal offset)
 void QtMaterialSnackbarStateMachine::progress()
 {
     m_timer.stop();
-    postEvent(new QtMaterialStateTransitionEvent(2));
+    QtMaterialStateTransitionEvent::post(this, 2);
     if (m_snackbar->clickToDismissMode())
         m_snackbar->setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }

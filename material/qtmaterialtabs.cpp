@@ -268,6 +268,12 @@ void QtMaterialTabs::clearTabs()
         tab->hide();
         tab->deleteLater();
     }
+    // The last build's stretches would leave a stretching column beyond the
+    // new tabs, squeezing them.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        for (int column = 0; column < grid->columnCount(); ++column)
+            grid->setColumnStretch(column, 0);
+    }
 }
 
 void QtMaterialTabs::setCurrentTab(int index)

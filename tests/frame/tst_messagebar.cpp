@@ -209,22 +209,34 @@ private slots:
         QCOMPARE(rowIds(bar), QStringLiteral("2"));
     }
 
-    // The bar keeps the newest rows only, so a busy installation cannot exhaust it.
-    void rowsAreBounded()
+    // An alarm nobody has dealt with left the bar once a hundred newer rows had
+    // arrived. Waiting rows stay however many there are; beyond the bound only
+    // rows already dealt with give way, the oldest first.
+    void waitingRowsStay()
     {
         const int n = MessageBar::kMaxRows + 2;
-        QVERIFY(writeRows(n));
+        QVERIFY(writeRows(n + 1));
         m_audioOutput = false;
         MessageBar bar;
-        for (int id = 2; id <= n; id += 2)
-            announce(id, 0, 0);
-        for (int id = 1; id <= n; id += 2)
-            announce(id, 0, 0);
-        QCOMPARE(bar.rows().size(), MessageBar::kMaxRows);
-        QCOMPARE(bar.rows().first()->record().id, 6);
-        QCOMPARE(bar.rows().last()->record().id, n - 1);
+        for (int id = 1; id <= n; ++id)
+            announce(id, id % 2, 0);
+        QCOMPARE(bar.rows().size(), n);
+        QCOMPARE(bar.rows().first()->record().id, 1);
+
+        for (int id : {4, 2}) {
+            messageRecord record = bar.rows().at(id - 1)->record();
+            record.message_status = 3;
+            emit g_broadcastSocket.signalsUpdateMessage(record);
+        }
+        announce(n + 1, 1, 0);
+        QStringList expected;
+        for (int id = 1; id <= n + 1; ++id) {
+            if (id != 2 && id != 4)
+                expected << QString::number(id);
+        }
+        QCOMPARE(rowIds(bar), expected.join(QLatin1Char(' ')));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(bar.findChildren<MessageItem *>().size(), MessageBar::kMaxRows);
+        QCOMPARE(bar.findChildren<MessageItem *>().size(), n - 1);
     }
 };
 

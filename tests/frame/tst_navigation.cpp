@@ -5,6 +5,7 @@
 #include "frame/mainwindow.h"
 #include "frame/menubar.h"
 #include "frame/mydialog.h"
+#include "frame/settingitem.h"
 #include "frame/unlockdlg.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
@@ -40,6 +41,31 @@ public:
     using StandInPage::StandInPage;
 };
 
+// Runs the event loop while it is built, as a page does that waits for a
+// transfer or a message box on its way up.
+class EventfulStandIn : public StandInPage
+{
+public:
+    EventfulStandIn(const QString &id, const QString &name, QWidget *parent)
+        : StandInPage(id, name, parent)
+    {
+        QCoreApplication::processEvents();
+    }
+};
+
+PageTable standInTable(PageConstructor voq = &createPage<StandInPage>)
+{
+    return {
+        {PageId::Home, &createPage<StandInPage>},
+        {PageId::Rooms, &createPage<StandInPage>},
+        {PageId::OperateRoom, &createPage<OtherStandIn>},
+        {PageId::Setting, &createPage<StandInPage>},
+        {PageId::RoomsManager, &createPage<StandInPage>},
+        {PageId::LightInformation, &createPage<StandInPage>},
+        {PageId::VOQ, voq},
+    };
+}
+
 QString visiblePages(const MainWindow *window)
 {
     QStringList ids;
@@ -64,13 +90,23 @@ private:
         emit g_broadcastSocket.signalsPageIdChanged(id, name, prm1, prm2);
     }
 
-    // Opens the settings the way the user does.
-    void unlockSettings()
+    // The next unlock dialog is answered with the password, or cancelled.
+    static void answerUnlock(bool withPassword)
     {
-        whenModal<UnlockDlg>([](UnlockDlg *dialog) {
+        whenModal<UnlockDlg>([withPassword](UnlockDlg *dialog) {
+            if (!withPassword) {
+                QTest::mouseClick(dialog->findChild<QtMaterialFlatButton *>(QStringLiteral("cancel")), Qt::LeftButton);
+                return;
+            }
             QTest::keyClicks(dialog->findChild<QtMaterialLineEdit *>(), QStringLiteral("kwn350"));
             QTest::mouseClick(dialog->findChild<QtMaterialFlatButton *>(QStringLiteral("confirm")), Qt::LeftButton);
         });
+    }
+
+    // Opens the settings the way the user does.
+    void unlockSettings()
+    {
+        answerUnlock(true);
         QTest::mouseClick(m_window->navigationBar()->findChild<QtMaterialLabel *>(QStringLiteral("setting")),
                           Qt::LeftButton);
         QVERIFY(m_window->navigationBar()->settingsUnlocked());
@@ -84,14 +120,7 @@ private slots:
 
     void init()
     {
-        MainWindow::setPageTable({
-            {PageId::Home, &createPage<StandInPage>},
-            {PageId::Rooms, &createPage<StandInPage>},
-            {PageId::OperateRoom, &createPage<OtherStandIn>},
-            {PageId::Setting, &createPage<StandInPage>},
-            {PageId::RoomsManager, &createPage<StandInPage>},
-            {PageId::VOQ, &createPage<StandInPage>},
-        });
+        MainWindow::setPageTable(standInTable());
         g_events.clear();
         m_window = new MainWindow;
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -211,26 +240,71 @@ private slots:
         QTest::newRow("unknown text") << "Kitchen";
         QTest::newRow("case differs") << "rooms";
         QTest::newRow("known id, page not built yet") << "Lighting";
+        QTest::newRow("locked id, page not built yet") << "Edit Room";
     }
 
-    // An id without a page still navigates: every page hidden, title and history updated, stop and enter sent.
+    // An id without a page blanked the screen under its title. The shown page,
+    // the title and the history stay; a debug line says why.
     void idsWithoutPage()
     {
         QFETCH(QString, id);
         go(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
+        const int historySize = m_window->navigationBar()->history().size();
         QSignalSpy current(&g_broadcastSocket, &BroadcastSocket::signalsPageCurrent);
         QSignalSpy stop(&g_broadcastSocket, &BroadcastSocket::signalsStopRefresh);
         QSignalSpy enter(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter);
         QSignalSpy leave(&g_broadcastSocket, &BroadcastSocket::signalsPageLeave);
+        // Nothing to unlock for a page that cannot be shown.
+        bool askedForPassword = false;
+        QTimer::singleShot(0, this, [&askedForPassword]() {
+            if (auto *dialog = qobject_cast<UnlockDlg *>(QApplication::activeModalWidget())) {
+                askedForPassword = true;
+                dialog->reject();
+            }
+        });
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QRegularExpression::escape(id)));
         go(id, id, QStringLiteral("p"));
+        QCoreApplication::processEvents();
+        QVERIFY(!askedForPassword);
         QCOMPARE(m_window->pages().size(), 2);
-        QCOMPARE(visiblePages(m_window), QString());
-        QCOMPARE(current.count(), 1);
-        QCOMPARE(leave.count(), 1);
-        QCOMPARE(stop.count(), 1);
-        QCOMPARE(enter.count(), 1);
-        QCOMPARE(enter.at(0), (QVariantList{QStringLiteral("p"), QString()}));
-        QCOMPARE(m_window->navigationBar()->currentEntry().id, id);
+        QCOMPARE(visiblePages(m_window), QStringLiteral("Rooms"));
+        QCOMPARE(current.count() + leave.count() + stop.count() + enter.count(), 0);
+        QCOMPARE(m_window->navigationBar()->currentEntry().id, QStringLiteral("Rooms"));
+        QCOMPARE(m_window->navigationBar()->history().size(), historySize);
+        QCOMPARE(m_window->navigationBar()->findChild<QtMaterialLabel *>(QStringLiteral("title"))->text(),
+                 QStringLiteral("Rooms"));
+    }
+
+    void postedPressesBuildOnePage_data()
+    {
+        QTest::addColumn<bool>("runsEvents");
+        QTest::newRow("page") << false;
+        QTest::newRow("page that runs events while built") << true;
+    }
+
+    // A quick second press, handled while the first was still building its page,
+    // built a second copy of it, and both stayed.
+    void postedPressesBuildOnePage()
+    {
+        QFETCH(bool, runsEvents);
+        MainWindow::setPageTable(standInTable(runsEvents ? &createPage<EventfulStandIn> : &createPage<StandInPage>));
+        SettingItem tile(QStringLiteral("VOQ"), QString(), 10, 10, 100, 100);
+        tile.show();
+        QSignalSpy requests(&g_broadcastSocket, &BroadcastSocket::signalsPageIdChanged);
+        const QPointF centre(50, 50);
+        for (int press = 0; press < 2; ++press) {
+            QCoreApplication::postEvent(&tile, new QMouseEvent(QEvent::MouseButtonPress, centre, Qt::LeftButton,
+                                                               Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(&tile, new QMouseEvent(QEvent::MouseButtonRelease, centre, Qt::LeftButton,
+                                                               Qt::NoButton, Qt::NoModifier));
+        }
+        QTRY_COMPARE(requests.count(), 2);
+        QCoreApplication::processEvents();
+        int built = 0;
+        for (MyDialog *page : m_window->pages())
+            built += page->pageId() == QLatin1String("VOQ") ? 1 : 0;
+        QCOMPARE(built, 1);
+        QCOMPARE(visiblePages(m_window), QStringLiteral("VOQ"));
     }
 
     // The bar shows the project on Home and Back with the title elsewhere.
@@ -252,26 +326,30 @@ private slots:
     {
         QTest::addColumn<QString>("id");
         QTest::newRow("settings menu") << "Setting";
-        QTest::newRow("page built") << "Rooms Manager";
-        QTest::newRow("page not built yet") << "Edit Room";
+        QTest::newRow("settings page") << "Rooms Manager";
         QTest::newRow("deep form") << "Light Information";
     }
 
-    // While locked, a settings page asked for by anything is refused outright.
+    // A settings page asked for while locked was refused without a word. It asks
+    // for the password: cancelled, nothing changes; given, the page opens.
     void lockedIds()
     {
         QFETCH(QString, id);
         go(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
         QSignalSpy current(&g_broadcastSocket, &BroadcastSocket::signalsPageCurrent);
         QSignalSpy enter(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter);
+        answerUnlock(false);
         go(id, id);
         QCOMPARE(current.count(), 0);
         QCOMPARE(enter.count(), 0);
         QCOMPARE(visiblePages(m_window), QStringLiteral("Rooms"));
         QCOMPARE(m_window->pages().size(), 2);
+        QVERIFY(!m_window->navigationBar()->settingsUnlocked());
 
-        unlockSettings();
+        answerUnlock(true);
         go(id, id);
+        QVERIFY(m_window->navigationBar()->settingsUnlocked());
+        QCOMPARE(visiblePages(m_window), id);
         QCOMPARE(m_window->navigationBar()->currentEntry().id, id);
     }
 

@@ -214,17 +214,60 @@ private slots:
         QVERIFY(!runningAnimation(&box, iconOf(&box, true), "iconSize"));
     }
 
-    // Checked while disabled: the mark stays at size 0 until enabled, then jumps to 24.
+    // A disabled box checked from code (a tile's title box) drew nothing at all:
+    // the mark shows at full size in the disabled colour, and turns blue when enabled.
     void checkWhileDisabled()
     {
+        QWidget window;
+        auto* box = new QtMaterialCheckBox(&window);
+        box->resize(box->sizeHint());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->setEnabled(false);
+        box->setChecked(true);
+        finishAnimations(box);
+        QCOMPARE(iconOf(box, true)->iconSize(), 24.0);
+        QCOMPARE(iconOf(box, true)->opacity(), 1.0);
+        QCOMPARE(iconOf(box, true)->color(), kDisabled);
+        QVERIFY(!columnsWith(renderWidget(box, kBackground), kDisabled).isEmpty());
+
+        box->setEnabled(true);
+        QCOMPARE(iconOf(box, true)->iconSize(), 24.0);
+        QCOMPARE(iconOf(box, true)->color(), kBlue);
+    }
+
+    void startsInButtonState_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("unchecked") << false << true << QColor(Qt::white);
+        QTest::newRow("checked") << true << true << kBlue;
+        QTest::newRow("disabled") << false << false << kDisabled;
+        QTest::newRow("disabled, checked") << true << false << kDisabled;
+    }
+    // The machine starts after the constructor: a state set from code before it
+    // runs is still the one shown.
+    void startsInButtonState()
+    {
+        QFETCH(bool, checked);
+        QFETCH(bool, enabled);
+        QFETCH(QColor, color);
         QtMaterialCheckBox box;
-        box.setEnabled(false);
-        box.setChecked(true);
+        box.setEnabled(enabled);
+        box.setChecked(checked);
         finishAnimations(&box);
-        QCOMPARE(iconOf(&box, true)->iconSize(), 0.0);
-        box.setEnabled(true);
-        QCOMPARE(iconOf(&box, true)->iconSize(), 24.0);
-        QCOMPARE(iconOf(&box, true)->color(), kBlue);
+        QtMaterialCheckableIcon* shown = iconOf(&box, checked);
+        QCOMPARE(shown->opacity(), 1.0);
+        QCOMPARE(iconOf(&box, !checked)->opacity(), 0.0);
+        QCOMPARE(iconOf(&box, true)->iconSize(), checked ? 24.0 : 0.0);
+        QCOMPARE(shown->color(), color);
+
+        // And it follows the button from there.
+        box.setChecked(!checked);
+        finishAnimations(&box);
+        QCOMPARE(iconOf(&box, !checked)->opacity(), 1.0);
+        QCOMPARE(iconOf(&box, true)->iconSize(), checked ? 0.0 : 24.0);
     }
 
     // Radio buttons of one parent exclude each other and swap ring and dot in 250 ms.

@@ -1,6 +1,10 @@
+#include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialoverlaywidget.h"
+#include "material/qtmaterialradiobutton.h"
 #include "material/qtmaterialripple.h"
 #include "material/qtmaterialrippleoverlay.h"
+#include "material/qtmaterialslider.h"
+#include "material/qtmaterialsnackbar.h"
 #include "material/qtmaterialstatetransition.h"
 #include "material/qtmaterialstatetransitionevent.h"
 #include "materialtest.h"
@@ -171,6 +175,60 @@ private slots:
         }
         QCoreApplication::processEvents();
         QCOMPARE(machine.configuration().contains(to), fires);
+    }
+
+    // A machine drops what is posted while it starts: a widget told something
+    // right after its construction (a message, a value) would not show it.
+    void postBeforeStart()
+    {
+        QStateMachine machine;
+        auto* first = new QState(&machine);
+        auto* second = new QState(&machine);
+        auto* third = new QState(&machine);
+        for (auto step : {std::make_pair(first, second), std::make_pair(second, third)}) {
+            auto* transition = new QtMaterialStateTransition(step.first == first ? 16 : 17);
+            transition->setTargetState(step.second);
+            step.first->addTransition(transition);
+        }
+        machine.setInitialState(first);
+        machine.start();
+        QtMaterialStateTransitionEvent::post(&machine, 16);
+        QtMaterialStateTransitionEvent::post(&machine, 17);
+        QCoreApplication::processEvents();
+        QVERIFY(machine.configuration().contains(third));
+    }
+
+    void constructorsRunNoEvents_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"snackbar", "check box", "radio button", "slider"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    // A constructor that ran the event loop handled a waiting click in the middle
+    // of building a page, and the page was built twice; the machine starts later.
+    void constructorsRunNoEvents()
+    {
+        QFETCH(QString, kind);
+        QWidget parent;
+        bool waitingRan = false;
+        QMetaObject::invokeMethod(&parent, [&waitingRan]() { waitingRan = true; }, Qt::QueuedConnection);
+
+        QWidget* widget = nullptr;
+        if (kind == QLatin1String("snackbar"))
+            widget = new QtMaterialSnackbar(&parent);
+        else if (kind == QLatin1String("check box"))
+            widget = new QtMaterialCheckBox(&parent);
+        else if (kind == QLatin1String("radio button"))
+            widget = new QtMaterialRadioButton(&parent);
+        else
+            widget = new QtMaterialSlider(&parent);
+        QVERIFY(!waitingRan);
+
+        QCoreApplication::processEvents();
+        QVERIFY(waitingRan);
+        auto* machine = widget->findChild<QStateMachine*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(machine);
+        QVERIFY(machine->isRunning());
     }
 };
 

@@ -80,6 +80,18 @@ private slots:
         QVERIFY2(sameColor(image.pixelColor(30, 20 + 17 - 5), kTrack, 60), describe(image.pixelColor(30, 32)));
     }
 
+    // A value set as the slider is built, before its machine runs, fills the thumb all the same.
+    void valueSetWhenBuilt()
+    {
+        Fixture f(160, false);
+        auto* slider = new QtMaterialSlider(&f.window);
+        slider->setValue(10);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        auto* machine = slider->findChild<QtMaterialSliderStateMachine*>();
+        QTRY_VERIFY(machine->configuration().contains(machine->aboveMinimumState()));
+    }
+
     // Off the minimum the thumb fills in the thumb colour; back at the minimum it is hollow again.
     void minimumTransitions()
     {

@@ -103,6 +103,18 @@ private slots:
         QCOMPARE(f.machine()->offset(), 1.0);
     }
 
+    // A message added as the snackbar is built, before its machine runs, is shown all the same.
+    void messageWhenBuilt()
+    {
+        QWidget window;
+        auto* snackbar = new QtMaterialSnackbar;
+        snackbar->setParent(&window);
+        snackbar->addMessage(QStringLiteral("saved"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(snackbar->stateMachine()->configuration().contains(snackbar->stateMachine()->shownState()));
+    }
+
     // The slide takes 300 ms out-cubic; the message stays for the auto-hide duration after it.
     void timing()
     {

@@ -141,6 +141,32 @@ private slots:
         QVERIFY(tabs[2]->width() > tabs[2]->sizeHint().width() + 50);
     }
 
+    // A rebuild kept the last build's column stretches: two tabs after three
+    // came out narrower than two tabs in a new bar.
+    void rebuildWidths()
+    {
+        auto show = [](QtMaterialTabs* bar) {
+            bar->resize(1400, 100);
+            bar->show();
+            return QTest::qWaitForWindowExposed(bar);
+        };
+        QtMaterialTabs fresh;
+        fresh.addTab(QStringLiteral("Lighting"));
+        fresh.addTab(QStringLiteral("AC"));
+        QVERIFY(show(&fresh));
+
+        QtMaterialTabs rebuilt;
+        for (const char* name : {"Lighting", "AC", "Floor Heat"})
+            rebuilt.addTab(QString::fromLatin1(name));
+        QVERIFY(show(&rebuilt));
+        rebuilt.clearTabs();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        rebuilt.addTab(QStringLiteral("Lighting"));
+        rebuilt.addTab(QStringLiteral("AC"));
+        QTRY_COMPARE(tabsOf(&rebuilt)[1]->width(), tabsOf(&fresh)[1]->width());
+        QCOMPARE(tabsOf(&rebuilt)[0]->width(), tabsOf(&fresh)[0]->width());
+    }
+
     // A tab with a picture draws it untinted above the caption, which sits at the bottom;
     // the current tab is underlined in the accent and captioned light green.
     void pictureTab()
