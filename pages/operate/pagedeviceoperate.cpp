@@ -8,9 +8,9 @@
 #include "pages/operate/allswitchctrl.h"
 #include "pages/operate/devicecategory.h"
 #include "pages/operate/pagelayout.h"
-#include "pages/operate/refreshwatcher.h"
 #include "pages/operate/roomitem.h"
 #include "pages/operate/roomnames.h"
+#include "tiles/common/refreshwatcher.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

@@ -10,10 +10,10 @@
 #include "pages/operate/devicecategory.h"
 #include "pages/operate/devicetiles.h"
 #include "pages/operate/pagelayout.h"
-#include "pages/operate/refreshwatcher.h"
-#include "storage/sqlvalues.h"
 #include "pages/operate/roomnames.h"
-#include "tiles/lighting_climate/pollingtile.h"
+#include "storage/sqlvalues.h"
+#include "tiles/common/pollingtile.h"
+#include "tiles/common/refreshwatcher.h"
 
 #include <QGridLayout>
 #include <QPainter>
