@@ -1,7 +1,7 @@
 #include "pages/operate/devicecategory.h"
 
 #include "frame/pageids.h"
-#include "storage/sqlvalues.h"
+#include "storage/roomdevicerows.h"
 
 #include <QCoreApplication>
 
@@ -11,35 +11,33 @@ struct CategoryRow
 {
     PageId page;
     const char *icon;
-    // Tests with the room id bound; the category is present when one yields a row.
-    const char *presence;
-    const char *fallback;
+    // Whether the room has devices of the category.
+    bool (*presence)(int roomId);
 };
 
 const CategoryRow kCategories[kDeviceCategoryCount] = {
     {PageId::Lighting, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-lighting.png"),
-     "select id from tbl_light where room_id = ? and (rgb = 0 or rgb = 1)", nullptr},
+     roomHasLights},
     {PageId::AC, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-ac.png"),
-     "select id from tbl_air_conditioner where room_id = ? and (air_conditioner_no = 0 or air_conditioner_no = 1)",
-     nullptr},
+     roomHasAirConditioners},
     {PageId::FloorHeat, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-floorheat.png"),
-     "select id from tbl_air_conditioner where room_id = ? and (air_conditioner_no = 2 or air_conditioner_no = 3)",
-     nullptr},
+     roomHasFloorHeatings},
+    // A room without a security module still has the category through its sensors.
     {PageId::Security, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-security.png"),
-     "select id from tbl_security where room_id = ?", "select id from tbl_sensor where room_id = ?"},
+     [](int roomId) { return roomHasSecurityModule(roomId) || roomHasSecuritySensors(roomId); }},
     {PageId::EnergyMeter, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-energy.png"),
-     "select id from tbl_power_meter where room_id = ?", nullptr},
+     roomHasEnergyMeters},
     {PageId::Moods, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-moods.png"),
-     "select id from tbl_mood where room_id = ?", nullptr},
+     roomHasMoods},
     {PageId::WeatherStation, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-weather.png"),
-     "select id from tbl_weather where room_id = ?", nullptr},
+     roomHasWeatherStations},
     {PageId::HealthSensor,
      QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-health-sensor.png"),
-     "select id from tbl_health_sensor where room_id = ?", nullptr},
+     roomHasHealthSensors},
     {PageId::WaterManager, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-water.png"),
-     "select id from tbl_water_manager where room_id = ?", nullptr},
+     roomHasWaterManagers},
     {PageId::VOQ, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-voq.png"),
-     "select id from tbl_voq where room_id = ?", nullptr},
+     roomHasVoqPoints},
 };
 
 bool isCategory(int category)
@@ -62,10 +60,5 @@ QString deviceCategoryIcon(int category)
 
 bool roomHasCategory(int roomId, int category)
 {
-    if (!isCategory(category))
-        return false;
-    const CategoryRow &row = kCategories[category];
-    if (dbHasRows(QString::fromLatin1(row.presence), {roomId}))
-        return true;
-    return row.fallback && dbHasRows(QString::fromLatin1(row.fallback), {roomId});
+    return isCategory(category) && kCategories[category].presence(roomId);
 }

@@ -11,7 +11,7 @@
 #include "pages/operate/devicetiles.h"
 #include "pages/operate/pagelayout.h"
 #include "pages/operate/roomnames.h"
-#include "storage/sqlvalues.h"
+#include "storage/roomrows.h"
 #include "tiles/common/pollingtile.h"
 #include "tiles/common/refreshwatcher.h"
 
@@ -41,8 +41,7 @@ RoomItem::RoomItem(int roomId, int category, QWidget *parent)
     , m_roomId(roomId)
     , m_category(category)
 {
-    dbValueString(QStringLiteral("select icon_name from tbl_room where room_id = ?"), {roomId},
-                  QStringLiteral("icon_name"), m_pictureName);
+    m_pictureName = roomPictureName(roomId);
     m_title = new QtMaterialLabel(roomCaption(roomId));
     m_tileBox = createTileBox();
     QtMaterialCanvas *canvas = createScrollCanvas(m_tileBox, this, Qt::Horizontal);
