@@ -1,11 +1,26 @@
 #include "pages/operate/devicecategory.h"
 
 #include "frame/pageids.h"
+#include "storage/climaterows.h"
+#include "storage/lightrows.h"
 #include "storage/roomdevicerows.h"
+#include "tiles/lighting_climate/acitem.h"
+#include "tiles/lighting_climate/floorheatitem.h"
+#include "tiles/lighting_climate/lightitem.h"
 
 #include <QCoreApplication>
 
 namespace {
+
+// The category's tiles, one per record, in the records' order.
+template <class Tile, class Record>
+QList<PollingTile *> tilesOf(const QList<Record> &records)
+{
+    QList<PollingTile *> tiles;
+    for (const Record &record : records)
+        tiles << new Tile(record, false);
+    return tiles;
+}
 
 struct CategoryRow
 {
@@ -13,31 +28,35 @@ struct CategoryRow
     const char *icon;
     // Whether the room has devices of the category.
     bool (*presence)(int roomId);
+    // The tiles of a room's devices of the category; none when null.
+    QList<PollingTile *> (*tiles)(int roomId);
+    // A room group's tiles stand side by side, else one per row.
+    bool fillsRows;
 };
 
 const CategoryRow kCategories[kDeviceCategoryCount] = {
     {PageId::Lighting, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-lighting.png"),
-     roomHasLights},
+     roomHasLights, [](int roomId) { return tilesOf<LightItem>(roomLights(roomId)); }, true},
     {PageId::AC, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-ac.png"),
-     roomHasAirConditioners},
+     roomHasAirConditioners, [](int roomId) { return tilesOf<ACItem>(roomClimateDevices(roomId, false)); }, true},
     {PageId::FloorHeat, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-floorheat.png"),
-     roomHasFloorHeatings},
+     roomHasFloorHeatings, [](int roomId) { return tilesOf<FloorHeatItem>(roomClimateDevices(roomId, true)); }, true},
     // A room without a security module still has the category through its sensors.
     {PageId::Security, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-security.png"),
-     [](int roomId) { return roomHasSecurityModule(roomId) || roomHasSecuritySensors(roomId); }},
+     [](int roomId) { return roomHasSecurityModule(roomId) || roomHasSecuritySensors(roomId); }, nullptr, false},
     {PageId::EnergyMeter, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-energy.png"),
-     roomHasEnergyMeters},
+     roomHasEnergyMeters, nullptr, false},
     {PageId::Moods, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-moods.png"),
-     roomHasMoods},
+     roomHasMoods, nullptr, true},
     {PageId::WeatherStation, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-weather.png"),
-     roomHasWeatherStations},
+     roomHasWeatherStations, nullptr, false},
     {PageId::HealthSensor,
      QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-health-sensor.png"),
-     roomHasHealthSensors},
+     roomHasHealthSensors, nullptr, false},
     {PageId::WaterManager, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-water.png"),
-     roomHasWaterManagers},
+     roomHasWaterManagers, nullptr, false},
     {PageId::VOQ, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-voq.png"),
-     roomHasVoqPoints},
+     roomHasVoqPoints, nullptr, true},
 };
 
 bool isCategory(int category)
@@ -61,4 +80,16 @@ QString deviceCategoryIcon(int category)
 bool roomHasCategory(int roomId, int category)
 {
     return isCategory(category) && kCategories[category].presence(roomId);
+}
+
+QList<PollingTile *> createDeviceTiles(int roomId, int category)
+{
+    if (!isCategory(category) || !kCategories[category].tiles)
+        return {};
+    return kCategories[category].tiles(roomId);
+}
+
+bool deviceCategoryFillsRows(int category)
+{
+    return isCategory(category) && kCategories[category].fillsRows;
 }

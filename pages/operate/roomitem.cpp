@@ -8,7 +8,6 @@
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
 #include "pages/operate/devicecategory.h"
-#include "pages/operate/devicetiles.h"
 #include "pages/operate/pagelayout.h"
 #include "pages/operate/roomnames.h"
 #include "storage/roomrows.h"
@@ -25,14 +24,6 @@
 namespace {
 
 constexpr int kDeviceTileWidth = 500;
-
-// Categories whose tiles stand side by side; the others stand one per row
-// across the width (the single-tile categories make one tile at most).
-bool fillsRows(int category)
-{
-    return category == DeviceCategoryLighting || category == DeviceCategoryAC || category == DeviceCategoryFloorHeat
-        || category == DeviceCategoryMoods || category == DeviceCategoryVOQ;
-}
 
 } // namespace
 
@@ -65,7 +56,7 @@ void RoomItem::loadItems()
 {
     const QList<PollingTile *> made = createDeviceTiles(m_roomId, m_category);
     const QList<QWidget *> tiles(made.begin(), made.end());
-    if (fillsRows(m_category)) {
+    if (deviceCategoryFillsRows(m_category)) {
         // One row: the band holds one tile's height and scrolls only sideways.
         auto *grid = new TileGridLayout(kDeviceTileWidth, TileGridLayout::OneRow);
         m_tileBox->setLayout(grid);
