@@ -3,8 +3,7 @@
 #include "core/broadcastsocket.h"
 #include "frame/progressindicator.h"
 #include "material/qtmateriallabel.h"
-#include "storage/cppsqlite3db.h"
-#include "storage/sqlvalues.h"
+#include "storage/lastupdaterows.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -60,20 +59,9 @@ void RefreshingCtrl::startRefresh(const QString &key)
     m_spinner->stopAnimation();
 
     const QString now = timeText(QDateTime::currentDateTime());
-    QString last = now;
-    const QString select = QStringLiteral("select last_update_time from tbl_last_update where last_update_id = ?");
-    const bool known = dbValueString(select, {key}, QStringLiteral("last_update_time"), last);
-    m_lastUpdate->setText(tr("Last Update:%1").arg(last));
+    m_lastUpdate->setText(tr("Last Update:%1").arg(takeLastUpdateTime(key, now)));
     m_status->setText(tr("Start Refreshing..."));
     loading();
-
-    if (known) {
-        g_cppSQLite3DB.execSql(
-            QStringLiteral("update tbl_last_update set last_update_time = ? where last_update_id = ?"), {now, key});
-    } else {
-        g_cppSQLite3DB.execSql(
-            QStringLiteral("insert into tbl_last_update(last_update_id, last_update_time) values(?, ?)"), {key, now});
-    }
 }
 
 void RefreshingCtrl::loading()

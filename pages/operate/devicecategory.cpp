@@ -1,45 +1,62 @@
 #include "pages/operate/devicecategory.h"
 
 #include "frame/pageids.h"
-#include "storage/sqlvalues.h"
+#include "storage/climaterows.h"
+#include "storage/lightrows.h"
+#include "storage/roomdevicerows.h"
+#include "tiles/lighting_climate/acitem.h"
+#include "tiles/lighting_climate/floorheatitem.h"
+#include "tiles/lighting_climate/lightitem.h"
 
 #include <QCoreApplication>
 
 namespace {
 
+// The category's tiles, one per record, in the records' order.
+template <class Tile, class Record>
+QList<PollingTile *> tilesOf(const QList<Record> &records)
+{
+    QList<PollingTile *> tiles;
+    for (const Record &record : records)
+        tiles << new Tile(record, false);
+    return tiles;
+}
+
 struct CategoryRow
 {
     PageId page;
     const char *icon;
-    // Tests with the room id bound; the category is present when one yields a row.
-    const char *presence;
-    const char *fallback;
+    // Whether the room has devices of the category.
+    bool (*presence)(int roomId);
+    // The tiles of a room's devices of the category; none when null.
+    QList<PollingTile *> (*tiles)(int roomId);
+    // A room group's tiles stand side by side, else one per row.
+    bool fillsRows;
 };
 
 const CategoryRow kCategories[kDeviceCategoryCount] = {
     {PageId::Lighting, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-lighting.png"),
-     "select id from tbl_light where room_id = ? and (rgb = 0 or rgb = 1)", nullptr},
+     roomHasLights, [](int roomId) { return tilesOf<LightItem>(roomLights(roomId)); }, true},
     {PageId::AC, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-ac.png"),
-     "select id from tbl_air_conditioner where room_id = ? and (air_conditioner_no = 0 or air_conditioner_no = 1)",
-     nullptr},
+     roomHasAirConditioners, [](int roomId) { return tilesOf<ACItem>(roomClimateDevices(roomId, false)); }, true},
     {PageId::FloorHeat, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-floorheat.png"),
-     "select id from tbl_air_conditioner where room_id = ? and (air_conditioner_no = 2 or air_conditioner_no = 3)",
-     nullptr},
+     roomHasFloorHeatings, [](int roomId) { return tilesOf<FloorHeatItem>(roomClimateDevices(roomId, true)); }, true},
+    // A room without a security module still has the category through its sensors.
     {PageId::Security, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-security.png"),
-     "select id from tbl_security where room_id = ?", "select id from tbl_sensor where room_id = ?"},
+     [](int roomId) { return roomHasSecurityModule(roomId) || roomHasSecuritySensors(roomId); }, nullptr, false},
     {PageId::EnergyMeter, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-energy.png"),
-     "select id from tbl_power_meter where room_id = ?", nullptr},
+     roomHasEnergyMeters, nullptr, false},
     {PageId::Moods, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-moods.png"),
-     "select id from tbl_mood where room_id = ?", nullptr},
+     roomHasMoods, nullptr, true},
     {PageId::WeatherStation, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-weather.png"),
-     "select id from tbl_weather where room_id = ?", nullptr},
+     roomHasWeatherStations, nullptr, false},
     {PageId::HealthSensor,
      QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-health-sensor.png"),
-     "select id from tbl_health_sensor where room_id = ?", nullptr},
+     roomHasHealthSensors, nullptr, false},
     {PageId::WaterManager, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-water.png"),
-     "select id from tbl_water_manager where room_id = ?", nullptr},
+     roomHasWaterManagers, nullptr, false},
     {PageId::VOQ, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-voq.png"),
-     "select id from tbl_voq where room_id = ?", nullptr},
+     roomHasVoqPoints, nullptr, true},
 };
 
 bool isCategory(int category)
@@ -62,10 +79,17 @@ QString deviceCategoryIcon(int category)
 
 bool roomHasCategory(int roomId, int category)
 {
-    if (!isCategory(category))
-        return false;
-    const CategoryRow &row = kCategories[category];
-    if (dbHasRows(QString::fromLatin1(row.presence), {roomId}))
-        return true;
-    return row.fallback && dbHasRows(QString::fromLatin1(row.fallback), {roomId});
+    return isCategory(category) && kCategories[category].presence(roomId);
+}
+
+QList<PollingTile *> createDeviceTiles(int roomId, int category)
+{
+    if (!isCategory(category) || !kCategories[category].tiles)
+        return {};
+    return kCategories[category].tiles(roomId);
+}
+
+bool deviceCategoryFillsRows(int category)
+{
+    return isCategory(category) && kCategories[category].fillsRows;
 }

@@ -4,7 +4,10 @@
 // room page's tabs and the category pages. A category's name is at once its
 // tile caption, its tab text and the id of its category page.
 
+#include <QList>
 #include <QString>
+
+class PollingTile;
 
 enum DeviceCategory {
     DeviceCategoryLighting = 0,
@@ -31,3 +34,12 @@ QString deviceCategoryIcon(int category);
 // or else security sensors, or a row of the category's own table. A failing
 // query, or a code outside 0..9, reads as none.
 bool roomHasCategory(int roomId, int category);
+// Whether a room group of the category places its tiles side by side in one
+// row; the others stand one per row across the width (the single-tile
+// categories make one tile at most).
+bool deviceCategoryFillsRows(int category);
+// New tiles of the room's devices of the category, in the order of their rows,
+// not yet placed and without parent: a LightItem per light (light id order), an
+// ACItem per air conditioner or a FloorHeatItem per floor heating (by number).
+// Any other category gives none.
+QList<PollingTile *> createDeviceTiles(int roomId, int category);

@@ -8,9 +8,9 @@
 #include "pages/operate/allswitchctrl.h"
 #include "pages/operate/devicecategory.h"
 #include "pages/operate/pagelayout.h"
-#include "pages/operate/refreshwatcher.h"
 #include "pages/operate/roomitem.h"
-#include "pages/operate/roomnames.h"
+#include "storage/roomrows.h"
+#include "tiles/common/refreshwatcher.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -67,7 +67,7 @@ void PageDeviceOperate::loadRooms()
         grid->setSpacing(20);
     }
     QList<QWidget *> groups;
-    for (int roomId : orderedRoomIds()) {
+    for (int roomId : roomIdsByPlace()) {
         if (roomHasCategory(roomId, m_category))
             groups << new RoomItem(roomId, m_category);
     }

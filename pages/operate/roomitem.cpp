@@ -8,12 +8,11 @@
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
 #include "pages/operate/devicecategory.h"
-#include "pages/operate/devicetiles.h"
 #include "pages/operate/pagelayout.h"
-#include "pages/operate/refreshwatcher.h"
-#include "storage/sqlvalues.h"
 #include "pages/operate/roomnames.h"
-#include "tiles/lighting_climate/pollingtile.h"
+#include "storage/roomrows.h"
+#include "tiles/common/pollingtile.h"
+#include "tiles/common/refreshwatcher.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -26,14 +25,6 @@ namespace {
 
 constexpr int kDeviceTileWidth = 500;
 
-// Categories whose tiles stand side by side; the others stand one per row
-// across the width (the single-tile categories make one tile at most).
-bool fillsRows(int category)
-{
-    return category == DeviceCategoryLighting || category == DeviceCategoryAC || category == DeviceCategoryFloorHeat
-        || category == DeviceCategoryMoods || category == DeviceCategoryVOQ;
-}
-
 } // namespace
 
 RoomItem::RoomItem(int roomId, int category, QWidget *parent)
@@ -41,8 +32,7 @@ RoomItem::RoomItem(int roomId, int category, QWidget *parent)
     , m_roomId(roomId)
     , m_category(category)
 {
-    dbValueString(QStringLiteral("select icon_name from tbl_room where room_id = ?"), {roomId},
-                  QStringLiteral("icon_name"), m_pictureName);
+    m_pictureName = roomPictureName(roomId);
     m_title = new QtMaterialLabel(roomCaption(roomId));
     m_tileBox = createTileBox();
     QtMaterialCanvas *canvas = createScrollCanvas(m_tileBox, this, Qt::Horizontal);
@@ -66,7 +56,7 @@ void RoomItem::loadItems()
 {
     const QList<PollingTile *> made = createDeviceTiles(m_roomId, m_category);
     const QList<QWidget *> tiles(made.begin(), made.end());
-    if (fillsRows(m_category)) {
+    if (deviceCategoryFillsRows(m_category)) {
         // One row: the band holds one tile's height and scrolls only sideways.
         auto *grid = new TileGridLayout(kDeviceTileWidth, TileGridLayout::OneRow);
         m_tileBox->setLayout(grid);

@@ -7,8 +7,8 @@
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
 #include "pages/operate/pagelayout.h"
-#include "pages/operate/refreshwatcher.h"
-#include "tiles/lighting_climate/pollingtile.h"
+#include "tiles/common/pollingtile.h"
+#include "tiles/common/refreshwatcher.h"
 
 #include <QScrollBar>
 #include <QScroller>

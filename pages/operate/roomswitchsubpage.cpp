@@ -2,7 +2,7 @@
 
 #include "material/qtmateriallabel.h"
 #include "pages/operate/allswitchctrl.h"
-#include "pages/operate/devicetiles.h"
+#include "pages/operate/devicecategory.h"
 #include "pages/operate/pagelayout.h"
 
 #include <QEvent>

@@ -3,9 +3,7 @@
 #include "frame/manageritem.h"
 #include "frame/tilegrid.h"
 #include "pages/operate/roomnames.h"
-#include "storage/cppsqlite3db.h"
-
-#include <QSqlQuery>
+#include "storage/roomrows.h"
 
 namespace {
 constexpr int kRoomTileWidth = 300;
@@ -24,16 +22,13 @@ void RoomTileGrid::loadRooms()
 {
     discardTiles<ManagerItem>(this);
     QList<QWidget *> tiles;
-    QSqlQuery rooms = g_cppSQLite3DB.querySql(
-        QStringLiteral("select room_id, icon_name from tbl_room order by region_id, floor_id, room_id"), {});
-    while (rooms.next()) {
-        const int roomId = rooms.value(0).toInt();
-        auto *tile = new ManagerItem(ManagerItemRoom, roomId, roomCaption(roomId), rooms.value(1).toString(), false,
+    const QList<QPair<int, QString>> rooms = roomPicturesByPlace();
+    for (const auto &[roomId, pictureName] : rooms) {
+        auto *tile = new ManagerItem(ManagerItemRoom, roomId, roomCaption(roomId), pictureName, false,
                                      QColor(31, 41, 51), kRoomTileWidth, kRoomTileHeight);
         connect(tile, &ManagerItem::signalsEdit, this, &RoomTileGrid::slotsEdit);
         tiles << tile;
     }
-    rooms.finish();
     m_grid->setTiles(tiles);
 }
 

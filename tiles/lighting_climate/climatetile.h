@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/airconditionerrecord.h"
-#include "tiles/lighting_climate/pollingtile.h"
+#include "tiles/common/pollingtile.h"
 
 #include <QTimer>
 

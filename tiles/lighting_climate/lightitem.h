@@ -2,7 +2,7 @@
 
 #include "core/lightcommands.h"
 #include "core/lightrecord.h"
-#include "tiles/lighting_climate/pollingtile.h"
+#include "tiles/common/pollingtile.h"
 
 #include <QTimer>
 

@@ -16,10 +16,10 @@
 #include "pages/operate/pagedeviceoperatefloorheat.h"
 #include "pages/operate/pagedeviceoperatelighting.h"
 #include "pages/operate/pagehome.h"
-#include "pages/operate/refreshwatcher.h"
 #include "pages/operate/roomitem.h"
 #include "projectfixture.h"
 #include "tests/support/fakelightdevice.h"
+#include "tiles/common/refreshwatcher.h"
 #include "tiles/lighting_climate/acitem.h"
 #include "tiles/lighting_climate/floorheatitem.h"
 #include "tiles/lighting_climate/lightitem.h"
@@ -124,6 +124,41 @@ private slots:
     void cleanup()
     {
         m_bus.reset();
+    }
+
+    void categoryFromTable_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("categories");
+        QTest::newRow("light main row") << "insert into tbl_light(light_id,rgb,room_id) values(1,1,1)" << "Lighting";
+        QTest::newRow("light channel row only") << "insert into tbl_light(light_id,rgb,room_id) values(1,2,1)" << "";
+        QTest::newRow("air conditioner 1") << "insert into tbl_air_conditioner(air_conditioner_no,room_id) values(1,1)"
+                                           << "AC";
+        QTest::newRow("floor heating 2") << "insert into tbl_air_conditioner(air_conditioner_no,room_id) values(2,1)"
+                                         << "Floor Heat";
+        QTest::newRow("security module") << "insert into tbl_security(room_id) values(1)" << "Security";
+        QTest::newRow("security sensor only") << "insert into tbl_sensor(room_id) values(1)" << "Security";
+        QTest::newRow("energy meter") << "insert into tbl_power_meter(room_id) values(1)" << "Energy Meter";
+        QTest::newRow("mood") << "insert into tbl_mood(room_id) values(1)" << "Moods";
+        QTest::newRow("weather station") << "insert into tbl_weather(room_id) values(1)" << "Weather Station";
+        QTest::newRow("health sensor") << "insert into tbl_health_sensor(room_id) values(1)" << "Health Sensor";
+        QTest::newRow("water manager") << "insert into tbl_water_manager(room_id) values(1)" << "Water Manager";
+        QTest::newRow("voq point") << "insert into tbl_voq(room_id) values(1)" << "VOQ";
+        QTest::newRow("another room's row") << "insert into tbl_voq(room_id) values(2)" << "";
+    }
+
+    // Each device table gives its own category, and only that one, to the room its row names.
+    void categoryFromTable()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, categories);
+        QVERIFY(run(sql));
+        QStringList present;
+        for (int category = 0; category < kDeviceCategoryCount; ++category) {
+            if (roomHasCategory(1, category))
+                present << deviceCategoryName(category);
+        }
+        QCOMPARE(present.join(QLatin1Char(',')), categories);
     }
 
     void roomsListed_data()

@@ -18,7 +18,7 @@
 #include "pages/operate/roomsubpage.h"
 #include "pages/operate/roomtilegrid.h"
 #include "projectfixture.h"
-#include "tiles/lighting_climate/pollingtile.h"
+#include "tiles/common/pollingtile.h"
 
 #include <QScrollBar>
 #include <QtTest>

@@ -4,10 +4,10 @@
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialtabs.h"
 #include "pages/operate/pageroomoperate.h"
-#include "pages/operate/refreshwatcher.h"
 #include "pages/operate/roomsubpage.h"
 #include "projectfixture.h"
-#include "tiles/lighting_climate/pollingtile.h"
+#include "tiles/common/pollingtile.h"
+#include "tiles/common/refreshwatcher.h"
 
 #include <QScrollBar>
 #include <QtTest>

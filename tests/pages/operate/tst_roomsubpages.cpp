@@ -11,12 +11,12 @@
 #include "pages/operate/pageroomoperateac.h"
 #include "pages/operate/pageroomoperatefloorheat.h"
 #include "pages/operate/pageroomoperatelighting.h"
-#include "pages/operate/refreshwatcher.h"
 #include "projectfixture.h"
 #include "tests/support/fakeairconditioner.h"
 #include "tests/support/fakefloorheat.h"
 #include "tests/support/fakelightdevice.h"
-#include "tiles/lighting_climate/pollingtile.h"
+#include "tiles/common/pollingtile.h"
+#include "tiles/common/refreshwatcher.h"
 
 #include <QGridLayout>
 #include <QtTest>

@@ -14,7 +14,7 @@
 #include "storage/sqlvalues.h"
 #include "tests/storage/projectdatabase.h"
 #include "tests/support/fakeinstallation.h"
-#include "tiles/lighting_climate/pollingtile.h"
+#include "tiles/common/pollingtile.h"
 
 #include <QCoreApplication>
 #include <QDir>

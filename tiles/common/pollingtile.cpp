@@ -1,4 +1,4 @@
-#include "tiles/lighting_climate/pollingtile.h"
+#include "tiles/common/pollingtile.h"
 
 #include "core/broadcastsocket.h"
 #include "core/busreply.h"

@@ -1,8 +1,8 @@
-#include "pages/operate/refreshwatcher.h"
+#include "tiles/common/refreshwatcher.h"
 
 #include "core/broadcastsocket.h"
 #include "frame/refreshingctrl.h"
-#include "tiles/lighting_climate/pollingtile.h"
+#include "tiles/common/pollingtile.h"
 
 #include <algorithm>
 

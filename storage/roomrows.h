@@ -1,0 +1,21 @@
+#pragma once
+
+// The rows of tbl_room as the operating pages read them: a room's names and
+// picture, and the rooms ordered by region, floor and room id. A failing
+// query reads as no room.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The region, floor and room names of a room, in this order; a missing room,
+// floor or region leaves its name empty.
+QStringList roomPlaceNames(int roomId);
+// The room ids ordered by region, floor and room id.
+QList<int> roomIdsByPlace();
+// The room id and picture name of every room, in the same order.
+QList<QPair<int, QString>> roomPicturesByPlace();
+bool roomExists(int roomId);
+// Empty for a missing room.
+QString roomPictureName(int roomId);
