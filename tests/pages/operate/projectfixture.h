@@ -78,19 +78,23 @@ inline QStringList navigations(const QSignalSpy &spy)
     return list;
 }
 
-// When each device of the gateway was first asked for anything, in ms from start().
+// When the application first sent anything to each device, in ms from start().
+// Timed as the link sends, not as the fake receives: a late receipt of one
+// request would shorten the gap measured to the next.
 class FirstRequests
 {
 public:
-    explicit FirstRequests(FakeBus &bus)
+    FirstRequests()
     {
-        m_connection = QObject::connect(&bus, &FakeBus::frameReceived, [this](const QByteArray &frame) {
+        g_broadcastSocket.setSendTap([this](const QByteArray &frame, const QString &, quint16) {
             const int device = decodeFakeCommand(frame).device;
             if (!m_times.contains(device))
                 m_times.insert(device, m_clock.elapsed());
         });
     }
-    ~FirstRequests() { QObject::disconnect(m_connection); }
+    ~FirstRequests() { g_broadcastSocket.setSendTap(nullptr); }
+    FirstRequests(const FirstRequests &) = delete;
+    FirstRequests &operator=(const FirstRequests &) = delete;
 
     void start() { m_clock.start(); }
     int count() const { return m_times.size(); }
@@ -129,17 +133,16 @@ public:
 private:
     QElapsedTimer m_clock;
     QMap<int, qint64> m_times;
-    QMetaObject::Connection m_connection;
 };
 
 // Starts a page's refresh and checks its staggering (see FirstRequests::matches),
 // that the status line then reports success and that the refresh time is kept
 // under lastUpdateKey. The caller returns when QTest::currentTestFailed().
-inline void checkStaggeredRefresh(FakeBus &bus, const std::function<void()> &refresh, RefreshingCtrl *line,
+inline void checkStaggeredRefresh(const std::function<void()> &refresh, RefreshingCtrl *line,
                                   const QMap<int, int> &planned, const QList<QList<int>> &chains,
                                   const QString &lastUpdateKey)
 {
-    FirstRequests asked(bus);
+    FirstRequests asked;
     asked.start();
     refresh();
     QTRY_COMPARE(asked.count(), planned.size());

@@ -353,7 +353,7 @@ private slots:
         PageDeviceOperateLighting page(QStringLiteral("Lighting"), QStringLiteral("Lighting"));
         page.show();
         // Each group's tiles run from the group's start; the groups' starts from the first.
-        checkStaggeredRefresh(*m_bus, [] { emit g_broadcastSocket.signalsPageEnter(QString(), QString()); },
+        checkStaggeredRefresh([] { emit g_broadcastSocket.signalsPageEnter(QString(), QString()); },
                               page.refreshingCtrl(),
                               {{22, 0}, {23, 100}, {26, 100}, {27, 200}, {30, 200}, {31, 300}},
                               {{22, 23}, {26, 27}, {30, 31}, {22, 26, 30}}, QStringLiteral("all_lightings"));

@@ -86,7 +86,7 @@ private slots:
         PageRoomOperateLighting page;
         page.loadItems(1);
         page.show();
-        checkStaggeredRefresh(*m_bus, [&page] { page.refresh(); }, page.refreshingCtrl(),
+        checkStaggeredRefresh([&page] { page.refresh(); }, page.refreshingCtrl(),
                               {{20, 0}, {21, 100}, {22, 200}, {23, 300}}, {{20, 21, 22, 23}},
                               QStringLiteral("1_lighting"));
         if (QTest::currentTestFailed())
