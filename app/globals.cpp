@@ -3,7 +3,9 @@
 
 #include "core/broadcastsocket.h"
 #include "core/globals.h"
+#ifndef VOQ_GLOBALS_WITHOUT_DATABASE
 #include "storage/cppsqlite3db.h"
+#endif
 
 QString g_appDirPath;
 BroadcastSocket g_broadcastSocket;
@@ -12,7 +14,9 @@ QString g_networkPassword;
 QString g_serverIp;
 QString g_domainName;
 QString g_hostIp;
+#ifndef VOQ_GLOBALS_WITHOUT_DATABASE
 CppSQLite3DB g_cppSQLite3DB;
+#endif
 QString g_subId;
 QString g_devId;
 QString g_lockPassword;

@@ -1,11 +1,23 @@
 # voq_test(<name> SOURCES <files>... [LIBS <targets>...] [LABELS <labels>...]
-#          [TIMEOUT <seconds>] [ENV <VAR=value>...])
+#          [TIMEOUT <seconds>] [ENV <VAR=value>...] [CORE_ONLY])
+# CORE_ONLY: the test needs the core's process-wide objects but no database.
 # A QtTest executable run by tests/run-isolated.sh: a copy of it runs from a fresh
 # application directory with its own settings, temporary folder and home.
 function(voq_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "CORE_ONLY" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE voq_globals voq_test_support ${ARG_LIBS} Qt5::Test)
+  if(ARG_CORE_ONLY)
+    set(globals voq_globals_core)
+  else()
+    set(globals voq_globals)
+  endif()
+  target_link_libraries(${name} PRIVATE ${globals} voq_test_support ${ARG_LIBS} Qt5::Test)
+  # VOQ_TEST_PCH: "core" in the folders whose tests draw nothing.
+  if(VOQ_TEST_PCH)
+    voq_use_pch(${name} ${VOQ_TEST_PCH})
+  else()
+    voq_use_pch(${name} widgets)
+  endif()
   add_test(NAME ${name}
     COMMAND ${CMAKE_SOURCE_DIR}/tests/run-isolated.sh $<TARGET_FILE:${name}>)
   if(NOT ARG_LABELS)
@@ -18,4 +30,16 @@ function(voq_test name)
     LABELS "${ARG_LABELS}"
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VOQ_BUILD_DIR=${CMAKE_BINARY_DIR};VOQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};${ARG_ENV}")
+endfunction()
+
+# voq_gallery(<name> SOURCES <files>... [LIBS <targets>...])
+# Not a test: a program that shows widgets under Xvfb and saves a screenshot, for a
+# person to look at. Built only with VOQ_GALLERIES (the test command turns it on).
+function(voq_gallery name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT VOQ_GALLERIES)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()

@@ -9,7 +9,8 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 export CCACHE_COMPILERCHECK=content
 
-if [ ! -f build/build.ninja ]; then
+# Configures a new build folder, and again whenever options are given.
+if [ ! -f build/build.ninja ] || [ $# -gt 0 ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 fi
 cmake --build build -j "$(nproc)"

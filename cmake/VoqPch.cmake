@@ -1,0 +1,16 @@
+# Precompiled headers, made once per kind and reused by every library and test:
+# voq_pch_core for what links no GUI module, voq_pch_widgets for the rest.
+# The headers read no QT_<module>_LIB macro, so one build fits every target.
+# Targets with other compile flags (sanitizers, -O0) keep compiling without them.
+foreach(kind IN ITEMS core widgets)
+  add_library(voq_pch_${kind} OBJECT "${CMAKE_SOURCE_DIR}/cmake/pch/pch.cpp")
+  target_precompile_headers(voq_pch_${kind} PRIVATE "${CMAKE_SOURCE_DIR}/cmake/pch/${kind}.h")
+  set_target_properties(voq_pch_${kind} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+endforeach()
+target_link_libraries(voq_pch_core PRIVATE Qt5::Core)
+target_link_libraries(voq_pch_widgets PRIVATE Qt5::Widgets)
+
+# voq_use_pch(<target> core|widgets)
+function(voq_use_pch target kind)
+  target_precompile_headers(${target} REUSE_FROM voq_pch_${kind})
+endfunction()
