@@ -20,8 +20,8 @@ bool lightSupportsSchedule(const LightRecord &light)
         return false;
     if (light.light_type != LightTypeMultiChannel)
         return slotSupportsSchedule(light, 0);
-    const int slots = hasWhiteChannel(light) ? 4 : 3;
-    for (int slot = 0; slot < slots; ++slot) {
+    const int slotCount = hasWhiteChannel(light) ? 4 : 3;
+    for (int slot = 0; slot < slotCount; ++slot) {
         if (!slotSupportsSchedule(light, slot))
             return false;
     }
