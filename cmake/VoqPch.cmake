@@ -4,7 +4,8 @@
 # Targets with other compile flags (sanitizers, -O0) keep compiling without them.
 foreach(kind IN ITEMS core widgets)
   add_library(voq_pch_${kind} OBJECT "${CMAKE_SOURCE_DIR}/cmake/pch/pch.cpp")
-  target_precompile_headers(voq_pch_${kind} PRIVATE "${CMAKE_SOURCE_DIR}/cmake/pch/${kind}.h")
+  # Named by include path, not by absolute path, so a clone elsewhere hits the compiler cache.
+  target_precompile_headers(voq_pch_${kind} PRIVATE "<cmake/pch/${kind}.h>")
   set_target_properties(voq_pch_${kind} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
 endforeach()
 target_link_libraries(voq_pch_core PRIVATE Qt5::Core)
