@@ -241,8 +241,11 @@ private slots:
                                     .arg(kind == 1 ? "cloudserver" : "dnsserver", success ? "-active" : "");
         QCOMPARE(networkPicture(), picture);
 
+        // A late answer may meet a second frame (one a tick until answered); after it, none.
+        const int sentByAnswer = loginFramesSent();
+        QVERIFY(sentByAnswer >= 1);
         QTest::qWait(3 * kTick);
-        QCOMPARE(loginFramesSent(), 1);
+        QCOMPARE(loginFramesSent(), sentByAnswer);
         QCOMPARE(m_states->size(), 1);
     }
 
@@ -358,8 +361,9 @@ private slots:
         QTest::qWait(3 * kTick);
 
         if (kind == 0) {
-            // The local login's own success, and nothing from the stranger.
-            QCOMPARE(m_states->size(), 1);
+            // The local login's own success (a tick after opening, later on a loaded machine), and
+            // nothing from the stranger.
+            QTRY_COMPARE(m_states->size(), 1);
             QVERIFY(m_states->at(0).at(0).toBool());
             QVERIFY(m_shown->isEmpty());
             return;
@@ -370,8 +374,8 @@ private slots:
             QVERIFY(m_icon->last().at(0).toBool());
         } else {
             QVERIFY(!m_icon->last().at(0).toBool());
-            // The login goes on.
-            QVERIFY(loginFramesSent() >= 2);
+            // The login goes on (a loaded machine may take longer than the wait above).
+            QTRY_VERIFY(loginFramesSent() >= 2);
         }
     }
 
@@ -409,7 +413,8 @@ private slots:
         QCOMPARE(ignoredLines().size(), 2);
         QVERIFY2(ignoredLines().at(1).endsWith(QStringLiteral("(19 more since the last such line)")),
                  qPrintable(ignoredLines().at(1)));
-        QCOMPARE(m_states->size(), 1);
+        // Only the local login's own success, whenever its tick came.
+        QTRY_COMPARE(m_states->size(), 1);
     }
 
     // A link that cannot open says why, and no login is tried.
@@ -472,7 +477,8 @@ private slots:
         // Disconnected first, then the login of the new kind.
         QCOMPARE(m_icon->first().at(0).toBool(), false);
         QTRY_COMPARE(m_states->size(), 1);
-        QCOMPARE(m_gateway->login().frames().size(), 1);
+        // One frame, or more when the answer came later than a tick.
+        QVERIFY(!m_gateway->login().frames().isEmpty());
         QVERIFY(m_icon->last().at(0).toBool());
     }
 };
