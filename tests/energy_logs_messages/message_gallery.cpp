@@ -14,8 +14,8 @@
 #include "frame/mydialog.h"
 #include "storage/messagelog.h"
 #include "storage/projectlist.h"
-#include "tests/frame/messagefixture.h"
-#include "tests/frame/screenshot.h"
+#include "tests/support/messagefixture.h"
+#include "tests/support/screenshot.h"
 
 #include <QApplication>
 #include <QDir>

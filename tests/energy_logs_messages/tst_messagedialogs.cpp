@@ -13,9 +13,9 @@
 #include "material/qtmateriallineedit.h"
 #include "storage/messagelog.h"
 
-#include "tests/frame/messagefixture.h"
-#include "tests/frame/modaldialog.h"
-#include "tests/frame/projectfolder.h"
+#include "tests/support/messagefixture.h"
+#include "tests/support/modaldialog.h"
+#include "tests/support/projectfolder.h"
 #include "tests/support/fakebusdevice.h"
 
 #include <QtTest>

@@ -13,8 +13,8 @@
 #include "frame/unlockdlg.h"
 #include "frame/zelmessagebox.h"
 #include "storage/projectlist.h"
-#include "tests/storage/projectdatabase.h"
-#include "tests/frame/screenshot.h"
+#include "tests/support/projectdatabase.h"
+#include "tests/support/screenshot.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialsnackbar.h"
-#include "modaldialog.h"
+#include "tests/support/modaldialog.h"
 #include "storage/projectlist.h"
 
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "frame/manageritem.h"
 #include "frame/tilegrid.h"
 #include "material/qtmaterialiconbutton.h"
-#include "modaldialog.h"
+#include "tests/support/modaldialog.h"
 
 #include <QGridLayout>
 #include <QtTest>

@@ -6,7 +6,7 @@
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
-#include "modaldialog.h"
+#include "tests/support/modaldialog.h"
 
 #include <QSignalSpy>
 #include <QtTest>

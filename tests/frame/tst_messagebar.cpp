@@ -6,7 +6,7 @@
 #include "frame/messagebar.h"
 #include "frame/messagedialogs.h"
 #include "frame/messageitem.h"
-#include "messagefixture.h"
+#include "tests/support/messagefixture.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmateriallabel.h"
-#include "modaldialog.h"
+#include "tests/support/modaldialog.h"
 
 #include <QtTest>
 

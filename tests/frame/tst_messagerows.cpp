@@ -6,8 +6,8 @@
 #include "frame/manageritem.h"
 #include "frame/messagedialogs.h"
 #include "frame/messageitem.h"
-#include "messagefixture.h"
-#include "projectfolder.h"
+#include "tests/support/messagefixture.h"
+#include "tests/support/projectfolder.h"
 #include "storage/messagelog.h"
 
 #include <QSignalSpy>

@@ -11,7 +11,7 @@
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmaterialsnackbar.h"
-#include "modaldialog.h"
+#include "tests/support/modaldialog.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -13,7 +13,7 @@
 #include "frame/networkstyleitem.h"
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmateriallabel.h"
-#include "modaldialog.h"
+#include "tests/support/modaldialog.h"
 #include "storage/projectlist.h"
 #include "tests/support/fakecloudserver.h"
 #include "tests/support/fakeinstallation.h"

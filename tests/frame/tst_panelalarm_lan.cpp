@@ -2,7 +2,7 @@
 // namespace presses its alarm switch, the application in its own namespace
 // answers it on the bus and logs the alarm in its project database.
 
-#include "messagefixture.h"
+#include "tests/support/messagefixture.h"
 
 #include "tests/support/fakeinstallation.h"
 #include "tests/support/fakepanel.h"

@@ -3,7 +3,7 @@
 #include "frame/refreshingctrl.h"
 #include "storage/cppsqlite3db.h"
 #include "storage/sqlvalues.h"
-#include "tests/storage/projectdatabase.h"
+#include "tests/support/projectdatabase.h"
 
 #include <QtTest>
 

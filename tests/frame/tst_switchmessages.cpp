@@ -6,7 +6,7 @@
 #include "frame/mainwindow.h"
 #include "frame/messagebar.h"
 #include "frame/mydialog.h"
-#include "messagefixture.h"
+#include "tests/support/messagefixture.h"
 
 #include "tests/support/fakepanel.h"
 

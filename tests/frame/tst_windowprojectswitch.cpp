@@ -12,7 +12,7 @@
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmateriallabel.h"
-#include "modaldialog.h"
+#include "tests/support/modaldialog.h"
 #include "storage/cppsqlite3db.h"
 #include "storage/databasestartup.h"
 #include "storage/projectfiles.h"

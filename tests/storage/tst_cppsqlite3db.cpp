@@ -1,5 +1,5 @@
-#include "messagecapture.h"
-#include "projectdatabase.h"
+#include "tests/support/messagecapture.h"
+#include "tests/support/projectdatabase.h"
 #include "storage/cppsqlite3db.h"
 #include "storage/sqlvalues.h"
 

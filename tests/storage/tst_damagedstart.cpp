@@ -1,4 +1,4 @@
-#include "damageddatabase.h"
+#include "tests/support/damageddatabase.h"
 #include "tests/support/voqprocess.h"
 
 #include <QtTest>

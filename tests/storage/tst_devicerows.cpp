@@ -6,7 +6,7 @@
 #include "core/fixedtext.h"
 #include "storage/climaterows.h"
 #include "storage/lightrows.h"
-#include "tests/storage/projectdatabase.h"
+#include "tests/support/projectdatabase.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

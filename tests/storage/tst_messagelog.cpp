@@ -2,7 +2,7 @@
 // breaking a character, and read back from a row as they were stored.
 
 #include "storage/messagelog.h"
-#include "projectdatabase.h"
+#include "tests/support/projectdatabase.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "sqlitetool.h"
+#include "tests/support/sqlitetool.h"
 
 #include <QDir>
 #include <QFile>

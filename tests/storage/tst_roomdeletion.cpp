@@ -1,6 +1,6 @@
 #include "core/broadcastsocket.h"
 #include "core/globals.h"
-#include "projectdatabase.h"
+#include "tests/support/projectdatabase.h"
 #include "storage/projectfiles.h"
 #include "storage/projectlist.h"
 #include "storage/roomdeletion.h"

@@ -1,4 +1,4 @@
-#include "projectdatabase.h"
+#include "tests/support/projectdatabase.h"
 #include "storage/sqlvalues.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "core/conversions.h"
-#include "projectdatabase.h"
-#include "sqlitetool.h"
+#include "tests/support/projectdatabase.h"
+#include "tests/support/sqlitetool.h"
 #include "storage/commandvocabulary.h"
 #include "storage/firmwareversions.h"
 #include "storage/seededcodes.h"

@@ -1,6 +1,6 @@
 #include "tests/support/voqprocess.h"
 
-#include "tests/storage/sqlitetool.h"
+#include "tests/support/sqlitetool.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 // regions, floors and rooms, and the lights and climate devices of a room,
 // written straight into the tables the pages read.
 
-#include "tests/tiles/lighting_climate/tilebench.h"
+#include "tests/support/tilebench.h"
 
 #include "frame/refreshingctrl.h"
 

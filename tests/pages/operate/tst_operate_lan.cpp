@@ -3,7 +3,7 @@
 // namespace switches, and its answer lands in tbl_light and tbl_log. Then
 // Home's Lighting tile: every room's lights on one page.
 
-#include "tests/storage/sqlitetool.h"
+#include "tests/support/sqlitetool.h"
 #include "tests/support/fakeairconditioner.h"
 #include "tests/support/fakefloorheat.h"
 #include "tests/support/fakeinstallation.h"

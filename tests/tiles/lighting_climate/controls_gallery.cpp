@@ -5,7 +5,7 @@
 #include "frame/iconselectdlg.h"
 #include "frame/iconstyledlg.h"
 #include "frame/mydialog.h"
-#include "tests/frame/screenshot.h"
+#include "tests/support/screenshot.h"
 #include "tiles/lighting_climate/colorlabel.h"
 #include "tiles/lighting_climate/colorselectdlg.h"
 #include "tiles/lighting_climate/lightsliderctrl.h"

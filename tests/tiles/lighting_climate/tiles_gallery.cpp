@@ -5,7 +5,7 @@
 #include "frame/dialoglook.h"
 #include "frame/mydialog.h"
 #include "frame/tilegrid.h"
-#include "tests/frame/screenshot.h"
+#include "tests/support/screenshot.h"
 #include "tiles/lighting_climate/acitem.h"
 #include "tiles/lighting_climate/floorheatitem.h"
 #include "tiles/lighting_climate/lightitem.h"

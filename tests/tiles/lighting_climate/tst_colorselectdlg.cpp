@@ -1,7 +1,7 @@
 #include "frame/sliderctrl.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialiconbutton.h"
-#include "tests/frame/modaldialog.h"
+#include "tests/support/modaldialog.h"
 #include "tiles/lighting_climate/colorpickerctrl.h"
 #include "tiles/lighting_climate/colorselectdlg.h"
 #include "tiles/lighting_climate/lightcolor.h"

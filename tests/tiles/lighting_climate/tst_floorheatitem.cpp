@@ -7,8 +7,8 @@
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialslider.h"
 #include "tests/support/fakefloorheat.h"
-#include "sendtimes.h"
-#include "tilebench.h"
+#include "tests/support/sendtimes.h"
+#include "tests/support/tilebench.h"
 #include "tiles/lighting_climate/floorheatitem.h"
 
 #include <QtTest>

@@ -6,7 +6,7 @@
 #include "material/qtmateriallabel.h"
 #include "tests/support/fakelightdevice.h"
 #include "tests/support/virtuallan.h"
-#include "tilebench.h"
+#include "tests/support/tilebench.h"
 #include "tiles/lighting_climate/lightitem.h"
 
 #include <QtTest>

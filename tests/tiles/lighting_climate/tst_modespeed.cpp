@@ -1,6 +1,6 @@
 #include "material/qtmaterialiconbutton.h"
 #include "tests/material/materialtest.h"
-#include "tests/frame/modaldialog.h"
+#include "tests/support/modaldialog.h"
 #include "tiles/lighting_climate/modespeed.h"
 #include "tiles/lighting_climate/modespeeditem.h"
 #include "tiles/lighting_climate/modespeedselectdlg.h"

@@ -12,7 +12,7 @@
 #include "core/globals.h"
 #include "storage/projectlist.h"
 #include "storage/sqlvalues.h"
-#include "tests/storage/projectdatabase.h"
+#include "tests/support/projectdatabase.h"
 #include "tests/support/fakeinstallation.h"
 #include "tiles/common/pollingtile.h"
 

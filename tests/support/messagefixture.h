@@ -12,7 +12,7 @@
 
 #include "storage/cppsqlite3db.h"
 #include "storage/schema.h"
-#include "tests/storage/sqlitetool.h"
+#include "tests/support/sqlitetool.h"
 
 #include <QDateTime>
 #include <QDir>

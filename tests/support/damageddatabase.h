@@ -3,7 +3,7 @@
 // Ways a sound project database file gets damaged on disk, written past the
 // code under test, and a fingerprint to show that nothing touched it since.
 
-#include "sqlitetool.h"
+#include "tests/support/sqlitetool.h"
 
 #include <QByteArray>
 #include <QDir>
