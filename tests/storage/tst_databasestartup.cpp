@@ -486,12 +486,7 @@ private slots:
 
     void damagedDatabase_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("what"); // words that tell the person what is wrong
-        QTest::newRow("not a database") << "not a database" << "not a database";
-        QTest::newRow("truncated") << "truncated" << "damaged";
-        QTest::newRow("corrupted page") << "corrupted page" << "damaged";
-        QTest::newRow("folder in its place") << "folder" << "folder";
+        addDamageRows();
     }
 
     // A damaged database of the current project comes back as a text naming the project, what is

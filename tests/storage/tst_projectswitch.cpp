@@ -245,12 +245,7 @@ private slots:
 
     void switchSetsDamagedFileAside_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("what"); // words that tell the person what is wrong
-        QTest::newRow("not a database") << "not a database" << "not a database";
-        QTest::newRow("truncated") << "truncated" << "damaged";
-        QTest::newRow("corrupted page") << "corrupted page" << "damaged";
-        QTest::newRow("folder in its place") << "folder" << "folder";
+        addDamageRows();
     }
 
     // A damaged database, even one whose version row still reads, is never opened: it is kept as it

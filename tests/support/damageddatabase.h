@@ -11,6 +11,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QtTest>
+
+// The data rows of a test over every kind of damage: "kind" for damageDatabase
+// and "what", words that tell the person what is wrong.
+inline void addDamageRows()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("not a database") << "not a database" << "not a database";
+    QTest::newRow("truncated") << "truncated" << "damaged";
+    QTest::newRow("corrupted page") << "corrupted page" << "damaged";
+    QTest::newRow("folder in its place") << "folder" << "folder";
+}
 
 // "not a database", "truncated", "corrupted page" (the root page of tbl_room
 // overwritten) or "folder" (a folder with a file in it where the file was).
