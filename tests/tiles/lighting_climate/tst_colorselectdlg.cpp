@@ -55,6 +55,9 @@ int runAndConfirm(ColorSelectDlg &dialog, std::function<void(ColorSelectDlg *)> 
 {
     whenModal<ColorSelectDlg>([act](ColorSelectDlg *shown) {
         QTest::qWait(150);
+        // The sliders are filled 100 ms after construction; a loaded machine can end the wait
+        // above without one more pass of the event loop, where that due timer fires.
+        QCoreApplication::processEvents();
         act(shown);
         ColorPickerCtrl *picker = shown->picker();
         QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, picker->discSquare().center().toPoint());
