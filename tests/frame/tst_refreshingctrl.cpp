@@ -7,6 +7,22 @@
 
 #include <QtTest>
 
+// Records the height of a widget at each resize.
+class HeightLog : public QObject
+{
+public:
+    explicit HeightLog(QList<int> *heights) : m_heights(heights) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            *m_heights << static_cast<QWidget *>(watched)->height();
+        return false;
+    }
+
+private:
+    QList<int> *m_heights;
+};
+
 class TestRefreshingCtrl : public QObject
 {
     Q_OBJECT
@@ -48,8 +64,14 @@ private slots:
         QVERIFY(m_line->isVisible());
         QCOMPARE(m_line->height(), 20);
         QCOMPARE(m_line->statusText(), QStringLiteral("Start Refreshing..."));
-        QTRY_COMPARE(m_line->height(), 40);
+        // Every height the line takes, so a step that a loaded machine passes between two looks still counts.
+        QList<int> heights;
+        HeightLog log(&heights);
+        m_line->installEventFilter(&log);
         QTRY_COMPARE(m_line->height(), 80);
+        m_line->removeEventFilter(&log);
+        QVERIFY2(heights.indexOf(40) >= 0 && heights.indexOf(40) < heights.indexOf(80),
+                 qPrintable(QStringLiteral("heights taken: %1").arg(QVariant::fromValue(heights).toStringList().join(QLatin1Char(',')))));
         QVERIFY(!m_line->spinner()->isAnimated());
         QTRY_VERIFY(m_line->spinner()->isAnimated());
         QVERIFY(clock.elapsed() >= 350);
