@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QPixmap>
@@ -131,6 +132,21 @@ QByteArray TestDriver::run(const QByteArray &line)
         return QByteArray("ok ") + QByteArray::number(rect.x()) + ' ' + QByteArray::number(rect.y()) + ' '
             + QByteArray::number(rect.width()) + ' ' + QByteArray::number(rect.height());
     }
+    if (command == "type") {
+        // The path ends at the first space; everything after it is the text, spaces included.
+        const int gap = argument.indexOf(' ');
+        if (gap < 0)
+            return "error type needs a path and a text";
+        QWidget *widget = find(argument.left(gap));
+        if (!widget)
+            return "missing";
+        if (rectInView(widget).isEmpty())
+            return "error the widget is out of view";
+        if (!widget->isEnabled())
+            return "error the widget is disabled";
+        type(widget, QString::fromUtf8(argument.mid(gap + 1)));
+        return "ok";
+    }
     if (command == "grab") {
         QApplication::processEvents();
         const bool saved = QApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(argument));
@@ -169,6 +185,21 @@ void TestDriver::click(QWidget *widget)
         target = widget;
     sendMouse(target, QEvent::MouseButtonPress, global);
     sendMouse(target, QEvent::MouseButtonRelease, global);
+}
+
+void TestDriver::type(QWidget *widget, const QString &text)
+{
+    widget->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+    // A composite field types into the editor it hands its focus to.
+    QWidget *target = widget->focusProxy() ? widget->focusProxy() : widget;
+    for (const QChar c : text) {
+        const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
 }
 
 bool TestDriver::scrollIntoView(QWidget *widget)

@@ -19,6 +19,9 @@ class QWidget;
 //                                  view (scrolled away, or outside its window)
 //   scroll <path>                  turns the mouse wheel over the scroll areas that
 //                                  hide the widget's middle until it is in view
+//   type <path> <text>             gives the widget the focus and presses a key for each
+//                                  character of the text (spaces too), as the keyboard would;
+//                                  an error when the widget is out of view or disabled
 //   grab <file>                    saves the whole screen as a picture
 // A path names a visible widget by its class steps from the windows down, each
 // "Class" or "Class:n" for the n-th (from 0) visible one below the step
@@ -39,6 +42,7 @@ private:
     void readCommands();
     static QWidget *find(const QByteArray &path);
     static void click(QWidget *widget);
+    static void type(QWidget *widget, const QString &text);
     static bool scrollIntoView(QWidget *widget);
 
     QSocketNotifier *m_notifier = nullptr;

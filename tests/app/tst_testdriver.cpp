@@ -3,6 +3,8 @@
 
 #include "app/testdriver.h"
 
+#include <QIntValidator>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -97,6 +99,32 @@ private slots:
         // No scroll area brings a widget beyond the window's edge into view.
         QCOMPARE(TestDriver::run("scroll QWidget/QPushButton:30"),
                  QByteArray("error the widget cannot be scrolled into view"));
+    }
+
+    // Typing goes through the keyboard path: a field's validator and signals see each key,
+    // spaces survive, and a field the user could not type into answers an error.
+    void typeIntoFields()
+    {
+        auto *name = new QLineEdit(m_window);
+        name->setGeometry(0, 160, 100, 30);
+        auto *digits = new QLineEdit(m_window);
+        digits->setGeometry(110, 160, 80, 30);
+        digits->setValidator(new QIntValidator(0, 9999, digits));
+        auto *locked = new QLineEdit(m_window);
+        locked->setGeometry(200, 160, 80, 30);
+        locked->setEnabled(false);
+        for (QLineEdit *field : {name, digits, locked})
+            field->show();
+        int edits = 0;
+        connect(digits, &QLineEdit::textEdited, this, [&edits] { ++edits; });
+
+        QCOMPARE(TestDriver::run("type QWidget/QLineEdit:0 Living room"), QByteArray("ok"));
+        QCOMPARE(name->text(), QStringLiteral("Living room"));
+        QCOMPARE(TestDriver::run("type QWidget/QLineEdit:1 80x53"), QByteArray("ok"));
+        QCOMPARE(digits->text(), QStringLiteral("8053"));
+        QCOMPARE(edits, 4);
+        QCOMPARE(TestDriver::run("type QWidget/QLineEdit:2 1"), QByteArray("error the widget is disabled"));
+        QCOMPARE(TestDriver::run("type QWidget/QLineEdit:0"), QByteArray("error type needs a path and a text"));
     }
 };
 
