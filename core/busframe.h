@@ -6,6 +6,8 @@
 //
 // The checks here never read past the `length` bytes they are given.
 
+#include "core/opcodes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -21,8 +23,8 @@ constexpr int kLongRequestSize = 35;    // the security-log request
 constexpr int kRelayHeadSize = 19;      // CloudRelayFrame bytes before the inner packet
 constexpr quint16 kOwnDeviceType = 0xCCC3;
 constexpr quint16 kLongDeviceType = 0xFDFB;
-constexpr quint16 kRelayCommand = 0x00B2;
-constexpr quint16 kRelayReplyCommand = 0x00B3;
+constexpr quint16 kRelayCommand = Opcode::Relay;
+constexpr quint16 kRelayReplyCommand = Opcode::RelayReply;
 extern const char kProtocolTag[10];      // "ZIDUVIRADU", no terminator on the wire
 
 inline quint16 readU16(const quint8 *data) { return quint16((data[0] << 8) | data[1]); }

@@ -78,4 +78,14 @@ constexpr quint16 MeterQueryReply = 0x2011;
 constexpr quint16 WeatherQuery = 0x2020;
 constexpr quint16 WeatherQueryReply = 0x2021;
 
+// Frames to and from a server (CC CC frames, not bus packets): the logins to the
+// cloud server and to a DNS-server gateway with their answers, and a bus packet
+// relayed through the cloud server with its answer.
+constexpr quint16 CloudLogin = 0x00A2;
+constexpr quint16 CloudLoginReply = 0x00A3;
+constexpr quint16 GatewayLoginReply = 0x00A4;
+constexpr quint16 DnsLogin = 0x00A5;
+constexpr quint16 Relay = 0x00B2;
+constexpr quint16 RelayReply = 0x00B3;
+
 } // namespace Opcode

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/hostaddress.h"
 #include "core/logthrottle.h"
+#include "core/opcodes.h"
 #include "core/panelcommands.h"
 #include "frame/dialoglook.h"
 #include "frame/menubar.h"
@@ -261,7 +262,7 @@ void MainWindow::dataIsComming(quint8 *recvBuff, qlonglong recvLength)
 
 void MainWindow::handleBusPacket(const quint8 *buffer, qlonglong)
 {
-    if (((buffer[21] << 8) | buffer[22]) != 0xE01C)
+    if (BusFrame::readU16(buffer + 21) != Opcode::UniversalSwitch)
         return;
     // Content bytes beyond the packet's own length are its CRC, not data.
     const int contentLength = buffer[16] - 11;

@@ -5,6 +5,8 @@
 // gateway by UDP) and the answers they get. Multi-byte numbers high byte first;
 // every frame ends with its CRC-16 over the bytes before it.
 
+#include "core/opcodes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -12,8 +14,8 @@
 namespace ServerLoginFrame {
 constexpr int kCloudSize = 56;
 constexpr int kDnsSize = 23;
-constexpr quint16 kCloudCommand = 0x00A2;
-constexpr quint16 kDnsCommand = 0x00A5;
+constexpr quint16 kCloudCommand = Opcode::CloudLogin;
+constexpr quint16 kDnsCommand = Opcode::DnsLogin;
 constexpr int kMachineIdSize = 32;
 } // namespace ServerLoginFrame
 
@@ -39,8 +41,8 @@ QString loginMachineId();
 // 0x00A4 from the gateway (result at byte 9).
 struct ServerLoginReply
 {
-    static constexpr quint16 kCloudCommand = 0x00A3;
-    static constexpr quint16 kGatewayCommand = 0x00A4;
+    static constexpr quint16 kCloudCommand = Opcode::CloudLoginReply;
+    static constexpr quint16 kGatewayCommand = Opcode::GatewayLoginReply;
 
     quint16 command = 0;
     quint8 result = 0;

@@ -85,6 +85,8 @@ HttpServer::HttpServer(QObject *parent)
     m_idle.setSingleShot(true);
     m_idle.setInterval(30000);
     m_deadline.setSingleShot(true);
+    // A coarse timer may fire up to 5% early: a sender is let go only once its time is up.
+    m_deadline.setTimerType(Qt::PreciseTimer);
     connect(this, &QTcpServer::newConnection, this, &HttpServer::socketNewConnection);
     connect(&m_idle, &QTimer::timeout, this, &HttpServer::socketIdle);
     connect(&m_deadline, &QTimer::timeout, this, &HttpServer::deadlinePassed);

@@ -248,7 +248,8 @@ private slots:
         sender.send(start);
         sender.trickle('x', 500);
         QTRY_VERIFY(sender.closed());
-        QVERIFY(clock.elapsed() >= deadline);
+        const qint64 took = clock.elapsed();
+        QVERIFY2(took >= deadline, QByteArray::number(took).constData());
         // A byte that crosses the server's letting go resets the connection, and with it
         // the answer; when one arrives it says why.
         QVERIFY2(sender.answer.isEmpty() || sender.answer.startsWith("HTTP/1.1 408"), sender.answer.constData());
