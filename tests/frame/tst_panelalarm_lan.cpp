@@ -81,11 +81,10 @@ private slots:
         QCOMPARE(int(firstAnswer.targetSubnet), 255);
         QCOMPARE(int(firstAnswer.targetDevice), 255);
 
-        // Every answered press is one pending alarm of panel 1 in room 1.
-        QTest::qWait(300);
-        const int presses = panel->answers().size();
+        // Every answered press is one pending alarm of panel 1 in room 1. A press sent before
+        // the first answer came back can still be answered late: both counts are read again.
         QTRY_COMPARE_WITH_TIMEOUT(sqliteRead(m_database, QStringLiteral("select count(*) from tbl_message_log")),
-                                  QString::number(presses), 10000);
+                                  QString::number(panel->answers().size()), 10000);
         QCOMPARE(sqliteRead(m_database, QStringLiteral(
                      "select distinct message_id||' '||message_type||' '||message_status||' '||panel_id||' '||room_id "
                      "from tbl_message_log")),

@@ -62,6 +62,7 @@ bool VoqProcess::start(const VirtualLan *lan, VirtualLan::Side side, const QStri
     if (driven)
         environment.insert(QStringLiteral("VOQ_TEST_DRIVER"), QStringLiteral("stdin"));
     m_output.clear();
+    m_unanswered = 0;
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QStringList unshare{QStringLiteral("--ipc"), QStringLiteral("--"), m_program};
@@ -82,14 +83,30 @@ void VoqProcess::stop()
 
 QByteArray VoqProcess::command(const QByteArray &line, int timeoutMs)
 {
+    // The driver answers every line in order: answers still owed to commands that timed
+    // out come first, and belong to them, not to this one.
+    for (; m_unanswered > 0; --m_unanswered) {
+        if (!readAnswer(timeoutMs))
+            return QByteArray();
+    }
     m_process.write(line + '\n');
+    const std::optional<QByteArray> answer = readAnswer(timeoutMs);
+    if (!answer) {
+        ++m_unanswered;
+        return QByteArray();
+    }
+    return *answer;
+}
+
+std::optional<QByteArray> VoqProcess::readAnswer(int timeoutMs)
+{
     QElapsedTimer clock;
     clock.start();
     int end;
     while ((end = m_output.indexOf('\n')) < 0) {
         const int left = timeoutMs - int(clock.elapsed());
         if (left <= 0 || m_process.state() != QProcess::Running)
-            return QByteArray();
+            return std::nullopt;
         m_process.waitForReadyRead(qMin(left, 100));
         m_output += m_process.readAllStandardOutput();
     }

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <optional>
+
 class VoqProcess
 {
 public:
@@ -49,5 +51,9 @@ private:
     QTemporaryDir m_root;
     QString m_program;
     QProcess m_process;
+    // The next answer line, or none when the time ran out or the application ended.
+    std::optional<QByteArray> readAnswer(int timeoutMs);
+
     QByteArray m_output;
+    int m_unanswered = 0;
 };

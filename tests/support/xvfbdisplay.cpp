@@ -17,10 +17,11 @@ QString XvfbDisplay::start(const VirtualLan *lan, VirtualLan::Side side)
         m_server.start(QStringLiteral("ip"), lan->command(side, QStringLiteral("Xvfb"), arguments));
     else
         m_server.start(QStringLiteral("Xvfb"), arguments);
-    if (!m_server.waitForStarted(10000))
+    // Generous bounds: on a loaded machine the server can take long to come up.
+    if (!m_server.waitForStarted(60000))
         return QString();
     QByteArray number;
-    while (!number.contains('\n') && m_server.waitForReadyRead(10000))
+    while (!number.contains('\n') && m_server.waitForReadyRead(60000))
         number += m_server.readAllStandardOutput();
     number = number.trimmed();
     return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
