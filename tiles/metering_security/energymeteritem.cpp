@@ -132,6 +132,8 @@ EnergyMeterItem::EnergyMeterItem(PowerMeterRecord record, const QColor &color, Q
 
     auto *grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);
+    // The card takes the tile's whole height; the chart keeps off the right corners.
+    grid->setContentsMargins(0, 0, 10, 0);
     grid->addWidget(m_gauge, 0, 0);
     grid->addWidget(m_chartView, 0, 1);
     grid->setColumnStretch(1, 1);
