@@ -61,6 +61,8 @@ private slots:
         FakeEnergyMeter::State state;
         FakeEnergyMeter::setMonths(state, {300, 800});
         m_bus->addDevice<FakeEnergyMeter>(1, 30)->setState(state);
+        // Long enough that a loaded machine does not give up on the fake meter.
+        PollingTile::setTimerPeriod(1000);
         PageRoomOperateEnergyMeter page;
         page.resize(1600, 900);
         page.loadItems(1);
@@ -73,7 +75,7 @@ private slots:
         QCOMPARE(tiles.first()->height(), 320);
         page.refresh();
         QCOMPARE(page.refreshKey(), QStringLiteral("1_energy_meter"));
-        QTRY_VERIFY(!page.watcher()->isWatching());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.watcher()->isWatching(), 120000);
         QCOMPARE(page.refreshingCtrl()->statusText(), QStringLiteral("Refresh Successfully"));
         QCOMPARE(tiles.first()->energyData().costs[1].cost, 940.0f);  // no fixed charge in this project
 

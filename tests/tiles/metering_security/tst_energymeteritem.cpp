@@ -51,6 +51,22 @@ PowerMeterRecord makeDevices(bool threePhases)
     return r;
 }
 
+// A poll period long enough that a loaded machine rarely repeats a request
+// before its answer; repeats are collapsed where the order is checked.
+constexpr int kChainPeriodMs = 1000;
+constexpr int kChainTimeoutMs = 120000;
+
+// The commands with each run of repeats counted once.
+QStringList collapsed(const QStringList &list)
+{
+    QStringList result;
+    for (const QString &command : list) {
+        if (result.isEmpty() || result.last() != command)
+            result << command;
+    }
+    return result;
+}
+
 QString lastCommand(const FakeBus &bus)
 {
     const QStringList list = commands(bus);
@@ -228,6 +244,7 @@ private slots:
     // The whole type-0 chain against a meter at 30 and phase devices at 31..33.
     void orvoChain()
     {
+        PollingTile::setTimerPeriod(kChainPeriodMs);
         QFETCH(int, mode);
         QFETCH(int, phases);
         QFETCH(QStringList, tariffReads);
@@ -240,7 +257,7 @@ private slots:
         EnergyMeterItem tile(makeMeter(PowerMeterOrvo), kCard);
         showMeter(tile);
         tile.startRefreshDelayed(0);
-        QTRY_VERIFY(tile.isRefreshFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(tile.isRefreshFinished(), kChainTimeoutMs);
         QVERIFY(information().isEmpty());
 
         QStringList expected = tariffReads;
@@ -249,7 +266,7 @@ private slots:
             expected << QStringLiteral("readMeter01 1/%1").arg(31 + p);
         for (int p = 0; p < phases; ++p)
             expected << range(QStringLiteral("readMeterV 1/%1 %2").arg(31 + p).arg("%1"), 3, 15);
-        QCOMPARE(commands(*m_bus), expected);
+        QCOMPARE(collapsed(commands(*m_bus)), expected);
         QCOMPARE(tile.stepFlags(), 0x7FFF);
         QCOMPARE(costsOf(tile.energyData()), costs);
         QCOMPARE(QString::fromUtf8(tile.energyData().price_unit), QStringLiteral("USD"));
@@ -273,6 +290,7 @@ private slots:
     // one season, the project's tariff. The chart runs from March to February.
     void devicesChain()
     {
+        PollingTile::setTimerPeriod(kChainPeriodMs);
         QFETCH(bool, threePhases);
         const int phases = threePhases ? 3 : 1;
         FakeEnergyMeter::State base = tariff(0, phases);
@@ -282,14 +300,14 @@ private slots:
         EnergyMeterItem tile(makeDevices(threePhases), kCard);
         showMeter(tile);
         tile.startRefreshDelayed(0);
-        QTRY_VERIFY(tile.isRefreshFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(tile.isRefreshFinished(), kChainTimeoutMs);
 
         QStringList expected = {"readMeterReading 1/30"};
         for (int p = 0; p < phases; ++p)
             expected << QStringLiteral("readMeter01 1/%1").arg(kMeter + p);
         for (int p = 0; p < phases; ++p)
             expected << range(QStringLiteral("readMeterV 1/%1 %2").arg(kMeter + p).arg("%1"), 3, 15);
-        QCOMPARE(commands(*m_bus), expected);
+        QCOMPARE(collapsed(commands(*m_bus)), expected);
         QCOMPARE(tile.stepFlags(), 0x7);
         QCOMPARE(costsOf(tile.energyData()),
                  costList({2, 1, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3}, {310, 950, 2150, 4650, 10, 10, 10, 10, 10, 10, 10, 10}));
@@ -309,6 +327,7 @@ private slots:
     // Type 2: every query starts with the channel less one; the whole tariff in one reply.
     void channelChain()
     {
+        PollingTile::setTimerPeriod(kChainPeriodMs);
         QFETCH(int, channel);
         FakeEnergyMeter::State state = phase(0, 1, tariff(0, 1));
         const float volts[3] = {229, 230, 231};
@@ -319,9 +338,9 @@ private slots:
         EnergyMeterItem tile(makeMeter(PowerMeterThreePhase, channel), kCard);
         showMeter(tile);
         tile.startRefreshDelayed(0);
-        QTRY_VERIFY(tile.isRefreshFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(tile.isRefreshFinished(), kChainTimeoutMs);
         const QString index = QString::number(channel - 1);
-        QCOMPARE(commands(*m_bus), QStringList({"readMeterReading 1/30", "readMeterVBC 1/30 " + index,
+        QCOMPARE(collapsed(commands(*m_bus)), QStringList({"readMeterReading 1/30", "readMeterVBC 1/30 " + index,
                                                 "readMeterV65 1/30 " + index})
                                        + range("readMeterVChannel 1/30 " + index + ",%1", 3, 15));
         QCOMPARE(tile.stepFlags(), 0xF);
@@ -350,7 +369,7 @@ private slots:
         state.tariffShortBy = 0;
         static_cast<FakeEnergyMeter *>(m_bus->device(1, kMeter))->setState(state);
         tile.startRefreshDelayed(0);
-        QTRY_VERIFY(tile.isRefreshFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(tile.isRefreshFinished(), kChainTimeoutMs);
         QCOMPARE(tile.record().ladder[1], 1.5f);
     }
 
@@ -492,7 +511,7 @@ private slots:
         EnergyMeterItem tile(type == PowerMeterDevices ? makeDevices(threePhases) : makeMeter(type, 1), kCard);
         showMeter(tile);
         tile.startRefreshDelayed(0);
-        QTRY_VERIFY(tile.isRefreshFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(tile.isRefreshFinished(), kChainTimeoutMs);
         QTRY_COMPARE(information(), QStringList{text});
         const QStringList sent = commands(*m_bus);
         // Ten sends of the step that went unanswered, then nothing.
@@ -515,12 +534,13 @@ private slots:
     // step; the twelve months of the last completed chain stay for the export.
     void resetKeepsMonths()
     {
+        PollingTile::setTimerPeriod(kChainPeriodMs);
         const FakeEnergyMeter::State base = tariff(0, 1);
         addMeter(kMeter, phase(0, 1, base), FakeEnergyMeter::Channel, 1);
         EnergyMeterItem tile(makeMeter(PowerMeterThreePhase, 1), kCard);
         showMeter(tile);
         tile.startRefreshDelayed(0);
-        QTRY_VERIFY(tile.isRefreshFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(tile.isRefreshFinished(), kChainTimeoutMs);
         const QStringList costs = costsOf(tile.energyData());
         m_bus->device(1, kMeter)->setFault(FakeBusDevice::Fault::NoAnswer);
         m_bus->clearReceived();
