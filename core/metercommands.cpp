@@ -1,7 +1,10 @@
 #include "core/metercommands.h"
 
 #include "core/buscommand.h"
+#include "core/busreply.h"
 #include "core/opcodes.h"
+
+#include <cstring>
 
 namespace {
 
@@ -87,4 +90,31 @@ void readEnergyChannelTable(int subnet, int device)
 void readEnergyConsumption(int subnet, int device, int channel, int annual)
 {
     sendBusCommand(subnet, device, Opcode::SettingsQuery, {annual != 0 ? 0x32 : 0x30, channel - 1, 0});
+}
+
+float meterFloat(const BusReply &reply, int k)
+{
+    const quint32 bits = quint32(reply.contentByte(k)) << 24 | quint32(reply.contentByte(k + 1)) << 16
+        | quint32(reply.contentByte(k + 2)) << 8 | quint32(reply.contentByte(k + 3));
+    float value = 0;
+    static_assert(sizeof value == sizeof bits, "a float of 32 bits");
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+int meterWord(const BusReply &reply, int k)
+{
+    return reply.contentByte(k) << 8 | reply.contentByte(k + 1);
+}
+
+QByteArray meterText(const BusReply &reply, int k, int length)
+{
+    QByteArray text;
+    for (int i = 0; i < length; ++i) {
+        const quint8 byte = reply.contentByte(k + i);
+        if (byte < 32 || byte > 126)
+            break;
+        text += char(byte);
+    }
+    return text;
 }

@@ -2,11 +2,13 @@
 
 #include "frame/pageids.h"
 #include "storage/climaterows.h"
+#include "storage/energymeterrows.h"
 #include "storage/lightrows.h"
 #include "storage/roomdevicerows.h"
 #include "tiles/lighting_climate/acitem.h"
 #include "tiles/lighting_climate/floorheatitem.h"
 #include "tiles/lighting_climate/lightitem.h"
+#include "tiles/metering_security/energymeteritem.h"
 
 #include <QCoreApplication>
 
@@ -45,7 +47,13 @@ const CategoryRow kCategories[kDeviceCategoryCount] = {
     {PageId::Security, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-security.png"),
      [](int roomId) { return roomHasSecurityModule(roomId) || roomHasSecuritySensors(roomId); }, nullptr, false},
     {PageId::EnergyMeter, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-energy.png"),
-     roomHasEnergyMeters, nullptr, false},
+     roomHasEnergyMeters,
+     [](int roomId) {
+         PowerMeterRecord record;
+         return roomPowerMeter(roomId, record) ? QList<PollingTile *>{new EnergyMeterItem(record, QColor(61, 83, 102))}
+                                               : QList<PollingTile *>();
+     },
+     false},
     {PageId::Moods, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-moods.png"),
      roomHasMoods, nullptr, true},
     {PageId::WeatherStation, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-weather.png"),

@@ -3,6 +3,7 @@
 #include "core/broadcastsocket.h"
 #include "material/qtmaterialtabs.h"
 #include "pages/operate/pageroomoperateac.h"
+#include "pages/operate/pageroomoperateenergymeter.h"
 #include "pages/operate/pageroomoperatefloorheat.h"
 #include "pages/operate/pageroomoperatelighting.h"
 
@@ -15,6 +16,7 @@ PageRoomOperate::PageRoomOperate(const QString &id, const QString &name, QWidget
     m_subPages[DeviceCategoryLighting] = new PageRoomOperateLighting;
     m_subPages[DeviceCategoryAC] = new PageRoomOperateAC;
     m_subPages[DeviceCategoryFloorHeat] = new PageRoomOperateFloorHeat;
+    m_subPages[DeviceCategoryEnergyMeter] = new PageRoomOperateEnergyMeter;
 
     auto *grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);

@@ -1,0 +1,27 @@
+#pragma once
+
+// What the meter tiles share in showing a year of monthly figures: the check
+// of a meter's date, the months counted back from the meter's month, their
+// short names and the top of the chart's value axis.
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+// Whether a meter's month and day can be a date at all (1..12 and 1..31).
+bool isPossibleMeterDate(int month, int day);
+
+// The meter's date when possible, else the computer's (`today`); the caller
+// tells the user which meter sent what.
+QDate meterDateOr(int year, int month, int day, const QDate &today);
+
+// count month numbers from currentMonth backwards: 2 gives 2, 1, 12, 11 ...
+QVector<int> monthsBack(int currentMonth, int count = 12);
+
+// "Jan" .. "Nov" for 1..11, "Dec" for any other number; translated.
+QString shortMonthName(int month);
+
+// The top of the value axis for bars whose largest value is `largest`: 200,
+// or the next multiple of 200, 500, 1000 or 5000 above it; 1.2 times that
+// when the largest bar would reach above four fifths of it.
+double meterChartTop(double largest);
