@@ -42,4 +42,18 @@ enum ButtonIconPlacement {
 };
 Q_ENUM_NS(ButtonIconPlacement)
 
+enum NavIconType {
+    NavIconNone = 0,
+    NavIconMenu = 1,
+    NavIconBack = 2,
+    NavIconExpandLess = 3
+};
+Q_ENUM_NS(NavIconType)
+
+enum ProgressType {
+    DeterminateProgress = 0,
+    IndeterminateProgress = 1
+};
+Q_ENUM_NS(ProgressType)
+
 } // namespace Material

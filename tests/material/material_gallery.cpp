@@ -1,6 +1,24 @@
 // Shows the widgets of the set on the application's background and saves a
 // screenshot: material_gallery [output.png]
 #include "material/qprogressindicator.h"
+#include "material/qtmaterialappbar.h"
+#include "material/qtmaterialautocomplete.h"
+#include "material/qtmaterialavatar.h"
+#include "material/qtmaterialbadge.h"
+#include "material/qtmaterialbuttonlist.h"
+#include "material/qtmaterialcircularprogress.h"
+#include "material/qtmaterialdialog.h"
+#include "material/qtmaterialdrawer.h"
+#include "material/qtmaterialfloatingactionbutton.h"
+#include "material/qtmaterializerlabel.h"
+#include "material/qtmaterialpaper.h"
+#include "material/qtmaterialprogress.h"
+#include "material/qtmaterialslidelayout.h"
+#include "material/qtmaterialstyle.h"
+#include "material/qtmaterialswitch.h"
+#include "material/qtmaterialsystembar.h"
+#include "material/qtmaterialtextfield.h"
+#include "material/qtmaterialwidget.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialcombobox.h"
@@ -16,8 +34,13 @@
 #include "material/qtmaterialtabs.h"
 #include "material/qtmaterialtheme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QtTest>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,6 +60,48 @@ void add(QWidget* box, QWidget* widget)
     box->layout()->addWidget(widget);
 }
 
+QWidget* row(const QList<QWidget*>& widgets)
+{
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
+    layout->addStretch();
+    return holder;
+}
+
+QIcon icon(const char* category, const char* name)
+{
+    return QtMaterialTheme::icon(QLatin1String(category), QLatin1String(name));
+}
+
+// A picture for the image avatar: a diagonal gradient.
+QImage portrait()
+{
+    QImage image(80, 80, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 80, 80);
+    gradient.setColorAt(0, QColor("#ff9800"));
+    gradient.setColorAt(1, QColor("#e91e63"));
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+// A small "screen" on the theme's canvas, for the widgets that cover their parent.
+QtMaterialWidget* screen(QWidget* parent, const QString& title)
+{
+    auto* area = new QtMaterialWidget(parent);
+    area->setMinimumSize(420, 300);
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QtMaterialAppBar(title);
+    bar->setIconSize(32, 32);
+    layout->addWidget(bar);
+    layout->addStretch();
+    return area;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -53,7 +118,7 @@ int main(int argc, char* argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("Material gallery"));
     auto* grid = new QGridLayout(&window);
-    grid->setSpacing(20);
+    grid->setSpacing(12);
 
     QWidget* labels = column(&window, QStringLiteral("Labels"));
     for (int slot : {4, 5, 8, 12}) {
@@ -78,7 +143,7 @@ int main(int argc, char* argv[])
     add(labels, icons);
     grid->addWidget(labels, 0, 0);
 
-    QWidget* checks = column(&window, QStringLiteral("Check boxes and radio buttons"));
+    QWidget* checks = column(&window, QStringLiteral("Checks and radios"));
     add(checks, new QtMaterialCheckBox(QStringLiteral("Unchecked")));
     auto* checked = new QtMaterialCheckBox(QStringLiteral("Checked"));
     checked->setChecked(true);
@@ -161,17 +226,168 @@ int main(int argc, char* argv[])
     canvas->setMinimumHeight(220);
     grid->addWidget(canvas, 2, 2);
 
+    // The rest of the set: text fields, switches, progress, marks and lists.
+    QWidget* fields = column(&window, QStringLiteral("Fields and switches"));
+    // Labels at 11 points fit the fields of this page.
+    auto* name = new QtMaterialTextField;
+    name->setLabelText(QStringLiteral("Room name"));
+    name->setLabelFontSize(11);
+    name->setMinimumHeight(56);
+    name->setText(QStringLiteral("Kitchen"));
+    add(fields, name);
+    auto* empty = new QtMaterialTextField;
+    empty->setLabelText(QStringLiteral("Floor"));
+    empty->setLabelFontSize(11);
+    empty->setMinimumHeight(56);
+    add(fields, empty);
+    auto* lineless = new QtMaterialTextField;
+    lineless->setText(QStringLiteral("Disabled field"));
+    lineless->setEnabled(false);
+    add(fields, lineless);
+    auto* search = new QtMaterialAutoComplete;
+    search->setLabelText(QStringLiteral("Find a room"));
+    search->setLabelFontSize(11);
+    search->setDataSource({QStringLiteral("Living room"), QStringLiteral("Bedroom"), QStringLiteral("Bathroom"),
+                           QStringLiteral("Kitchen"), QStringLiteral("Garage")});
+    search->setMinimumHeight(56);
+    add(fields, search);
+    // Room for the drop-down under the field.
+    qobject_cast<QVBoxLayout*>(fields->layout())->addSpacing(270);
+    auto* dimmer = new QtMaterialSwitch;
+    dimmer->setText(QStringLiteral("Night mode"));
+    dimmer->setTextColor(Qt::white);
+    add(fields, dimmer);
+    auto* heating = new QtMaterialSwitch;
+    heating->setText(QStringLiteral("Floor heating"));
+    heating->setChecked(true);
+    heating->setTextColor(Qt::white);
+    add(fields, heating);
+    auto* locked = new QtMaterialSwitch;
+    locked->setText(QStringLiteral("Disabled"));
+    locked->setEnabled(false);
+    locked->setTextColor(Qt::white);
+    add(fields, locked);
+    auto* plain = new QLabel(QStringLiteral("Materialized QLabel"));
+    add(fields, materializeLabel(plain));
+    auto* clock = new QtMaterialSystemBar;
+    add(fields, clock);
+    qobject_cast<QVBoxLayout*>(fields->layout())->addStretch();
+    grid->addWidget(fields, 0, 3, 3, 1);
+
+    QWidget* marks = column(&window, QStringLiteral("Progress and marks"));
+    auto* spin = new QtMaterialCircularProgress;
+    spin->setSize(48);
+    auto* arc = new QtMaterialCircularProgress;
+    arc->setSize(48);
+    arc->setProgressType(Material::DeterminateProgress);
+    arc->setValue(65);
+    arc->setColor(QColor("#ff9800"));
+    auto* crossed = new QtMaterialCircularProgress;
+    crossed->setSize(48);
+    crossed->setEnabled(false);
+    add(marks, row({spin, arc, crossed}));
+    auto* sliding = new QtMaterialProgress;
+    add(marks, sliding);
+    auto* linear = new QtMaterialProgress;
+    linear->setProgressType(Material::DeterminateProgress);
+    linear->setValue(40);
+    add(marks, linear);
+    auto* letter = new QtMaterialAvatar(QChar('K'));
+    auto* pictured = new QtMaterialAvatar(icon("content", "add"));
+    pictured->setBackgroundColor(QColor("#ff9800"));
+    auto* photo = new QtMaterialAvatar(portrait());
+    photo->setSize(56);
+    auto* grey = new QtMaterialAvatar(QChar('D'));
+    grey->setEnabled(false);
+    auto* bell = new QtMaterialIconButton(icon("content", "save"));
+    bell->setColor(Qt::white);
+    bell->setIconSize(QSize(40, 40));
+    bell->setMinimumSize(56, 56);
+    auto* count = new QtMaterialBadge(QStringLiteral("3"), bell);
+    count->setRelativePosition(14, -14);
+    add(marks, row({letter, pictured, photo, grey, bell}));
+    auto* rooms = new QtMaterialButtonList;
+    rooms->setFont(QtMaterialStyle::instance().themeFont(8));
+    rooms->addButton(icon("content", "add"), QStringLiteral("Add a room"));
+    rooms->addButton(QStringLiteral("Living room"));
+    rooms->addButton(QStringLiteral("Bedroom"));
+    auto* sheet = new QtMaterialPaper;
+    auto* sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->addWidget(rooms);
+    add(marks, sheet);
+    qobject_cast<QVBoxLayout*>(marks->layout())->addStretch();
+    grid->addWidget(marks, 0, 4, 3, 1);
+
+    // Widgets that cover their parent: an open dialog with a floating button, an open drawer
+    // and a slide layout part-way through its slide.
+    QWidget* covers = column(&window, QStringLiteral("Covering widgets"));
+    QtMaterialWidget* dialogScreen = screen(covers, QStringLiteral("Dialog"));
+    qobject_cast<QtMaterialAppBar*>(dialogScreen->layout()->itemAt(0)->widget())->setNavIconType(Material::NavIconBack);
+    new QtMaterialFloatingActionButton(icon("content", "add"), dialogScreen);
+    auto* mini = new QtMaterialFloatingActionButton(icon("content", "save"), dialogScreen);
+    mini->setMini(true);
+    mini->setCorner(Qt::BottomLeftCorner);
+    auto* dialog = new QtMaterialDialog(dialogScreen);
+    auto* dialogLayout = new QVBoxLayout;
+    auto* question = new QtMaterialLabel(QStringLiteral("Delete the room?"), 5);
+    question->setColor(QColor("#212121"));
+    dialogLayout->addWidget(question);
+    auto* dialogSwitch = new QtMaterialSwitch;
+    dialogSwitch->setText(QStringLiteral("Keep its devices"));
+    dialogSwitch->setChecked(true);
+    dialogLayout->addWidget(dialogSwitch);
+    dialogLayout->addWidget(new QtMaterialFlatButton(QStringLiteral("Delete"), 7));
+    dialog->setWindowLayout(dialogLayout);
+    add(covers, dialogScreen);
+
+    QtMaterialWidget* drawerScreen = screen(covers, QStringLiteral("Drawer"));
+    auto* drawerBar = qobject_cast<QtMaterialAppBar*>(drawerScreen->layout()->itemAt(0)->widget());
+    drawerBar->setNavIconType(Material::NavIconMenu);
+    drawerBar->addAction(new QAction(icon("content", "add"), QStringLiteral("Add"), drawerBar));
+    drawerBar->addAction(new QAction(icon("content", "save"), QStringLiteral("Save"), drawerBar));
+    auto* drawer = new QtMaterialDrawer(drawerScreen);
+    drawer->setOverlayMode(true);
+    drawer->setDrawerWidth(200);
+    auto* drawerLayout = new QVBoxLayout;
+    for (const char* entry : {"Home", "Rooms", "Moods", "Settings"}) {
+        auto* item = new QtMaterialFlatButton(QLatin1String(entry), 0);
+        item->setTextAlignment(Qt::AlignLeft);
+        drawerLayout->addWidget(item);
+    }
+    drawerLayout->addStretch();
+    drawer->setDrawerLayout(drawerLayout);
+    add(covers, drawerScreen);
+
+    auto* slides = new QWidget;
+    slides->setMinimumHeight(90);
+    auto* slideLayout = new QtMaterialSlideLayout(slides);
+    for (const char* colour : {"#3d5366", "#557fa3"}) {
+        auto* page = new QtMaterialWidget;
+        page->setBackgroundColor(QColor(QLatin1String(colour)));
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->addWidget(new QtMaterialLabel(QStringLiteral("Slide page %1").arg(QLatin1String(colour)), 5));
+        slideLayout->addWidget(page);
+    }
+    slideLayout->setAnimationType(QEasingCurve::Linear);
+    slideLayout->setAnimationDuration(2000);
+    add(covers, slides);
+    grid->addWidget(covers, 0, 5, 3, 1);
+
     auto* snackbar = new QtMaterialSnackbar;
     snackbar->setParent(&window);
     snackbar->setAutoHideDuration(5000);
 
-    window.resize(1400, 1000);
+    window.resize(1920, 1080);
     window.show();
 
-    // Scroll a little so the bar fades in, then take the picture.
-    QTimer::singleShot(100, [canvas, snackbar]() {
+    // Scroll a little so the bar fades in, open the covering widgets, then take the picture.
+    QTimer::singleShot(100, [canvas, snackbar, search, dialog, drawer, slideLayout]() {
         canvas->verticalScrollBar()->setValue(60);
         snackbar->addMessage(QStringLiteral("Refresh Successfully"));
+        QTest::keyClicks(search, QStringLiteral("room"));
+        dialog->showDialog();
+        drawer->openDrawer();
+        slideLayout->slideToIndex(1);
     });
     QTimer::singleShot(900, [&window, output]() {
         window.grab().save(output);

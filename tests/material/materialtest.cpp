@@ -3,6 +3,7 @@
 #include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QPainter>
+#include <QVariantAnimation>
 #include <QWidget>
 
 void finishAnimations(QObject* root)
@@ -23,6 +24,14 @@ void finishAnimations(QObject* root)
         if (!ran)
             return;
     }
+}
+
+void stretchAnimations(QObject* root)
+{
+    const QList<QVariantAnimation*> animations = root->findChildren<QVariantAnimation*>();
+    for (QVariantAnimation* animation : animations)
+        if (animation->duration() > 0)
+            animation->setDuration(animation->duration() * 1000);
 }
 
 QImage renderWidget(QWidget* widget, const QColor& background)

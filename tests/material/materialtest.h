@@ -10,6 +10,10 @@ class QWidget;
 // lets the state machines take their next steps; repeats until none runs.
 void finishAnimations(QObject* root);
 
+// Lengthens every finite animation below root a thousandfold, so that a state in the
+// middle of one can be looked at however slowly the machine runs.
+void stretchAnimations(QObject* root);
+
 // The widget and its children painted onto a transparent image, without any
 // window background, so colours and alpha can be probed directly.
 QImage renderWidget(QWidget* widget, const QColor& background = Qt::transparent);
