@@ -30,6 +30,11 @@ RoomSubPage::RoomSubPage(const QString &refreshTooltip, const char *keyFormat, Q
     connect(m_labelRefresh, &QtMaterialLabel::signalsPressed, this, &RoomSubPage::labelRefresh_pressed);
 }
 
+void RoomSubPage::standTilesInColumn()
+{
+    m_grid->setFlow(TileGridLayout::Column);
+}
+
 void RoomSubPage::layOut(QGridLayout *header)
 {
     m_canvas = layOutRefreshingPage(this, m_refreshingCtrl, header, m_labelRefresh, m_groupBoxItems);

@@ -44,10 +44,12 @@ protected:
     // keyFormat: the refresh key with the room id for %d, e.g. "%d_lighting".
     RoomSubPage(const QString &refreshTooltip, const char *keyFormat, QWidget *parent);
 
+    // The tiles stand one per row across the whole width (else in rows of
+    // 500-pixel tiles).
+    void standTilesInColumn();
     // Lays the sub-page out with the bar's own controls (null: none).
     void layOut(QGridLayout *header);
-    // The room's tiles in place of the previous ones, in rows of 500-pixel tiles
-    // across the sub-page's width, seen from the top.
+    // The room's tiles in place of the previous ones, seen from the top.
     void showTiles(int roomId, const QList<PollingTile *> &tiles);
 
 private:

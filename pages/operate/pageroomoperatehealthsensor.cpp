@@ -1,0 +1,15 @@
+#include "pages/operate/pageroomoperatehealthsensor.h"
+
+#include "pages/operate/devicecategory.h"
+
+PageRoomOperateHealthSensor::PageRoomOperateHealthSensor(QWidget *parent)
+    : RoomSubPage(tr("Refresh All Health Sensors Information"), "%d_health_sensor", parent)
+{
+    standTilesInColumn();
+    layOut(nullptr);
+}
+
+void PageRoomOperateHealthSensor::loadItems(int roomId)
+{
+    showTiles(roomId, createDeviceTiles(roomId, DeviceCategoryHealthSensor));
+}
