@@ -1,8 +1,9 @@
 // The sensor tabs on a LAN, with the real application on an X screen: a room
-// with a weather station, two health sensors and three kinds of VOQ point,
-// each tab shown in turn; every device's readings land in tbl_log as one
-// sentence, and each tab is photographed.
+// with a weather station read through a cloud server, two health sensors and
+// three kinds of VOQ point, each tab shown in turn; every device's readings
+// land in tbl_log as one sentence, and each tab is photographed.
 
+#include "tests/support/fakecloudserver.h"
 #include "tests/support/fakehealthsensor.h"
 #include "tests/support/fakeinstallation.h"
 #include "tests/support/fakevoqmodule.h"
@@ -81,20 +82,25 @@ private slots:
             "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground');"
             "insert into tbl_room(room_id,floor_id,region_id,room_name,icon_name) values(1,1,1,'Garden','room_3');"
             "insert into tbl_weather(type,subnet_id,device_id,server_subnet_id,server_device_id,ip_port_mac,password,"
-            "server_ip,room_id) values(0,1,50,0,0,'','','',1);"
+            "server_ip,room_id) values(1,0,0,3,4,'0A-0B-0C-0D-0E-0F-10-11','abcd','%1',1);"
             "insert into tbl_health_sensor(health_sensor_id,health_sensor_remark,subnet_id,device_id,room_id) values"
             "(1,'Living air',1,70,1),(2,'Cellar air',1,71,1);"
             "insert into tbl_voq(voq_id,voq_type,voq_remark,icon_name,subnet_id,device_id,channel,unit,measure_low,"
             "measure_high,min_value,max_value,open,close,room_id) values"
             "(1,0,'Tank level','voq_04',1,60,1,'%',0,100,0,10,'','',1),"
             "(2,2,'Boiler','voq_01',1,61,2,'',0,0,0,0,'','',1),"
-            "(3,3,'Gate','voq_05',1,62,2,'','',0,0,0,'Open','Closed',1);")));
+            "(3,3,'Gate','voq_05',1,62,2,'','',0,0,0,'Open','Closed',1);")
+                                            .arg(VirtualLan::address(VirtualLan::Devices).toString())));
 
         QVERIFY(m_lan.enter(VirtualLan::Devices));
         FakeInstallation devices;
         const bool listening = devices.listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
+        // The cloud server shares the devices' host: relay frames come to its address, bus broadcasts to the devices.
+        FakeCloudServer server;
+        const bool serving = server.listen(VirtualLan::address(VirtualLan::Devices));
         QVERIFY(m_lan.leave());
         QVERIFY(listening);
+        QVERIFY(serving);
         FakeWeatherStation::State weather;
         weather.windBits = 0x24;  // east and south west: the lowest bit wins
         weather.temperature = 18.5f;
@@ -102,7 +108,7 @@ private slots:
         weather.windSpeed = 9.5f;
         weather.rainLevel = 12;
         weather.uvIndex = 4;
-        devices.addDevice<FakeWeatherStation>(1, 50)->setState(weather);
+        server.addDevice<FakeWeatherStation>(3, 4)->setState(weather);
         devices.addDevice<FakeHealthSensor>(1, 70)->setState({35, 22, 40, 1, 2, 1});
         devices.addDevice<FakeHealthSensor>(1, 71)->setState({120, -2, 85, 3, 2, 4});
         devices.addDevice<FakeVoqModule>(1, 60)->setState({{73}, {}, {}, {}});
@@ -115,12 +121,16 @@ private slots:
         QCOMPARE(waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
         QCOMPARE(m_app.command("go Operate Room|Villa-Ground-Garden|1|1"), QByteArray("ok"));
 
-        // The first tab: the weather station, unit read then data.
+        // The first tab: the weather station, unit read then data, relayed by the server.
         QCOMPARE(waitFor("find PageRoomOperate/WeatherStationItem").left(2), QByteArray("ok"));
-        QTRY_COMPARE_WITH_TIMEOUT(lastSentence(QStringLiteral("weather station(1-50)")),
+        QTRY_COMPARE_WITH_TIMEOUT(lastSentence(QStringLiteral("weather station(3-4)")),
                                   QStringLiteral("Villa-Ground-Garden|temp 18.5\u00B0C,wind direction east,uv index 4,"
                                                  "wind speed 9.5km/h,humidity 62%,rain level 12mm"),
                                   10000);
+        QStringList relayed;
+        for (const QByteArray &frame : server.relayFrames())
+            relayed << decodeFakeCommand(frame).toString();
+        QCOMPARE(relayed.mid(0, 2), (QStringList{"relayed readWeatherWindUnit 3/4", "relayed readWeatherData 3/4"}));
         QTest::qWait(500);
         QCOMPARE(m_app.command("grab " + screenshotPath(QStringLiteral("weather_station_tab"))), QByteArray("ok"));
 
