@@ -126,6 +126,8 @@ private slots:
         QTest::newRow("relay, off") << point(4, 1) << levels << "OFF";
         QTest::newRow("relay, channel beyond N") << point(4, 4) << levels << "";
         QTest::newRow("level output") << point(5, 3) << levels << "50";
+        // Channels count from 1: channel 0 would show the reply's channel count as a level.
+        QTest::newRow("channel 0") << point(5, 0) << levels << "";
         QTest::newRow("another kind's reply") << point(2, 1) << analog << "";
         QTest::newRow("another device") << point(0, 1) << devicePacket(1, 61, 0xEF01, bytes({3, 55, 0, 120})) << "";
     }
