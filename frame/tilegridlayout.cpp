@@ -51,14 +51,6 @@ void TileGridLayout::setTiles(const QList<QWidget *> &tiles)
     place(tiles);
 }
 
-void TileGridLayout::setFlow(Flow flow)
-{
-    if (flow == m_flow)
-        return;
-    m_flow = flow;
-    place(placedTiles());
-}
-
 QList<QWidget *> TileGridLayout::placedTiles() const
 {
     QList<QWidget *> tiles;
@@ -77,10 +69,6 @@ void TileGridLayout::place(const QList<QWidget *> &tiles)
             removeWidget(tile);
     }
     clearStretches(this);
-    if (m_flow == Column) {
-        placeInColumn(this, tiles);
-        return;
-    }
     const int columns = m_flow == OneRow ? std::max(m_columns, int(tiles.size())) : m_columns;
     placeTiles(this, tiles, columns);
 }
@@ -102,7 +90,7 @@ void TileGridLayout::fitWidth()
     m_width = width;
     setHorizontalSpacing(tileHorizontalSpacing(width, m_tileWidth));
     const int columns = tileColumnCount(width, m_tileWidth);
-    if (columns == m_columns || m_flow == Column)
+    if (columns == m_columns)
         return;
     m_columns = columns;
     place(placedTiles());

@@ -19,8 +19,6 @@ public:
         // One row, for a view that scrolls sideways: the tiles that the width
         // holds are spaced as in Rows, the others follow them to the right.
         OneRow,
-        // One tile per row, each as wide as the grid.
-        Column,
     };
 
     explicit TileGridLayout(int tileWidth, Flow flow = Rows);
@@ -28,10 +26,6 @@ public:
     // The tiles, in this order, in place of those the grid held (which the
     // owner has discarded).
     void setTiles(const QList<QWidget *> &tiles);
-
-    // Changes how the tiles stand; those in the grid move at once.
-    void setFlow(Flow flow);
-    Flow flow() const { return m_flow; }
 
     int columns() const { return m_columns; }
     // The width the columns are counted from.

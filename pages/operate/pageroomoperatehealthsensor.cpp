@@ -5,11 +5,10 @@
 PageRoomOperateHealthSensor::PageRoomOperateHealthSensor(QWidget *parent)
     : RoomSubPage(tr("Refresh All Health Sensors Information"), "%d_health_sensor", parent)
 {
-    standTilesInColumn();
     layOut(nullptr);
 }
 
 void PageRoomOperateHealthSensor::loadItems(int roomId)
 {
-    showTiles(roomId, createDeviceTiles(roomId, DeviceCategoryHealthSensor));
+    showTilesInColumn(roomId, createDeviceTiles(roomId, DeviceCategoryHealthSensor));
 }

@@ -6,7 +6,6 @@
 PageRoomOperateWeatherStation::PageRoomOperateWeatherStation(QWidget *parent)
     : RoomSubPage(tr("Refresh All Weather Stations Information"), "%d_weather_station", parent)
 {
-    standTilesInColumn();
     layOut(nullptr);
 }
 
@@ -17,5 +16,5 @@ void PageRoomOperateWeatherStation::loadItems(int roomId)
     // A room shows one weather station. The tab's background fills it, so it shows no card.
     if (!stations.isEmpty())
         tiles << new WeatherStationItem(stations.first(), QColor(38, 52, 64));
-    showTiles(roomId, tiles);
+    showTilesInColumn(roomId, tiles);
 }

@@ -10,6 +10,7 @@
 #include "tiles/common/pollingtile.h"
 #include "tiles/common/refreshwatcher.h"
 
+#include <QGridLayout>
 #include <QScrollBar>
 #include <QScroller>
 
@@ -28,11 +29,6 @@ RoomSubPage::RoomSubPage(const QString &refreshTooltip, const char *keyFormat, Q
     m_groupBoxItems->setLayout(m_grid);
     m_watcher = new RefreshWatcher(this, m_refreshingCtrl, m_groupBoxItems);
     connect(m_labelRefresh, &QtMaterialLabel::signalsPressed, this, &RoomSubPage::labelRefresh_pressed);
-}
-
-void RoomSubPage::standTilesInColumn()
-{
-    m_grid->setFlow(TileGridLayout::Column);
 }
 
 void RoomSubPage::layOut(QGridLayout *header)
@@ -58,6 +54,23 @@ void RoomSubPage::showTiles(int roomId, const QList<PollingTile *> &tiles)
     // Another room's tiles start at the top, not where the last room was scrolled to.
     if (QScroller::hasScroller(m_canvas->viewport()))
         QScroller::scroller(m_canvas->viewport())->stop();
+    m_canvas->verticalScrollBar()->setValue(0);
+}
+
+void RoomSubPage::showTilesInColumn(int roomId, const QList<PollingTile *> &tiles)
+{
+    m_roomId = roomId;
+    discardTiles<PollingTile>(m_groupBoxItems);
+    if (!m_column) {
+        delete m_grid;
+        m_grid = nullptr;
+        m_column = new QGridLayout;
+        m_column->setSizeConstraint(QLayout::SetNoConstraint);
+        m_column->setSpacing(20);
+        m_groupBoxItems->setLayout(m_column);
+    }
+    clearStretches(m_column);
+    placeInColumn(m_column, QList<QWidget *>(tiles.begin(), tiles.end()));
     m_canvas->verticalScrollBar()->setValue(0);
 }
 

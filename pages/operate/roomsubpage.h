@@ -44,13 +44,13 @@ protected:
     // keyFormat: the refresh key with the room id for %d, e.g. "%d_lighting".
     RoomSubPage(const QString &refreshTooltip, const char *keyFormat, QWidget *parent);
 
-    // The tiles stand one per row across the whole width (else in rows of
-    // 500-pixel tiles).
-    void standTilesInColumn();
     // Lays the sub-page out with the bar's own controls (null: none).
     void layOut(QGridLayout *header);
-    // The room's tiles in place of the previous ones, seen from the top.
+    // The room's tiles in place of the previous ones, in rows of 500-pixel tiles
+    // across the sub-page's width, seen from the top.
     void showTiles(int roomId, const QList<PollingTile *> &tiles);
+    // The room's tiles one per row, each as wide as the sub-page, seen from the top.
+    void showTilesInColumn(int roomId, const QList<PollingTile *> &tiles);
 
 private:
     const char *m_keyFormat;
@@ -59,6 +59,7 @@ private:
     QtMaterialLabel *m_labelRefresh = nullptr;
     QtMaterialGroupBox *m_groupBoxItems = nullptr;
     TileGridLayout *m_grid = nullptr;
+    QGridLayout *m_column = nullptr;  // in place of m_grid once tiles stand one per row
     QtMaterialCanvas *m_canvas = nullptr;
     RefreshWatcher *m_watcher = nullptr;
 };
