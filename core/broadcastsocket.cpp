@@ -351,8 +351,8 @@ void BroadcastSocket::sendRawTo(const quint8 *bytes, qint64 length, const QHostA
     // The cloud-server mode has no UDP socket of its own: relay frames then
     // leave by the link's relay socket, which takes replies from their addresses only.
     QUdpSocket *socket = (m_udpSocket && m_udpSocket->isValid()) ? m_udpSocket : relaySocket();
-    if (socket && socket == m_relaySocket)
-        m_relayPeers.insert(address.toString());
+    // Relay replies are taken from the addresses relay frames went to, and from no other.
+    m_relayPeers.insert(address.toString());
     sendDatagram(socket, bytes, length, address, port);
 }
 
@@ -432,10 +432,14 @@ bool BroadcastSocket::acceptDatagram(const QHostAddress &sender, const quint8 *b
     case CloudServer:
         return from == g_hostIp || from == m_serverAddress;
     case DnsServer:
-        return from == g_hostIp || from == m_domainAddress;
-    default:
-        if (isCloudFrame(buffer, length))
+        if (from == g_hostIp || from == m_domainAddress)
             return true;
+        // The relay's answers come from the server the weather station is read through.
+        return isCloudFrame(buffer, length) && m_relayPeers.contains(from);
+    default:
+        // Cloud frames in this mode can only be relay replies.
+        if (isCloudFrame(buffer, length))
+            return m_relayPeers.contains(from);
         // The last servers' own datagrams stay out after a switch to the local network.
         if (!m_serverAddress.isEmpty() && from == m_serverAddress)
             return false;
@@ -455,15 +459,31 @@ quint8 *BroadcastSocket::receiveBuffer()
     return reinterpret_cast<quint8 *>(m_nestedBuffers[index].data());
 }
 
-void BroadcastSocket::deliver(quint8 *buffer, qint64 length, bool fromPeer)
+void BroadcastSocket::deliver(quint8 *buffer, qint64 length, bool fromPeer, const QHostAddress &sender)
 {
     // Kept per delivery: a listener's nested event loop may deliver others meanwhile.
     const bool outer = m_deliveringFromPeer;
+    const QHostAddress outerSender = m_deliverySender;
     m_deliveringFromPeer = fromPeer;
+    m_deliverySender = sender;
     ++m_deliveryDepth;
     emit dataIsComming(buffer, length);
     --m_deliveryDepth;
     m_deliveringFromPeer = outer;
+    m_deliverySender = outerSender;
+}
+
+bool BroadcastSocket::deliveringFromRelayHost(const QString &serverHost) const
+{
+    if (m_deliverySender.isNull())
+        return false;
+    QHostAddress address;
+    if (!address.setAddress(serverHost))
+        address = m_relayHosts.value(serverHost);
+    if (address.isNull())
+        return false;
+    // An IPv4 sender may be seen as its IPv6-mapped form.
+    return m_deliverySender.isEqual(address, QHostAddress::TolerantConversion);
 }
 
 void BroadcastSocket::readyRead()
@@ -497,7 +517,7 @@ void BroadcastSocket::readTcp()
             if (size == 0)
                 break;
             // Only the cloud-server mode has a connection, and it goes to the server.
-            deliver(buffer, size, true);
+            deliver(buffer, size, true, QHostAddress());
         }
     }
 }
@@ -528,7 +548,7 @@ void BroadcastSocket::readDatagrams(QUdpSocket *udp, bool relay)
         const bool accepted = relay ? m_relayPeers.contains(sender) : acceptDatagram(from, buffer, n);
         const bool fromGateway = !relay && g_networkType == DnsServer && sender == m_domainAddress;
         if (accepted)
-            deliver(buffer, n, fromGateway);
+            deliver(buffer, n, fromGateway, from);
     }
 }
 

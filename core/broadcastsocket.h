@@ -91,6 +91,9 @@ public:
     // the gateway's resolved address in the DNS-server mode. Answers meant for
     // this link alone (logins) are taken only from there.
     bool deliveringFromPeer() const { return m_deliveringFromPeer; }
+    // While dataIsComming is delivered: whether the frame is a datagram from
+    // the address that relay frames for serverHost were sent to.
+    bool deliveringFromRelayHost(const QString &serverHost) const;
 
     // Test seam: sees every frame the moment a send route takes it, with the
     // address and port it is meant for, whether or not a socket can carry it.
@@ -140,7 +143,7 @@ private:
     void readTcp();
     void readDatagrams(QUdpSocket *socket, bool relaySocket);
     quint8 *receiveBuffer();
-    void deliver(quint8 *buffer, qint64 length, bool fromPeer);
+    void deliver(quint8 *buffer, qint64 length, bool fromPeer, const QHostAddress &sender);
     QUdpSocket *relaySocket();
     void relayLookedUp(const QHostInfo &info);
 
@@ -161,6 +164,7 @@ private:
     // later frames in buffers of their own, so its frame stays intact.
     int m_deliveryDepth = 0;
     bool m_deliveringFromPeer = false;
+    QHostAddress m_deliverySender;  // null for what the TCP connection brings
     std::vector<QByteArray> m_nestedBuffers;
     // The TCP stream cut into frames; it keeps only a frame whose rest has not arrived yet.
     BusStreamFramer m_stream;

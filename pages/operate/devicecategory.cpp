@@ -5,10 +5,14 @@
 #include "storage/energymeterrows.h"
 #include "storage/lightrows.h"
 #include "storage/roomdevicerows.h"
+#include "storage/sensorrows.h"
 #include "tiles/lighting_climate/acitem.h"
 #include "tiles/lighting_climate/floorheatitem.h"
 #include "tiles/lighting_climate/lightitem.h"
 #include "tiles/metering_security/energymeteritem.h"
+#include "tiles/metering_security/healthsensoritem.h"
+#include "tiles/metering_security/voqitem.h"
+#include "tiles/metering_security/weatherstationitem.h"
 
 #include <QCoreApplication>
 
@@ -22,6 +26,25 @@ QList<PollingTile *> tilesOf(const QList<Record> &records)
     for (const Record &record : records)
         tiles << new Tile(record, false);
     return tiles;
+}
+
+// The same for tiles that never stand behind a 3D view.
+template <class Tile, class Record>
+QList<PollingTile *> onScreenTiles(const QList<Record> &records)
+{
+    QList<PollingTile *> tiles;
+    for (const Record &record : records)
+        tiles << new Tile(record);
+    return tiles;
+}
+
+// The room's weather station (its first row) on a room group's card colour.
+QList<PollingTile *> weatherStationTiles(int roomId)
+{
+    const QList<WeatherRecord> stations = roomWeatherStations(roomId);
+    if (stations.isEmpty())
+        return {};
+    return {new WeatherStationItem(stations.first(), QColor(61, 83, 102))};
 }
 
 struct CategoryRow
@@ -57,14 +80,14 @@ const CategoryRow kCategories[kDeviceCategoryCount] = {
     {PageId::Moods, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-moods.png"),
      roomHasMoods, nullptr, true},
     {PageId::WeatherStation, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-weather.png"),
-     roomHasWeatherStations, nullptr, false},
+     roomHasWeatherStations, weatherStationTiles, false},
     {PageId::HealthSensor,
      QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-health-sensor.png"),
-     roomHasHealthSensors, nullptr, false},
+     roomHasHealthSensors, [](int roomId) { return onScreenTiles<HealthSensorItem>(roomHealthSensors(roomId)); }, false},
     {PageId::WaterManager, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-water.png"),
      roomHasWaterManagers, nullptr, false},
     {PageId::VOQ, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-voq.png"),
-     roomHasVoqPoints, nullptr, true},
+     roomHasVoqPoints, [](int roomId) { return onScreenTiles<VOQItem>(roomVoqPoints(roomId)); }, true},
 };
 
 bool isCategory(int category)

@@ -40,6 +40,8 @@ bool roomHasCategory(int roomId, int category);
 bool deviceCategoryFillsRows(int category);
 // New tiles of the room's devices of the category, in the order of their rows,
 // not yet placed and without parent: a LightItem per light (light id order), an
-// ACItem per air conditioner or a FloorHeatItem per floor heating (by number),
-// or the room's one EnergyMeterItem. Any other category gives none.
+// ACItem per air conditioner or a FloorHeatItem per floor heating (by number), a
+// HealthSensorItem per health sensor or a VOQItem per VOQ point (by id), the
+// room's one EnergyMeterItem, or its one WeatherStationItem on a room group's
+// card colour. Any other category gives none.
 QList<PollingTile *> createDeviceTiles(int roomId, int category);

@@ -5,7 +5,10 @@
 #include "pages/operate/pageroomoperateac.h"
 #include "pages/operate/pageroomoperateenergymeter.h"
 #include "pages/operate/pageroomoperatefloorheat.h"
+#include "pages/operate/pageroomoperatehealthsensor.h"
 #include "pages/operate/pageroomoperatelighting.h"
+#include "pages/operate/pageroomoperatevoq.h"
+#include "pages/operate/pageroomoperateweatherstation.h"
 
 #include <QGridLayout>
 
@@ -17,6 +20,9 @@ PageRoomOperate::PageRoomOperate(const QString &id, const QString &name, QWidget
     m_subPages[DeviceCategoryAC] = new PageRoomOperateAC;
     m_subPages[DeviceCategoryFloorHeat] = new PageRoomOperateFloorHeat;
     m_subPages[DeviceCategoryEnergyMeter] = new PageRoomOperateEnergyMeter;
+    m_subPages[DeviceCategoryWeatherStation] = new PageRoomOperateWeatherStation;
+    m_subPages[DeviceCategoryHealthSensor] = new PageRoomOperateHealthSensor;
+    m_subPages[DeviceCategoryVOQ] = new PageRoomOperateVOQ;
 
     auto *grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);

@@ -177,7 +177,8 @@ private slots:
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<bool>("accepted");
-        // Last opens resolved the server to 127.0.0.2 and the domain to 127.0.0.3.
+        // Last opens resolved the server to 127.0.0.2 and the domain to 127.0.0.3;
+        // relay frames went to 127.0.0.5 (a weather station read through a cloud server).
         const QByteArray packet = hex("7F000002 5A494455564952414455 AAAA 0B 0114 0258 0032 01FE 0000");
         const QByteArray cloud = makeFakeCloudFrame(0x00B3, QByteArray(12, '\0'));
         QByteArray badCloud = cloud;
@@ -185,7 +186,13 @@ private slots:
         QTest::newRow("local: any device") << 0 << "127.0.0.9" << packet << true;
         QTest::newRow("local: own broadcast") << 0 << "127.0.0.1" << packet << true;
         QTest::newRow("local: last server's packet") << 0 << "127.0.0.2" << packet << false;
-        QTest::newRow("local: last server's cloud frame") << 0 << "127.0.0.2" << cloud << true;
+        // Relay replies come only from where relay frames went, in every mode.
+        QTest::newRow("local: last server's cloud frame") << 0 << "127.0.0.2" << cloud << false;
+        QTest::newRow("local: relay server's cloud frame") << 0 << "127.0.0.5" << cloud << true;
+        QTest::newRow("local: anyone's cloud frame") << 0 << "127.0.0.9" << cloud << false;
+        QTest::newRow("dns: relay server's cloud frame") << 2 << "127.0.0.5" << cloud << true;
+        QTest::newRow("dns: relay server's packet") << 2 << "127.0.0.5" << packet << false;
+        QTest::newRow("dns: anyone's cloud frame") << 2 << "127.0.0.9" << cloud << false;
         QTest::newRow("local: last server's broken cloud frame") << 0 << "127.0.0.2" << badCloud << false;
         QTest::newRow("local: last domain's packet") << 0 << "127.0.0.3" << packet << false;
         QTest::newRow("cloud: own address") << 1 << "127.0.0.1" << packet << true;
@@ -209,6 +216,8 @@ private slots:
         QVERIFY(link.resolveHost(QStringLiteral("127.0.0.2")));
         g_networkType = 2;
         QVERIFY(link.resolveHost(QStringLiteral("127.0.0.3")));
+        const QByteArray relay = makeFakeCloudFrame(0x00B2, QByteArray(40, '\0'));
+        link.sendRawTo(bytes(relay), relay.size(), QHostAddress(QStringLiteral("127.0.0.5")), 6000);
         g_networkType = mode;
         QCOMPARE(link.acceptDatagram(QHostAddress(sender), bytes(frame), frame.size()), accepted);
     }

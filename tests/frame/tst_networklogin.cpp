@@ -392,6 +392,11 @@ private slots:
         };
         QUdpSocket stranger;
         QVERIFY(stranger.bind(QHostAddress(g_hostIp), 0));
+        // The local mode takes cloud frames only from where relay frames went: the
+        // stranger stands for the cloud server a weather station is read through.
+        const QByteArray relay = makeFakeCloudFrame(0x00B2, QByteArray(40, '\0'));
+        g_broadcastSocket.sendRawTo(reinterpret_cast<const quint8 *>(relay.constData()), relay.size(),
+                                    QHostAddress(g_hostIp), stranger.localPort());
         const QByteArray answer = FakeLoginAnswer::replyFrame(0x00A3, 3);
         // The line of this first one also counts what earlier tests held back.
         stranger.writeDatagram(answer, QHostAddress(g_hostIp), 6000);

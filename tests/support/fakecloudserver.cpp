@@ -116,7 +116,8 @@ void FakeCloudServer::readRelay()
             m_relay->writeDatagram(makeFakeCloudFrame(BusFrame::kRelayReplyCommand, body), sender, senderPort);
         };
         if (m_relayResult != 0) {
-            answer(m_relayResult, QByteArray());
+            // No packet to carry: one byte in its place, as a relay reply has at least 19 bytes.
+            answer(m_relayResult, QByteArray(1, '\0'));
             continue;
         }
         const QByteArray inner = frame.mid(BusFrame::kRelayHeadSize, frame.size() - BusFrame::kRelayHeadSize - 2);

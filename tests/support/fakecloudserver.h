@@ -3,7 +3,7 @@
 // The cloud server of a fake installation: the link's TCP connection on port
 // 6010 (packets in, device replies out) and the relay of CC CC 00 B2 frames on
 // UDP port 6000 at the same address, answered by 00 B3 frames carrying the
-// relay result and, on success, the device's reply.
+// relay result and, on success, the device's reply (else a zero byte).
 
 #include "tests/support/fakebus.h"
 #include "tests/support/fakeloginanswer.h"

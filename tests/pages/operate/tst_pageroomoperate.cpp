@@ -108,7 +108,7 @@ private slots:
         QTest::newRow("categories whose tabs come later")
             << QStringLiteral("insert into tbl_sensor(sensor_id,room_id) values(1,1);"
                               "insert into tbl_mood(mood_id,room_id) values(1,1);"
-                              "insert into tbl_voq(voq_id,room_id) values(1,1);")
+                              "insert into tbl_water_manager(water_manager_id,room_id) values(1,1);")
             << "";
     }
 

@@ -1,0 +1,229 @@
+// The health sensor tile: the scores at their boundaries, the health index,
+// and the tile against fake sensors (its read, what it logs, the signed
+// temperature, a CO grade that is not ready yet, giving up).
+
+#include "core/healthsensorreading.h"
+#include "tests/support/fakehealthsensor.h"
+#include "tests/support/tilebench.h"
+#include "tiles/metering_security/healthsensoritem.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace TileBench;
+
+using ScoreFunction = std::function<int(int)>;
+Q_DECLARE_METATYPE(ScoreFunction)
+Q_DECLARE_METATYPE(HealthSensorReading)
+Q_DECLARE_METATYPE(FakeHealthSensor::State)
+
+namespace {
+
+// On screen: tiles take bus traffic only then.
+void showOnScreen(QWidget &tile)
+{
+    tile.resize(1500, 320);
+    tile.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tile));
+}
+
+QStringList repeated(int count, const QString &text)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << text;
+    return list;
+}
+
+const QString kC = QStringLiteral("\u00B0C");
+
+HealthSensorRecord sensor(int device = 70, const QString &name = QStringLiteral("Bedroom air"))
+{
+    HealthSensorRecord r;
+    r.health_sensor_id = 1;
+    r.room_id = kRoom;
+    r.subnet_id = 1;
+    r.device_id = device;
+    copyToField(r.health_sensor_remark, name);
+    return r;
+}
+
+HealthSensorReading reading(int temperature, int humidity, int noise, int co2, int voc, int co)
+{
+    HealthSensorReading r;
+    r.temperature = temperature;
+    r.humidity = humidity;
+    r.noise = noise;
+    r.co2Grade = co2;
+    r.vocGrade = voc;
+    r.coGrade = co;
+    return r;
+}
+
+} // namespace
+
+class TestHealthSensorItem : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeInstallation> m_bus;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(setUp());
+    }
+
+    void init()
+    {
+        m_bus = beginTest();
+        QVERIFY(m_bus);
+    }
+
+    void cleanup()
+    {
+        m_bus.reset();
+    }
+
+    void scores_data()
+    {
+        QTest::addColumn<ScoreFunction>("score");
+        QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<QList<int>>("scores");
+        QTest::newRow("temperature") << ScoreFunction(healthTemperatureScore)
+                                     << QList<int>{-10, 5, 6, 10, 11, 15, 16, 19, 20, 26, 27, 29, 30, 34, 35, 39, 40}
+                                     << QList<int>{0, 0, 25, 25, 50, 50, 75, 75, 100, 100, 75, 75, 50, 50, 25, 25, 0};
+        QTest::newRow("humidity") << ScoreFunction(healthHumidityScore)
+                                  << QList<int>{9, 10, 29, 30, 50, 51, 80, 81}
+                                  << QList<int>{0, 50, 50, 100, 100, 50, 50, 0};
+        QTest::newRow("noise") << ScoreFunction(healthNoiseScore)
+                               << QList<int>{0, 20, 21, 100, 101, 300, 301, 500, 501, 65535}
+                               << QList<int>{100, 100, 75, 75, 50, 50, 25, 25, 0, 0};
+        QTest::newRow("gas grade") << ScoreFunction(healthGradeScore) << QList<int>{0, 1, 2, 3, 4, 5, 6, 255}
+                                   << QList<int>{0, 100, 75, 50, 25, 0, 0, 0};
+    }
+
+    // Each score on both sides of each of its boundaries.
+    void scores()
+    {
+        QFETCH(ScoreFunction, score);
+        QFETCH(QList<int>, values);
+        QFETCH(QList<int>, scores);
+        QList<int> got;
+        for (int value : values)
+            got << score(value);
+        QCOMPARE(got, scores);
+    }
+
+    void index_data()
+    {
+        QTest::addColumn<HealthSensorReading>("reading");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("all best, CO normal") << reading(22, 40, 15, 1, 1, 2) << 100 << "Good";
+        QTest::newRow("375 / 5") << reading(17, 20, 50, 1, 2, 1) << 75 << "Good";
+        QTest::newRow("all worst, CO excellent") << reading(45, 90, 600, 5, 5, 1) << 0 << "Good";
+        QTest::newRow("CO low risk") << reading(22, 40, 15, 1, 1, 3) << 0 << "Bad";
+        QTest::newRow("CO high risk") << reading(22, 40, 15, 1, 1, 5) << 0 << "Bad";
+        // A sensor still warming up is not bad air.
+        QTest::newRow("CO not ready") << reading(22, 40, 15, 1, 1, 0) << 0 << "Not Ready";
+        QTest::newRow("CO grade 6") << reading(22, 40, 15, 1, 1, 6) << 0 << "Not Ready";
+    }
+
+    // The five scores' mean counts only while the CO grade is 1 or 2.
+    void index()
+    {
+        QFETCH(HealthSensorReading, reading);
+        QFETCH(int, index);
+        QFETCH(QString, status);
+        const HealthIndex result = healthIndexOf(reading);
+        QCOMPARE(result.index, index);
+        QCOMPARE(healthStatusName(result.status), status);
+    }
+
+    void replies_data()
+    {
+        QTest::addColumn<FakeHealthSensor::State>("state");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("good") << FakeHealthSensor::State{35, 22, 40, 1, 2, 1}
+                              << "health index 90,health status Good,temp 22" + kC
+                                     + ",humidity 40%,noise 35dB,co gas Excellent,co2 gas Excellent,voc gas Normal";
+        // 0xF6 below zero is -10 degrees, not 246.
+        QTest::newRow("frost") << FakeHealthSensor::State{600, -10, 90, 3, 4, 2}
+                               << "health index 15,health status Good,temp -10" + kC
+                                      + ",humidity 90%,noise 600dB,co gas Normal,co2 gas Low Risk,voc gas Med Risk";
+        // Before its CO reading is ready the sensor's state is told as such, not as bad air.
+        QTest::newRow("CO not ready") << FakeHealthSensor::State{35, 22, 40, 1, 1, 0}
+                                      << "health index 0,health status Not Ready,temp 22" + kC
+                                             + ",humidity 40%,noise 35dB,co gas Not Ready,co2 gas Excellent,"
+                                               "voc gas Excellent";
+        QTest::newRow("CO high risk") << FakeHealthSensor::State{35, 22, 40, 9, 1, 5}
+                                      << "health index 0,health status Bad,temp 22" + kC
+                                             + ",humidity 40%,noise 35dB,co gas High Risk,co2 gas Not Ready,"
+                                               "voc gas Excellent";
+    }
+
+    // One read, no firmware read before it; the reply is graded and logged once.
+    void replies()
+    {
+        QFETCH(FakeHealthSensor::State, state);
+        QFETCH(QString, sentence);
+        m_bus->addDevice<FakeHealthSensor>(1, 70)->setState(state);
+        HealthSensorItem tile(sensor());
+        showOnScreen(tile);
+        tile.startRefreshDelayed(0);
+        QTRY_VERIFY(tile.dataReceived());
+        QTest::qWait(4 * kPeriodMs);
+        QCOMPARE(commands(*m_bus), QStringList{"readHealthSensor 1/70"});
+        QCOMPARE(tile.reading().temperature, state.temperature);
+        QCOMPARE(logRows(), QStringList{"0|health_sensor_Bedroom air|" + sentence});
+        // Read again unchanged: no second sentence.
+        tile.startRefreshDelayed(0);
+        QTRY_VERIFY(tile.dataReceived());
+        QCOMPARE(logRows().size(), 1);
+        emit g_broadcastSocket.signalsStopRefresh(false);
+        QVERIFY(!tile.dataReceived());
+        QCOMPARE(tile.healthIndex().index, 0);
+    }
+
+    void ignored_data()
+    {
+        QTest::addColumn<QByteArray>("packet");
+        const QByteArray content = bytes({0x14, 0x00, 0xF8}) + QByteArray(31, '\1');
+        QTest::newRow("another sensor") << devicePacket(1, 71, 0x2025, content);
+        QTest::newRow("another opcode") << devicePacket(1, 70, 0x2021, content);
+        QTest::newRow("another query") << devicePacket(1, 70, 0x2025, bytes({0x60, 0x00, 0xF8}) + content.mid(3));
+        QTest::newRow("no success byte") << devicePacket(1, 70, 0x2025, bytes({0x14, 0x00, 0xF5}) + content.mid(3));
+    }
+
+    // What is not this sensor's health reply leaves the tile waiting.
+    void ignored()
+    {
+        QFETCH(QByteArray, packet);
+        PollingTile::setTimerPeriod(1000);
+        HealthSensorItem tile(sensor());
+        showOnScreen(tile);
+        tile.startRefreshDelayed(0);
+        deliver(packet);
+        QVERIFY(!tile.dataReceived());
+        QVERIFY(logRows().isEmpty());
+    }
+
+    // Ten unanswered reads, then the sensor's name with "lost connection", once.
+    void giveUp()
+    {
+        HealthSensorItem tile(sensor(72, QStringLiteral("Nursery")));
+        showOnScreen(tile);
+        tile.startRefreshDelayed(0);
+        QTRY_COMPARE(information(), QStringList{"Nursery lost connection"});
+        QTest::qWait(4 * kPeriodMs);
+        QCOMPARE(commands(*m_bus), repeated(10, QStringLiteral("readHealthSensor 1/72")));
+        QVERIFY(tile.isRefreshFinished());
+    }
+};
+
+QTEST_MAIN(TestHealthSensorItem)
+#include "tst_healthsensoritem.moc"
