@@ -41,5 +41,6 @@ bool deviceCategoryFillsRows(int category);
 // New tiles of the room's devices of the category, in the order of their rows,
 // not yet placed and without parent: a LightItem per light (light id order), an
 // ACItem per air conditioner or a FloorHeatItem per floor heating (by number),
-// or the room's one EnergyMeterItem. Any other category gives none.
+// or the room's one EnergyMeterItem, or its one SecurityItem on a room group's card
+// colour. Any other category gives none.
 QList<PollingTile *> createDeviceTiles(int roomId, int category);

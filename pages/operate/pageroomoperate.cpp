@@ -6,6 +6,7 @@
 #include "pages/operate/pageroomoperateenergymeter.h"
 #include "pages/operate/pageroomoperatefloorheat.h"
 #include "pages/operate/pageroomoperatelighting.h"
+#include "pages/operate/pageroomoperatesecurity.h"
 
 #include <QGridLayout>
 
@@ -16,6 +17,7 @@ PageRoomOperate::PageRoomOperate(const QString &id, const QString &name, QWidget
     m_subPages[DeviceCategoryLighting] = new PageRoomOperateLighting;
     m_subPages[DeviceCategoryAC] = new PageRoomOperateAC;
     m_subPages[DeviceCategoryFloorHeat] = new PageRoomOperateFloorHeat;
+    m_subPages[DeviceCategorySecurity] = new PageRoomOperateSecurity;
     m_subPages[DeviceCategoryEnergyMeter] = new PageRoomOperateEnergyMeter;
 
     auto *grid = new QGridLayout;
