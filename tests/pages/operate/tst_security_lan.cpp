@@ -109,11 +109,12 @@ private slots:
 
         QCOMPARE(waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
         // Opening the database hashed the passwords stored in the clear.
-        const QString stored = sqliteRead(database, QStringLiteral("select unlock_pwd||' '||security_pwd from "
-                                                                   "tbl_security"));
-        QVERIFY2(stored.startsWith(QLatin1String("pbkdf2-sha256$")) && !stored.contains(QLatin1String("1357"))
-                     && !stored.contains(QLatin1String("2468")),
-                 qPrintable(stored));
+        const auto stored = [&database] {
+            return sqliteRead(database, QStringLiteral("select unlock_pwd||' '||security_pwd from tbl_security"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stored().startsWith(QLatin1String("pbkdf2-sha256$")), 10000);
+        QVERIFY2(!stored().contains(QLatin1String("1357")) && !stored().contains(QLatin1String("2468")),
+                 qPrintable(stored()));
 
         QCOMPARE(m_app.command("click PageHome/HomeManagerRoomsIconItem"), QByteArray("ok"));
         QCOMPARE(waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
