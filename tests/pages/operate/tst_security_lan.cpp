@@ -54,12 +54,14 @@ private:
     }
 
     // Picks a mode picture and answers the unlock dialog with a password.
-    void chooseMode(int picture, const QByteArray &password)
+    void chooseMode(int picture, const QByteArray &password, const QString &shot = QString())
     {
         QCOMPARE(m_app.command("click PageRoomOperate/SecurityItem/SecurityModeItem:" + QByteArray::number(picture)),
                  QByteArray("ok"));
         QCOMPARE(waitFor("find SecurityUnlockDlg/QtMaterialLineEdit").left(2), QByteArray("ok"));
         QCOMPARE(m_app.command("type SecurityUnlockDlg/QtMaterialLineEdit " + password), QByteArray("ok"));
+        if (!shot.isEmpty())
+            QCOMPARE(m_app.command("grab " + screenshotPath(shot)), QByteArray("ok"));
         // Cancel, then Confirm.
         QCOMPARE(m_app.command("click SecurityUnlockDlg/QtMaterialFlatButton:1"), QByteArray("ok"));
     }
@@ -124,7 +126,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(logOf(database), QStringLiteral("mode is disarm"), 10000);
 
         // Away with the unlock password.
-        chooseMode(1, "1357");
+        chooseMode(1, "1357", QStringLiteral("security_unlock"));
         QTRY_COMPARE_WITH_TIMEOUT(panel->area(1).mode, 2, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(logOf(database), QStringLiteral("mode is disarm|mode is away"), 10000);
         QVERIFY(!panel->area(1).silentPanic);

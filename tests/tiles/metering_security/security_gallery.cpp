@@ -113,8 +113,13 @@ int main(int argc, char *argv[])
         deliver(65, 0xDC22, QByteArray::fromHex("010000"));
     });
     QTimer::singleShot(800, [&]() {
-        saveScreenshot(output, QStringLiteral("security"));
-        page.close();
+        saveScreenshot(output, QStringLiteral("security_gallery"));
+        // Without the second zone, so the log lines show whole.
+        unknownZone->hide();
+        QTimer::singleShot(300, [&]() {
+            saveScreenshot(output, QStringLiteral("security_gallery_lines"));
+            page.close();
+        });
     });
     return app.exec();
 }
