@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -96,13 +97,27 @@ void TestDriver::readCommands()
     while ((end = m_pending.indexOf('\n')) >= 0) {
         const QByteArray line = m_pending.left(end).trimmed();
         m_pending.remove(0, end + 1);
-        const QByteArray answer = run(line) + '\n';
+        std::function<void()> action;
+        const QByteArray answer = prepare(line, action) + '\n';
         std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout);
         std::fflush(stdout);
+        // A click is answered before it is delivered: one that opens a modal dialog returns
+        // only once the dialog is closed, and the test drives the dialog meanwhile.
+        if (action)
+            action();
     }
 }
 
 QByteArray TestDriver::run(const QByteArray &line)
+{
+    std::function<void()> action;
+    const QByteArray answer = prepare(line, action);
+    if (action)
+        action();
+    return answer;
+}
+
+QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &action)
 {
     const int space = line.indexOf(' ');
     const QByteArray command = space < 0 ? line : line.left(space);
@@ -123,7 +138,10 @@ QByteArray TestDriver::run(const QByteArray &line)
             // A click where nobody can see the widget would reach it only through the driver.
             if (rectInView(widget).isEmpty())
                 return "error the widget is out of view";
-            click(widget);
+            action = [target = QPointer<QWidget>(widget)] {
+                if (target)
+                    click(target);
+            };
             return "ok";
         }
         if (command == "scroll")

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <functional>
+
 class QSocketNotifier;
 class QWidget;
 
@@ -16,7 +18,9 @@ class QWidget;
 //   click <path>                   a left click at the middle of the part of the
 //                                  widget in view, delivered to the widget under it
 //                                  as the mouse would; an error when none of it is in
-//                                  view (scrolled away, or outside its window)
+//                                  view (scrolled away, or outside its window); answered
+//                                  before it is delivered, so a click that opens a modal
+//                                  dialog leaves the driver free to work the dialog
 //   scroll <path>                  turns the mouse wheel over the scroll areas that
 //                                  hide the widget's middle until it is in view
 //   type <path> <text>             gives the widget the focus and presses a key for each
@@ -40,6 +44,8 @@ private:
     TestDriver();
 
     void readCommands();
+    // The answer to one command; a click is left in `action`, to be done once answered.
+    static QByteArray prepare(const QByteArray &line, std::function<void()> &action);
     static QWidget *find(const QByteArray &path);
     static void click(QWidget *widget);
     static void type(QWidget *widget, const QString &text);

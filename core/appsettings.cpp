@@ -1,5 +1,8 @@
 #include "core/appsettings.h"
 
+#include "core/defaultsecuritypasswordhashes.h"
+#include "core/lockpassword.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 
@@ -44,4 +47,33 @@ void registryValue(const QString &key, QString &out)
 void setRegistryValue(const QString &key, const QString &value)
 {
     writeSetting(QSettings::NativeFormat, QString(), key, value);
+}
+
+namespace {
+
+QString securityPasswordHash(const QString &key, const QString &installationDefault)
+{
+    const QString group = QStringLiteral("security");
+    QString stored;
+    iniValue(group, key, stored);
+    if (isLockPasswordHash(stored))
+        return stored;
+    const QString hash = stored.isEmpty() || hasLockPasswordScheme(stored) ? installationDefault
+                                                                           : hashLockPassword(stored);
+    setIniValue(group, key, hash);
+    return hash;
+}
+
+} // namespace
+
+QString defaultSecurityUnlockPasswordHash()
+{
+    return securityPasswordHash(QStringLiteral("default_unlock_pwd"),
+                                QStringLiteral(VOQ_DEFAULT_SECURITY_UNLOCK_HASH));
+}
+
+QString defaultSecurityPasswordHash()
+{
+    return securityPasswordHash(QStringLiteral("default_security_pwd"),
+                                QStringLiteral(VOQ_DEFAULT_SECURITY_SECURITY_HASH));
 }

@@ -67,6 +67,10 @@ constexpr quint16 ReadSecurityMode = 0x011E;
 constexpr quint16 SecurityModeReply = 0x011F;
 constexpr quint16 ReadSensorStatus = 0x012C;
 constexpr quint16 SensorStatusReply = 0x012D;
+// Further forms of a sensor status: a module's channel status, and a Zigbee
+// gateway's pairs of channel and value.
+constexpr quint16 SensorChannelStatus = 0xDC22;
+constexpr quint16 ZigbeeSensorStatus = 0x0040;
 constexpr quint16 ReadAnalogInput = 0xEF00;
 constexpr quint16 AnalogInputReply = 0xEF01;
 constexpr quint16 ReadMeterReading = 0xDA00;

@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "core/buscommand.h"
+#include "core/busreply.h"
 #include "core/opcodes.h"
 #include "core/busframe.h"
 #include "core/climatecommands.h"
@@ -89,4 +90,85 @@ void setWaterPump(int subnet, int device, int channel, int level)
 void readMeterReading(int subnet, int device)
 {
     sendBusCommand(subnet, device, Opcode::ReadMeterReading, {});
+}
+
+std::optional<SecurityModeAnswer> decodeSecurityModeReply(const BusReply &reply, int subnet, int device, int area)
+{
+    if (!reply.isFrom(subnet, device) || reply.contentLength < 2 || reply.contentByte(0) != quint8(area))
+        return std::nullopt;
+    SecurityModeAnswer answer;
+    switch (reply.opcode) {
+    case Opcode::SecurityModeReply:
+        answer.kind = SecurityModeAnswer::Read;
+        break;
+    case Opcode::ArmSecurityReply:
+        answer.kind = SecurityModeAnswer::Set;
+        break;
+    case Opcode::SetSecurityPanicReply:
+        answer.kind = SecurityModeAnswer::Panic;
+        break;
+    default:
+        return std::nullopt;
+    }
+    answer.mode = reply.contentByte(1);
+    return answer;
+}
+
+bool sensorTypeAnswers(int sensorType)
+{
+    return sensorType >= 1 && sensorType <= 3;
+}
+
+namespace {
+
+// Content byte k when the reply holds it.
+std::optional<int> contentAt(const BusReply &reply, int k)
+{
+    if (k < 0 || k >= reply.contentLength)
+        return std::nullopt;
+    return reply.contentByte(k);
+}
+
+} // namespace
+
+std::optional<int> decodeSensorValue(const BusReply &reply, int sensorType, int channel)
+{
+    if (sensorType == 1 || sensorType == 2) {
+        if (reply.opcode == Opcode::SensorStatusReply) {
+            if (reply.contentLength < 2 || reply.contentByte(0) != 0xF8)
+                return std::nullopt;
+            const int count = reply.contentByte(1);
+            if (channel > count)
+                return std::nullopt;
+            return contentAt(reply, 1 + count + channel);
+        }
+        if (reply.opcode == Opcode::SensorChannelStatus) {
+            if (reply.contentLength < 1)
+                return std::nullopt;
+            const int count = reply.contentByte(0);
+            if (channel > count)
+                return std::nullopt;
+            return contentAt(reply, count + channel);
+        }
+        return std::nullopt;
+    }
+    if (sensorType == 3 && reply.opcode == Opcode::ZigbeeSensorStatus) {
+        const int pairs = reply.contentLength >= 3 ? reply.contentByte(2) : 0;
+        for (int k = 0; k < pairs; ++k) {
+            const std::optional<int> pairChannel = contentAt(reply, 3 + 2 * k);
+            const std::optional<int> value = contentAt(reply, 4 + 2 * k);
+            if (!pairChannel || !value)
+                return std::nullopt;
+            if (*pairChannel == channel)
+                return value;
+        }
+    }
+    return std::nullopt;
+}
+
+int sensorStateOf(int sensorType, int value, int condition)
+{
+    if (sensorType == 3)
+        return value == 0 ? 1 : 2;
+    return (value != 0) == (condition != 0) ? 1 : 2;
 }

@@ -6,6 +6,10 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
+struct BusReply;
+
 // Security mode: 0 silent panic, 1 vacation, 2 away, 3 night, 4 panic, 6 disarm.
 void readSecurityMode(int subnet, int device, int area);
 void setSecurityMode(int subnet, int device, int area, int mode);
@@ -28,3 +32,27 @@ void readWaterPumpStatus(int subnet, int device, int channel);
 void setWaterPump(int subnet, int device, int channel, int level);
 // The device's clock (energy meters and water meters).
 void readMeterReading(int subnet, int device);
+
+// What a security panel answers about one area: its mode, after a read, a
+// set, or a panic or silent panic. Only a reply of that panel for that area,
+// with the mode byte, counts (the caller has checked the packet is for us).
+struct SecurityModeAnswer
+{
+    enum Kind { Read, Set, Panic };
+    Kind kind = Read;
+    int mode = 0;
+};
+std::optional<SecurityModeAnswer> decodeSecurityModeReply(const BusReply &reply, int subnet, int device, int area);
+
+// Whether sensors of the type have a status reply to wait for (1, 2 and 3).
+bool sensorTypeAnswers(int sensorType);
+// The channel's byte of a sensor status reply, in one of the reply forms of
+// the sensor's type: types 1 and 2 take 0x012D [F8, N, N bytes, N channel
+// bytes] and 0xDC22 [N, N bytes, N channel bytes], type 3 takes 0x0040
+// [2 bytes, P, P pairs of channel and value]. Nothing for another form, a
+// channel the reply does not hold, or bytes beyond the reply's content.
+// (The caller checks the source.)
+std::optional<int> decodeSensorValue(const BusReply &reply, int sensorType, int channel);
+// 1 secure or 2 not secure. Types 1 and 2: secure when the byte's being
+// non-zero agrees with the condition's; type 3: secure when the byte is 0.
+int sensorStateOf(int sensorType, int value, int condition);

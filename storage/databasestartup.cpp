@@ -11,6 +11,7 @@
 #include "storage/schema.h"
 #include "storage/schemacolumns.h"
 #include "storage/schemaupgrade.h"
+#include "storage/securityrows.h"
 #include "storage/seededcodes.h"
 #include "storage/sqlvalues.h"
 
@@ -212,6 +213,8 @@ void completeProjectDatabase()
             g_cppSQLite3DB.rollbackTransaction();
     }
     upgradeDatabase();
+    // Room security passwords of older versions were stored in the clear.
+    hashClearSecurityPasswords();
 }
 
 bool isProjectDatabase(const QString &path)

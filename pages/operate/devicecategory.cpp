@@ -1,6 +1,8 @@
 #include "pages/operate/devicecategory.h"
 
+#include "frame/dialoglook.h"
 #include "frame/pageids.h"
+#include "pages/operate/pageroomoperatesecurity.h"
 #include "storage/climaterows.h"
 #include "storage/energymeterrows.h"
 #include "storage/lightrows.h"
@@ -11,6 +13,7 @@
 #include "tiles/lighting_climate/lightitem.h"
 #include "tiles/metering_security/energymeteritem.h"
 #include "tiles/metering_security/healthsensoritem.h"
+#include "tiles/metering_security/securityitem.h"
 #include "tiles/metering_security/voqitem.h"
 #include "tiles/metering_security/weatherstationitem.h"
 
@@ -68,7 +71,12 @@ const CategoryRow kCategories[kDeviceCategoryCount] = {
      roomHasFloorHeatings, [](int roomId) { return tilesOf<FloorHeatItem>(roomClimateDevices(roomId, true)); }, true},
     // A room without a security module still has the category through its sensors.
     {PageId::Security, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-security.png"),
-     [](int roomId) { return roomHasSecurityModule(roomId) || roomHasSecuritySensors(roomId); }, nullptr, false},
+     [](int roomId) { return roomHasSecurityModule(roomId) || roomHasSecuritySensors(roomId); },
+     [](int roomId) {
+         SecurityItem *tile = PageRoomOperateSecurity::createTile(roomId, cardColor());
+         return tile ? QList<PollingTile *>{tile} : QList<PollingTile *>{};
+     },
+     false},
     {PageId::EnergyMeter, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-energy.png"),
      roomHasEnergyMeters,
      [](int roomId) {

@@ -42,6 +42,6 @@ bool deviceCategoryFillsRows(int category);
 // not yet placed and without parent: a LightItem per light (light id order), an
 // ACItem per air conditioner or a FloorHeatItem per floor heating (by number), a
 // HealthSensorItem per health sensor or a VOQItem per VOQ point (by id), the
-// room's one EnergyMeterItem, or its one WeatherStationItem on a room group's
-// card colour. Any other category gives none.
+// room's one EnergyMeterItem, or its one SecurityItem or WeatherStationItem on a
+// room group's card colour. Any other category gives none.
 QList<PollingTile *> createDeviceTiles(int roomId, int category);

@@ -7,6 +7,7 @@
 #include "pages/operate/pageroomoperatefloorheat.h"
 #include "pages/operate/pageroomoperatehealthsensor.h"
 #include "pages/operate/pageroomoperatelighting.h"
+#include "pages/operate/pageroomoperatesecurity.h"
 #include "pages/operate/pageroomoperatevoq.h"
 #include "pages/operate/pageroomoperateweatherstation.h"
 
@@ -19,6 +20,7 @@ PageRoomOperate::PageRoomOperate(const QString &id, const QString &name, QWidget
     m_subPages[DeviceCategoryLighting] = new PageRoomOperateLighting;
     m_subPages[DeviceCategoryAC] = new PageRoomOperateAC;
     m_subPages[DeviceCategoryFloorHeat] = new PageRoomOperateFloorHeat;
+    m_subPages[DeviceCategorySecurity] = new PageRoomOperateSecurity;
     m_subPages[DeviceCategoryEnergyMeter] = new PageRoomOperateEnergyMeter;
     m_subPages[DeviceCategoryWeatherStation] = new PageRoomOperateWeatherStation;
     m_subPages[DeviceCategoryHealthSensor] = new PageRoomOperateHealthSensor;

@@ -11,7 +11,7 @@
 #include "material/qtmaterialtheme.h"
 #include "storage/eventlog.h"
 #include "storage/lightrows.h"
-#include "tiles/lighting_climate/colorlabel.h"
+#include "tiles/common/colorlabel.h"
 #include "tiles/lighting_climate/colorselectdlg.h"
 #include "tiles/lighting_climate/lightcolor.h"
 #include "tiles/lighting_climate/lightsliderctrl.h"

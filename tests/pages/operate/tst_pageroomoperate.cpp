@@ -105,9 +105,11 @@ private slots:
         QTest::newRow("a channel row without its light") << light.arg(2) << "";
         QTest::newRow("another room's devices") << light.arg(0).replace(QLatin1String(",1);"), QLatin1String(",2);"))
                                                 << "";
+        // Sensors without a security module still give the Security tab.
+        QTest::newRow("sensors only") << QStringLiteral("insert into tbl_sensor(sensor_id,room_id) values(1,1);")
+                                      << "Security";
         QTest::newRow("categories whose tabs come later")
-            << QStringLiteral("insert into tbl_sensor(sensor_id,room_id) values(1,1);"
-                              "insert into tbl_mood(mood_id,room_id) values(1,1);"
+            << QStringLiteral("insert into tbl_mood(mood_id,room_id) values(1,1);"
                               "insert into tbl_water_manager(water_manager_id,room_id) values(1,1);")
             << "";
     }

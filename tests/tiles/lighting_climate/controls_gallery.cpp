@@ -6,7 +6,7 @@
 #include "frame/iconstyledlg.h"
 #include "frame/mydialog.h"
 #include "tests/support/screenshot.h"
-#include "tiles/lighting_climate/colorlabel.h"
+#include "tiles/common/colorlabel.h"
 #include "tiles/lighting_climate/colorselectdlg.h"
 #include "tiles/lighting_climate/lightsliderctrl.h"
 #include "tiles/lighting_climate/modespeed.h"

@@ -1,6 +1,6 @@
 #include "material/qtmaterialslider.h"
 #include "tests/material/materialtest.h"
-#include "tiles/lighting_climate/colorlabel.h"
+#include "tiles/common/colorlabel.h"
 #include "tiles/lighting_climate/lightcolor.h"
 #include "tiles/lighting_climate/lightsliderctrl.h"
 

@@ -8,7 +8,7 @@
 #include "tests/support/modaldialog.h"
 #include "tests/support/fakelightdevice.h"
 #include "tests/support/tilebench.h"
-#include "tiles/lighting_climate/colorlabel.h"
+#include "tiles/common/colorlabel.h"
 #include "tiles/lighting_climate/colorselectdlg.h"
 #include "tiles/lighting_climate/lightitem.h"
 #include "tiles/lighting_climate/lightsliderctrl.h"

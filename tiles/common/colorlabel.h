@@ -4,7 +4,8 @@
 #include <QString>
 #include <QWidget>
 
-// The round colour swatch of the light tiles, with an optional caption.
+// The round colour swatch of the light tiles and the hold badge of the
+// security tile, with an optional caption.
 class ColorLabel : public QWidget
 {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "tiles/lighting_climate/colorlabel.h"
+#include "tiles/common/colorlabel.h"
 
 #include "material/qtmaterialstyle.h"
 
