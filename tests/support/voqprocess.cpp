@@ -98,6 +98,24 @@ QByteArray VoqProcess::command(const QByteArray &line, int timeoutMs)
     return *answer;
 }
 
+QByteArray VoqProcess::waitFor(const QByteArray &line)
+{
+    QByteArray answer;
+    for (int i = 0; i < 100; ++i) {
+        answer = command(line);
+        if (answer.startsWith("ok"))
+            break;
+        QTest::qWait(100);
+    }
+    return answer;
+}
+
+QByteArray VoqProcess::screenshotPath(const QString &name) const
+{
+    const QString folder = qEnvironmentVariable("VOQ_SCREENSHOT_DIR", rootPath());
+    return QDir(folder).filePath(name + QStringLiteral(".png")).toUtf8();
+}
+
 std::optional<QByteArray> VoqProcess::readAnswer(int timeoutMs)
 {
     QElapsedTimer clock;

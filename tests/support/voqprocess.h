@@ -46,6 +46,13 @@ public:
     // With the test driver: sends one command and returns its answer line
     // (empty when none came in time).
     QByteArray command(const QByteArray &line, int timeoutMs = 10000);
+    // Asks again, a tenth of a second apart, until the answer starts with "ok" or ten
+    // seconds of asking have passed (pages and dialogs appear after their entry); the
+    // last answer.
+    QByteArray waitFor(const QByteArray &line);
+    // Where a screenshot goes: VOQ_SCREENSHOT_DIR when set, to be looked at; else the
+    // application's folder.
+    QByteArray screenshotPath(const QString &name) const;
 
 private:
     QTemporaryDir m_root;

@@ -25,24 +25,6 @@ private:
     VoqProcess m_app;
     XvfbDisplay m_screen;
 
-    QByteArray waitFor(const QByteArray &command)
-    {
-        QByteArray answer;
-        for (int i = 0; i < 100; ++i) {
-            answer = m_app.command(command);
-            if (answer.startsWith("ok"))
-                break;
-            QTest::qWait(100);
-        }
-        return answer;
-    }
-
-    QByteArray screenshotPath(const QString &name) const
-    {
-        const QString folder = qEnvironmentVariable("VOQ_SCREENSHOT_DIR", m_app.rootPath());
-        return QDir(folder).filePath(name + QStringLiteral(".png")).toUtf8();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -114,11 +96,11 @@ private slots:
         QVERIFY(!display.isEmpty());
         QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
 
-        QCOMPARE(waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
         QCOMPARE(m_app.command("click PageHome/HomeManagerRoomsIconItem"), QByteArray("ok"));
-        QCOMPARE(waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
         QCOMPARE(m_app.command("click PageRooms/ManagerItem"), QByteArray("ok"));
-        QCOMPARE(waitFor("find PageRoomOperate/EnergyMeterItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageRoomOperate/EnergyMeterItem").left(2), QByteArray("ok"));
 
         // The chain reaches the third phase device's reading 15.
         const auto asked = [&devices] {
@@ -136,7 +118,7 @@ private slots:
                  QStringLiteral("|USD"));
 
         QTest::qWait(1500);
-        QCOMPARE(m_app.command("grab " + screenshotPath(QStringLiteral("energy_meter_room"))), QByteArray("ok"));
+        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("energy_meter_room"))), QByteArray("ok"));
         m_app.stop();
     }
 };

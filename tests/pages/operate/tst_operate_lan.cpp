@@ -26,26 +26,6 @@ private:
     VoqProcess m_app;
     XvfbDisplay m_screen;
 
-    // Asks until the answer starts with "ok" (pages appear after their entry).
-    QByteArray waitFor(const QByteArray &command)
-    {
-        QByteArray answer;
-        for (int i = 0; i < 100; ++i) {
-            answer = m_app.command(command);
-            if (answer.startsWith("ok"))
-                break;
-            QTest::qWait(100);
-        }
-        return answer;
-    }
-
-    // Where a screenshot goes: VOQ_SCREENSHOT_DIR when set, to be looked at; else the test's folder.
-    QByteArray screenshotPath(const QString &name) const
-    {
-        const QString folder = qEnvironmentVariable("VOQ_SCREENSHOT_DIR", m_app.rootPath());
-        return QDir(folder).filePath(name + QStringLiteral(".png")).toUtf8();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -103,11 +83,11 @@ private slots:
         QVERIFY(!display.isEmpty());
         QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
 
-        QCOMPARE(waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
         QCOMPARE(m_app.command("click PageHome/HomeManagerRoomsIconItem"), QByteArray("ok"));
-        QCOMPARE(waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
         QCOMPARE(m_app.command("click PageRooms/ManagerItem"), QByteArray("ok"));
-        QCOMPARE(waitFor("find PageRoomOperate/LightItem:3").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageRoomOperate/LightItem:3").left(2), QByteArray("ok"));
 
         // The refresh of the Lighting tab has asked the lights for their levels (a tunable white light
         // only for its firmware).
@@ -135,19 +115,19 @@ private slots:
         QCOMPARE(desk->level(2), 0);
 
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + screenshotPath(QStringLiteral("operate_room"))), QByteArray("ok"));
+        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("operate_room"))), QByteArray("ok"));
 
         // Home's Lighting tile: a group per room with lights, each polled, the others' levels stored.
         QCOMPARE(m_app.command("go Home|Home||"), QByteArray("ok"));
-        QCOMPARE(waitFor("click PageHome/SettingItem").left(2), QByteArray("ok"));
-        QCOMPARE(waitFor("find PageDeviceOperateLighting/RoomItem:2/LightItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("click PageHome/SettingItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageDeviceOperateLighting/RoomItem:2/LightItem").left(2), QByteArray("ok"));
         QCOMPARE(m_app.command("find PageDeviceOperateLighting/RoomItem:3").left(2), QByteArray("mi"));
         QTRY_COMPARE_WITH_TIMEOUT(sqliteRead(database, QStringLiteral(
                                       "select group_concat(brightness) from (select brightness from tbl_light "
                                       "order by room_id, light_id)")),
                                   QStringLiteral("100,0,0,0,0,100,40"), 10000);
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + screenshotPath(QStringLiteral("lighting_page"))), QByteArray("ok"));
+        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("lighting_page"))), QByteArray("ok"));
         m_app.stop();
     }
 };

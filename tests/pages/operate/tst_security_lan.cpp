@@ -28,25 +28,6 @@ private:
     VoqProcess m_app;
     XvfbDisplay m_screen;
 
-    // Asks until the answer starts with "ok" (pages and dialogs appear after their entry).
-    QByteArray waitFor(const QByteArray &command)
-    {
-        QByteArray answer;
-        for (int i = 0; i < 100; ++i) {
-            answer = m_app.command(command);
-            if (answer.startsWith("ok"))
-                break;
-            QTest::qWait(100);
-        }
-        return answer;
-    }
-
-    QByteArray screenshotPath(const QString &name) const
-    {
-        const QString folder = qEnvironmentVariable("VOQ_SCREENSHOT_DIR", m_app.rootPath());
-        return QDir(folder).filePath(name + QStringLiteral(".png")).toUtf8();
-    }
-
     QString logOf(const QString &database) const
     {
         return sqliteRead(database, QStringLiteral("select group_concat(log_event,'|') from (select log_event from "
@@ -58,10 +39,10 @@ private:
     {
         QCOMPARE(m_app.command("click PageRoomOperate/SecurityItem/SecurityModeItem:" + QByteArray::number(picture)),
                  QByteArray("ok"));
-        QCOMPARE(waitFor("find SecurityUnlockDlg/QtMaterialLineEdit").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find SecurityUnlockDlg/QtMaterialLineEdit").left(2), QByteArray("ok"));
         QCOMPARE(m_app.command("type SecurityUnlockDlg/QtMaterialLineEdit " + password), QByteArray("ok"));
         if (!shot.isEmpty())
-            QCOMPARE(m_app.command("grab " + screenshotPath(shot)), QByteArray("ok"));
+            QCOMPARE(m_app.command("grab " + m_app.screenshotPath(shot)), QByteArray("ok"));
         // Cancel, then Confirm.
         QCOMPARE(m_app.command("click SecurityUnlockDlg/QtMaterialFlatButton:1"), QByteArray("ok"));
     }
@@ -109,7 +90,7 @@ private slots:
         QVERIFY(!display.isEmpty());
         QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
 
-        QCOMPARE(waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
         // Opening the database hashed the passwords stored in the clear.
         const auto stored = [&database] {
             return sqliteRead(database, QStringLiteral("select unlock_pwd||' '||security_pwd from tbl_security"));
@@ -119,9 +100,9 @@ private slots:
                  qPrintable(stored()));
 
         QCOMPARE(m_app.command("click PageHome/HomeManagerRoomsIconItem"), QByteArray("ok"));
-        QCOMPARE(waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
         QCOMPARE(m_app.command("click PageRooms/ManagerItem"), QByteArray("ok"));
-        QCOMPARE(waitFor("find PageRoomOperate/SecurityItem/SecurityModeItem:3").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageRoomOperate/SecurityItem/SecurityModeItem:3").left(2), QByteArray("ok"));
         // The tab's refresh read the panel's mode: Disarm.
         QTRY_COMPARE_WITH_TIMEOUT(logOf(database), QStringLiteral("mode is disarm"), 10000);
 
@@ -131,7 +112,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(logOf(database), QStringLiteral("mode is disarm|mode is away"), 10000);
         QVERIFY(!panel->area(1).silentPanic);
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + screenshotPath(QStringLiteral("security_away"))), QByteArray("ok"));
+        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("security_away"))), QByteArray("ok"));
 
         // Vacation with the security password: armed as asked, then the silent panic.
         chooseMode(0, "2468");
@@ -156,7 +137,7 @@ private slots:
                                  10000);
         QTest::qWait(1500);
         QCOMPARE(logOf(database), QStringLiteral("mode is disarm|mode is away|mode is vacation"));
-        QCOMPARE(m_app.command("grab " + screenshotPath(QStringLiteral("security_tab"))), QByteArray("ok"));
+        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("security_tab"))), QByteArray("ok"));
         m_app.stop();
     }
 };

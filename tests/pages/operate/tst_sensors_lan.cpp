@@ -27,26 +27,6 @@ private:
     VoqProcess m_app;
     XvfbDisplay m_screen;
 
-    // Asks until the answer starts with "ok" (pages appear after their entry).
-    QByteArray waitFor(const QByteArray &command)
-    {
-        QByteArray answer;
-        for (int i = 0; i < 100; ++i) {
-            answer = m_app.command(command);
-            if (answer.startsWith("ok"))
-                break;
-            QTest::qWait(100);
-        }
-        return answer;
-    }
-
-    // Where a screenshot goes: VOQ_SCREENSHOT_DIR when set, to be looked at; else the test's folder.
-    QByteArray screenshotPath(const QString &name) const
-    {
-        const QString folder = qEnvironmentVariable("VOQ_SCREENSHOT_DIR", m_app.rootPath());
-        return QDir(folder).filePath(name + QStringLiteral(".png")).toUtf8();
-    }
-
     QString lastSentence(const QString &device) const
     {
         return sqliteRead(m_app.databasePath(),
@@ -118,11 +98,11 @@ private slots:
         const QString display = m_screen.start(&m_lan, VirtualLan::App);
         QVERIFY(!display.isEmpty());
         QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
-        QCOMPARE(waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
         QCOMPARE(m_app.command("go Operate Room|Villa-Ground-Garden|1|1"), QByteArray("ok"));
 
         // The first tab: the weather station, unit read then data, relayed by the server.
-        QCOMPARE(waitFor("find PageRoomOperate/WeatherStationItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageRoomOperate/WeatherStationItem").left(2), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(lastSentence(QStringLiteral("weather station(3-4)")),
                                   QStringLiteral("Villa-Ground-Garden|temp 18.5\u00B0C,wind direction east,uv index 4,"
                                                  "wind speed 9.5km/h,humidity 62%,rain level 12mm"),
@@ -132,10 +112,10 @@ private slots:
             relayed << decodeFakeCommand(frame).toString();
         QCOMPARE(relayed.mid(0, 2), (QStringList{"relayed readWeatherWindUnit 3/4", "relayed readWeatherData 3/4"}));
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + screenshotPath(QStringLiteral("weather_station_tab"))), QByteArray("ok"));
+        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("weather_station_tab"))), QByteArray("ok"));
 
         QCOMPARE(m_app.command("click PageRoomOperate/QtMaterialTabs/QtMaterialTab:1"), QByteArray("ok"));
-        QCOMPARE(waitFor("find PageRoomOperate/HealthSensorItem:1").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageRoomOperate/HealthSensorItem:1").left(2), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(lastSentence(QStringLiteral("health_sensor_Living air")),
                                   QStringLiteral("Villa-Ground-Garden|health index 90,health status Good,temp 22\u00B0C,"
                                                  "humidity 40%,noise 35dB,co gas Excellent,co2 gas Excellent,"
@@ -147,10 +127,10 @@ private slots:
                                                  "voc gas Normal"),
                                   10000);
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + screenshotPath(QStringLiteral("health_sensor_tab"))), QByteArray("ok"));
+        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("health_sensor_tab"))), QByteArray("ok"));
 
         QCOMPARE(m_app.command("click PageRoomOperate/QtMaterialTabs/QtMaterialTab:2"), QByteArray("ok"));
-        QCOMPARE(waitFor("find PageRoomOperate/VOQItem:2").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageRoomOperate/VOQItem:2").left(2), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(lastSentence(QStringLiteral("voq_Tank level")),
                                   QStringLiteral("Villa-Ground-Garden|status is 73.00(%)"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(lastSentence(QStringLiteral("voq_Boiler")),
@@ -159,7 +139,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(lastSentence(QStringLiteral("voq_Gate")),
                                   QStringLiteral("Villa-Ground-Garden|status is Open"), 10000);
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + screenshotPath(QStringLiteral("voq_tab"))), QByteArray("ok"));
+        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("voq_tab"))), QByteArray("ok"));
 
         // One sentence per device, however often it was read.
         QCOMPARE(sqliteRead(database, QStringLiteral("select count(*)||'/'||count(distinct log_device) from tbl_log")),
