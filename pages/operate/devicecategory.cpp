@@ -5,10 +5,12 @@
 #include "storage/energymeterrows.h"
 #include "storage/lightrows.h"
 #include "storage/roomdevicerows.h"
+#include "storage/watermanagerrows.h"
 #include "tiles/lighting_climate/acitem.h"
 #include "tiles/lighting_climate/floorheatitem.h"
 #include "tiles/lighting_climate/lightitem.h"
 #include "tiles/metering_security/energymeteritem.h"
+#include "tiles/metering_security/watermanageritem.h"
 
 #include <QCoreApplication>
 
@@ -62,7 +64,14 @@ const CategoryRow kCategories[kDeviceCategoryCount] = {
      QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-health-sensor.png"),
      roomHasHealthSensors, nullptr, false},
     {PageId::WaterManager, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-water.png"),
-     roomHasWaterManagers, nullptr, false},
+     roomHasWaterManagers,
+     [](int roomId) {
+         QList<PollingTile *> tiles;
+         for (const WaterManagerRecord &record : roomWaterManagers(roomId))
+             tiles << new WaterManagerItem(record);
+         return tiles;
+     },
+     false},
     {PageId::VOQ, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-voq.png"),
      roomHasVoqPoints, nullptr, true},
 };

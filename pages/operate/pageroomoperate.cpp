@@ -6,6 +6,7 @@
 #include "pages/operate/pageroomoperateenergymeter.h"
 #include "pages/operate/pageroomoperatefloorheat.h"
 #include "pages/operate/pageroomoperatelighting.h"
+#include "pages/operate/pageroomoperatewatermanager.h"
 
 #include <QGridLayout>
 
@@ -17,6 +18,7 @@ PageRoomOperate::PageRoomOperate(const QString &id, const QString &name, QWidget
     m_subPages[DeviceCategoryAC] = new PageRoomOperateAC;
     m_subPages[DeviceCategoryFloorHeat] = new PageRoomOperateFloorHeat;
     m_subPages[DeviceCategoryEnergyMeter] = new PageRoomOperateEnergyMeter;
+    m_subPages[DeviceCategoryWaterManager] = new PageRoomOperateWaterManager;
 
     auto *grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);
