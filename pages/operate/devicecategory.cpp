@@ -8,6 +8,7 @@
 #include "storage/lightrows.h"
 #include "storage/roomdevicerows.h"
 #include "storage/sensorrows.h"
+#include "storage/watermanagerrows.h"
 #include "tiles/lighting_climate/acitem.h"
 #include "tiles/lighting_climate/floorheatitem.h"
 #include "tiles/lighting_climate/lightitem.h"
@@ -15,6 +16,7 @@
 #include "tiles/metering_security/healthsensoritem.h"
 #include "tiles/metering_security/securityitem.h"
 #include "tiles/metering_security/voqitem.h"
+#include "tiles/metering_security/watermanageritem.h"
 #include "tiles/metering_security/weatherstationitem.h"
 
 #include <QCoreApplication>
@@ -93,7 +95,14 @@ const CategoryRow kCategories[kDeviceCategoryCount] = {
      QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-health-sensor.png"),
      roomHasHealthSensors, [](int roomId) { return onScreenTiles<HealthSensorItem>(roomHealthSensors(roomId)); }, false},
     {PageId::WaterManager, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-water.png"),
-     roomHasWaterManagers, nullptr, false},
+     roomHasWaterManagers,
+     [](int roomId) {
+         QList<PollingTile *> tiles;
+         for (const WaterManagerRecord &record : roomWaterManagers(roomId))
+             tiles << new WaterManagerItem(record);
+         return tiles;
+     },
+     false},
     {PageId::VOQ, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-voq.png"),
      roomHasVoqPoints, [](int roomId) { return onScreenTiles<VOQItem>(roomVoqPoints(roomId)); }, true},
 };

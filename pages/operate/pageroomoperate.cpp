@@ -9,6 +9,7 @@
 #include "pages/operate/pageroomoperatelighting.h"
 #include "pages/operate/pageroomoperatesecurity.h"
 #include "pages/operate/pageroomoperatevoq.h"
+#include "pages/operate/pageroomoperatewatermanager.h"
 #include "pages/operate/pageroomoperateweatherstation.h"
 
 #include <QGridLayout>
@@ -25,6 +26,7 @@ PageRoomOperate::PageRoomOperate(const QString &id, const QString &name, QWidget
     m_subPages[DeviceCategoryWeatherStation] = new PageRoomOperateWeatherStation;
     m_subPages[DeviceCategoryHealthSensor] = new PageRoomOperateHealthSensor;
     m_subPages[DeviceCategoryVOQ] = new PageRoomOperateVOQ;
+    m_subPages[DeviceCategoryWaterManager] = new PageRoomOperateWaterManager;
 
     auto *grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);

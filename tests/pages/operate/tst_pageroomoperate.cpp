@@ -109,8 +109,7 @@ private slots:
         QTest::newRow("sensors only") << QStringLiteral("insert into tbl_sensor(sensor_id,room_id) values(1,1);")
                                       << "Security";
         QTest::newRow("categories whose tabs come later")
-            << QStringLiteral("insert into tbl_mood(mood_id,room_id) values(1,1);"
-                              "insert into tbl_water_manager(water_manager_id,room_id) values(1,1);")
+            << QStringLiteral("insert into tbl_mood(mood_id,room_id) values(1,1);")
             << "";
     }
 

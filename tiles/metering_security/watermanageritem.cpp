@@ -1,0 +1,436 @@
+#include "tiles/metering_security/watermanageritem.h"
+
+#include "core/broadcastsocket.h"
+#include "core/busreply.h"
+#include "core/fixedtext.h"
+#include "core/meterhistory.h"
+#include "core/opcodes.h"
+#include "core/securitycommands.h"
+#include "material/qtmateriallabel.h"
+#include "material/qtmaterialstyle.h"
+#include "storage/eventlog.h"
+#include "tiles/metering_security/watertanktempitem.h"
+
+#include <QDate>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+
+using namespace QtCharts;
+
+namespace {
+
+constexpr quint8 kSuccess = 0xF8;
+constexpr quint8 kHistoryQuery = 0x60;
+const QColor kBackground(0x3D, 0x53, 0x66);
+
+QString pumpPicture(bool on)
+{
+    return on ? QStringLiteral(":/myImages/png/icon_checkbox_on.png")
+              : QStringLiteral(":/myImages/png/icon_checkbox_off.png");
+}
+
+} // namespace
+
+WaterManagerItem::WaterManagerItem(WaterManagerRecord record, QWidget *parent)
+    : PollingTile(false, parent)
+    , m_record(record)
+{
+    m_tank = new WaterTankTempItem(m_record);
+
+    m_barSet = new QBarSet(QString());
+    auto *series = new QBarSeries;
+    series->append(m_barSet);
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsAngle(0);
+    m_chart = new QChart;
+    m_chart->setAnimationOptions(QChart::SeriesAnimations);
+    m_chart->addSeries(series);
+    m_chart->setTheme(QChart::ChartThemeDark);
+    m_chart->setBackgroundBrush(kBackground);
+    m_chart->legend()->setVisible(true);
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chart->setTitle(tr("Water Meter Consumption"));
+    auto *months = new QBarCategoryAxis;
+    m_chart->addAxis(months, Qt::AlignBottom);
+    series->attachAxis(months);
+    auto *values = new QValueAxis;
+    values->setRange(0, 200);
+    m_chart->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(values);
+
+    m_chartView = new QChartView(m_chart);
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_chartView->setAutoFillBackground(true);
+    QPalette palette = m_chartView->palette();
+    palette.setColor(QPalette::All, QPalette::Window, kBackground);
+    m_chartView->setPalette(palette);
+    setPalette(palette);
+
+    m_pumpSwitch = new QtMaterialLabel;
+    m_pumpSwitch->setFixedSize(64, 36);
+    m_pumpSwitch->setScaledContents(true);
+    m_pumpSwitch->setPixmap(QPixmap(pumpPicture(false)));
+    m_pumpSwitch->setVisible(pumpSetUp());
+    connect(m_pumpSwitch, &QtMaterialLabel::signalsPressed, this, &WaterManagerItem::labelWaterPump_pressed);
+
+    auto *grid = new QGridLayout;
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    grid->addWidget(m_tank, 0, 0);
+    grid->addWidget(m_chartView, 0, 1);
+    grid->addWidget(m_pumpSwitch, 0, 2, Qt::AlignRight | Qt::AlignTop);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
+    setLayout(grid);
+    setFixedHeight(320);
+    clearProgress();
+}
+
+bool WaterManagerItem::tankSetUp() const
+{
+    return m_record.water_tank_subnet_id > 0 && m_record.water_tank_device_id > 0;
+}
+
+bool WaterManagerItem::temperatureSetUp() const
+{
+    return m_record.water_temp_subnet_id > 0 && m_record.water_temp_device_id > 0;
+}
+
+bool WaterManagerItem::pumpSetUp() const
+{
+    return m_record.water_pump_subnet_id > 0 && m_record.water_pump_device_id > 0 && m_record.water_pump_channel > 0;
+}
+
+bool WaterManagerItem::meterSetUp() const
+{
+    return m_record.water_meter_subnet_id > 0 && m_record.water_meter_device_id > 0
+        && m_record.water_meter_channel > 0;
+}
+
+void WaterManagerItem::clearProgress()
+{
+    m_readFlags = 0;
+    if (!tankSetUp())
+        m_readFlags |= TankRead;
+    if (!temperatureSetUp())
+        m_readFlags |= TemperatureRead;
+    if (!pumpSetUp())
+        m_readFlags |= PumpRead;
+    if (!meterSetUp())
+        m_readFlags |= MeterDateRead | HistoryRead;
+    if (m_pressing)
+        return;
+    m_temperature = 0;
+    m_tankReading = 0;
+    m_pumpLevel = 0;
+    m_meterYear = 0;
+    m_meterMonth = 0;
+    m_meterDay = 0;
+    m_tank->setValues(0, 0, false);
+    clearChart();
+    m_pumpSwitch->setVisible(pumpSetUp());
+}
+
+// ---- requests
+
+bool WaterManagerItem::sendNextRead()
+{
+    const WaterManagerRecord &r = m_record;
+    if (!(m_readFlags & TankRead))
+        readAnalogInput(r.water_tank_subnet_id, r.water_tank_device_id);
+    else if (!(m_readFlags & TemperatureRead))
+        readWaterTemperature(r.water_temp_subnet_id, r.water_temp_device_id);
+    else if (!(m_readFlags & PumpRead))
+        readWaterPumpStatus(r.water_pump_subnet_id, r.water_pump_device_id, r.water_pump_channel);
+    else if (!(m_readFlags & MeterDateRead))
+        readMeterReading(r.water_meter_subnet_id, r.water_meter_device_id);
+    else if (!(m_readFlags & HistoryRead))
+        readWaterTankLevel(r.water_meter_subnet_id, r.water_meter_device_id, r.water_meter_channel);
+    else
+        return false;
+    return true;
+}
+
+void WaterManagerItem::sendRead()
+{
+    m_commanding = false;
+    // Nothing set up: nothing to ask and nothing to report lost.
+    if (!sendNextRead())
+        setFinished();
+}
+
+void WaterManagerItem::sendCommand()
+{
+    m_commanding = true;
+    const WaterManagerRecord &r = m_record;
+    if (pumpSetUp())
+        setWaterPump(r.water_pump_subnet_id, r.water_pump_device_id, r.water_pump_channel, m_pumpLevel);
+}
+
+void WaterManagerItem::readDone(int flag)
+{
+    m_readFlags |= flag;
+    if (finished())
+        return;
+    if (!sendNextRead()) {
+        setFinished();
+        writeStatusLog();
+    }
+}
+
+QString WaterManagerItem::deviceName() const
+{
+    const WaterManagerRecord &r = m_record;
+    if (m_commanding) {
+        return QString::asprintf("water pump(%d-%d-%d)", r.water_pump_subnet_id, r.water_pump_device_id,
+                                 r.water_pump_channel);
+    }
+    return fieldText(r.water_manager_remark);
+}
+
+// ---- replies
+
+void WaterManagerItem::handleReply(const BusReply &reply)
+{
+    switch (reply.opcode) {
+    case Opcode::AnalogInputReply:
+        takeTank(reply);
+        break;
+    case Opcode::TemperatureSensorReply:
+        takeTemperature(reply);
+        break;
+    case Opcode::ChannelStatusReply:
+        takePumpState(reply);
+        break;
+    case Opcode::MeterReadingReply:
+        takeMeterDate(reply);
+        break;
+    case Opcode::SettingsReply:
+        takeHistory(reply);
+        break;
+    case Opcode::ChannelLevelReply:
+        takePumpSwitched(reply);
+        break;
+    default:
+        break;
+    }
+}
+
+void WaterManagerItem::takeTank(const BusReply &reply)
+{
+    const int channel = m_record.water_tank_channel;
+    if (!reply.isFrom(m_record.water_tank_subnet_id, m_record.water_tank_device_id)
+        || channel > reply.contentByte(0))
+        return;
+    m_tankReading = reply.contentByte(channel);
+    readDone(TankRead);
+    m_tank->setValues(m_temperature, m_tankReading, false);
+}
+
+void WaterManagerItem::takeTemperature(const BusReply &reply)
+{
+    const int channel = m_record.water_temp_channel;
+    if (!reply.isFrom(m_record.water_temp_subnet_id, m_record.water_temp_device_id) || reply.contentByte(0) != 0
+        || channel > reply.contentLength - 1)
+        return;
+    m_temperature = qint8(reply.contentByte(channel));
+    readDone(TemperatureRead);
+    m_tank->setValues(m_temperature, m_tankReading, true);
+}
+
+void WaterManagerItem::takePumpState(const BusReply &reply)
+{
+    const int channel = m_record.water_pump_channel;
+    if (!reply.isFrom(m_record.water_pump_subnet_id, m_record.water_pump_device_id)
+        || channel > reply.contentByte(0))
+        return;
+    showPump(reply.contentByte(channel));
+    readDone(PumpRead);
+}
+
+void WaterManagerItem::takeMeterDate(const BusReply &reply)
+{
+    if (!reply.isFrom(m_record.water_meter_subnet_id, m_record.water_meter_device_id)
+        || reply.contentByte(0) != kSuccess)
+        return;
+    m_meterYear = reply.contentByte(1) + 2000;
+    m_meterMonth = reply.contentByte(2);
+    m_meterDay = reply.contentByte(3);
+    if (!isPossibleMeterDate(m_meterMonth, m_meterDay)) {
+        // The chart's months follow the computer's calendar instead.
+        emit g_broadcastSocket.signalsInformation(
+            tr("%1 sent the impossible date %2-%3-%4; the computer's date is used")
+                .arg(QString::asprintf("%d-%d", m_record.water_meter_subnet_id, m_record.water_meter_device_id))
+                .arg(m_meterYear)
+                .arg(m_meterMonth)
+                .arg(m_meterDay));
+    }
+    const QDate date = meterDateOr(m_meterYear, m_meterMonth, m_meterDay, QDate::currentDate());
+    m_meterYear = date.year();
+    m_meterMonth = date.month();
+    m_meterDay = date.day();
+    readDone(MeterDateRead);
+}
+
+void WaterManagerItem::takeHistory(const BusReply &reply)
+{
+    if (!reply.isFrom(m_record.water_meter_subnet_id, m_record.water_meter_device_id)
+        || reply.contentByte(0) != kHistoryQuery || reply.contentByte(1) != m_record.water_meter_channel)
+        return;
+    m_readFlags |= HistoryRead;
+    setFinished();
+    const int status = reply.contentByte(2);
+    if (status == 0xF6 || status == 0xF7) {
+        emit g_broadcastSocket.signalsInformation(tr("Water meter offline."));
+    } else if (status == 0xF4) {
+        emit g_broadcastSocket.signalsInformation(tr("Time error."));
+        return;
+    } else if (status != kSuccess) {
+        emit g_broadcastSocket.signalsInformation(tr("Water meter:no config,response ok."));
+        return;
+    }
+    WaterMeterReading current;
+    bool currentValid = false;
+    QVector<WaterMeterReading> stored;
+    decodeWaterHistory(reply, current, currentValid, stored);
+    m_monthValues = waterMonthValues(current, currentValid, stored);
+    updateChart();
+    writeStatusLog();
+}
+
+void WaterManagerItem::takePumpSwitched(const BusReply &reply)
+{
+    if (!reply.isFrom(m_record.water_pump_subnet_id, m_record.water_pump_device_id)
+        || reply.contentByte(0) != m_record.water_pump_channel || reply.contentByte(1) != kSuccess)
+        return;
+    setFinished();
+    showPump(reply.contentByte(2));
+    writeStatusLog();
+}
+
+void WaterManagerItem::showPump(int level)
+{
+    m_pumpLevel = level;
+    m_pumpShowsOn = level != 0;
+    m_pumpSwitch->setPixmap(QPixmap(pumpPicture(m_pumpShowsOn)));
+}
+
+// ---- the pump switch
+
+void WaterManagerItem::labelWaterPump_pressed()
+{
+    showPump(m_pumpLevel > 0 ? 0 : 100);
+    m_pressing = true;
+    startSetStatus();
+    m_pressing = false;
+}
+
+// ---- log and chart
+
+void WaterManagerItem::writeStatusLog()
+{
+    if (!finished())
+        return;
+    const WaterManagerRecord &r = m_record;
+    QStringList devices;
+    QStringList events;
+    if (r.water_tank_subnet_id > 0 && r.water_tank_device_id > 0) {
+        devices << QString::asprintf("water tank(%d-%d)", r.water_tank_subnet_id, r.water_tank_device_id);
+        events << QString::asprintf("tank value %d", m_tankReading);
+    }
+    if (r.water_temp_subnet_id > 0 && r.water_temp_device_id > 0) {
+        devices << QString::asprintf("water temp(%d-%d)", r.water_temp_subnet_id, r.water_temp_device_id);
+        events << QStringLiteral("temp %1°C").arg(m_temperature);
+    }
+    if (r.water_pump_subnet_id > 0 && r.water_pump_device_id > 0) {
+        devices << QString::asprintf("water pump(%d-%d)", r.water_pump_subnet_id, r.water_pump_device_id);
+        events << QStringLiteral("status is %1").arg(m_pumpLevel > 0 ? QStringLiteral("on") : QStringLiteral("off"));
+    }
+    writeEventLog(QStringLiteral("water manager device(%1)").arg(devices.join(QLatin1Char(','))),
+                  events.join(QLatin1Char(',')), r.room_id, 0);
+}
+
+void WaterManagerItem::updateChart()
+{
+    m_barSet->setLabel(fieldText(m_record.water_manager_remark));
+    clearChart();
+    if (m_monthValues.isEmpty())
+        return;
+    double largest = 0;
+    for (const WaterMonthValue &value : m_monthValues)
+        largest = std::max(largest, QString::asprintf("%.1f", double(value.value)).toDouble());
+    const QList<QAbstractAxis *> vertical = m_chart->axes(Qt::Vertical);
+    if (auto *axis = vertical.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(vertical.first()))
+        axis->setRange(0, meterChartTop(largest));
+    const QList<QAbstractAxis *> horizontal = m_chart->axes(Qt::Horizontal);
+    auto *months = horizontal.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(horizontal.first());
+    if (months)
+        months->clear();
+    const QDate last(m_meterYear, m_meterMonth, 1);
+    QStringList labels;
+    for (int k = 12; k >= 0; --k) {
+        const QDate month = last.addMonths(-k);
+        labels << QString::asprintf("%d/%d", month.year(), month.month());
+        m_barSet->append(waterMonthFigure(m_monthValues, month.year(), month.month()));
+    }
+    if (months)
+        months->append(labels);
+}
+
+void WaterManagerItem::clearChart()
+{
+    if (m_barSet->count() > 0)
+        m_barSet->remove(0, m_barSet->count());
+}
+
+QStringList WaterManagerItem::chartMonths() const
+{
+    const QList<QAbstractAxis *> axes = m_chart->axes(Qt::Horizontal);
+    auto *axis = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(axes.first());
+    return axis ? axis->categories() : QStringList();
+}
+
+QList<qreal> WaterManagerItem::chartValues() const
+{
+    QList<qreal> values;
+    for (int i = 0; i < m_barSet->count(); ++i)
+        values << m_barSet->at(i);
+    return values;
+}
+
+qreal WaterManagerItem::chartTop() const
+{
+    const QList<QAbstractAxis *> axes = m_chart->axes(Qt::Vertical);
+    auto *axis = axes.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(axes.first());
+    return axis ? axis->max() : 0;
+}
+
+void WaterManagerItem::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(rect(), 10, 10);
+    painter.setClipPath(clip);
+    painter.setPen(kBackground);
+    painter.setBrush(kBackground);
+    painter.drawRect(rect());
+    const QRect box = rect().adjusted(20, 0, 0, 0);
+    const QFont font = QtMaterialStyle::instance().themeFont(8);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop,
+                     QFontMetrics(font).elidedText(fieldText(m_record.water_manager_remark), Qt::ElideRight,
+                                                   box.width()));
+}
