@@ -1,13 +1,17 @@
 #include "frame/dialoglook.h"
 
 #include "material/qtmaterialcanvas.h"
+#include "material/qtmaterialflatbutton.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmaterialiconbutton.h"
+#include "material/qtmateriallabel.h"
+#include "material/qtmateriallineedit.h"
 #include "material/qtmaterialstyle.h"
 #include "material/qtmaterialtheme.h"
 
 #include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -129,4 +133,30 @@ void paintChoiceRow(QWidget *row, const QString &iconPath, bool selected, const 
     const QString text = QFontMetrics(font).elidedText(caption, Qt::ElideRight, w);
     painter.drawText(QRect(60, 0, w, h), Qt::AlignLeft | Qt::AlignVCenter, text);
     paintBottomLine(painter, row);
+}
+
+QtMaterialLineEdit *layOutPasswordCard(QDialog *dialog, const QString &hint, const QString &placeholder,
+                                       QtMaterialFlatButton *left, QtMaterialFlatButton *right)
+{
+    QtMaterialIconButton *close = createCloseButton(dialog);
+    auto *hintLabel = new QtMaterialLabel(hint, dialog);
+    auto *password = new QtMaterialLineEdit(dialog);
+    password->setObjectName(QStringLiteral("password"));
+    password->setEchoMode(QLineEdit::Password);
+    password->setPlaceholderText(placeholder);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(left);
+    buttons->addWidget(right);
+
+    auto *grid = new QGridLayout;
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    grid->setSpacing(20);
+    grid->addWidget(close, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(hintLabel, 1, 0, Qt::AlignCenter);
+    grid->addWidget(password, 2, 0);
+    grid->addLayout(buttons, 3, 0);
+    grid->setRowStretch(4, 1);
+    dialog->setLayout(grid);
+    dialog->setFixedHeight(210);
+    return password;
 }

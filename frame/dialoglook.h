@@ -12,7 +12,9 @@ class QGridLayout;
 class QPainter;
 class QWidget;
 class QtMaterialGroupBox;
+class QtMaterialFlatButton;
 class QtMaterialIconButton;
+class QtMaterialLineEdit;
 
 // RGB(38,52,64): the page background.
 QColor pageBackgroundColor();
@@ -39,6 +41,12 @@ void paintBottomLine(QPainter &painter, const QWidget *row);
 
 // The white close icon at a dialog's top right; a click closes (rejects) the dialog.
 QtMaterialIconButton *createCloseButton(QDialog *dialog);
+
+// The card of a dialog that asks for one password: the close icon, the hint, a
+// hidden-text field named "password" and the two buttons side by side, set as the
+// dialog's layout at a fixed height of 210. Returns the field.
+QtMaterialLineEdit *layOutPasswordCard(QDialog *dialog, const QString &hint, const QString &placeholder,
+                                       QtMaterialFlatButton *left, QtMaterialFlatButton *right);
 
 // The frame of the choice dialogs: the close icon at row 0, at row 1 a canvas
 // in the dialog colour scrolling a borderless group box, which is returned to
