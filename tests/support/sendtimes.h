@@ -40,5 +40,6 @@ private:
 // may fire up to 5 % early.
 inline qint64 minimumPeriodNs(int ms)
 {
-    return qint64(ms) * 950000;
+    // Up to 5% early, and the early time rounded to whole milliseconds.
+    return qint64(ms) * 950000 - 1000000;
 }
