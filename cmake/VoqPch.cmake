@@ -2,6 +2,8 @@
 # voq_pch_core for what links no GUI module, voq_pch_widgets for the rest.
 # The headers read no QT_<module>_LIB macro, so one build fits every target.
 # Targets with other compile flags (sanitizers, -O0) keep compiling without them.
+# VOQ_PCH=OFF builds without them, to measure what they bring.
+option(VOQ_PCH "Precompiled headers for the libraries and tests" ON)
 foreach(kind IN ITEMS core widgets)
   add_library(voq_pch_${kind} OBJECT "${CMAKE_SOURCE_DIR}/cmake/pch/pch.cpp")
   # Named by include path, not by absolute path, so a clone elsewhere hits the compiler cache.
@@ -13,6 +15,9 @@ target_link_libraries(voq_pch_widgets PRIVATE Qt5::Widgets)
 
 # voq_use_pch(<target> core|widgets)
 function(voq_use_pch target kind)
+  if(NOT VOQ_PCH)
+    return()
+  endif()
   target_precompile_headers(${target} REUSE_FROM voq_pch_${kind})
 endfunction()
 

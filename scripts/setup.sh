@@ -4,7 +4,7 @@
 set -eu
 
 APT_PACKAGES="
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5svg5-dev
   libqt5charts5-dev qtmultimedia5-dev libqt5multimedia5-plugins
   libquazip1-qt5-dev

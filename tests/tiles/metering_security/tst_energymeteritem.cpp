@@ -5,6 +5,7 @@
 #include "core/energymeterdata.h"
 #include "core/fixedtext.h"
 #include "tests/support/fakeenergymeter.h"
+#include "tests/support/repeats.h"
 #include "tests/support/tilebench.h"
 #include "tiles/metering_security/energymeterbasicitem.h"
 #include "tiles/metering_security/energymeteritem.h"
@@ -56,16 +57,6 @@ PowerMeterRecord makeDevices(bool threePhases)
 constexpr int kChainPeriodMs = 1000;
 constexpr int kChainTimeoutMs = 120000;
 
-// The commands with each run of repeats counted once.
-QStringList collapsed(const QStringList &list)
-{
-    QStringList result;
-    for (const QString &command : list) {
-        if (result.isEmpty() || result.last() != command)
-            result << command;
-    }
-    return result;
-}
 
 QString lastCommand(const FakeBus &bus)
 {
@@ -266,7 +257,7 @@ private slots:
             expected << QStringLiteral("readMeter01 1/%1").arg(31 + p);
         for (int p = 0; p < phases; ++p)
             expected << range(QStringLiteral("readMeterV 1/%1 %2").arg(31 + p).arg("%1"), 3, 15);
-        QCOMPARE(collapsed(commands(*m_bus)), expected);
+        QCOMPARE(collapsedRepeats(commands(*m_bus)), expected);
         QCOMPARE(tile.stepFlags(), 0x7FFF);
         QCOMPARE(costsOf(tile.energyData()), costs);
         QCOMPARE(QString::fromUtf8(tile.energyData().price_unit), QStringLiteral("USD"));
@@ -307,7 +298,7 @@ private slots:
             expected << QStringLiteral("readMeter01 1/%1").arg(kMeter + p);
         for (int p = 0; p < phases; ++p)
             expected << range(QStringLiteral("readMeterV 1/%1 %2").arg(kMeter + p).arg("%1"), 3, 15);
-        QCOMPARE(collapsed(commands(*m_bus)), expected);
+        QCOMPARE(collapsedRepeats(commands(*m_bus)), expected);
         QCOMPARE(tile.stepFlags(), 0x7);
         QCOMPARE(costsOf(tile.energyData()),
                  costList({2, 1, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3}, {310, 950, 2150, 4650, 10, 10, 10, 10, 10, 10, 10, 10}));
@@ -340,7 +331,7 @@ private slots:
         tile.startRefreshDelayed(0);
         QTRY_VERIFY_WITH_TIMEOUT(tile.isRefreshFinished(), kChainTimeoutMs);
         const QString index = QString::number(channel - 1);
-        QCOMPARE(collapsed(commands(*m_bus)), QStringList({"readMeterReading 1/30", "readMeterVBC 1/30 " + index,
+        QCOMPARE(collapsedRepeats(commands(*m_bus)), QStringList({"readMeterReading 1/30", "readMeterVBC 1/30 " + index,
                                                 "readMeterV65 1/30 " + index})
                                        + range("readMeterVChannel 1/30 " + index + ",%1", 3, 15));
         QCOMPARE(tile.stepFlags(), 0xF);

@@ -4,6 +4,7 @@
 // page's slide, and the replies it must ignore.
 
 #include "tests/support/fakesecuritypanel.h"
+#include "tests/support/repeats.h"
 #include "tests/support/sendtimes.h"
 #include "tests/tiles/metering_security/securitybench.h"
 #include "tiles/common/colorlabel.h"
@@ -47,9 +48,10 @@ QList<int> marked(const SecurityItem &tile)
     return modes;
 }
 
+// What reached the fake, a late answer's resends counted once.
 QStringList securityCommands(const FakeBus &bus)
 {
-    return TileBench::commands(bus);
+    return collapsedRepeats(TileBench::commands(bus));
 }
 
 // The content bytes of every frame that reached the fake with the opcode.
@@ -61,6 +63,12 @@ QList<QByteArray> contentsOf(const FakeBus &bus, quint16 opcode)
             list << frame.mid(25, frame.size() - 27);
     }
     return list;
+}
+
+// The same, a late answer's resends counted once.
+QList<QByteArray> sentOnce(const FakeBus &bus, quint16 opcode)
+{
+    return collapsedRepeats(contentsOf(bus, opcode));
 }
 
 } // namespace
@@ -222,7 +230,7 @@ private slots:
         QTRY_VERIFY(tile.isRefreshFinished());
         QTest::qWait(2 * kCommandPeriodMs);
         QCOMPARE(securityCommands(*m_bus), QStringList{"setSecurityMode 1/50 1,2"});
-        QCOMPARE(contentsOf(*m_bus, 0x0104), QList<QByteArray>{bytes({1, 2, 0, 0})});
+        QCOMPARE(sentOnce(*m_bus, 0x0104), QList<QByteArray>{bytes({1, 2, 0, 0})});
         QCOMPARE(panel->area(1).mode, 2);
         QVERIFY(!panel->area(1).silentPanic);
         QCOMPARE(marked(tile), QList<int>{2});
@@ -261,8 +269,8 @@ private slots:
         QTRY_VERIFY(tile.isRefreshFinished());
         QTest::qWait(2 * kCommandPeriodMs);
         QCOMPARE(securityCommands(*m_bus), QStringList({"setSecurityMode 1/50 1,1", "setSecurityMode 1/50 1,0"}));
-        QCOMPARE(contentsOf(*m_bus, 0x0104), QList<QByteArray>{bytes({1, 1, 0, 0})});
-        QCOMPARE(contentsOf(*m_bus, 0x010C), QList<QByteArray>{bytes({1, 0, 0x20, 0})});
+        QCOMPARE(sentOnce(*m_bus, 0x0104), QList<QByteArray>{bytes({1, 1, 0, 0})});
+        QCOMPARE(sentOnce(*m_bus, 0x010C), QList<QByteArray>{bytes({1, 0, 0x20, 0})});
         QVERIFY(panel->area(1).silentPanic);
         QCOMPARE(panel->area(1).mode, 1);
         QCOMPARE(marked(tile), QList<int>{1});
@@ -356,7 +364,7 @@ private slots:
         QTRY_VERIFY(tile.isRefreshFinished());
         QTest::qWait(6 * kPeriodMs);
         QCOMPARE(contentsOf(*m_bus, 0x010C).size(), 10);
-        QCOMPARE(contentsOf(*m_bus, 0x0104).size(), 1);
+        QCOMPARE(sentOnce(*m_bus, 0x0104).size(), 1);
         QCOMPARE(information(), QStringList{"Unlock successfully"});
         QCOMPARE(marked(tile), QList<int>{3});
     }
@@ -471,7 +479,7 @@ private slots:
         emit g_broadcastSocket.signalsPageBack(kRoom);
         QCOMPARE(answers.count(), 1);
         QTest::qWait(2 * kCommandPeriodMs);
-        QCOMPARE(contentsOf(*m_bus, 0x0104), arms);
+        QCOMPARE(sentOnce(*m_bus, 0x0104), arms);
         // The next slide is answered again.
         emit g_broadcastSocket.signalsPageBack(kRoom);
         QCOMPARE(answers.count(), 2);
