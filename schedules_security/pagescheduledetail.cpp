@@ -6,6 +6,7 @@
 #include "frame/detailitem.h"
 #include "frame/pageids.h"
 #include "frame/tilegrid.h"
+#include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "pages/operate/pagelayout.h"
 #include "storage/climaterows.h"

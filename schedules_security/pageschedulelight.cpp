@@ -34,8 +34,8 @@ bool keepsSchedules(const LightRecord &light)
         return false;
     if (light.light_type != LightTypeMultiChannel)
         return slotSupported(light, 0);
-    const int slots = light.rgb[3] == 4 ? 4 : 3;
-    for (int slot = 0; slot < slots; ++slot) {
+    const int slotCount = light.rgb[3] == 4 ? 4 : 3;
+    for (int slot = 0; slot < slotCount; ++slot) {
         if (!slotSupported(light, slot))
             return false;
     }

@@ -175,7 +175,7 @@ private slots:
         const QByteArray other = climateEntry(0, 7, 60, 1, 1, 22);
         deliver(readReply(0x28, 1, 0, 2, {entries(1, 1).first(), other}));
         QTRY_COMPARE(commands(*m_bus).size(), 3);
-        QCOMPARE(commands(*m_bus).last(), QStringLiteral("readAcSchedule 1/30 1,1"));
+        QCOMPARE(commands(*m_bus).value(commands(*m_bus).size() - 1), QStringLiteral("readAcSchedule 1/30 1,1"));
         QCOMPARE(numbers(page->scheduleList()), QList<int>{0});
 
         // A late page 0, another device, another channel, no success mark.
@@ -225,7 +225,7 @@ private slots:
         });
         page->addButton()->click();
         QTRY_COMPARE(ac->schedules().entry(1, 1).toHex(' '), QByteArray("01 01 80 01 01 02 1c 02 00 00"));
-        QCOMPARE(commands(*m_bus).last(),
+        QCOMPARE(commands(*m_bus).value(commands(*m_bus).size() - 1),
                  QStringLiteral("writeAcSchedule 1/30 [290001010101800101021c020000]"));
         QTRY_COMPARE(numbers(page->scheduleList()), (QList<int>{0, 2, 1}));
         QTRY_COMPARE(information(), QStringList{"Save successfully"});
@@ -254,7 +254,14 @@ private slots:
         QVERIFY(page->isListComplete());
 
         page->slotsFHScheduleEdit(record(0, 600));
-        QTRY_COMPARE(commands(*m_bus).last(), QStringLiteral("writeFloorHeatSchedule 1/30 [2b00010101008001010258010118]"));
+        QTRY_COMPARE(commands(*m_bus).value(commands(*m_bus).size() - 1), QStringLiteral("writeFloorHeatSchedule 1/30 [2b00010101008001010258010118]"));
+        // Read traffic during the write neither starts a read nor ends the write.
+        deliver(devicePacket(1, 30, 0xE121, bytes({0})));
+        deliver(readReply(0x2A, 1, 0, 1, {}));
+        page->slotsSetStatus();
+        QVERIFY(information().isEmpty());
+        QTRY_COMPARE(commands(*m_bus).size(), 4);
+        QCOMPARE(commands(*m_bus).value(3), commands(*m_bus).value(2));
         // Another channel's acknowledgement is not this write's.
         deliver(devicePacket(1, 30, 0x2025, bytes({0x2B, 0, 0xF8})));
         deliver(devicePacket(1, 30, 0x2025, bytes({0x2B, 1, 0xF8})));
@@ -297,6 +304,7 @@ private slots:
         deliver(devicePacket(1, 30, 0xE121, bytes({0})));
         deliver(readReply(0x28, 1, 0, 1, entries(2, 1)));
         QVERIFY(page->isListComplete());
+        QTRY_COMPARE(commands(*m_bus).size(), 2);
         m_bus->clearReceived();
 
         page->slotsACScheduleEdit(record(1, 120));
@@ -308,7 +316,7 @@ private slots:
         page->slotsSetStatus();
         QCOMPARE(information(), QStringList{"Save successfully"});
         QTRY_COMPARE(commands(*m_bus).size(), 2);
-        QCOMPARE(commands(*m_bus).last(), QStringLiteral("readTemperatureUnit 1/30"));
+        QCOMPARE(commands(*m_bus).value(commands(*m_bus).size() - 1), QStringLiteral("readTemperatureUnit 1/30"));
     }
 
     // Add takes a number only from a whole list: while pages are missing it says so.

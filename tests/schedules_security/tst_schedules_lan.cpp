@@ -33,18 +33,23 @@ private:
     VoqProcess m_app;
     XvfbDisplay m_screen;
 
-    // The first 36 x 36 picture label of a room tab's header: its schedule icon.
+    // The leftmost 36 x 36 picture label of a room tab (the refresh icon is the
+    // rightmost): its schedule icon.
     QByteArray scheduleIcon(const QByteArray &tab)
     {
-        for (int i = 0; i < 20; ++i) {
+        QByteArray best;
+        int bestX = 1 << 30;
+        for (int i = 0; i < 30; ++i) {
             const QByteArray path = "PageRoomOperate/" + tab + "/QtMaterialLabel:" + QByteArray::number(i);
             const QList<QByteArray> found = m_app.command("find " + path).split(' ');
             if (found.value(0) != "ok")
                 break;
-            if (found.value(3) == "36" && found.value(4) == "36")
-                return path;
+            if (found.value(3) == "36" && found.value(4) == "36" && found.value(1).toInt() < bestX) {
+                best = path;
+                bestX = found.value(1).toInt();
+            }
         }
-        return QByteArray();
+        return best;
     }
 
 private slots:
@@ -115,6 +120,7 @@ private slots:
         // Entry 2 at 00:02 gets hour 7; Update writes it to the device.
         QCOMPARE(m_app.command("click PageScheduleAC/ScheduleACItem:2"), QByteArray("ok"));
         QCOMPARE(m_app.waitFor("type ACScheduleDlg/QtMaterialLineEdit:1 7").left(2), QByteArray("ok"));
+        QTest::qWait(500);
         QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("ac_schedule_dialog"))), QByteArray("ok"));
         QCOMPARE(m_app.command("click ACScheduleDlg/QtMaterialFlatButton:0"), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(ac->schedules().entry(0, 2).toHex(' '),
@@ -130,6 +136,7 @@ private slots:
         QTest::qWait(1500);
         QCOMPARE(m_app.command("click PageScheduleLight/ScheduleLightItem:0"), QByteArray("ok"));
         QCOMPARE(m_app.waitFor("click LightScheduleDlg/QtMaterialCheckBox:1").left(2), QByteArray("ok"));
+        QTest::qWait(500);
         QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("light_schedule_dialog"))),
                  QByteArray("ok"));
         QCOMPARE(m_app.command("click LightScheduleDlg/QtMaterialFlatButton:0"), QByteArray("ok"));

@@ -108,9 +108,11 @@ LightScheduleDlg::LightScheduleDlg(LightRecord record, QWidget *parent)
     time->addWidget(m_colon, 1, 3);
     time->addWidget(m_minute, 1, 4);
     time->setRowStretch(2, 1);
+    time->setColumnStretch(5, 1);
     auto *days = new QHBoxLayout;
     for (QtMaterialCheckBox *box : qAsConst(m_days))
         days->addWidget(box);
+    days->addStretch(1);
     auto *levelGrid = new QGridLayout;
     levelGrid->setSpacing(20);
     if (m_slider)
@@ -122,6 +124,7 @@ LightScheduleDlg::LightScheduleDlg(LightRecord record, QWidget *parent)
     buttons->setSizeConstraint(QLayout::SetNoConstraint);
     buttons->addWidget(m_save);
     buttons->addWidget(cancel);
+    buttons->addStretch(1);
 
     auto *grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);
@@ -276,11 +279,11 @@ void LightScheduleDlg::pickMultiChannelColor()
     if (picker.exec() != QDialog::Accepted)
         return;
     light = picker.light;
-    const int slots = channelSlots();
-    quint8 flags = slots == 4 ? 0 : 0x08;
+    const int slotCount = channelSlots();
+    quint8 flags = slotCount == 4 ? 0 : 0x08;
     bool found[3] = {};
     for (int i = 0; i < scheduleList.size() && flags != 0x0F; ++i) {
-        for (int slot = 0; slot < slots; ++slot) {
+        for (int slot = 0; slot < slotCount; ++slot) {
             if (matchesSlot(scheduleList.at(i), slot)) {
                 scheduleList[i][10] = quint8(light.brightness[slot]);
                 flags |= quint8(1u << slot);
@@ -350,9 +353,9 @@ void LightScheduleDlg::pushButtonSave_clicked()
         if (scheduleNo < scheduleList.size())
             write(scheduleList[scheduleNo]);
     } else {
-        const int slots = channelSlots();
+        const int slotCount = channelSlots();
         for (int i = 0; i < scheduleList.size(); ++i) {
-            for (int slot = 0; slot < slots; ++slot) {
+            for (int slot = 0; slot < slotCount; ++slot) {
                 if (matchesSlot(scheduleList.at(i), slot))
                     write(scheduleList[i]);
             }

@@ -19,13 +19,17 @@ ScheduleACItem::ScheduleACItem(schedule entry, int temperatureUnit, QWidget *par
     m_onOff = new QtMaterialLabel(QString());
     m_onOff->setFixedSize(64, 36);
     m_onOff->setScaledContents(true);
+    m_temperature->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_repeat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     auto *upper = new QGridLayout;
     upper->setSpacing(20);
     upper->setSizeConstraint(QLayout::SetNoConstraint);
     upper->addWidget(m_temperature, 0, 0);
-    upper->addWidget(m_time, 1, 0, Qt::AlignRight);
+    upper->addWidget(m_time, 1, 0);
     upper->setRowStretch(1, 1);
+    upper->setColumnStretch(0, 1);
 
     auto *lower = new QGridLayout;
     lower->setSpacing(20);
@@ -33,6 +37,7 @@ ScheduleACItem::ScheduleACItem(schedule entry, int temperatureUnit, QWidget *par
     lower->addWidget(m_repeat, 0, 0);
     lower->addWidget(m_onOff, 0, 1, Qt::AlignRight);
     lower->setRowStretch(1, 1);
+    lower->setColumnStretch(0, 1);
 
     auto *grid = new QGridLayout(this);
     grid->setSpacing(20);

@@ -48,8 +48,8 @@ ScheduleLightItem::ScheduleLightItem(LightRecord light, bool isAll, QWidget *par
             m_list << s;
         }
     } else {
-        const int slots = isMultiChannel() ? 4 : 1;
-        for (int slot = 0; slot < slots; ++slot) {
+        const int slotCount = isMultiChannel() ? 4 : 1;
+        for (int slot = 0; slot < slotCount; ++slot) {
             if (isMultiChannel()
                 && (m_light.subnet_id[slot] <= 0 || m_light.device_id[slot] <= 0 || m_light.channel[slot] <= 0))
                 continue;
@@ -93,11 +93,13 @@ ScheduleLightItem::ScheduleLightItem(LightRecord light, bool isAll, QWidget *par
     upper->addWidget(m_title, 0, 0);
     upper->addWidget(m_time, 1, 0, Qt::AlignRight);
     upper->setRowStretch(1, 1);
+    upper->setColumnStretch(0, 1);
     auto *lower = new QGridLayout;
     lower->setSpacing(20);
     lower->addWidget(m_repeat, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
     lower->addWidget(level, 0, 1, Qt::AlignRight | Qt::AlignBottom);
     lower->setRowStretch(0, 1);
+    lower->setColumnStretch(0, 1);
     auto *grid = new QGridLayout(this);
     grid->setSpacing(20);
     grid->addLayout(upper, 0, 0);
@@ -269,9 +271,9 @@ void ScheduleLightItem::takeReadReply(const BusReply &reply)
     const std::optional<LightSchedulePage> page = decodeLightScheduleReply(reply, isColorLight());
     if (!page)
         return;
-    const int slots = isMultiChannel() ? (hasWhiteSlot() ? 4 : 3) : 1;
+    const int slotCount = isMultiChannel() ? (hasWhiteSlot() ? 4 : 3) : 1;
     bool accepted = false;
-    for (int slot = 0; slot < slots; ++slot) {
+    for (int slot = 0; slot < slotCount; ++slot) {
         if ((m_doneMask & (1u << slot)) || !slotFrom(slot, reply) || page->page != m_nextPage[slot])
             continue;
         accepted = true;
@@ -453,8 +455,8 @@ void ScheduleLightItem::levelsFromShownNumber()
             m_light.brightness[2] = m_list.at(at)[13];
         }
     } else if (isMultiChannel()) {
-        const int slots = hasWhiteSlot() ? 4 : 3;
-        for (int slot = 0; slot < slots; ++slot) {
+        const int slotCount = hasWhiteSlot() ? 4 : 3;
+        for (int slot = 0; slot < slotCount; ++slot) {
             const int at = indexOf(slot, m_scheduleNo);
             if (at >= 0)
                 m_light.brightness[slot] = m_list.at(at)[10];
@@ -500,8 +502,8 @@ void ScheduleLightItem::slotsScheduleStatus(schedule _schedule)
         own = s;
     };
     if (isMultiChannel()) {
-        const int slots = hasWhiteSlot() ? 4 : 3;
-        for (int slot = 0; slot < slots; ++slot) {
+        const int slotCount = hasWhiteSlot() ? 4 : 3;
+        for (int slot = 0; slot < slotCount; ++slot) {
             const int at = indexOf(slot, m_scheduleNo);
             if (at < 0)
                 continue;

@@ -26,14 +26,14 @@ using namespace TileBench;
 
 namespace {
 
-LightRecord makeLight(int type, const QString &name, std::initializer_list<std::array<int, 3>> slots)
+LightRecord makeLight(int type, const QString &name, std::initializer_list<std::array<int, 3>> channels)
 {
     LightRecord light;
     light.light_id = 1;
     light.light_type = type;
     light.room_id = kRoom;
     int i = 0;
-    for (const auto &slot : slots) {
+    for (const auto &slot : channels) {
         light.subnet_id[i] = slot[0];
         light.device_id[i] = slot[1];
         light.channel[i] = slot[2];
