@@ -216,8 +216,6 @@ void PageScheduleClimate::finishRefresh()
         m_finishTimer.stop();
         return;
     }
-    if (m_phase == Phase::Writing && !m_finished && m_tries < kMaxSends)
-        return;
     if (m_finished) {
         m_finishTimer.stop();
         m_refreshingCtrl->stopRefresh(true);

@@ -319,6 +319,29 @@ private slots:
         QCOMPARE(commands(*m_bus).value(commands(*m_bus).size() - 1), QStringLiteral("readTemperatureUnit 1/30"));
     }
 
+    // A write that cuts a read short reads the list again once it is reported,
+    // so the list is whole again.
+    void writeDuringAReadReadsAgain()
+    {
+        PollingTile::setTimerPeriod(kQuietPeriodMs);
+        auto page = showPage<PageScheduleAC>("AC Schedule");
+        QVERIFY(page);
+        page->slotsPageEnter(QStringLiteral("Hall"), kAddress);
+        deliver(devicePacket(1, 30, 0xE121, bytes({0})));
+        deliver(readReply(0x28, 1, 0, 2, entries(1, 1)));
+        QTRY_COMPARE(commands(*m_bus).size(), 3);
+        m_bus->clearReceived();
+
+        page->slotsACScheduleEdit(record(0, 120));
+        QTRY_COMPARE(commands(*m_bus).size(), 1);
+        deliver(devicePacket(1, 30, 0x2025, bytes({0x29, 1, 0xF8})));
+        page->slotsSetStatus();
+        QCOMPARE(information(), QStringList{"Save successfully"});
+        QTRY_COMPARE(commands(*m_bus).size(), 2);
+        QCOMPARE(commands(*m_bus).value(1), QStringLiteral("readTemperatureUnit 1/30"));
+        QVERIFY(!page->isListComplete());
+    }
+
     // Add takes a number only from a whole list: while pages are missing it says so.
     void addWaitsForTheWholeList()
     {

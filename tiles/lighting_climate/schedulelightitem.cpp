@@ -268,6 +268,9 @@ bool ScheduleLightItem::takeRecords(int slot, const QList<QByteArray> &records, 
 
 void ScheduleLightItem::takeReadReply(const BusReply &reply)
 {
+    // Only while reading: the channel marks of a write must not be set by a late page.
+    if (!m_pollTimer.isActive())
+        return;
     const std::optional<LightSchedulePage> page = decodeLightScheduleReply(reply, isColorLight());
     if (!page)
         return;
