@@ -22,6 +22,9 @@ ScheduleACItem::ScheduleACItem(schedule entry, int temperatureUnit, QWidget *par
     m_temperature->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_repeat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Across the whole card: temperature at the left, time at the right.
+    m_temperature->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_time->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto *upper = new QGridLayout;
     upper->setSpacing(20);
