@@ -6,6 +6,10 @@
 #include "pages/operate/pagehome.h"
 #include "pages/operate/pageroomoperate.h"
 #include "pages/operate/pagerooms.h"
+#include "schedules_security/pagescheduleac.h"
+#include "schedules_security/pagescheduledetail.h"
+#include "schedules_security/pageschedulefloorheat.h"
+#include "schedules_security/pageschedulelight.h"
 
 // One row per page whose class exists, e.g.
 //     {PageId::Home, &createPage<PageHome>},
@@ -20,5 +24,9 @@ PageTable applicationPageTable()
         {PageId::Lighting, &createPage<PageDeviceOperateLighting>},
         {PageId::AC, &createPage<PageDeviceOperateAC>},
         {PageId::FloorHeat, &createPage<PageDeviceOperateFloorHeat>},
+        {PageId::ACSchedule, &createPage<PageScheduleAC>},
+        {PageId::FloorHeatSchedule, &createPage<PageScheduleFloorHeat>},
+        {PageId::ScheduleDetail, &createPage<PageScheduleDetail>},
+        {PageId::LightSchedule, &createPage<PageScheduleLight>},
     };
 }

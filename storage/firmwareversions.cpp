@@ -118,3 +118,18 @@ bool energyVersionSupported(int deviceType, float version)
     return versionSupported(QStringLiteral("select version from tbl_energy_version where type = ?"),
                             {deviceType}, version);
 }
+
+bool isACScheduleSupported(int type, float version)
+{
+    return scheduleVersionSupported(AirConditionerSchedule, type, version);
+}
+
+bool isFloorHeatScheduleSupported(int type, float version)
+{
+    return scheduleVersionSupported(FloorHeatingSchedule, type, version);
+}
+
+bool isLightScheduleSupported(int type, float version)
+{
+    return scheduleVersionSupported(LightSchedule, type, version);
+}

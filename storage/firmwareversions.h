@@ -30,3 +30,9 @@ void seedEnergyVersions();
 // is numeric, in 32-bit float precision on both sides.
 bool scheduleVersionSupported(int scheduleKind, int deviceType, float version);
 bool energyVersionSupported(int deviceType, float version);
+
+// The schedule gates of the three kinds: the device's type (original_type of
+// its row) and its version as parseFirmwareVersion reads the row's text.
+bool isACScheduleSupported(int type, float version);
+bool isFloorHeatScheduleSupported(int type, float version);
+bool isLightScheduleSupported(int type, float version);

@@ -144,6 +144,10 @@ private slots:
             {PageId::Lighting, QStringLiteral("PageDeviceOperateLighting")},
             {PageId::AC, QStringLiteral("PageDeviceOperateAC")},
             {PageId::FloorHeat, QStringLiteral("PageDeviceOperateFloorHeat")},
+            {PageId::LightSchedule, QStringLiteral("PageScheduleLight")},
+            {PageId::ACSchedule, QStringLiteral("PageScheduleAC")},
+            {PageId::FloorHeatSchedule, QStringLiteral("PageScheduleFloorHeat")},
+            {PageId::ScheduleDetail, QStringLiteral("PageScheduleDetail")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));

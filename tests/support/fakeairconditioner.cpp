@@ -112,6 +112,8 @@ std::optional<QByteArray> FakeAirConditioner::reply(const FakeBusPacket &request
     case 0xE01C:
         m_switches.append({fakeByte(c, 0), nowMs()});
         return std::nullopt;
+    case 0x2024:
+        return m_schedules.reply(c);
     default:
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 // (type 1) and records the universal switches it receives with their arrival
 // times, as a panel would see them.
 
+#include "tests/support/fakeschedulestore.h"
 #include "tests/support/fakestatefuldevice.h"
 
 #include <QList>
@@ -44,6 +45,8 @@ public:
     void setUnit(int index, const Unit &unit);
     Unit unit(int index) const;
     QList<Switch> switches() const;
+    // Each unit's schedules (sub-commands 0x28 and 0x29), by AC index.
+    FakeScheduleStore &schedules() { return m_schedules; }
 
 protected:
     std::optional<QByteArray> reply(const FakeBusPacket &request) override;
@@ -55,4 +58,5 @@ private:
     int m_sensor = 23;
     QMap<int, Unit> m_units;
     QList<Switch> m_switches;
+    FakeScheduleStore m_schedules{0x28, 0x29, FakeScheduleStore::Climate};
 };

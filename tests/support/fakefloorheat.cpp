@@ -49,6 +49,10 @@ std::optional<QByteArray> FakeFloorHeat::reply(const FakeBusPacket &request)
             return std::nullopt;
         return indexed ? fakeBytes({0x23, kind, value}) : fakeBytes({kind, value});
     }
+    case 0xE120:
+        return fakeBytes({s.unit});
+    case 0x2024:
+        return m_schedules.reply(c);
     default:
         return std::nullopt;
     }

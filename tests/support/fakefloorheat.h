@@ -6,7 +6,10 @@
 //   0x1944 [index]            -> 0x1945 [index, unit, room, status, mode, set 1..4]  (plain: without index)
 //   0xE3D8 [23, kind, value]  -> 0xE3D9 [23, kind, value]  (plain [kind, value, 0, 0, 1] -> [kind, value])
 // kind 0x14 switches the power, 0x18 sets the set temperature of the current mode.
+//   0xE120                    -> 0xE121 [unit]
+// and keeps schedules per heating index (sub-commands 0x2A, 0x2B; FakeScheduleStore).
 
+#include "tests/support/fakeschedulestore.h"
 #include "tests/support/fakestatefuldevice.h"
 
 class FakeFloorHeat : public FakeStatefulDevice
@@ -27,6 +30,7 @@ public:
 
     void setState(const State &state);
     State state() const;
+    FakeScheduleStore &schedules() { return m_schedules; }
 
 protected:
     std::optional<QByteArray> reply(const FakeBusPacket &request) override;
@@ -34,4 +38,5 @@ protected:
 private:
     int m_index;
     State m_state;
+    FakeScheduleStore m_schedules{0x2A, 0x2B, FakeScheduleStore::Climate};
 };

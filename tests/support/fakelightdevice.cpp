@@ -6,6 +6,8 @@ FakeLightDevice::FakeLightDevice(quint8 subnet, quint8 device, int channelCount,
     : FakeStatefulDevice(subnet, device, typeCode)
     , m_channelCount(channelCount)
 {
+    // Four schedules (numbers 0 to 3) per channel.
+    m_schedules.setMaxCount(4);
 }
 
 int FakeLightDevice::level(int channel) const
@@ -71,6 +73,8 @@ std::optional<QByteArray> FakeLightDevice::reply(const FakeBusPacket &request)
     case 0xF03C:
         m_steps[channel] += fakeByte(c, 1) == 0x87 ? 1 : -1;
         return std::nullopt;
+    case 0x2024:
+        return m_schedules.reply(c);
     default:
         return std::nullopt;
     }

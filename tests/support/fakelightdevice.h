@@ -10,7 +10,10 @@
 //   0x2036 [channel]                     -> 0x2037 as 0x2035
 //   0x0002 [area, scene]                 -> 0x0003 [area, scene]
 //   0xF03C [channel, 0x87 up / 0x07 down] (no answer)
+// and keeps four schedules per channel (sub-commands 0x22, 0x23; FakeScheduleStore;
+// records of 10 bytes once the store is told ColorLight).
 
+#include "tests/support/fakeschedulestore.h"
 #include "tests/support/fakestatefuldevice.h"
 
 #include <QMap>
@@ -34,6 +37,7 @@ public:
     int scene(int area) const;
     // Net steps of the scene buttons on a channel (up +1, down -1).
     int sceneSteps(int channel) const;
+    FakeScheduleStore &schedules() { return m_schedules; }
 
 protected:
     std::optional<QByteArray> reply(const FakeBusPacket &request) override;
@@ -44,4 +48,5 @@ private:
     QMap<int, Color> m_colors;
     QMap<int, int> m_scenes;
     QMap<int, int> m_steps;
+    FakeScheduleStore m_schedules{0x22, 0x23, FakeScheduleStore::Light};
 };
