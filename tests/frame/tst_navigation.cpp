@@ -144,6 +144,12 @@ private slots:
             {PageId::Lighting, QStringLiteral("PageDeviceOperateLighting")},
             {PageId::AC, QStringLiteral("PageDeviceOperateAC")},
             {PageId::FloorHeat, QStringLiteral("PageDeviceOperateFloorHeat")},
+            {PageId::Security, QStringLiteral("PageDeviceOperateSecurity")},
+            {PageId::EnergyMeter, QStringLiteral("PageDeviceOperateEnergyMeter")},
+            {PageId::WeatherStation, QStringLiteral("PageDeviceOperateWeatherStation")},
+            {PageId::HealthSensor, QStringLiteral("PageDeviceOperateHealthSensor")},
+            {PageId::WaterManager, QStringLiteral("PageDeviceOperateWaterManager")},
+            {PageId::VOQ, QStringLiteral("PageDeviceOperateVOQ")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));
