@@ -3,6 +3,12 @@
 #include "pages/operate/pagedeviceoperateac.h"
 #include "pages/operate/pagedeviceoperatefloorheat.h"
 #include "pages/operate/pagedeviceoperatelighting.h"
+#include "pages/operate/pagedeviceoperateenergymeter.h"
+#include "pages/operate/pagedeviceoperatehealthsensor.h"
+#include "pages/operate/pagedeviceoperatesecurity.h"
+#include "pages/operate/pagedeviceoperatevoq.h"
+#include "pages/operate/pagedeviceoperatewatermanager.h"
+#include "pages/operate/pagedeviceoperateweatherstation.h"
 #include "pages/operate/pagehome.h"
 #include "pages/operate/pageroomoperate.h"
 #include "pages/operate/pagerooms.h"
@@ -24,6 +30,12 @@ PageTable applicationPageTable()
         {PageId::Lighting, &createPage<PageDeviceOperateLighting>},
         {PageId::AC, &createPage<PageDeviceOperateAC>},
         {PageId::FloorHeat, &createPage<PageDeviceOperateFloorHeat>},
+        {PageId::Security, &createPage<PageDeviceOperateSecurity>},
+        {PageId::EnergyMeter, &createPage<PageDeviceOperateEnergyMeter>},
+        {PageId::WeatherStation, &createPage<PageDeviceOperateWeatherStation>},
+        {PageId::HealthSensor, &createPage<PageDeviceOperateHealthSensor>},
+        {PageId::WaterManager, &createPage<PageDeviceOperateWaterManager>},
+        {PageId::VOQ, &createPage<PageDeviceOperateVOQ>},
         {PageId::ACSchedule, &createPage<PageScheduleAC>},
         {PageId::FloorHeatSchedule, &createPage<PageScheduleFloorHeat>},
         {PageId::ScheduleDetail, &createPage<PageScheduleDetail>},

@@ -23,6 +23,11 @@ bool isProjectPicture(const QString &iconName)
 
 QString projectPicturePath(const QString &iconName)
 {
+    // The name comes from the project's rows: it may only name a file of the
+    // project folder itself, never reach out of it.
+    if (iconName.contains(QLatin1Char('/')) || iconName.contains(QLatin1Char('\\'))
+        || iconName.contains(QLatin1String("..")))
+        return QString();
     const QString folder = projectFolderPath(currentProjectName());
     if (folder.isEmpty() || !QDir(folder).exists())
         return QString();

@@ -7,14 +7,51 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cerrno>
+#include <QtNumeric>
+
 #include <climits>
-#include <cstdlib>
 
 namespace {
 
+// The characters of one number at p, as "%d" (or with `fraction`, "%f")
+// would take them: blanks, a sign, digits, then a fraction and an exponent.
+// Read by hand rather than by strtol/strtof, whose decimal point is the
+// system locale's. "nan" and "inf" are no numbers here.
+QByteArray numberAt(const char *&p, bool fraction)
+{
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
+        ++p;
+    const char *begin = p;
+    const char *q = p;
+    if (*q == '+' || *q == '-')
+        ++q;
+    const auto digits = [&q] {
+        const char *from = q;
+        while (*q >= '0' && *q <= '9')
+            ++q;
+        return q > from;
+    };
+    bool any = digits();
+    if (fraction && *q == '.') {
+        ++q;
+        any = digits() || any;
+    }
+    if (!any)
+        return QByteArray();
+    if (fraction && (*q == 'e' || *q == 'E')) {
+        const char *mark = q;
+        ++q;
+        if (*q == '+' || *q == '-')
+            ++q;
+        if (!digits())
+            q = mark;
+    }
+    p = q;
+    return QByteArray(begin, int(q - begin));
+}
+
 // Reads up to count numbers joined by "-", as "%d-%d-%d" would; returns how
-// many were read.
+// many were read. The first part that is no number ends the reading.
 int readInts(const QString &text, int *out, int count)
 {
     const QByteArray bytes = text.toUtf8();
@@ -25,17 +62,19 @@ int readInts(const QString &text, int *out, int count)
                 return k;
             ++p;
         }
-        char *end = nullptr;
-        errno = 0;
-        const long value = std::strtol(p, &end, 10);
-        if (end == p)
+        const QByteArray number = numberAt(p, false);
+        bool ok = false;
+        const qlonglong value = number.toLongLong(&ok);
+        if (number.isEmpty())
             return k;
-        out[k] = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int(value);
-        p = end;
+        // Digits beyond the range stand for its end, as they would in strtol.
+        out[k] = !ok ? (number.startsWith('-') ? INT_MIN : INT_MAX)
+                     : int(qBound<qlonglong>(INT_MIN, value, INT_MAX));
     }
     return count;
 }
 
+// The same for "%f-%f-%f-%f"; a number too large for a float is none.
 int readFloats(const QString &text, float *out, int count)
 {
     const QByteArray bytes = text.toUtf8();
@@ -46,12 +85,11 @@ int readFloats(const QString &text, float *out, int count)
                 return k;
             ++p;
         }
-        char *end = nullptr;
-        const float value = std::strtof(p, &end);
-        if (end == p)
+        bool ok = false;
+        const float value = numberAt(p, true).toFloat(&ok);
+        if (!ok || !qIsFinite(value))
             return k;
         out[k] = value;
-        p = end;
     }
     return count;
 }
@@ -76,7 +114,7 @@ PowerMeterRecord powerMeterFromTexts(const PowerMeterTexts &texts, int roomId)
         readInts(texts.degree, r.degree, 3);
         bool ok = false;
         const float rental = texts.rental.trimmed().toFloat(&ok);
-        r.electricity_rental = ok ? rental : 0;
+        r.electricity_rental = ok && qIsFinite(rental) ? rental : 0;
     } else {
         r.subnet_id = decimal(texts.subnetId);
         r.device_id = decimal(texts.deviceId);

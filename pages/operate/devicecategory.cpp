@@ -49,7 +49,7 @@ QList<PollingTile *> weatherStationTiles(int roomId)
     const QList<WeatherRecord> stations = roomWeatherStations(roomId);
     if (stations.isEmpty())
         return {};
-    return {new WeatherStationItem(stations.first(), QColor(61, 83, 102))};
+    return {new WeatherStationItem(stations.first(), cardColor())};
 }
 
 struct CategoryRow
@@ -83,7 +83,7 @@ const CategoryRow kCategories[kDeviceCategoryCount] = {
      roomHasEnergyMeters,
      [](int roomId) {
          PowerMeterRecord record;
-         return roomPowerMeter(roomId, record) ? QList<PollingTile *>{new EnergyMeterItem(record, QColor(61, 83, 102))}
+         return roomPowerMeter(roomId, record) ? QList<PollingTile *>{new EnergyMeterItem(record, cardColor())}
                                                : QList<PollingTile *>();
      },
      false},
@@ -135,6 +135,14 @@ QList<PollingTile *> createDeviceTiles(int roomId, int category)
     if (!isCategory(category) || !kCategories[category].tiles)
         return {};
     return kCategories[category].tiles(roomId);
+}
+
+QList<QWidget *> createGroupTiles(int roomId, int category)
+{
+    if (category == DeviceCategoryMoods)
+        return {};
+    const QList<PollingTile *> tiles = createDeviceTiles(roomId, category);
+    return QList<QWidget *>(tiles.begin(), tiles.end());
 }
 
 bool deviceCategoryFillsRows(int category)

@@ -8,6 +8,7 @@
 #include <QString>
 
 class PollingTile;
+class QWidget;
 
 enum DeviceCategory {
     DeviceCategoryLighting = 0,
@@ -45,3 +46,6 @@ bool deviceCategoryFillsRows(int category);
 // room's one EnergyMeterItem, or its one SecurityItem or WeatherStationItem on a
 // room group's card colour. Any other category gives none.
 QList<PollingTile *> createDeviceTiles(int roomId, int category);
+// The tiles of a category page's room group: the device tiles, and for Moods
+// the room's mood tiles, which poll nothing (none yet).
+QList<QWidget *> createGroupTiles(int roomId, int category);

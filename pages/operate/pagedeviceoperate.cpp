@@ -3,6 +3,7 @@
 #include "core/broadcastsocket.h"
 #include "frame/refreshingctrl.h"
 #include "frame/tilegrid.h"
+#include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
 #include "pages/operate/allswitchctrl.h"
@@ -16,28 +17,42 @@
 #include <QGridLayout>
 
 PageDeviceOperate::PageDeviceOperate(const QString &id, const QString &name, QWidget *parent, int category,
-                                     const char *refreshKey, const QString &refreshTooltip, int onValue)
+                                     const char *refreshKey, const QString &refreshTooltip, int onValue,
+                                     QWidget *barControl)
     : MyDialog(id, name, parent)
     , m_category(category)
     , m_refreshKey(refreshKey)
 {
-    m_refreshingCtrl = new RefreshingCtrl;
     m_contentBox = createTileBox();
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter, this, &PageDeviceOperate::slotsPageEnter);
+    if (!refreshKey) {
+        auto *grid = new QGridLayout;
+        grid->setSizeConstraint(QLayout::SetNoConstraint);
+        grid->addWidget(createScrollCanvas(m_contentBox, this), 0, 0);
+        grid->setRowStretch(0, 1);
+        setLayout(grid);
+        return;
+    }
+
+    m_refreshingCtrl = new RefreshingCtrl;
     m_labelRefresh = createRefreshIcon(refreshTooltip);
     m_watcher = new RefreshWatcher(this, m_refreshingCtrl, m_contentBox);
 
-    QGridLayout *header = nullptr;
     if (onValue > 0) {
         m_allSwitch = new AllSwitchCtrl(onValue);
         connect(m_allSwitch, &AllSwitchCtrl::toggled, this, &PageDeviceOperate::sendAllStatus);
+        barControl = m_allSwitch;
+    }
+    QGridLayout *header = nullptr;
+    m_barControl = barControl;
+    if (barControl) {
         header = createHeaderGrid();
-        header->addWidget(m_allSwitch, 0, 0);
+        header->addWidget(barControl, 0, 0);
         header->setColumnStretch(1, 1);
     }
     layOutRefreshingPage(this, m_refreshingCtrl, header, m_labelRefresh, m_contentBox);
 
     connect(m_labelRefresh, &QtMaterialLabel::signalsPressed, this, &PageDeviceOperate::labelRefresh_pressed);
-    connect(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter, this, &PageDeviceOperate::slotsPageEnter);
 }
 
 QList<RoomItem *> PageDeviceOperate::roomItems() const
@@ -52,7 +67,8 @@ void PageDeviceOperate::slotsPageEnter()
     if (m_allSwitch)
         m_allSwitch->reset();
     loadRooms();
-    refresh();
+    if (hasRefresh())
+        refresh();
 }
 
 void PageDeviceOperate::loadRooms()
@@ -78,6 +94,8 @@ void PageDeviceOperate::loadRooms()
 
 void PageDeviceOperate::refresh()
 {
+    if (!hasRefresh())
+        return;
     m_watcher->begin(QCoreApplication::translate("PageDeviceOperate", m_refreshKey));
     startStaggered(roomItems());
 }

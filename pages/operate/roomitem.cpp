@@ -13,6 +13,7 @@
 #include "storage/roomrows.h"
 #include "tiles/common/pollingtile.h"
 #include "tiles/common/refreshwatcher.h"
+#include "tiles/metering_security/energymeteritem.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -54,8 +55,7 @@ RoomItem::RoomItem(int roomId, int category, QWidget *parent)
 
 void RoomItem::loadItems()
 {
-    const QList<PollingTile *> made = createDeviceTiles(m_roomId, m_category);
-    const QList<QWidget *> tiles(made.begin(), made.end());
+    const QList<QWidget *> tiles = createGroupTiles(m_roomId, m_category);
     if (deviceCategoryFillsRows(m_category)) {
         // One row: the band holds one tile's height and scrolls only sideways.
         auto *grid = new TileGridLayout(kDeviceTileWidth, TileGridLayout::OneRow);
@@ -98,6 +98,16 @@ void RoomItem::startRefreshIfShown()
         return;
     }
     startRefresh();
+}
+
+QList<EnergyMeterData> RoomItem::energyMeterData() const
+{
+    QList<EnergyMeterData> list;
+    if (m_category != DeviceCategoryEnergyMeter)
+        return list;
+    for (const EnergyMeterItem *meter : m_tileBox->findChildren<EnergyMeterItem *>())
+        list << meter->energyData();
+    return list;
 }
 
 bool RoomItem::isRefreshFinished() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/energymeterdata.h"
+
 #include <QList>
 #include <QString>
 #include <QTimer>
@@ -24,8 +26,12 @@ public:
 
     // Stops a pending start, then starts the tiles after ms (at once for 0 or less).
     void startRefreshDelayed(int ms);
-    // Every tile has finished its refresh (true without tiles).
+    // Every tile has finished its refresh (true without tiles, and for tiles
+    // that poll nothing).
     bool isRefreshFinished() const;
+    // The figures of the group's energy meter for the consumption export;
+    // empty for any other category and without a meter.
+    QList<EnergyMeterData> energyMeterData() const;
 
     int roomId() const { return m_roomId; }
     int category() const { return m_category; }

@@ -9,7 +9,10 @@
 #include "tests/support/projectdatabase.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QtTest>
+
+#include <clocale>
 
 namespace {
 
@@ -61,6 +64,17 @@ private slots:
                                                  << "1/30 [0/0 0/0 0/0] ch0" << "0 0 0 0 | 0 0 0 | 0";
         QTest::newRow("three-phase meter") << 2 << QStringList{"1", "30", "2", "", "", ""}
                                            << "1/30 [0/0 0/0 0/0] ch2" << "0 0 0 0 | 0 0 0 | 0";
+        QTest::newRow("devices, a part for each slot")
+            << 1 << QStringList{"1-2-3", "10-11-12", "", "100-200-300", "0.5-0.6-0.7-0.8", "12.5"}
+            << "1/10 [1/10 2/11 3/12] ch0" << "0.5 0.6 0.7 0.8 | 100 200 300 | 12.5";
+        // NaN or infinite prices would make every cost NaN or infinite: they read as no number.
+        QTest::newRow("devices, nan and inf")
+            << 1 << QStringList{"1", "20", "", "inf-200", "0.5-nan-0.7-0.8", "inf"} << "1/20 [1/20 0/0 0/0] ch0"
+            << "0.5 0 0 0 | 0 0 0 | 0";
+        QTest::newRow("devices, nan alone") << 1 << QStringList{"1", "20", "", "", "nan", "nan"}
+            << "1/20 [1/20 0/0 0/0] ch0" << "0 0 0 0 | 0 0 0 | 0";
+        QTest::newRow("devices, a price beyond a float") << 1 << QStringList{"1", "20", "", "", "1.5-1e40-2", ""}
+            << "1/20 [1/20 0/0 0/0] ch0" << "1.5 0 0 0 | 0 0 0 | 0";
         QTest::newRow("not numbers") << 2 << QStringList{"a", "", "b", "", "", ""} << "0/0 [0/0 0/0 0/0] ch0"
                                      << "0 0 0 0 | 0 0 0 | 0";
     }
@@ -85,6 +99,36 @@ private slots:
         QCOMPARE(::tariff(r), tariff);
         QCOMPARE(r.room_id, 4);
         QCOMPARE(fieldText(r.price_unit), QStringLiteral("EUR"));
+    }
+
+    // Under a system locale whose decimal point is a comma the stored texts, written with a point,
+    // still give their prices.
+    void commaLocale()
+    {
+        const QString dir = QDir::temp().filePath(QStringLiteral("tst_energymeterrows_locale"));
+        QDir().mkpath(dir);
+        const QString name = QStringLiteral("de_DE.UTF-8");
+        if (!QFile::exists(dir + QLatin1Char('/') + name)
+            && QProcess::execute(QStringLiteral("localedef"),
+                                 {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                  QStringLiteral("UTF-8"), dir + QLatin1Char('/') + name})
+                != 0)
+            QSKIP("no German locale can be made here");
+        qputenv("LOCPATH", QFile::encodeName(dir));
+        const QByteArray before = setlocale(LC_NUMERIC, nullptr);
+        if (!setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+            QSKIP("the German locale cannot be used here");
+        QCOMPARE(QByteArray(localeconv()->decimal_point), QByteArray(","));
+        PowerMeterTexts texts;
+        texts.type = 1;
+        texts.subnetId = QStringLiteral("1-2-3");
+        texts.deviceId = QStringLiteral("10-11-12");
+        texts.degree = QStringLiteral("100-200-300");
+        texts.ladder = QStringLiteral("0.5-0.6-0.7-0.8");
+        texts.rental = QStringLiteral("12.5");
+        const PowerMeterRecord r = powerMeterFromTexts(texts, 1);
+        setlocale(LC_NUMERIC, before.constData());
+        QCOMPARE(::tariff(r), QStringLiteral("0.5 0.6 0.7 0.8 | 100 200 300 | 12.5"));
     }
 
     // The first row of the room counts, and a type-1 meter's fixed charge is the project's.
