@@ -1,5 +1,6 @@
 #include "app/pagetable.h"
 
+#include "moods/pagesettingroommanagermoodsinformation.h"
 #include "pages/operate/pagedeviceoperateac.h"
 #include "pages/operate/pagedeviceoperatefloorheat.h"
 #include "pages/operate/pagedeviceoperatelighting.h"
@@ -40,5 +41,6 @@ PageTable applicationPageTable()
         {PageId::FloorHeatSchedule, &createPage<PageScheduleFloorHeat>},
         {PageId::ScheduleDetail, &createPage<PageScheduleDetail>},
         {PageId::LightSchedule, &createPage<PageScheduleLight>},
+        {PageId::MoodsInformation, &createPage<PageSettingRoomManagerMoodsInformation>},
     };
 }

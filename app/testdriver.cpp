@@ -126,8 +126,11 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         const QList<QByteArray> fields = argument.split('|');
         if (fields.size() != 4)
             return "error go needs id|name|prm1|prm2";
-        emit g_broadcastSocket.signalsPageIdChanged(QString::fromUtf8(fields.at(0)), QString::fromUtf8(fields.at(1)),
-                                                    QString::fromUtf8(fields.at(2)), QString::fromUtf8(fields.at(3)));
+        // Answered first, as a click: a page behind the settings lock opens the unlock dialog modally.
+        action = [fields] {
+            emit g_broadcastSocket.signalsPageIdChanged(QString::fromUtf8(fields.at(0)), QString::fromUtf8(fields.at(1)),
+                                                        QString::fromUtf8(fields.at(2)), QString::fromUtf8(fields.at(3)));
+        };
         return "ok";
     }
     if (command == "find" || command == "click" || command == "scroll") {

@@ -13,7 +13,8 @@ class QWidget;
 // application read commands, one per line, from its standard input, which
 // only the process that started it can write; each command is answered with
 // one line on standard output:
-//   go <id>|<name>|<prm1>|<prm2>   asks for a page over the signal bus
+//   go <id>|<name>|<prm1>|<prm2>   asks for a page over the signal bus, once answered (so a
+//                                  page behind the settings lock can have its unlock worked)
 //   find <path>                    "ok x y width height" (global) or "missing"
 //   click <path>                   a left click at the middle of the part of the
 //                                  widget in view, delivered to the widget under it

@@ -7,6 +7,7 @@
 #include "pages/operate/pageroomoperatefloorheat.h"
 #include "pages/operate/pageroomoperatehealthsensor.h"
 #include "pages/operate/pageroomoperatelighting.h"
+#include "pages/operate/pageroomoperatemoods.h"
 #include "pages/operate/pageroomoperatesecurity.h"
 #include "pages/operate/pageroomoperatevoq.h"
 #include "pages/operate/pageroomoperatewatermanager.h"
@@ -23,6 +24,7 @@ PageRoomOperate::PageRoomOperate(const QString &id, const QString &name, QWidget
     m_subPages[DeviceCategoryFloorHeat] = new PageRoomOperateFloorHeat;
     m_subPages[DeviceCategorySecurity] = new PageRoomOperateSecurity;
     m_subPages[DeviceCategoryEnergyMeter] = new PageRoomOperateEnergyMeter;
+    m_subPages[DeviceCategoryMoods] = new PageRoomOperateMoods;
     m_subPages[DeviceCategoryWeatherStation] = new PageRoomOperateWeatherStation;
     m_subPages[DeviceCategoryHealthSensor] = new PageRoomOperateHealthSensor;
     m_subPages[DeviceCategoryVOQ] = new PageRoomOperateVOQ;
@@ -31,7 +33,7 @@ PageRoomOperate::PageRoomOperate(const QString &id, const QString &name, QWidget
     auto *grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);
     grid->setSpacing(20);
-    for (RoomSubPage *subPage : m_subPages) {
+    for (RoomTab *subPage : m_subPages) {
         if (!subPage)
             continue;
         subPage->hide();
@@ -45,9 +47,14 @@ PageRoomOperate::PageRoomOperate(const QString &id, const QString &name, QWidget
     connect(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter, this, &PageRoomOperate::slotsPageEnter);
 }
 
-RoomSubPage *PageRoomOperate::subPage(int category) const
+RoomTab *PageRoomOperate::tab(int category) const
 {
     return category >= 0 && category < kDeviceCategoryCount ? m_subPages[size_t(category)] : nullptr;
+}
+
+RoomSubPage *PageRoomOperate::subPage(int category) const
+{
+    return qobject_cast<RoomSubPage *>(tab(category));
 }
 
 void PageRoomOperate::slotsPageEnter(QString roomId, QString resetTabs)
@@ -58,7 +65,7 @@ void PageRoomOperate::slotsPageEnter(QString roomId, QString resetTabs)
     if (resetTabs.toInt() > 0) {
         m_tabs->clearTabs();
         for (int category = 0; category < kDeviceCategoryCount; ++category) {
-            RoomSubPage *page = m_subPages[size_t(category)];
+            RoomTab *page = m_subPages[size_t(category)];
             if (!page)
                 continue;
             if (roomHasCategory(m_roomId, category)) {
@@ -80,7 +87,7 @@ void PageRoomOperate::currentChanged(int index)
     emit g_broadcastSocket.signalsStopRefresh(false);
     const QString text = m_tabs->tabText(index);
     for (int category = 0; category < kDeviceCategoryCount; ++category) {
-        RoomSubPage *page = m_subPages[size_t(category)];
+        RoomTab *page = m_subPages[size_t(category)];
         if (!page)
             continue;
         const bool shown = !text.isEmpty() && text == deviceCategoryName(category);

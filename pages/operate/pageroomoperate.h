@@ -7,6 +7,7 @@
 
 class QtMaterialTabs;
 class RoomSubPage;
+class RoomTab;
 
 // "Operate Room": the devices of one room, one tab per device category the
 // room has, in category order, each showing that category's sub-page. Entered
@@ -21,7 +22,9 @@ public:
 
     int roomId() const { return m_roomId; }
     QtMaterialTabs *tabs() const { return m_tabs; }
-    // The sub-page of a category; null while the category has none yet.
+    // The page under a category's tab; null while the category has none yet.
+    RoomTab *tab(int category) const;
+    // The same when it is a refreshing sub-page of device tiles.
     RoomSubPage *subPage(int category) const;
 
 public slots:
@@ -31,5 +34,5 @@ public slots:
 private:
     int m_roomId = 0;
     QtMaterialTabs *m_tabs = nullptr;
-    std::array<RoomSubPage *, kDeviceCategoryCount> m_subPages{};
+    std::array<RoomTab *, kDeviceCategoryCount> m_subPages{};
 };

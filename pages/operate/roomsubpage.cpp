@@ -19,7 +19,7 @@ constexpr int kDeviceTileWidth = 500;
 } // namespace
 
 RoomSubPage::RoomSubPage(const QString &refreshTooltip, const char *keyFormat, QWidget *parent)
-    : MyWidget(parent)
+    : RoomTab(parent)
     , m_keyFormat(keyFormat)
 {
     m_refreshingCtrl = new RefreshingCtrl;

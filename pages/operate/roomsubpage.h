@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/mywidget.h"
+#include "pages/operate/roomtab.h"
 
 #include <QList>
 #include <QString>
@@ -19,13 +19,13 @@ class TileGridLayout;
 // a refresh starts the tiles 100 ms apart and a watcher ends the status line
 // once all are done. The tiles are found again below the container, in the
 // order they were added.
-class RoomSubPage : public MyWidget
+class RoomSubPage : public RoomTab
 {
     Q_OBJECT
 
 public:
     // Rebuilds the tiles for the room; starts no polling. May run while hidden.
-    virtual void loadItems(int roomId) = 0;
+    void loadItems(int roomId) override = 0;
     // Starts every tile, the k-th after k x 100 ms, under the room's refresh key.
     void refresh() override;
 

@@ -154,6 +154,7 @@ private slots:
             {PageId::ACSchedule, QStringLiteral("PageScheduleAC")},
             {PageId::FloorHeatSchedule, QStringLiteral("PageScheduleFloorHeat")},
             {PageId::ScheduleDetail, QStringLiteral("PageScheduleDetail")},
+            {PageId::MoodsInformation, QStringLiteral("PageSettingRoomManagerMoodsInformation")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));

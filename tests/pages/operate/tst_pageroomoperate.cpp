@@ -108,9 +108,6 @@ private slots:
         // Sensors without a security module still give the Security tab.
         QTest::newRow("sensors only") << QStringLiteral("insert into tbl_sensor(sensor_id,room_id) values(1,1);")
                                       << "Security";
-        QTest::newRow("categories whose tabs come later")
-            << QStringLiteral("insert into tbl_mood(mood_id,room_id) values(1,1);")
-            << "";
     }
 
     // A tab for each category the room has, in category order, the first shown and refreshing;
