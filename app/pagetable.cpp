@@ -6,6 +6,9 @@
 #include "pages/operate/pagehome.h"
 #include "pages/operate/pageroomoperate.h"
 #include "pages/operate/pagerooms.h"
+#include "schedules_security/pagesecuritylogs.h"
+#include "schedules_security/pagesecuritypanic.h"
+#include "schedules_security/pagesecurityzones.h"
 
 // One row per page whose class exists, e.g.
 //     {PageId::Home, &createPage<PageHome>},
@@ -20,5 +23,8 @@ PageTable applicationPageTable()
         {PageId::Lighting, &createPage<PageDeviceOperateLighting>},
         {PageId::AC, &createPage<PageDeviceOperateAC>},
         {PageId::FloorHeat, &createPage<PageDeviceOperateFloorHeat>},
+        {PageId::SecurityZones, &createPage<PageSecurityZones>},
+        {PageId::SecurityLogs, &createPage<PageSecurityLogs>},
+        {PageId::SecurityPanic, &createPage<PageSecurityPanic>},
     };
 }
