@@ -4,13 +4,14 @@
 // health sensors and water managers. The VOQ and water senders named after
 // another forward to it with the same target.
 
+#include "core/securitylogrecord.h"
+
 #include <QList>
 #include <QtGlobal>
 
 #include <optional>
 
 struct BusReply;
-struct SecurityLogRecord;
 
 // Security mode: 0 silent panic, 1 vacation, 2 away, 3 night, 4 panic, 6 disarm.
 void readSecurityMode(int subnet, int device, int area);

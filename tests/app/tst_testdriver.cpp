@@ -15,6 +15,8 @@
 // Writes down every mouse event it takes: "press 10,5 buttons 1".
 class MouseLog : public QWidget
 {
+    Q_OBJECT
+
 public:
     using QWidget::QWidget;
     QStringList events;

@@ -187,6 +187,8 @@ private slots:
         QCOMPARE(m_page->totalLabel()->text(), QStringLiteral("Total Log Records:0"));
         deliverPage(1, 1, logOf(2));
         QVERIFY(m_page->records().isEmpty());
+        // Requests sent before the stop may still be on their way.
+        QTest::qWait(2 * kPeriodMs);
         const int asked = logRequests(*m_bus).size();
         QTest::qWait(5 * kPeriodMs);
         QCOMPARE(logRequests(*m_bus).size(), asked);
@@ -204,7 +206,8 @@ private slots:
         emit g_broadcastSocket.signalsStopRefresh(false);
         enter(kRoom + 1);
         m_page->labelRefresh_pressed();
-        QCOMPARE(information(), QStringList(2, QStringLiteral("Please add the security information.")));
+        QCOMPARE(information(), QStringList({QStringLiteral("Please add the security information."),
+                                             QStringLiteral("Please add the security information.")}));
         QTest::qWait(3 * kPeriodMs);
         QVERIFY(logRequests(*m_bus).isEmpty());
         QVERIFY(m_page->shownRecords().isEmpty());

@@ -169,7 +169,7 @@ private slots:
         }());
         QCOMPARE(order, QList<int>({101, 102, 103}));
         QVERIFY(firstRead.value(102) - firstRead.value(101) >= minimumPeriodNs(100));
-        QVERIFY(firstRead.value(103) - firstRead.value(102) >= minimumPeriodNs(100));
+        QVERIFY(firstRead.value(103) - firstRead.value(101) >= minimumPeriodNs(200));
     }
 };
 

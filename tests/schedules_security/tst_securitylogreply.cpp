@@ -224,10 +224,9 @@ private slots:
         QFETCH(QStringList, shown);
         const qint32 now = qint32(QDateTime::currentSecsSinceEpoch());
         QList<SecurityLogRecord> records;
-        for (const auto &[time, name] : {std::pair<qint32, const char *>{now - 60, "minute"},
-                                         {now - 86400, "day"},
-                                         {qint32(kTime), "fixed"},
-                                         {now - 40 * 86400, "old"}}) {
+        const std::pair<qint32, const char *> lines[] = {
+            {now - 60, "minute"}, {now - 86400, "day"}, {qint32(kTime), "fixed"}, {now - 40 * 86400, "old"}};
+        for (const auto &[time, name] : lines) {
             const std::optional<SecurityLogRecord> line =
                 SecurityLogEntry::read(reinterpret_cast<const quint8 *>(fakeZoneEntry(0, name, quint32(time)).constData()))
                     .toRecord();
