@@ -146,25 +146,29 @@ private slots:
         const QByteArray panicIcon = "PageRoomOperate/SecurityItem/SecurityMenuBarItem/QtMaterialLabel:2";
         QCOMPARE(m_app.command("press " + panicIcon + " 24 24"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(panel->area(1).panic, 15000);
-        const QRect page = rectOf(m_app.waitFor("find PageSecurityPanic"));
-        QVERIFY(page.isValid());
+        QCOMPARE(m_app.waitFor("find PageSecurityPanic").left(2), QByteArray("ok"));
         QTest::qWait(500);
         QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("security_panic"))), QByteArray("ok"));
+        // Laid out by now at its place in the window.
+        const QRect page = rectOf(m_app.command("find PageSecurityPanic"));
+        QVERIFY(page.isValid());
 
         // The slide, in the page's own coordinates: from the knob at rest to the track's end.
         const int trackLeft = (page.width() - 400) / 2;
         const int y = page.height() - 61 + 9 + 16;
         QCOMPARE(m_app.command("press PageSecurityPanic " + point(trackLeft + 36, y)), QByteArray("ok"));
+        // The hand rests a moment on the knob before it slides.
+        QTest::qWait(300);
         for (int x = trackLeft + 100; x < trackLeft + 400; x += 100)
             QCOMPARE(m_app.command("move PageSecurityPanic " + point(x, y)), QByteArray("ok"));
         QCOMPARE(m_app.command("move PageSecurityPanic " + point(trackLeft + 392, y)), QByteArray("ok"));
-        // The room's tile disarms after the unlock password.
+        // The knob reached the end: the page is left, and the room's tile disarms after the
+        // unlock password.
         QCOMPARE(m_app.waitFor("find SecurityUnlockDlg/QtMaterialLineEdit").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("release PageSecurityPanic " + point(trackLeft + 392, y)), QByteArray("ok"));
         QCOMPARE(m_app.command("type SecurityUnlockDlg/QtMaterialLineEdit 1357"), QByteArray("ok"));
         QCOMPARE(m_app.command("click SecurityUnlockDlg/QtMaterialFlatButton:1"), QByteArray("ok"));
-        QTRY_COMPARE_WITH_TIMEOUT(panel->area(1).mode, 6, 10000);
-        QVERIFY(!panel->area(1).panic);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->area(1).panic, 10000);
+        QCOMPARE(panel->area(1).mode, 6);
         // Back on the room's page, where the slide's one unlock dialog is gone.
         QCOMPARE(m_app.waitFor("find PageRoomOperate/SecurityItem").left(2), QByteArray("ok"));
         QCOMPARE(m_app.command("find PageSecurityPanic"), QByteArray("missing"));
