@@ -144,6 +144,9 @@ private slots:
             {PageId::Lighting, QStringLiteral("PageDeviceOperateLighting")},
             {PageId::AC, QStringLiteral("PageDeviceOperateAC")},
             {PageId::FloorHeat, QStringLiteral("PageDeviceOperateFloorHeat")},
+            {PageId::SecurityZones, QStringLiteral("PageSecurityZones")},
+            {PageId::SecurityLogs, QStringLiteral("PageSecurityLogs")},
+            {PageId::SecurityPanic, QStringLiteral("PageSecurityPanic")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));
