@@ -17,6 +17,9 @@
 #include "schedules_security/pagescheduledetail.h"
 #include "schedules_security/pageschedulefloorheat.h"
 #include "schedules_security/pageschedulelight.h"
+#include "schedules_security/pagesecuritylogs.h"
+#include "schedules_security/pagesecuritypanic.h"
+#include "schedules_security/pagesecurityzones.h"
 
 // One row per page whose class exists, e.g.
 //     {PageId::Home, &createPage<PageHome>},
@@ -42,5 +45,8 @@ PageTable applicationPageTable()
         {PageId::ScheduleDetail, &createPage<PageScheduleDetail>},
         {PageId::LightSchedule, &createPage<PageScheduleLight>},
         {PageId::MoodsInformation, &createPage<PageSettingRoomManagerMoodsInformation>},
+        {PageId::SecurityZones, &createPage<PageSecurityZones>},
+        {PageId::SecurityLogs, &createPage<PageSecurityLogs>},
+        {PageId::SecurityPanic, &createPage<PageSecurityPanic>},
     };
 }

@@ -68,6 +68,9 @@ void sendMouse(QWidget *target, QEvent::Type type, const QPoint &global)
     QApplication::sendEvent(target, &event);
 }
 
+// The widget that took the last press, as the mouse's implicit grab keeps it.
+QPointer<QWidget> s_grabber;
+
 } // namespace
 
 void TestDriver::installIfAsked()
@@ -168,6 +171,22 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         type(widget, QString::fromUtf8(argument.mid(gap + 1)));
         return "ok";
     }
+    if (command == "press" || command == "move" || command == "release") {
+        const QList<QByteArray> fields = argument.split(' ');
+        bool xOk = false;
+        bool yOk = false;
+        const QPoint at(fields.value(1).toInt(&xOk), fields.value(2).toInt(&yOk));
+        if (fields.size() != 3 || !xOk || !yOk)
+            return "error " + command + " needs a path, x and y";
+        QWidget *widget = find(fields.at(0));
+        if (!widget)
+            return "missing";
+        action = [command, target = QPointer<QWidget>(widget), at] {
+            if (target)
+                pointer(command, target, at);
+        };
+        return "ok";
+    }
     if (command == "grab") {
         QApplication::processEvents();
         const bool saved = QApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(argument));
@@ -206,6 +225,31 @@ void TestDriver::click(QWidget *widget)
         target = widget;
     sendMouse(target, QEvent::MouseButtonPress, global);
     sendMouse(target, QEvent::MouseButtonRelease, global);
+}
+
+void TestDriver::pointer(const QByteArray &command, QWidget *widget, const QPoint &at)
+{
+    const QPoint global = widget->mapToGlobal(at);
+    QWidget *under = widget->childAt(at);
+    if (!under)
+        under = widget;
+    if (command == "press") {
+        s_grabber = under;
+        const QPoint local = under->mapFromGlobal(global);
+        QMouseEvent event(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(under, &event);
+        return;
+    }
+    QWidget *target = s_grabber ? s_grabber.data() : under;
+    const QPoint local = target->mapFromGlobal(global);
+    if (command == "move") {
+        QMouseEvent event(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+        return;
+    }
+    s_grabber = nullptr;
+    QMouseEvent event(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
 }
 
 void TestDriver::type(QWidget *widget, const QString &text)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QSocketNotifier;
+class QPoint;
 class QWidget;
 
 // A way for end-to-end tests to drive the running application as a user
@@ -27,6 +28,14 @@ class QWidget;
 //   type <path> <text>             gives the widget the focus and presses a key for each
 //                                  character of the text (spaces too), as the keyboard would;
 //                                  an error when the widget is out of view or disabled
+//   press <path> <x> <y>           the left button pressed at that point of the widget (its
+//                                  own coordinates), delivered to the widget under it
+//   move <path> <x> <y>            the pointer moved there with the button held, delivered
+//                                  to the widget that took the press (as the mouse's grab
+//                                  does), or else to the widget under the point
+//   release <path> <x> <y>         the left button released there, to the same widget
+//                                  (press, move and release are answered before they are
+//                                  delivered, like a click, and may lie outside the widget)
 //   grab <file>                    saves the whole screen as a picture
 // A path names a visible widget by its class steps from the windows down, each
 // "Class" or "Class:n" for the n-th (from 0) visible one below the step
@@ -50,6 +59,8 @@ private:
     static QWidget *find(const QByteArray &path);
     static void click(QWidget *widget);
     static void type(QWidget *widget, const QString &text);
+    // Press, move or release of the left button at a point of the widget.
+    static void pointer(const QByteArray &command, QWidget *widget, const QPoint &at);
     static bool scrollIntoView(QWidget *widget);
 
     QSocketNotifier *m_notifier = nullptr;

@@ -183,7 +183,7 @@ void buildLongBusPacket(quint8 out[35], const quint8 *head, quint8 sourceSubnet,
     out[18] = sourceSubnet;
     out[19] = sourceDevice;
     writeU16(out + 20, kLongDeviceType);
-    writeU16(out + 22, 0xA156);
+    writeU16(out + 22, Opcode::SecurityLogRequest);
     out[24] = targetSubnet;
     out[25] = targetDevice;
     out[26] = 0x04;

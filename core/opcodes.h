@@ -77,6 +77,9 @@ constexpr quint16 ReadMeterReading = 0xDA00;
 constexpr quint16 MeterReadingReply = 0xDA01;
 constexpr quint16 MeterQuery = 0x2010;
 constexpr quint16 MeterQueryReply = 0x2011;
+// One page of the security panel's log, in long (BB BB) packets.
+constexpr quint16 SecurityLogRequest = 0xA156;
+constexpr quint16 SecurityLogReply = 0xA157;
 
 // Weather stations.
 constexpr quint16 WeatherQuery = 0x2020;

@@ -8,6 +8,7 @@
 #include "core/climatecommands.h"
 #include "core/globals.h"
 #include "core/lightcommands.h"
+#include "core/securitylogentry.h"
 
 void readSecurityMode(int subnet, int device, int area)
 {
@@ -171,4 +172,33 @@ int sensorStateOf(int sensorType, int value, int condition)
     if (sensorType == 3)
         return value == 0 ? 1 : 2;
     return (value != 0) == (condition != 0) ? 1 : 2;
+}
+
+std::optional<SecurityLogPage> decodeSecurityLogReply(const quint8 *buffer, qint64 length, int subnet, int device,
+                                                      int ownSubnet, int ownDevice, int page)
+{
+    // Checks the length field against the bytes received, so nothing below
+    // reads past them.
+    if (!BroadcastSocket::isLongPacketValid(buffer, length))
+        return std::nullopt;
+    using BusFrame::readU16;
+    if (readU16(buffer + 22) != Opcode::SecurityLogReply || buffer[18] != quint8(subnet)
+        || buffer[19] != quint8(device) || buffer[24] != quint8(ownSubnet) || buffer[25] != quint8(ownDevice)
+        || readU16(buffer + 28) != page)
+        return std::nullopt;
+    SecurityLogPage result;
+    result.pageCount = readU16(buffer + 30);
+    const int lengthField = readU16(buffer + 16);
+    if (lengthField <= 20)
+        return result;
+    result.empty = false;
+    const int entries = (lengthField - 20) / SecurityLogEntry::kSize;
+    for (int k = 0; k < entries; ++k) {
+        const SecurityLogEntry entry = SecurityLogEntry::read(buffer + 34 + k * SecurityLogEntry::kSize);
+        if (!entry.isKnownKind())
+            break;
+        if (const std::optional<SecurityLogRecord> record = entry.toRecord())
+            result.records << *record;
+    }
+    return result;
 }

@@ -4,6 +4,9 @@
 // health sensors and water managers. The VOQ and water senders named after
 // another forward to it with the same target.
 
+#include "core/securitylogrecord.h"
+
+#include <QList>
 #include <QtGlobal>
 
 #include <optional>
@@ -56,3 +59,19 @@ std::optional<int> decodeSensorValue(const BusReply &reply, int sensorType, int 
 // 1 secure or 2 not secure. Types 1 and 2: secure when the byte's being
 // non-zero agrees with the condition's; type 3: secure when the byte is 0.
 int sensorStateOf(int sensorType, int value, int condition);
+
+// One page of a security panel's log (reply 0xA157 to requestSecurityLogs).
+struct SecurityLogPage
+{
+    int pageCount = 0;
+    // The page holds no entry (its length field is 20 or less): the log ends here.
+    bool empty = true;
+    // The shown lines of the page's entries in order, up to the first entry of
+    // an unknown kind.
+    QList<SecurityLogRecord> records;
+};
+// The page when the bytes are a whole long packet (its length field within
+// them, its CRC right) with opcode 0xA157 from subnet/device to own/ownDevice
+// for that page; nothing otherwise. Entries are read up to the CRC.
+std::optional<SecurityLogPage> decodeSecurityLogReply(const quint8 *buffer, qint64 length, int subnet, int device,
+                                                      int ownSubnet, int ownDevice, int page);

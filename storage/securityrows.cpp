@@ -79,6 +79,13 @@ bool roomSecurityRecord(int roomId, SecurityRecord &record)
     return true;
 }
 
+bool securityModuleExists(int subnetId, int deviceId)
+{
+    QSqlQuery query = g_cppSQLite3DB.querySql(
+        QStringLiteral("select id from tbl_security where subnet_id=? and device_id=?"), {subnetId, deviceId});
+    return query.next();
+}
+
 QList<SensorRecord> roomSensors(int roomId)
 {
     QList<SensorRecord> records;

@@ -14,6 +14,8 @@
 // The room's security module from its first tbl_security row; false, and a
 // record of zeros with the room id, when the room has none.
 bool roomSecurityRecord(int roomId, SecurityRecord &record);
+// Whether some room's tbl_security row names the module at subnet/device.
+bool securityModuleExists(int subnetId, int deviceId);
 // The room's tbl_sensor rows, by ascending sensor_id.
 QList<SensorRecord> roomSensors(int roomId);
 

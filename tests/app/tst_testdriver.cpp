@@ -4,12 +4,34 @@
 #include "app/testdriver.h"
 
 #include <QIntValidator>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
+
+// Writes down every mouse event it takes: "press 10,5 buttons 1".
+class MouseLog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+    QStringList events;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override { note(QStringLiteral("press"), e); }
+    void mouseMoveEvent(QMouseEvent *e) override { note(QStringLiteral("move"), e); }
+    void mouseReleaseEvent(QMouseEvent *e) override { note(QStringLiteral("release"), e); }
+
+private:
+    void note(const QString &what, QMouseEvent *e)
+    {
+        events << QStringLiteral("%1 %2,%3 buttons %4").arg(what).arg(e->x()).arg(e->y()).arg(int(e->buttons()));
+    }
+};
 
 class TestTestDriver : public QObject
 {
@@ -125,6 +147,30 @@ private slots:
         QCOMPARE(edits, 4);
         QCOMPARE(TestDriver::run("type QWidget/QLineEdit:2 1"), QByteArray("error the widget is disabled"));
         QCOMPARE(TestDriver::run("type QWidget/QLineEdit:0"), QByteArray("error type needs a path and a text"));
+    }
+
+    // A drag as the mouse makes it: the press goes to the widget under the point, moves and
+    // the release follow it there even beyond its edge, with the button held until released.
+    void pressMoveRelease()
+    {
+        auto *pad = new MouseLog(m_window);
+        pad->setGeometry(0, 160, 100, 30);
+        auto *knob = new MouseLog(pad);
+        knob->setGeometry(10, 0, 20, 20);
+        pad->show();
+
+        QCOMPARE(TestDriver::run("press QWidget/MouseLog 15 5"), QByteArray("ok"));
+        QCOMPARE(TestDriver::run("move QWidget/MouseLog 60 5"), QByteArray("ok"));
+        QCOMPARE(TestDriver::run("release QWidget/MouseLog 140 5"), QByteArray("ok"));
+        QCOMPARE(knob->events, QStringList({QStringLiteral("press 5,5 buttons 1"), QStringLiteral("move 50,5 buttons 1"),
+                                            QStringLiteral("release 130,5 buttons 0")}));
+        QVERIFY(pad->events.isEmpty());
+
+        // Without a press the move goes to the widget under the point.
+        QCOMPARE(TestDriver::run("move QWidget/MouseLog 60 5"), QByteArray("ok"));
+        QCOMPARE(pad->events, QStringList(QStringLiteral("move 60,5 buttons 1")));
+        QCOMPARE(TestDriver::run("press QWidget/MouseLog 5"), QByteArray("error press needs a path, x and y"));
+        QCOMPARE(TestDriver::run("press QWidget/Nothing 1 1"), QByteArray("missing"));
     }
 };
 

@@ -155,6 +155,9 @@ private slots:
             {PageId::FloorHeatSchedule, QStringLiteral("PageScheduleFloorHeat")},
             {PageId::ScheduleDetail, QStringLiteral("PageScheduleDetail")},
             {PageId::MoodsInformation, QStringLiteral("PageSettingRoomManagerMoodsInformation")},
+            {PageId::SecurityZones, QStringLiteral("PageSecurityZones")},
+            {PageId::SecurityLogs, QStringLiteral("PageSecurityLogs")},
+            {PageId::SecurityPanic, QStringLiteral("PageSecurityPanic")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));

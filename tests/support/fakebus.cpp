@@ -1,5 +1,7 @@
 #include "tests/support/fakebus.h"
 
+#include "tests/support/fakelongpacket.h"
+
 #include <QTimer>
 
 FakeBus::FakeBus(QObject *parent)
@@ -27,6 +29,15 @@ QByteArray FakeBus::packetFrom(const FakeBusDevice &device, quint16 opcode, quin
                              targetSubnet, targetDevice, content);
 }
 
+QByteArray FakeBus::longPacketFrom(const FakeBusDevice &device, quint16 opcode, quint8 targetSubnet,
+                                   quint8 targetDevice, const QByteArray &body) const
+{
+    const quint32 ip = m_ownAddress.toIPv4Address();
+    const quint8 head[4] = {quint8(ip >> 24), quint8(ip >> 16), quint8(ip >> 8), quint8(ip)};
+    return makeFakeLongPacket(head, device.subnet(), device.device(), device.typeCode(), opcode, targetSubnet,
+                              targetDevice, body);
+}
+
 QList<FakeCommand> FakeBus::commands() const
 {
     QList<FakeCommand> commands;
@@ -44,7 +55,9 @@ void FakeBus::record(const QByteArray &frame)
 QList<FakeBus::Reply> FakeBus::dispatch(const QByteArray &frame)
 {
     QList<Reply> replies;
-    const std::optional<FakeBusPacket> packet = parseFakeBusPacket(frame);
+    std::optional<FakeBusPacket> packet = parseFakeBusPacket(frame);
+    if (!packet)
+        packet = parseFakeLongPacket(frame);
     if (!packet)
         return replies;
     const bool toAll = packet->targetSubnet == 255 && packet->targetDevice == 255;
@@ -54,8 +67,10 @@ QList<FakeBus::Reply> FakeBus::dispatch(const QByteArray &frame)
         const std::optional<QByteArray> content = device->answer(*packet);
         if (!content || device->fault() == FakeBusDevice::Fault::NoAnswer)
             continue;
-        QByteArray reply = packetFrom(*device, quint16(packet->opcode + 1), packet->sourceSubnet,
-                                      packet->sourceDevice, *content);
+        QByteArray reply = packet->isLong ? longPacketFrom(*device, quint16(packet->opcode + 1),
+                                                           packet->sourceSubnet, packet->sourceDevice, *content)
+                                          : packetFrom(*device, quint16(packet->opcode + 1), packet->sourceSubnet,
+                                                       packet->sourceDevice, *content);
         if (device->fault() == FakeBusDevice::Fault::WrongCrc)
             reply[reply.size() - 1] = char(reply.at(reply.size() - 1) ^ 0x5A);
         replies.append({device.get(), reply});

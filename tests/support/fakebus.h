@@ -42,6 +42,10 @@ public:
     QByteArray packetFrom(const FakeBusDevice &device, quint16 opcode, quint8 targetSubnet,
                           quint8 targetDevice, const QByteArray &content) const;
 
+    // A long (BB BB) packet as one of the devices sends it; body: bytes 26 on.
+    QByteArray longPacketFrom(const FakeBusDevice &device, quint16 opcode, quint8 targetSubnet,
+                              quint8 targetDevice, const QByteArray &body) const;
+
     // Every frame that reached this installation, in order.
     const QList<QByteArray> &received() const { return m_received; }
     void clearReceived() { m_received.clear(); }

@@ -23,8 +23,9 @@ struct FakeBusPacket
     quint16 opcode = 0;
     quint8 targetSubnet = 0;
     quint8 targetDevice = 0;
-    QByteArray content;
-    QByteArray frame;  // the whole packet as received
+    QByteArray content;  // a long (BB BB) packet: the bytes from 26 up to the CRC
+    QByteArray frame;    // the whole packet as received
+    bool isLong = false; // a LongBusPacket, answered with one
 };
 
 // Reads an AA AA packet whose CRC holds; nothing for anything else.

@@ -1,6 +1,10 @@
 #include "tests/support/fakesecuritypanel.h"
 
+#include "tests/support/fakelongpacket.h"
+
 #include <QMutexLocker>
+
+#include <algorithm>
 
 FakeSecurityPanel::FakeSecurityPanel(quint8 subnet, quint8 device, QList<int> areas, quint16 typeCode)
     : FakeStatefulDevice(subnet, device, typeCode)
@@ -21,8 +25,39 @@ void FakeSecurityPanel::setArea(int number, const Area &area)
     m_areas.insert(number, area);
 }
 
+void FakeSecurityPanel::setLog(const QList<QByteArray> &entries)
+{
+    QMutexLocker lock(&m_mutex);
+    m_log = entries;
+}
+
+void FakeSecurityPanel::setLogPageSize(int entries)
+{
+    QMutexLocker lock(&m_mutex);
+    m_logPageSize = std::max(1, entries);
+}
+
+int FakeSecurityPanel::logPageCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return std::max(1, int((m_log.size() + m_logPageSize - 1) / m_logPageSize));
+}
+
+std::optional<QByteArray> FakeSecurityPanel::logPage(int page) const
+{
+    const int count = std::max(1, int((m_log.size() + m_logPageSize - 1) / m_logPageSize));
+    const QList<QByteArray> entries = page >= 1 ? m_log.mid((page - 1) * m_logPageSize, m_logPageSize)
+                                                : QList<QByteArray>();
+    return fakeSecurityLogBody(page, count, entries);
+}
+
 std::optional<QByteArray> FakeSecurityPanel::reply(const FakeBusPacket &request)
 {
+    if (request.isLong) {
+        if (request.opcode != 0xA156)
+            return std::nullopt;
+        return logPage(fakeByte(request.content, 2) << 8 | fakeByte(request.content, 3));
+    }
     const QByteArray &c = request.content;
     const int number = fakeByte(c, 0);
     if (c.isEmpty() || !m_areas.contains(number))
