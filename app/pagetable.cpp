@@ -1,5 +1,6 @@
 #include "app/pagetable.h"
 
+#include "energy_logs_messages/pagelog.h"
 #include "pages/operate/pagedeviceoperateac.h"
 #include "pages/operate/pagedeviceoperatefloorheat.h"
 #include "pages/operate/pagedeviceoperatelighting.h"
@@ -20,5 +21,6 @@ PageTable applicationPageTable()
         {PageId::Lighting, &createPage<PageDeviceOperateLighting>},
         {PageId::AC, &createPage<PageDeviceOperateAC>},
         {PageId::FloorHeat, &createPage<PageDeviceOperateFloorHeat>},
+        {PageId::Log, &createPage<PageLog>},
     };
 }
