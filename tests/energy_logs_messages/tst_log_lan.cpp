@@ -79,8 +79,8 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("log_selection"))), QByteArray("ok"));
         QCOMPARE(m_app.command("click PageLog/QtMaterialLabel:3"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find ZELMessageBox/QtMaterialFlatButton:1").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("click ZELMessageBox/QtMaterialFlatButton:1"), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find ZELMessageBox/QtMaterialFlatButton:0").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.command("click ZELMessageBox/QtMaterialFlatButton:0"), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(
             sqliteRead(database, QStringLiteral("select group_concat(id,' ') from (select id from tbl_log order by id)")),
             QStringLiteral("1 4"), 10000);

@@ -80,11 +80,13 @@ bool inSelectionMode(const PageLog &page)
            && page.findChild<QtMaterialFlatButton *>(QStringLiteral("selectAll"))->isVisible();
 }
 
+// A press on each row of these ids (the canvas's drag scroller holds back synthetic
+// clicks; the end-to-end run presses rows with the mouse).
 void tick(PageLog &page, const QList<int> &ids)
 {
     for (LogItem *item : page.logItems()) {
         if (ids.contains(item->record().id))
-            QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, item->rect().center());
+            emit item->signalsPressed();
     }
 }
 
@@ -103,7 +105,8 @@ void answerSaveDialog(const QString &path, QString *proposed = nullptr)
         if (QFileInfo::exists(path))
             whenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
         dialog->selectFile(path);
-        dialog->accept();
+        // accept() is where the dialog checks the name, as its Save button does.
+        QMetaObject::invokeMethod(dialog, "accept");
     });
 }
 
@@ -261,7 +264,7 @@ private slots:
             "select i,0,'Villa-Ground-Hall','light_Desk','bulk','2024-01-31 08:00:00' from n")));
         QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral(
             "create trigger refuse before delete on tbl_log when old.id = 100 begin select raise(abort, 'kept'); end;")));
-        setRange(*m_page, QStringLiteral("2024-01-31 00:00:00"), QStringLiteral("2024-01-31 23:59:59"));
+        m_page->buildLogItems();
         QCOMPARE(m_page->logItems().size(), 706);
         m_page->labelDelete_pressed();
         m_page->findChild<QtMaterialFlatButton *>(QStringLiteral("selectAll"))->click();
