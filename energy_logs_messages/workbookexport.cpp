@@ -8,21 +8,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-namespace {
-
-const char kContext[] = "WorkbookExport";
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate(kContext, text);
-}
-
-} // namespace
-
 QString exportFileName(const QString &pattern, const QDateTime &time)
 {
     QString name = pattern;
-    return name.replace(QLatin1String("%s"), time.toString(translated("yyyyMMddhhmmss")));
+    const QString stamp = time.toString(QCoreApplication::translate("WorkbookExport", "yyyyMMddhhmmss"));
+    return name.replace(QLatin1String("%s"), stamp);
 }
 
 QString askExportPath(QWidget *parent, const QString &pattern)
@@ -31,8 +21,9 @@ QString askExportPath(QWidget *parent, const QString &pattern)
     QString folder;
     iniValue(QStringLiteral("exprotExcel"), QStringLiteral("getOpenFileName"), folder);
     const QString proposed = folder.isEmpty() ? fileName : QStringLiteral("%1/%2").arg(folder, fileName);
-    const QString path = QFileDialog::getSaveFileName(parent, translated("Save As"), proposed,
-                                                      translated("Excel Files(*.xlsx *.xls)"));
+    const QString path =
+        QFileDialog::getSaveFileName(parent, QCoreApplication::translate("WorkbookExport", "Save As"), proposed,
+                                     QCoreApplication::translate("WorkbookExport", "Excel Files(*.xlsx *.xls)"));
     if (path.isEmpty())
         return QString();
     setIniValue(QStringLiteral("exprotExcel"), QStringLiteral("getOpenFileName"), QFileInfo(path).absolutePath());
@@ -50,6 +41,6 @@ bool saveExportWorkbook(const QXlsx::Document &document, const QString &path, QS
     }
     if (document.saveAs(path))
         return true;
-    failure = translated("Export failed: %1").arg(document.errorString());
+    failure = QCoreApplication::translate("WorkbookExport", "Export failed: %1").arg(document.errorString());
     return false;
 }

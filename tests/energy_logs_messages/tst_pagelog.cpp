@@ -186,13 +186,25 @@ private slots:
         QCOMPARE(shownIds(*m_page), QStringLiteral("20"));
     }
 
-    // Changing a date in selection mode gives a fresh list: no ticks, no check boxes.
-    void rebuildEndsSelectionMode()
+    // Cancel, or a changed date, ends selection mode: no ticks, no check boxes.
+    void leavingSelectionMode_data()
     {
+        QTest::addColumn<bool>("byCancel");
+        QTest::newRow("Cancel") << true;
+        QTest::newRow("a changed date") << false;
+    }
+    void leavingSelectionMode()
+    {
+        QFETCH(bool, byCancel);
         m_page->labelDelete_pressed();
         QVERIFY(inSelectionMode(*m_page));
+        for (LogItem *item : m_page->logItems())
+            QVERIFY(item->isCheckBoxShown());
         tick(*m_page, {2});
-        setRange(*m_page, QStringLiteral("2024-01-31 00:00:00"), QStringLiteral("2024-01-31 12:00:00"));
+        if (byCancel)
+            m_page->findChild<QtMaterialFlatButton *>(QStringLiteral("cancel"))->click();
+        else
+            setRange(*m_page, QStringLiteral("2024-01-31 00:00:00"), QStringLiteral("2024-01-31 12:00:00"));
         QVERIFY(!inSelectionMode(*m_page));
         for (LogItem *item : m_page->logItems())
             QVERIFY(!item->isChecked() && !item->isCheckBoxShown());

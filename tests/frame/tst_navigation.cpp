@@ -144,6 +144,7 @@ private slots:
             {PageId::Lighting, QStringLiteral("PageDeviceOperateLighting")},
             {PageId::AC, QStringLiteral("PageDeviceOperateAC")},
             {PageId::FloorHeat, QStringLiteral("PageDeviceOperateFloorHeat")},
+            {PageId::Log, QStringLiteral("PageLog")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));
