@@ -1,6 +1,7 @@
 #include "app/pagetable.h"
 
 #include "moods/pagesettingroommanagermoodsinformation.h"
+#include "energy_logs_messages/pagelog.h"
 #include "pages/operate/pagedeviceoperateac.h"
 #include "pages/operate/pagedeviceoperatefloorheat.h"
 #include "pages/operate/pagedeviceoperatelighting.h"
@@ -48,5 +49,6 @@ PageTable applicationPageTable()
         {PageId::SecurityZones, &createPage<PageSecurityZones>},
         {PageId::SecurityLogs, &createPage<PageSecurityLogs>},
         {PageId::SecurityPanic, &createPage<PageSecurityPanic>},
+        {PageId::Log, &createPage<PageLog>},
     };
 }

@@ -8,6 +8,7 @@ APT_PACKAGES="
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5svg5-dev
   libqt5charts5-dev qtmultimedia5-dev libqt5multimedia5-plugins
   libquazip1-qt5-dev
+  python3-openpyxl
   fonts-roboto
   sqlite3 unzip curl python3 iproute2 util-linux xvfb xauth
 "

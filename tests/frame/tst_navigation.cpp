@@ -158,6 +158,7 @@ private slots:
             {PageId::SecurityZones, QStringLiteral("PageSecurityZones")},
             {PageId::SecurityLogs, QStringLiteral("PageSecurityLogs")},
             {PageId::SecurityPanic, QStringLiteral("PageSecurityPanic")},
+            {PageId::Log, QStringLiteral("PageLog")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));

@@ -1,0 +1,252 @@
+#include "energy_logs_messages/pagelog.h"
+
+#include "core/broadcastsocket.h"
+#include "energy_logs_messages/logitem.h"
+#include "energy_logs_messages/workbookexport.h"
+#include "frame/zelmessagebox.h"
+#include "material/qtmaterialcanvas.h"
+#include "material/qtmaterialdatetimeedit.h"
+#include "material/qtmaterialflatbutton.h"
+#include "material/qtmaterialgroupbox.h"
+#include "material/qtmateriallabel.h"
+#include "storage/logrows.h"
+#include "xlsx/xlsxdocument.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QPixmap>
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QtMaterialLabel *createPictureLabel(const QString &picture, const QString &toolTip, const QString &name)
+{
+    auto *label = new QtMaterialLabel;
+    label->setFixedSize(40, 40);
+    label->setScaledContents(true);
+    label->setPixmap(QPixmap(picture));
+    label->setToolTip(toolTip);
+    label->setObjectName(name);
+    return label;
+}
+
+QtMaterialFlatButton *createRedButton(const QString &text, const QString &name)
+{
+    auto *button = new QtMaterialFlatButton(text, 7);
+    button->setBackgroundColor(QColor(0xE3, 0x51, 0x51));
+    button->setFixedWidth(200);
+    button->setObjectName(name);
+    button->hide();
+    return button;
+}
+
+} // namespace
+
+PageLog::PageLog(const QString &id, const QString &name, QWidget *parent)
+    : MyDialog(id, name, parent)
+{
+    setObjectName(QStringLiteral("PageLog"));
+
+    m_start = new QtMaterialDateTimeEdit;
+    m_start->setObjectName(QStringLiteral("start"));
+    m_end = new QtMaterialDateTimeEdit;
+    m_end->setObjectName(QStringLiteral("end"));
+    for (QtMaterialDateTimeEdit *edit : {m_start, m_end})
+        edit->setDisplayFormat(kTimeFormat);
+    const QDateTime now = QDateTime::currentDateTime();
+    m_start->setDateTime(now.addDays(-7));
+    m_end->setDateTime(now);
+
+    auto *range = new QGridLayout;
+    range->setSpacing(20);
+    range->setSizeConstraint(QLayout::SetNoConstraint);
+    range->addWidget(new QtMaterialLabel(tr("Start Time:")), 0, 0);
+    range->addWidget(m_start, 0, 1);
+    range->addWidget(new QtMaterialLabel(tr("End Time:")), 1, 0);
+    range->addWidget(m_end, 1, 1);
+    range->setColumnStretch(2, 1);
+    range->setRowStretch(2, 1);
+
+    m_export = createPictureLabel(tr(":/myImages/png/icon-system-save.png"), tr("Export To Excel"),
+                                  QStringLiteral("export"));
+    auto *header = new QGridLayout;
+    header->setSpacing(20);
+    header->addLayout(range, 0, 0);
+    header->addWidget(m_export, 0, 1, Qt::AlignTop | Qt::AlignRight);
+
+    m_groupBox = new QtMaterialGroupBox(QString());
+    m_groupBox->setObjectName(QStringLiteral("logs"));
+    m_groupBox->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+    auto *canvas = new QtMaterialCanvas;
+    canvas->setWidget(m_groupBox);
+    canvas->setWidgetResizable(true);
+
+    m_cancel = createRedButton(tr("Cancel"), QStringLiteral("cancel"));
+    m_delete = createPictureLabel(tr(":/myImages/png/icon-system-delete.png"), tr("Delete"), QStringLiteral("delete"));
+    m_selectAll = createRedButton(tr("Select All"), QStringLiteral("selectAll"));
+    auto *footer = new QGridLayout;
+    footer->setSpacing(20);
+    footer->addWidget(m_cancel, 0, 0);
+    footer->addWidget(m_delete, 0, 1);
+    footer->addWidget(m_selectAll, 0, 2);
+
+    auto *page = new QGridLayout;
+    page->addLayout(header, 0, 0);
+    page->addWidget(canvas, 1, 0);
+    page->addLayout(footer, 2, 0);
+    page->setRowStretch(1, 1);
+    setLayout(page);
+
+    connect(m_start, &QDateTimeEdit::dateTimeChanged, this, &PageLog::dateTimeChanged);
+    connect(m_end, &QDateTimeEdit::dateTimeChanged, this, &PageLog::dateTimeChanged);
+    connect(m_export, &QtMaterialLabel::signalsPressed, this, &PageLog::labelExport_pressed);
+    connect(m_delete, &QtMaterialLabel::signalsPressed, this, &PageLog::labelDelete_pressed);
+    connect(m_cancel, &QtMaterialFlatButton::clicked, this, &PageLog::pushButtonCancel_clicked);
+    connect(m_selectAll, &QtMaterialFlatButton::clicked, this, &PageLog::pushButtonSelectAll_clicked);
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter, this, &PageLog::slotsPageEnter);
+}
+
+QString PageLog::startText() const
+{
+    return m_start->dateTime().toString(kTimeFormat);
+}
+
+QString PageLog::endText() const
+{
+    return m_end->dateTime().toString(kTimeFormat);
+}
+
+QList<LogItem *> PageLog::logItems() const
+{
+    QList<LogItem *> items;
+    for (const QPointer<LogItem> &item : m_items) {
+        if (item)
+            items << item.data();
+    }
+    return items;
+}
+
+void PageLog::slotsPageEnter()
+{
+    if (!isVisible())
+        return;
+    loading = true;
+    const QDateTime now = QDateTime::currentDateTime();
+    m_start->setDateTime(now.addDays(-7));
+    m_end->setDateTime(now);
+    buildLogItems();
+    loading = false;
+}
+
+void PageLog::dateTimeChanged()
+{
+    if (!loading)
+        buildLogItems();
+}
+
+void PageLog::buildLogItems()
+{
+    m_cancel->hide();
+    m_selectAll->hide();
+
+    auto *grid = qobject_cast<QGridLayout *>(m_groupBox->layout());
+    if (grid) {
+        for (const QPointer<LogItem> &item : qAsConst(m_items)) {
+            if (!item)
+                continue;
+            grid->removeWidget(item);
+            item->hide();
+            item->deleteLater();
+        }
+        // The stretch of the old row after the last item.
+        for (int row = 0; row < grid->rowCount(); ++row)
+            grid->setRowStretch(row, 0);
+    } else {
+        grid = new QGridLayout;
+        grid->setSpacing(20);
+        grid->setSizeConstraint(QLayout::SetNoConstraint);
+        m_groupBox->setLayout(grid);
+    }
+    m_items.clear();
+
+    const QList<LogRecord> records = logRecordsInRange(startText(), endText());
+    int n = 0;
+    for (const LogRecord &record : records) {
+        auto *item = new LogItem(record, m_groupBox);
+        connect(this, &PageLog::signalsLogsChecked, item, &LogItem::slotsLogsChecked);
+        connect(this, &PageLog::signalsLogsVisible, item, &LogItem::slotsLogsVisible);
+        grid->addWidget(item, n++, 0);
+        m_items << item;
+    }
+    grid->setRowStretch(n, 1);
+}
+
+void PageLog::pushButtonSelectAll_clicked()
+{
+    emit signalsLogsChecked(true);
+}
+
+void PageLog::pushButtonCancel_clicked()
+{
+    emit signalsLogsChecked(false);
+    emit signalsLogsVisible(false);
+    m_cancel->hide();
+    m_selectAll->hide();
+}
+
+void PageLog::labelDelete_pressed()
+{
+    const bool selecting = !m_cancel->isHidden() && !m_selectAll->isHidden();
+    m_cancel->show();
+    m_selectAll->show();
+    emit signalsLogsVisible(true);
+    if (!selecting)
+        return;
+
+    // Exactly the ticked rows, by id: rows written since the list was built are not on it.
+    QList<int> ticked;
+    for (LogItem *item : logItems()) {
+        if (item->isChecked())
+            ticked << item->record().id;
+    }
+    ZELMessageBox box(QStringLiteral("%1 logs will be deleted.").arg(ticked.size()), 450, 160, MessageBoxCancelOk);
+    if (box.exec() != QDialog::Accepted)
+        return;
+    if (!deleteLogRows(ticked))
+        emit g_broadcastSocket.signalsInformation(tr("Fail to delete logs."));
+    buildLogItems();
+}
+
+void PageLog::labelExport_pressed()
+{
+    // The workbook holds what the list shows, in its order.
+    QList<int> ids;
+    for (LogItem *item : logItems())
+        ids << item->record().id;
+    if (ids.isEmpty()) {
+        emit g_broadcastSocket.signalsInformation(tr("No logs"));
+        return;
+    }
+    const QString path = askExportPath(this, QStringLiteral("%s_log.xlsx"));
+    if (path.isEmpty())
+        return;
+
+    QXlsx::Document xlsx;
+    xlsx.addSheet(tr("log"), QXlsx::AbstractSheet::ST_WorkSheet);
+    const QStringList titles{tr("Time"), tr("Address"), tr("Device"), tr("Event"), tr("Type")};
+    for (int column = 0; column < titles.size(); ++column)
+        xlsx.write(1, column + 1, titles.at(column), QXlsx::Format());
+    int row = 2;
+    for (const QStringList &cells : logExportRows(ids)) {
+        for (int column = 0; column < cells.size(); ++column)
+            xlsx.write(row, column + 1, cells.at(column), QXlsx::Format());
+        ++row;
+    }
+
+    QString failure;
+    if (saveExportWorkbook(xlsx, path, failure))
+        emit g_broadcastSocket.signalsInformation(tr("Exprot successfully"));
+    else
+        emit g_broadcastSocket.signalsInformation(failure);
+}

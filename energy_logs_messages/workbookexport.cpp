@@ -1,0 +1,46 @@
+#include "energy_logs_messages/workbookexport.h"
+
+#include "core/appsettings.h"
+#include "xlsx/xlsxdocument.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+QString exportFileName(const QString &pattern, const QDateTime &time)
+{
+    QString name = pattern;
+    const QString stamp = time.toString(QCoreApplication::translate("WorkbookExport", "yyyyMMddhhmmss"));
+    return name.replace(QLatin1String("%s"), stamp);
+}
+
+QString askExportPath(QWidget *parent, const QString &pattern)
+{
+    const QString fileName = exportFileName(pattern, QDateTime::currentDateTime());
+    QString folder;
+    iniValue(QStringLiteral("exprotExcel"), QStringLiteral("getOpenFileName"), folder);
+    const QString proposed = folder.isEmpty() ? fileName : QStringLiteral("%1/%2").arg(folder, fileName);
+    const QString path =
+        QFileDialog::getSaveFileName(parent, QCoreApplication::translate("WorkbookExport", "Save As"), proposed,
+                                     QCoreApplication::translate("WorkbookExport", "Excel Files(*.xlsx *.xls)"));
+    if (path.isEmpty())
+        return QString();
+    setIniValue(QStringLiteral("exprotExcel"), QStringLiteral("getOpenFileName"), QFileInfo(path).absolutePath());
+    return path;
+}
+
+bool saveExportWorkbook(const QXlsx::Document &document, const QString &path, QString &failure)
+{
+    // The user chose to replace a read-only file: the owner may write it, no one else gains a right.
+    const QFileInfo existing(path);
+    if (existing.isFile()) {
+        const QFile::Permissions permissions = existing.permissions();
+        if (!(permissions & QFile::WriteOwner))
+            QFile::setPermissions(path, permissions | QFile::WriteOwner);
+    }
+    if (document.saveAs(path))
+        return true;
+    failure = QCoreApplication::translate("WorkbookExport", "Export failed: %1").arg(document.errorString());
+    return false;
+}

@@ -1,0 +1,96 @@
+#include "storage/logrows.h"
+
+#include "core/fixedtext.h"
+#include "storage/cppsqlite3db.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// Well below SQLite's smallest limit on bound values in one statement.
+constexpr int kIdsPerStatement = 500;
+
+QString placeholders(int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QList<LogRecord> logRecordsInRange(const QString &start, const QString &end)
+{
+    QList<LogRecord> records;
+    QSqlQuery query = g_cppSQLite3DB.querySql(
+        QStringLiteral("select id,log_type,log_address,log_device,log_event,log_time from tbl_log "
+                       "where log_time >= ? and log_time <= ? order by log_time desc,id desc"),
+        {start, end});
+    while (query.next()) {
+        LogRecord record;
+        record.id = query.value(0).toInt();
+        record.log_type = query.value(1).toInt();
+        copyToField(record.log_address, query.value(2).toString());
+        copyToField(record.log_device, query.value(3).toString());
+        copyToField(record.log_event, query.value(4).toString());
+        copyToField(record.log_time, query.value(5).toString());
+        records << record;
+    }
+    return records;
+}
+
+QList<QStringList> logExportRows(const QList<int> &ids)
+{
+    QHash<int, QStringList> byId;
+    for (int first = 0; first < ids.size(); first += kIdsPerStatement) {
+        const QList<int> chunk = ids.mid(first, kIdsPerStatement);
+        QVariantList values;
+        for (int id : chunk)
+            values << id;
+        QSqlQuery query = g_cppSQLite3DB.querySql(
+            QStringLiteral("select l.id,l.log_time,l.log_address,l.log_device,l.log_event,"
+                           "(select t.log_type_name from tbl_log_type t where t.log_type = l.log_type limit 1) "
+                           "from tbl_log l where l.id in (%1)")
+                .arg(placeholders(chunk.size())),
+            values);
+        while (query.next()) {
+            byId.insert(query.value(0).toInt(),
+                        {query.value(1).toString(), query.value(2).toString(), query.value(3).toString(),
+                         query.value(4).toString(), query.value(5).toString()});
+        }
+    }
+    QList<QStringList> rows;
+    for (int id : ids) {
+        const auto found = byId.constFind(id);
+        if (found != byId.constEnd())
+            rows << found.value();
+    }
+    return rows;
+}
+
+bool deleteLogRows(const QList<int> &ids)
+{
+    if (ids.isEmpty())
+        return true;
+    if (!g_cppSQLite3DB.beginTransaction())
+        return false;
+    for (int first = 0; first < ids.size(); first += kIdsPerStatement) {
+        const QList<int> chunk = ids.mid(first, kIdsPerStatement);
+        QVariantList values;
+        for (int id : chunk)
+            values << id;
+        if (!g_cppSQLite3DB.execSql(
+                QStringLiteral("delete from tbl_log where id in (%1)").arg(placeholders(chunk.size())), values)) {
+            g_cppSQLite3DB.rollbackTransaction();
+            return false;
+        }
+    }
+    if (!g_cppSQLite3DB.commitTransaction()) {
+        g_cppSQLite3DB.rollbackTransaction();
+        return false;
+    }
+    return true;
+}

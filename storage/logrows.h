@@ -1,0 +1,23 @@
+#pragma once
+
+// The rows of tbl_log as the event-log page reads, exports and deletes them.
+// Times are compared as text: "yyyy-MM-dd HH:mm:ss" sorts as time does.
+
+#include "core/logrecord.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The rows with start <= log_time <= end, newest first (rows of one second by
+// falling id); empty when the query fails.
+QList<LogRecord> logRecordsInRange(const QString &start, const QString &end);
+
+// For each id, in the order given, whose row still exists: its time, address,
+// device, event and the name of its type in tbl_log_type (empty for a type
+// without a name), all in full.
+QList<QStringList> logExportRows(const QList<int> &ids);
+
+// Deletes exactly the rows with these ids, all or none: false, with every row
+// kept, when a statement fails. Nothing to delete is a success.
+bool deleteLogRows(const QList<int> &ids);

@@ -1,0 +1,128 @@
+// The event log with the real application on an X screen: the Log label opens
+// it, two ticked rows are deleted, and the rest is exported through Qt's own
+// save dialog into a workbook that outside readers open.
+
+#include "tests/support/sqlitetool.h"
+#include "tests/support/virtuallan.h"
+#include "tests/support/voqprocess.h"
+#include "tests/support/xvfbdisplay.h"
+#include "tests/xlsx/xlsxreader.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QJsonArray>
+#include <QtTest>
+
+#include <unistd.h>
+
+class TestLogLan : public QObject
+{
+    Q_OBJECT
+
+private:
+    VirtualLan m_lan;
+    VoqProcess m_app;
+    XvfbDisplay m_screen;
+
+private slots:
+    void initTestCase()
+    {
+        if (geteuid() != 0)
+            QSKIP("network namespaces need root");
+        QVERIFY(m_app.prepare());
+        QString error;
+        QVERIFY2(m_lan.up(&error), qPrintable(error));
+    }
+
+    void cleanupTestCase()
+    {
+        m_app.stop();
+        m_screen.stop();
+        m_lan.leave();
+        m_lan.down();
+    }
+
+    // Four rows of the last hours, one an alert: two are ticked and deleted, the other two exported.
+    void deleteAndExport()
+    {
+        QVERIFY(m_app.createProjectDatabase());
+        const QString database = m_app.databasePath();
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto at = [&now](int minutesAgo) {
+            return now.addSecs(-60 * minutesAgo).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        };
+        QVERIFY(sqliteRun(database, QStringLiteral(
+            "insert into tbl_log(id,log_type,log_address,log_device,log_event,log_time) values"
+            "(1,0,'Villa-Ground-Hall','light_Desk','status is 100%','%1'),"
+            "(2,1,'Villa-Ground-Hall','security_Hall','Fire alarm','%2'),"
+            "(3,0,'Villa-First-Bedroom','ac_Bedroom','mode is cool','%3'),"
+            "(4,0,'Villa-Ground-Hall','light_Desk','status is 0%','%4');")
+                                        .arg(at(180), at(120), at(60), at(30))));
+
+        const QString display = m_screen.start(&m_lan, VirtualLan::App);
+        QVERIFY(!display.isEmpty());
+        QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
+        QCOMPARE(m_app.waitFor("find PageHome").left(2), QByteArray("ok"));
+
+        // The menu bar's Log label: on Home, the fifth label of the bar.
+        QCOMPARE(m_app.command("click MenuBar/QtMaterialLabel:4"), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageLog/LogItem:3").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.command("find PageLog/LogItem:4").left(2), QByteArray("mi"));
+        QTest::qWait(500);
+        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("log_page"))), QByteArray("ok"));
+
+        // Delete: selection mode, tick the rows of 60 and 120 minutes ago, delete again, Ok.
+        QCOMPARE(m_app.command("click PageLog/QtMaterialLabel:3"), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find PageLog/QtMaterialFlatButton:1").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.command("click PageLog/LogItem:1"), QByteArray("ok"));
+        QCOMPARE(m_app.command("click PageLog/LogItem:2"), QByteArray("ok"));
+        QTest::qWait(300);
+        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("log_selection"))), QByteArray("ok"));
+        QCOMPARE(m_app.command("click PageLog/QtMaterialLabel:3"), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find ZELMessageBox/QtMaterialFlatButton:0").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.command("click ZELMessageBox/QtMaterialFlatButton:0"), QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            sqliteRead(database, QStringLiteral("select group_concat(id,' ') from (select id from tbl_log order by id)")),
+            QStringLiteral("1 4"), 10000);
+        QCOMPARE(m_app.waitFor("find PageLog/LogItem:1").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.command("find PageLog/LogItem:2").left(2), QByteArray("mi"));
+
+        // Export through Qt's own save dialog: the proposed name is selected, the typed path replaces it.
+        const QString folder = QDir(m_app.rootPath()).filePath(QStringLiteral("exports"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/events.xlsx");
+        QCOMPARE(m_app.command("click PageLog/QtMaterialLabel:2"), QByteArray("ok"));
+        QCOMPARE(m_app.waitFor("find QFileDialog/QLineEdit").left(2), QByteArray("ok"));
+        QCOMPARE(m_app.command("type QFileDialog/QLineEdit " + path.toUtf8()), QByteArray("ok"));
+        QTest::qWait(300);
+        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("log_save_dialog"))), QByteArray("ok"));
+        QCOMPARE(m_app.command("click QFileDialog/QDialogButtonBox/QPushButton:0"), QByteArray("ok"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 10000);
+        QTest::qWait(500);
+        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("log_exported"))), QByteArray("ok"));
+
+        QJsonObject seen;
+        QTRY_VERIFY_WITH_TIMEOUT(readXlsx(path, seen), 5000);
+        QCOMPARE(seen.value(QStringLiteral("openpyxl")).toObject().value(QStringLiteral("sheets")).toArray(),
+                 QJsonArray{QStringLiteral("log")});
+        const QJsonObject cells =
+            seen.value(QStringLiteral("openpyxl")).toObject().value(QStringLiteral("cells")).toObject().value(
+                QStringLiteral("log")).toObject();
+        const QStringList expected{
+            "Time", "Address", "Device", "Event", "Type",
+            at(30), "Villa-Ground-Hall", "light_Desk", "status is 0%", "device status",
+            at(180), "Villa-Ground-Hall", "light_Desk", "status is 100%", "device status",
+        };
+        QStringList found;
+        for (int row = 1; row <= 3; ++row) {
+            for (const char *column : {"A", "B", "C", "D", "E"})
+                found << cells.value(QStringLiteral("%1%2").arg(QLatin1String(column)).arg(row)).toString();
+        }
+        QCOMPARE(found, expected);
+        QCOMPARE(cells.size(), 15);
+        m_app.stop();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLogLan)
+#include "tst_log_lan.moc"

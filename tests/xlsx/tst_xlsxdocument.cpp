@@ -1,0 +1,307 @@
+// The workbook writer, checked by what outside readers find in its files.
+
+#include "tests/xlsx/xlsxreader.h"
+#include "xlsx/xlsxdocument.h"
+#include "xlsx/xlsxtext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QJsonArray cellSeen(const QJsonObject &seen, const QString &sheet, const QString &reference)
+{
+    return seen.value(QStringLiteral("cells")).toObject().value(sheet).toObject().value(reference).toArray();
+}
+
+QJsonValue openpyxlSeen(const QJsonObject &seen, const QString &sheet, const QString &reference)
+{
+    return seen.value(QStringLiteral("openpyxl")).toObject().value(QStringLiteral("cells")).toObject().value(sheet)
+        .toObject().value(reference);
+}
+
+QStringList strings(const QJsonValue &value)
+{
+    QStringList list;
+    for (const QJsonValue &item : value.toArray())
+        list << item.toString();
+    return list;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestXlsxDocument : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    void columnNames_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first") << 1 << "A";
+        QTest::newRow("last single letter") << 26 << "Z";
+        // Past Z the letters carry with no zero digit.
+        QTest::newRow("past Z") << 27 << "AA";
+        QTest::newRow("end of two letters") << 702 << "ZZ";
+        QTest::newRow("first of three") << 703 << "AAA";
+        QTest::newRow("last column") << 16384 << "XFD";
+        QTest::newRow("beyond the sheet") << 16385 << "";
+        QTest::newRow("zero") << 0 << "";
+    }
+    void columnNames()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, name);
+        QCOMPARE(columnName(column), name);
+    }
+
+    // Every text stays text in every reader, whatever it begins with or holds;
+    // numbers and booleans keep their kind.
+    void cellsAsReadersSeeThem()
+    {
+        QXlsx::Document document;
+        QVERIFY(document.addSheet(QStringLiteral("cells")));
+        const QString specials = QStringLiteral("a & b < c > d \"e\" 'f'");
+        QVERIFY(document.write(1, 1, specials));
+        QVERIFY(document.write(2, 1, QStringLiteral("=1+2")));
+        QVERIFY(document.write(3, 1, QStringLiteral("=HYPERLINK(\"http://x.invalid\",\"y\")")));
+        QVERIFY(document.write(4, 1, QStringLiteral("+1")));
+        QVERIFY(document.write(5, 1, QStringLiteral("@SUM(A1)")));
+        QVERIFY(document.write(6, 1, QString()));
+        // A control character XML cannot hold is dropped, a tab, a line end and a
+        // character outside the basic plane are kept.
+        QVERIFY(document.write(7, 1, QStringLiteral("bell\x07 tab\t line\nend \U0001F600")));
+        QVERIFY(document.write(8, 1, QStringLiteral("  padded  ")));
+        QVERIFY(document.write(9, 1, QStringLiteral("cr\r\nlf")));
+        QVERIFY(document.write(1, 2, 42));
+        QVERIFY(document.write(2, 2, -7.25));
+        QVERIFY(document.write(3, 2, qint64(1) << 40));
+        QVERIFY(document.write(4, 2, 0.1));
+        QVERIFY(document.write(5, 2, true));
+        QVERIFY(document.write(6, 2, QStringLiteral("42")));
+        QVERIFY(document.write(1, 27, QStringLiteral("column 27")));
+        QVERIFY(document.write(1, 16384, QStringLiteral("last column")));
+        // An invalid value clears what the cell held.
+        QVERIFY(document.write(7, 2, QStringLiteral("gone")));
+        QVERIFY(document.write(7, 2, QVariant()));
+        const QString path = m_dir.filePath(QStringLiteral("cells.xlsx"));
+        QVERIFY2(document.saveAs(path), qPrintable(document.errorString()));
+
+        QJsonObject seen;
+        QVERIFY(readXlsx(path, seen));
+        const QString sheet = QStringLiteral("cells");
+        const struct {
+            const char *reference;
+            QString kind;
+            QJsonValue value;
+        } expected[] = {
+            {"A1", "s", specials},
+            {"A2", "s", QStringLiteral("=1+2")},
+            {"A3", "s", QStringLiteral("=HYPERLINK(\"http://x.invalid\",\"y\")")},
+            {"A4", "s", QStringLiteral("+1")},
+            {"A5", "s", QStringLiteral("@SUM(A1)")},
+            {"A6", "s", QString()},
+            {"A7", "s", QStringLiteral("bell tab\t line\nend \U0001F600")},
+            {"A8", "s", QStringLiteral("  padded  ")},
+            {"A9", "s", QStringLiteral("cr\r\nlf")},
+            {"B1", "n", 42},
+            {"B2", "n", -7.25},
+            {"B3", "n", double(qint64(1) << 40)},
+            {"B4", "n", 0.1},
+            {"B5", "b", true},
+            {"B6", "s", QStringLiteral("42")},
+            {"AA1", "s", QStringLiteral("column 27")},
+            {"XFD1", "s", QStringLiteral("last column")},
+        };
+        for (const auto &cell : expected) {
+            const QString reference = QLatin1String(cell.reference);
+            const QJsonArray raw = cellSeen(seen, sheet, reference);
+            QVERIFY2(raw.size() == 2, cell.reference);
+            QCOMPARE(raw.at(0).toString(), cell.kind);
+            QCOMPARE(raw.at(1), cell.value);
+            QCOMPARE(openpyxlSeen(seen, sheet, reference), cell.value);
+        }
+        QVERIFY(cellSeen(seen, sheet, QStringLiteral("B7")).isEmpty());
+    }
+
+    void cellsOutsideTheSheetAreRefused_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("row 0") << 0 << 1;
+        QTest::newRow("column 0") << 1 << 0;
+        QTest::newRow("row past the last") << kXlsxMaxRows + 1 << 1;
+        QTest::newRow("column past XFD") << 1 << kXlsxMaxColumns + 1;
+    }
+    void cellsOutsideTheSheetAreRefused()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QXlsx::Document document;
+        QVERIFY(!document.write(row, column, QStringLiteral("x")));
+    }
+
+    void sheetNames_data()
+    {
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("written");
+        const QString long40 = QStringLiteral("Villa-Ground floor-Living room west wing");
+        QTest::newRow("kept as asked") << QStringList{QStringLiteral("log"), QStringLiteral("message")}
+                                       << QStringList{QStringLiteral("log"), QStringLiteral("message")};
+        QTest::newRow("forbidden characters")
+            << QStringList{QStringLiteral("a[b]c:d*e?f/g\\h")} << QStringList{QStringLiteral("a_b_c_d_e_f_g_h")};
+        QTest::newRow("cut to 31") << QStringList{long40} << QStringList{long40.left(31)};
+        // Two names that differ only after the cut, or only in case, would clash.
+        QTest::newRow("clash after the cut")
+            << QStringList{long40, long40 + QStringLiteral("2")}
+            << QStringList{long40.left(31), long40.left(27) + QStringLiteral(" (2)")};
+        QTest::newRow("clash ignoring case")
+            << QStringList{QStringLiteral("Hall"), QStringLiteral("HALL"), QStringLiteral("hall")}
+            << QStringList{QStringLiteral("Hall"), QStringLiteral("HALL (2)"), QStringLiteral("hall (3)")};
+        QTest::newRow("empty") << QStringList{QString(), QStringLiteral("x"), QString()}
+                               << QStringList{QStringLiteral("Sheet1"), QStringLiteral("x"), QStringLiteral("Sheet3")};
+        QTest::newRow("only forbidden apostrophes") << QStringList{QStringLiteral("''")} << QStringList{QStringLiteral("Sheet1")};
+        QTest::newRow("apostrophes at the ends")
+            << QStringList{QStringLiteral("'Bob's room'")} << QStringList{QStringLiteral("Bob's room")};
+        // 30 letters and a character of two UTF-16 units: the pair is not split.
+        QTest::newRow("whole character at the cut")
+            << QStringList{QString(30, QLatin1Char('x')) + QStringLiteral("\U0001F600")}
+            << QStringList{QString(30, QLatin1Char('x'))};
+        QTest::newRow("control characters") << QStringList{QStringLiteral("a\x01" "b")} << QStringList{QStringLiteral("ab")};
+    }
+    // Every name a reader opens, unique ignoring case, in the order added.
+    void sheetNames()
+    {
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, written);
+        QXlsx::Document document;
+        for (const QString &name : asked)
+            QVERIFY(document.addSheet(name));
+        QCOMPARE(document.sheetNames(), written);
+        const QString path = m_dir.filePath(QStringLiteral("names.xlsx"));
+        QVERIFY2(document.saveAs(path), qPrintable(document.errorString()));
+        QJsonObject seen;
+        QVERIFY(readXlsx(path, seen));
+        QCOMPARE(strings(seen.value(QStringLiteral("sheets"))), written);
+        QCOMPARE(strings(seen.value(QStringLiteral("openpyxl")).toObject().value(QStringLiteral("sheets"))), written);
+    }
+
+    // Cells go to the sheet added last; the parts a reader needs are all there.
+    void sheetsPartsAndMerges()
+    {
+        QXlsx::Document document;
+        // A write before any sheet makes "Sheet1".
+        QVERIFY(document.write(1, 1, QStringLiteral("first")));
+        QVERIFY(document.addSheet(QStringLiteral("Hall")));
+        QVERIFY(document.write(1, 1, QStringLiteral("Meter 1")));
+        QVERIFY(document.mergeCells(QXlsx::CellRange(1, 1, 1, 3)));
+        // Corners given the other way round make the same kind of range.
+        QVERIFY(document.mergeCells(QXlsx::CellRange(5, 28, 3, 27)));
+        QVERIFY(!document.mergeCells(QXlsx::CellRange(2, 2, 2, 2)));
+        QVERIFY(!document.mergeCells(QXlsx::CellRange(1, 3, 2, 4)));
+        QVERIFY(!document.mergeCells(QXlsx::CellRange(0, 1, 1, 2)));
+        QVERIFY(document.addSheet(QStringLiteral("Kitchen")));
+        QVERIFY(document.write(2, 1, 3.5));
+        const QString path = m_dir.filePath(QStringLiteral("sheets.xlsx"));
+        QVERIFY2(document.saveAs(path), qPrintable(document.errorString()));
+
+        QJsonObject seen;
+        QVERIFY(readXlsx(path, seen));
+        const QStringList parts = strings(seen.value(QStringLiteral("parts")));
+        QCOMPARE(parts.first(), QStringLiteral("[Content_Types].xml"));
+        for (const char *part : {"_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/styles.xml",
+                                 "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml", "xl/worksheets/sheet3.xml"})
+            QVERIFY2(parts.contains(QLatin1String(part)), part);
+        const QStringList sheets{QStringLiteral("Sheet1"), QStringLiteral("Hall"), QStringLiteral("Kitchen")};
+        QCOMPARE(strings(seen.value(QStringLiteral("sheets"))), sheets);
+        QCOMPARE(cellSeen(seen, QStringLiteral("Sheet1"), QStringLiteral("A1")).at(1).toString(), QStringLiteral("first"));
+        QCOMPARE(cellSeen(seen, QStringLiteral("Hall"), QStringLiteral("A1")).at(1).toString(), QStringLiteral("Meter 1"));
+        QCOMPARE(cellSeen(seen, QStringLiteral("Kitchen"), QStringLiteral("A2")).at(1).toDouble(), 3.5);
+        QVERIFY(cellSeen(seen, QStringLiteral("Kitchen"), QStringLiteral("A1")).isEmpty());
+        const QStringList merges{QStringLiteral("A1:C1"), QStringLiteral("AA3:AB5")};
+        QCOMPARE(strings(seen.value(QStringLiteral("merges")).toObject().value(QStringLiteral("Hall"))), merges);
+        QCOMPARE(strings(seen.value(QStringLiteral("openpyxl")).toObject().value(QStringLiteral("merges")).toObject()
+                             .value(QStringLiteral("Hall"))),
+                 merges);
+        QVERIFY(strings(seen.value(QStringLiteral("merges")).toObject().value(QStringLiteral("Kitchen"))).isEmpty());
+    }
+
+    // A workbook without sheets still opens: it gets one empty sheet.
+    void emptyWorkbook()
+    {
+        QXlsx::Document document;
+        const QString path = m_dir.filePath(QStringLiteral("empty.xlsx"));
+        QVERIFY2(document.saveAs(path), qPrintable(document.errorString()));
+        QJsonObject seen;
+        QVERIFY(readXlsx(path, seen));
+        QCOMPARE(strings(seen.value(QStringLiteral("sheets"))), QStringList{QStringLiteral("Sheet1")});
+    }
+
+    void failedSaves_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("missing folder") << "missing/out.xlsx";
+        QTest::newRow("a folder in the way") << "folder";
+        QTest::newRow("below a file") << "plain/out.xlsx";
+    }
+    // A save that cannot happen says so, names the file and leaves nothing behind.
+    void failedSaves()
+    {
+        QFETCH(QString, relative);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        QFile plain(dir.filePath(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+        QXlsx::Document document;
+        document.write(1, 1, QStringLiteral("x"));
+        const QString path = dir.filePath(relative);
+        QVERIFY(!document.saveAs(path));
+        QVERIFY2(document.errorString().contains(QDir::toNativeSeparators(path)), qPrintable(document.errorString()));
+        QVERIFY(!QFileInfo(path).isFile());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    }
+
+    // Over a read-only file the writer either fails and keeps the old bytes, or (for a
+    // user the system lets write anyway) writes a whole workbook; never a half-written
+    // file, and never a file others may write.
+    void overAReadOnlyFile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("readonly.xlsx"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+        old.close();
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+        QXlsx::Document document;
+        document.write(1, 1, QStringLiteral("new"));
+        if (document.saveAs(path)) {
+            QJsonObject seen;
+            QVERIFY(readXlsx(path, seen));
+            QCOMPARE(cellSeen(seen, QStringLiteral("Sheet1"), QStringLiteral("A1")).at(1).toString(), QStringLiteral("new"));
+        } else {
+            QCOMPARE(fileBytes(path), QByteArray("old contents"));
+            QVERIFY(!document.errorString().isEmpty());
+        }
+        QVERIFY(!(QFile::permissions(path) & (QFile::WriteGroup | QFile::WriteOther)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXlsxDocument)
+#include "tst_xlsxdocument.moc"

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "xlsx/xlsxabstractsheet.h"
+#include "xlsx/xlsxcellrange.h"
+#include "xlsx/xlsxformat.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace QXlsx {
+
+// An xlsx workbook built in memory and written in one go. Cells are written to
+// the current sheet, the one added last (a first write without a sheet adds
+// "Sheet1"). Rows and columns count from 1.
+//
+// Texts are always string cells, never formulas, whatever they begin with;
+// integers, floating-point numbers and booleans are numbers and booleans;
+// other values are written as their text.
+class Document
+{
+public:
+    Document();
+    ~Document();
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
+
+    // Adds a sheet and makes it current. The name is made valid and unique
+    // (see validSheetName); the name given is the one asked for, not
+    // necessarily the one written.
+    bool addSheet(const QString &name = QString(), AbstractSheet::SheetType type = AbstractSheet::ST_WorkSheet);
+    // The sheets' names as they will be written, in order.
+    QStringList sheetNames() const;
+
+    // Sets one cell; an invalid QVariant clears it. False outside the sheet.
+    bool write(int row, int column, const QVariant &value, const Format &format = Format());
+    // Merges a range of at least two cells. False for one cell, a range outside
+    // the sheet, or one that overlaps an earlier merge of the same sheet.
+    bool mergeCells(const CellRange &range, const Format &format = Format());
+
+    // Writes the workbook to the file, replacing it only once the whole file is
+    // written: a failed save leaves an existing file as it was. It changes no
+    // permission itself: a read-only file stays unwritten where the system
+    // refuses. False with errorString() on failure.
+    bool saveAs(const QString &fileName) const;
+    // Why the last save failed, naming the file.
+    QString errorString() const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+} // namespace QXlsx
