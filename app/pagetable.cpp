@@ -5,6 +5,7 @@
 #include "pages/operate/pagedeviceoperateac.h"
 #include "pages/operate/pagedeviceoperatefloorheat.h"
 #include "pages/operate/pagedeviceoperatelighting.h"
+#include "pages/operate/pagedeviceoperatemoods.h"
 #include "pages/operate/pagedeviceoperateenergymeter.h"
 #include "pages/operate/pagedeviceoperatehealthsensor.h"
 #include "pages/operate/pagedeviceoperatesecurity.h"
@@ -41,6 +42,7 @@ PageTable applicationPageTable()
         {PageId::HealthSensor, &createPage<PageDeviceOperateHealthSensor>},
         {PageId::WaterManager, &createPage<PageDeviceOperateWaterManager>},
         {PageId::VOQ, &createPage<PageDeviceOperateVOQ>},
+        {PageId::Moods, &createPage<PageDeviceOperateMoods>},
         {PageId::ACSchedule, &createPage<PageScheduleAC>},
         {PageId::FloorHeatSchedule, &createPage<PageScheduleFloorHeat>},
         {PageId::ScheduleDetail, &createPage<PageScheduleDetail>},

@@ -2,10 +2,12 @@
 
 #include "frame/dialoglook.h"
 #include "frame/pageids.h"
+#include "moods/mooditem.h"
 #include "pages/operate/pageroomoperatesecurity.h"
 #include "storage/climaterows.h"
 #include "storage/energymeterrows.h"
 #include "storage/lightrows.h"
+#include "storage/moodrows.h"
 #include "storage/roomdevicerows.h"
 #include "storage/sensorrows.h"
 #include "storage/watermanagerrows.h"
@@ -139,8 +141,13 @@ QList<PollingTile *> createDeviceTiles(int roomId, int category)
 
 QList<QWidget *> createGroupTiles(int roomId, int category)
 {
-    if (category == DeviceCategoryMoods)
-        return {};
+    // Moods do not poll: their tiles stand in the group, which is finished at once.
+    if (category == DeviceCategoryMoods) {
+        QList<QWidget *> tiles;
+        for (const MoodRecord &mood : roomMoods(roomId))
+            tiles << new MoodItem(mood);
+        return tiles;
+    }
     const QList<PollingTile *> tiles = createDeviceTiles(roomId, category);
     return QList<QWidget *>(tiles.begin(), tiles.end());
 }

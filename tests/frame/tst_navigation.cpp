@@ -150,6 +150,7 @@ private slots:
             {PageId::HealthSensor, QStringLiteral("PageDeviceOperateHealthSensor")},
             {PageId::WaterManager, QStringLiteral("PageDeviceOperateWaterManager")},
             {PageId::VOQ, QStringLiteral("PageDeviceOperateVOQ")},
+            {PageId::Moods, QStringLiteral("PageDeviceOperateMoods")},
             {PageId::LightSchedule, QStringLiteral("PageScheduleLight")},
             {PageId::ACSchedule, QStringLiteral("PageScheduleAC")},
             {PageId::FloorHeatSchedule, QStringLiteral("PageScheduleFloorHeat")},

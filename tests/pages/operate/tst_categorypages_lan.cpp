@@ -6,6 +6,7 @@
 #include "tests/support/fakeenergymeter.h"
 #include "tests/support/fakehealthsensor.h"
 #include "tests/support/fakeinstallation.h"
+#include "tests/support/fakelightdevice.h"
 #include "tests/support/fakesecuritypanel.h"
 #include "tests/support/fakevoqmodule.h"
 #include "tests/support/fakewatermanager.h"
@@ -73,7 +74,14 @@ private slots:
             "insert into tbl_voq(voq_id,voq_type,voq_remark,icon_name,subnet_id,device_id,channel,unit,measure_low,"
             "measure_high,min_value,max_value,open,close,room_id) values"
             "(1,0,'Tank level','voq_04',1,61,1,'%',0,100,0,10,'','',4),"
-            "(2,0,'Pond level','voq_04',1,62,1,'%',0,100,0,10,'','',1);")));
+            "(2,0,'Pond level','voq_04',1,62,1,'%',0,100,0,10,'','',1);"
+            // A mood in the kitchen that puts its lamp at 60.
+            "insert into tbl_light(light_id,light_type,light_remark,subnet_id,device_id,channel,brightness,rgb,"
+            "room_id,icon_name_of_light_on,icon_name_of_light_off) values"
+            "(1,1,'Lamp',1,20,1,0,0,2,'light_01_on','light_01_off');"
+            "insert into tbl_mood(mood_id,mood_name,mood_icon_name,light_bool,room_id) values(1,'Evening','moods_1',1,2);"
+            "insert into tbl_mood_light_status(mood_id,light_id,light_type,light_remark,subnet_id,device_id,channel,"
+            "brightness,rgb,room_id) values(1,1,1,'Lamp',1,20,1,60,0,2);")));
 
         QVERIFY(m_lan.enter(VirtualLan::Devices));
         FakeInstallation devices;
@@ -93,6 +101,7 @@ private slots:
         devices.addDevice<FakeWaterManager>(1, 80);
         devices.addDevice<FakeVoqModule>(1, 61)->setState({{73}, {}, {}, {}});
         devices.addDevice<FakeVoqModule>(1, 62)->setState({{20}, {}, {}, {}});
+        FakeLightDevice *lamp = devices.addDevice<FakeLightDevice>(1, 20);
 
         const QString display = m_screen.start(&m_lan, VirtualLan::App);
         QVERIFY(!display.isEmpty());
@@ -122,6 +131,7 @@ private slots:
             {7, "PageDeviceOperateHealthSensor", "HealthSensorItem", 1, {70, 71}, "health_sensor_page"},
             {8, "PageDeviceOperateWaterManager", "WaterManagerItem", 1, {80}, "water_manager_page"},
             {9, "PageDeviceOperateVOQ", "VOQItem", 2, {61, 62}, "voq_page"},
+            {5, "PageDeviceOperateMoods", "MoodItem", 1, {}, "moods_page"},
         };
         for (const Visit &visit : visits) {
             QCOMPARE(m_app.command("go Home|Home||"), QByteArray("ok"));
@@ -143,6 +153,11 @@ private slots:
                          QByteArray("ok"));
             }
         }
+
+        // Pressed on the Moods page (the last visit), the kitchen's mood puts its lamp back.
+        QCOMPARE(lamp->level(1), 0);
+        QCOMPARE(m_app.command("click PageDeviceOperateMoods/RoomItem:0/MoodItem"), QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(lamp->level(1), 60, 15000);
 
         // The garage's tile, made for its sensors alone, has no address and asked nothing; each page
         // kept its refresh time under its own key.

@@ -12,6 +12,7 @@
 #include "frame/settingitem.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
+#include "moods/mooditem.h"
 #include "pages/operate/devicecategory.h"
 #include "pages/operate/pagedeviceoperateenergymeter.h"
 #include "pages/operate/pagehome.h"
@@ -381,6 +382,32 @@ private slots:
                 QCOMPARE(shownBackground(tile), QColor(61, 83, 102));
         }
         QCOMPARE(group.energyMeterData().size(), category == DeviceCategoryEnergyMeter ? tiles.size() : 0);
+    }
+
+    // Mood tiles poll nothing: a Moods group holds the room's moods side by side in mood_id order,
+    // is finished the moment it is made, and sends nothing.
+    void moodGroup()
+    {
+        const QString mood = QStringLiteral("insert into tbl_mood(mood_id,mood_name,mood_icon_name,room_id) "
+                                            "values(%1,'Mood %1','moods_%1',%2)");
+        for (const QString &statement : {mood.arg(7).arg(1), mood.arg(2).arg(1), mood.arg(4).arg(3)})
+            QVERIFY2(run(statement), qPrintable(statement));
+        RoomItem group(1, DeviceCategoryMoods);
+        group.resize(1800, 400);
+        group.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&group));
+        QVERIFY(group.isRefreshFinished());
+        auto *grid = qobject_cast<QGridLayout *>(group.tileBox()->layout());
+        QStringList made;
+        for (int i = 0; i < grid->count(); ++i) {
+            if (auto *tile = qobject_cast<MoodItem *>(grid->itemAt(i)->widget()))
+                made << QStringLiteral("%1 at %2").arg(tile->record().mood_id).arg(cellOf(grid, tile));
+        }
+        made.sort();
+        QCOMPARE(made, QStringList({"2 at 0,0", "7 at 0,1"}));
+        group.startRefreshDelayed(0);
+        QTest::qWait(200);
+        QCOMPARE(TileBench::commands(*m_bus), QStringList());
     }
 
     // The tile of a room with sensors but no module asks nothing and is finished at once, in its group
