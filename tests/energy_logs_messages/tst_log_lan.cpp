@@ -2,10 +2,8 @@
 // it, two ticked rows are deleted, and the rest is exported through Qt's own
 // save dialog into a workbook that outside readers open.
 
+#include "tests/support/lanrun.h"
 #include "tests/support/sqlitetool.h"
-#include "tests/support/virtuallan.h"
-#include "tests/support/voqprocess.h"
-#include "tests/support/xvfbdisplay.h"
 #include "tests/xlsx/xlsxreader.h"
 
 #include <QDateTime>
@@ -20,33 +18,24 @@ class TestLogLan : public QObject
     Q_OBJECT
 
 private:
-    VirtualLan m_lan;
-    VoqProcess m_app;
-    XvfbDisplay m_screen;
+    LanRun m_run;
 
 private slots:
     void initTestCase()
     {
         if (geteuid() != 0)
             QSKIP("network namespaces need root");
-        QVERIFY(m_app.prepare());
-        QString error;
-        QVERIFY2(m_lan.up(&error), qPrintable(error));
+        const QString error = m_run.setUp();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    void cleanupTestCase()
-    {
-        m_app.stop();
-        m_screen.stop();
-        m_lan.leave();
-        m_lan.down();
-    }
+    void cleanupTestCase() { m_run.tearDown(); }
 
     // Four rows of the last hours, one an alert: two are ticked and deleted, the other two exported.
     void deleteAndExport()
     {
-        QVERIFY(m_app.createProjectDatabase());
-        const QString database = m_app.databasePath();
+        QVERIFY(m_run.app.createProjectDatabase());
+        const QString database = m_run.app.databasePath();
         const QDateTime now = QDateTime::currentDateTime();
         const auto at = [&now](int minutesAgo) {
             return now.addSecs(-60 * minutesAgo).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -59,47 +48,47 @@ private slots:
             "(4,0,'Villa-Ground-Hall','light_Desk','status is 0%','%4');")
                                         .arg(at(180), at(120), at(60), at(30))));
 
-        const QString display = m_screen.start(&m_lan, VirtualLan::App);
+        const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App);
         QVERIFY(!display.isEmpty());
-        QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
-        QCOMPARE(m_app.waitFor("find PageHome").left(2), QByteArray("ok"));
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
+        QCOMPARE(m_run.app.waitFor("find PageHome").left(2), QByteArray("ok"));
 
         // The menu bar's Log label: on Home, the fifth label of the bar.
-        QCOMPARE(m_app.command("click MenuBar/QtMaterialLabel:4"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageLog/LogItem:3").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("find PageLog/LogItem:4").left(2), QByteArray("mi"));
+        QCOMPARE(m_run.app.command("click MenuBar/QtMaterialLabel:4"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageLog/LogItem:3").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("find PageLog/LogItem:4").left(2), QByteArray("mi"));
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("log_page"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("log_page"))), QByteArray("ok"));
 
         // Delete: selection mode, tick the rows of 60 and 120 minutes ago, delete again, Ok.
-        QCOMPARE(m_app.command("click PageLog/QtMaterialLabel:3"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageLog/QtMaterialFlatButton:1").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("click PageLog/LogItem:1"), QByteArray("ok"));
-        QCOMPARE(m_app.command("click PageLog/LogItem:2"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageLog/QtMaterialLabel:3"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageLog/QtMaterialFlatButton:1").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageLog/LogItem:1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageLog/LogItem:2"), QByteArray("ok"));
         QTest::qWait(300);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("log_selection"))), QByteArray("ok"));
-        QCOMPARE(m_app.command("click PageLog/QtMaterialLabel:3"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find ZELMessageBox/QtMaterialFlatButton:0").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("click ZELMessageBox/QtMaterialFlatButton:0"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("log_selection"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageLog/QtMaterialLabel:3"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find ZELMessageBox/QtMaterialFlatButton:0").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click ZELMessageBox/QtMaterialFlatButton:0"), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(
             sqliteRead(database, QStringLiteral("select group_concat(id,' ') from (select id from tbl_log order by id)")),
             QStringLiteral("1 4"), 10000);
-        QCOMPARE(m_app.waitFor("find PageLog/LogItem:1").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("find PageLog/LogItem:2").left(2), QByteArray("mi"));
+        QCOMPARE(m_run.app.waitFor("find PageLog/LogItem:1").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("find PageLog/LogItem:2").left(2), QByteArray("mi"));
 
         // Export through Qt's own save dialog: the proposed name is selected, the typed path replaces it.
-        const QString folder = QDir(m_app.rootPath()).filePath(QStringLiteral("exports"));
+        const QString folder = QDir(m_run.app.rootPath()).filePath(QStringLiteral("exports"));
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/events.xlsx");
-        QCOMPARE(m_app.command("click PageLog/QtMaterialLabel:2"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find QFileDialog/QLineEdit").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("type QFileDialog/QLineEdit " + path.toUtf8()), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageLog/QtMaterialLabel:2"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find QFileDialog/QLineEdit").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("type QFileDialog/QLineEdit " + path.toUtf8()), QByteArray("ok"));
         QTest::qWait(300);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("log_save_dialog"))), QByteArray("ok"));
-        QCOMPARE(m_app.command("click QFileDialog/QDialogButtonBox/QPushButton:0"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("log_save_dialog"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click QFileDialog/QDialogButtonBox/QPushButton:0"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 10000);
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("log_exported"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("log_exported"))), QByteArray("ok"));
 
         QJsonObject seen;
         QTRY_VERIFY_WITH_TIMEOUT(readXlsx(path, seen), 5000);
@@ -120,7 +109,7 @@ private slots:
         }
         QCOMPARE(found, expected);
         QCOMPARE(cells.size(), 15);
-        m_app.stop();
+        m_run.app.stop();
     }
 };
 

@@ -6,10 +6,8 @@
 #include "tests/support/fakeairconditioner.h"
 #include "tests/support/fakeinstallation.h"
 #include "tests/support/fakelightdevice.h"
+#include "tests/support/lanrun.h"
 #include "tests/support/sqlitetool.h"
-#include "tests/support/virtuallan.h"
-#include "tests/support/voqprocess.h"
-#include "tests/support/xvfbdisplay.h"
 
 #include <QtTest>
 
@@ -20,32 +18,23 @@ class TestMoodsLan : public QObject
     Q_OBJECT
 
 private:
-    VirtualLan m_lan;
-    VoqProcess m_app;
-    XvfbDisplay m_screen;
+    LanRun m_run;
 
 private slots:
     void initTestCase()
     {
         if (geteuid() != 0)
             QSKIP("network namespaces need root");
-        QVERIFY(m_app.prepare());
-        QString error;
-        QVERIFY2(m_lan.up(&error), qPrintable(error));
+        const QString error = m_run.setUp();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    void cleanupTestCase()
-    {
-        m_app.stop();
-        m_screen.stop();
-        m_lan.leave();
-        m_lan.down();
-    }
+    void cleanupTestCase() { m_run.tearDown(); }
 
     void saveAndReplayAMood()
     {
-        QVERIFY(m_app.createProjectDatabase());
-        const QString database = m_app.databasePath();
+        QVERIFY(m_run.app.createProjectDatabase());
+        const QString database = m_run.app.databasePath();
         QVERIFY(sqliteRun(database, QStringLiteral(
             "insert into tbl_region(region_id,region_name) values(1,'Villa');"
             "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground');"
@@ -57,10 +46,10 @@ private slots:
             "insert into tbl_air_conditioner(air_conditioner_no,air_conditioner_type,remark,subnet_id,device_id,"
             "channel,room_id) values(0,0,'Hall AC',1,30,1,1);")));
 
-        QVERIFY(m_lan.enter(VirtualLan::Devices));
+        QVERIFY(m_run.lan.enter(VirtualLan::Devices));
         FakeInstallation devices;
         const bool listening = devices.listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
-        QVERIFY(m_lan.leave());
+        QVERIFY(m_run.lan.leave());
         QVERIFY(listening);
         FakeLightDevice *lights = devices.addDevice<FakeLightDevice>(1, 20);
         lights->setLevel(1, 60);
@@ -74,39 +63,39 @@ private slots:
         saved.heat = 24;
         ac->setUnit(0, saved);
 
-        const QString display = m_screen.start(&m_lan, VirtualLan::App);
+        const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App);
         QVERIFY(!display.isEmpty());
-        QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
-        QCOMPARE(m_app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
+        QCOMPARE(m_run.app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
 
         // The room's tiles read the devices and keep their rows current.
-        QCOMPARE(m_app.command("go Operate Room|Villa-Ground-Hall|1|1"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageRoomOperate/LightItem:1").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("go Operate Room|Villa-Ground-Hall|1|1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRoomOperate/LightItem:1").left(2), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(
             sqliteRead(database, QStringLiteral("select group_concat(brightness) from (select brightness from tbl_light "
                                                 "order by light_id)")),
             QStringLiteral("60,100"), 10000);
-        QCOMPARE(m_app.command("click PageRoomOperate/QtMaterialTabs/QtMaterialTab:1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageRoomOperate/QtMaterialTabs/QtMaterialTab:1"), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(
             sqliteRead(database, QStringLiteral("select status||','||mode||','||speed||','||current_heat_temperature "
                                                 "from tbl_air_conditioner")),
             QStringLiteral("1,1,3,24"), 10000);
 
         // The form, behind the settings lock.
-        QCOMPARE(m_app.command("go Moods Information|Moods Information|1-1|1"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find UnlockDlg/QtMaterialLineEdit").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD), QByteArray("ok"));
-        QCOMPARE(m_app.command("click UnlockDlg/QtMaterialFlatButton:0"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageSettingRoomManagerMoodsInformation/QtMaterialLineEdit").left(2),
+        QCOMPARE(m_run.app.command("go Moods Information|Moods Information|1-1|1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find UnlockDlg/QtMaterialLineEdit").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click UnlockDlg/QtMaterialFlatButton:0"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageSettingRoomManagerMoodsInformation/QtMaterialLineEdit").left(2),
                  QByteArray("ok"));
-        QCOMPARE(m_app.command("type PageSettingRoomManagerMoodsInformation/QtMaterialLineEdit Reading"),
+        QCOMPARE(m_run.app.command("type PageSettingRoomManagerMoodsInformation/QtMaterialLineEdit Reading"),
                  QByteArray("ok"));
         // The icons above Light and AC 1 tick their boxes.
-        QCOMPARE(m_app.command("click PageSettingRoomManagerMoodsInformation/QtMaterialLabel:0"), QByteArray("ok"));
-        QCOMPARE(m_app.command("click PageSettingRoomManagerMoodsInformation/QtMaterialLabel:1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageSettingRoomManagerMoodsInformation/QtMaterialLabel:0"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageSettingRoomManagerMoodsInformation/QtMaterialLabel:1"), QByteArray("ok"));
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("mood_form"))), QByteArray("ok"));
-        QCOMPARE(m_app.command("click PageSettingRoomManagerMoodsInformation/QtMaterialFlatButton:0"),
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("mood_form"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageSettingRoomManagerMoodsInformation/QtMaterialFlatButton:0"),
                  QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(
             sqliteRead(database, QStringLiteral("select mood_id||','||mood_name||','||light_bool||','||ac1_bool||','||"
@@ -126,14 +115,14 @@ private slots:
         ac->setUnit(0, changed);
 
         // The mood's tile on the room's Moods tab puts them back.
-        QCOMPARE(m_app.command("go Operate Room|Villa-Ground-Hall|1|1"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageRoomOperate/QtMaterialTabs/QtMaterialTab:2").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("click PageRoomOperate/QtMaterialTabs/QtMaterialTab:2"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageRoomOperate/MoodItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("go Operate Room|Villa-Ground-Hall|1|1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRoomOperate/QtMaterialTabs/QtMaterialTab:2").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageRoomOperate/QtMaterialTabs/QtMaterialTab:2"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRoomOperate/MoodItem").left(2), QByteArray("ok"));
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("mood_tab"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("mood_tab"))), QByteArray("ok"));
         devices.clearReceived();
-        QCOMPARE(m_app.command("click PageRoomOperate/MoodItem"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageRoomOperate/MoodItem"), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(lights->level(1), 60, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(lights->level(2), 100, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(ac->unit(0).status, 1, 10000);
@@ -142,7 +131,7 @@ private slots:
         QCOMPARE(back.speed, 3);
         QCOMPARE(back.heat, 24);
         QCOMPARE(back.cool, 21);
-        m_app.stop();
+        m_run.app.stop();
     }
 };
 

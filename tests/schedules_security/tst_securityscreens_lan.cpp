@@ -8,10 +8,8 @@
 #include "tests/support/fakelongpacket.h"
 #include "tests/support/fakesecuritypanel.h"
 #include "tests/support/fakesecuritysensormodule.h"
+#include "tests/support/lanrun.h"
 #include "tests/support/sqlitetool.h"
-#include "tests/support/virtuallan.h"
-#include "tests/support/voqprocess.h"
-#include "tests/support/xvfbdisplay.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -43,9 +41,7 @@ class TestSecurityScreensLan : public QObject
     Q_OBJECT
 
 private:
-    VirtualLan m_lan;
-    VoqProcess m_app;
-    XvfbDisplay m_screen;
+    LanRun m_run;
 
     QString sensorSentences(const QString &database) const
     {
@@ -56,8 +52,8 @@ private:
 
     void openSecurityTab()
     {
-        QCOMPARE(m_app.command("go Operate Room|Villa-Ground-Hall|1|1"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageRoomOperate/SecurityItem/SecurityMenuBarItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("go Operate Room|Villa-Ground-Hall|1|1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRoomOperate/SecurityItem/SecurityMenuBarItem").left(2), QByteArray("ok"));
     }
 
 private slots:
@@ -65,23 +61,16 @@ private slots:
     {
         if (geteuid() != 0)
             QSKIP("network namespaces need root");
-        QVERIFY(m_app.prepare());
-        QString error;
-        QVERIFY2(m_lan.up(&error), qPrintable(error));
+        const QString error = m_run.setUp();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    void cleanupTestCase()
-    {
-        m_app.stop();
-        m_screen.stop();
-        m_lan.leave();
-        m_lan.down();
-    }
+    void cleanupTestCase() { m_run.tearDown(); }
 
     void logsZonesAndPanic()
     {
-        QVERIFY(m_app.createProjectDatabase());
-        const QString database = m_app.databasePath();
+        QVERIFY(m_run.app.createProjectDatabase());
+        const QString database = m_run.app.databasePath();
         QVERIFY(sqliteRun(database, QStringLiteral(
             "insert into tbl_region(region_id,region_name) values(1,'Villa');"
             "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground');"
@@ -92,10 +81,10 @@ private slots:
             "condition,room_id) values(1,1,'Front door','sensor_02',1,60,1,0,1),"
             "(2,1,'Terrace','sensor_05',1,60,2,0,1);")));
 
-        QVERIFY(m_lan.enter(VirtualLan::Devices));
+        QVERIFY(m_run.lan.enter(VirtualLan::Devices));
         FakeInstallation devices;
         const bool listening = devices.listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
-        QVERIFY(m_lan.leave());
+        QVERIFY(m_run.lan.leave());
         QVERIFY(listening);
         FakeSecurityPanel *panel = devices.addDevice<FakeSecurityPanel>(1, 50);
         // The last hours' log, three entries a page: zone events and mode requests.
@@ -109,17 +98,17 @@ private slots:
             devices.addDevice<FakeSecuritySensorModule>(1, 60, FakeSecuritySensorModule::Status, 4);
         sensors->setChannel(2, 1);
 
-        const QString display = m_screen.start(&m_lan, VirtualLan::App);
+        const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App);
         QVERIFY(!display.isEmpty());
-        QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
-        QCOMPARE(m_app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
+        QCOMPARE(m_run.app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
 
         // Logs: the three pages are asked for in turn and every line stands, 40 pixels each.
         openSecurityTab();
         devices.clearReceived();
-        QCOMPARE(m_app.command("click PageRoomOperate/SecurityItem/SecurityMenuBarItem/QtMaterialLabel:1"),
+        QCOMPARE(m_run.app.command("click PageRoomOperate/SecurityItem/SecurityMenuBarItem/QtMaterialLabel:1"),
                  QByteArray("ok"));
-        QTRY_COMPARE_WITH_TIMEOUT(rectOf(m_app.command("find PageSecurityLogs/SecurityLogItem")).height(), 40 * kLines,
+        QTRY_COMPARE_WITH_TIMEOUT(rectOf(m_run.app.command("find PageSecurityLogs/SecurityLogItem")).height(), 40 * kLines,
                                   10000);
         QStringList asked;
         for (const FakeCommand &command : devices.commands()) {
@@ -129,52 +118,52 @@ private slots:
         QCOMPARE(asked, (QStringList{"requestSecurityLogs 1/50 1,1", "requestSecurityLogs 1/50 2,3",
                                      "requestSecurityLogs 1/50 3,3"}));
         QTest::qWait(1500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("security_logs"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_logs"))), QByteArray("ok"));
 
         // Zones: both sensors, each read and its state logged.
         openSecurityTab();
-        QCOMPARE(m_app.command("click PageRoomOperate/SecurityItem/SecurityMenuBarItem/QtMaterialLabel:0"),
+        QCOMPARE(m_run.app.command("click PageRoomOperate/SecurityItem/SecurityMenuBarItem/QtMaterialLabel:0"),
                  QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageSecurityZones/SecuritySensorItem:1").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageSecurityZones/SecuritySensorItem:1").left(2), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(sensorSentences(database),
                                   QStringLiteral("sensor_Front door=secure|sensor_Terrace=not secure"), 10000);
         QTest::qWait(1500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("security_zones"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_zones"))), QByteArray("ok"));
 
         // Panic: the icon held until the panel is in panic and the panic page shows.
         openSecurityTab();
         const QByteArray panicIcon = "PageRoomOperate/SecurityItem/SecurityMenuBarItem/QtMaterialLabel:2";
-        QCOMPARE(m_app.command("press " + panicIcon + " 24 24"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("press " + panicIcon + " 24 24"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(panel->area(1).panic, 15000);
-        QCOMPARE(m_app.waitFor("find PageSecurityPanic").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageSecurityPanic").left(2), QByteArray("ok"));
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("security_panic"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_panic"))), QByteArray("ok"));
         // Laid out by now at its place in the window.
-        const QRect page = rectOf(m_app.command("find PageSecurityPanic"));
+        const QRect page = rectOf(m_run.app.command("find PageSecurityPanic"));
         QVERIFY(page.isValid());
 
         // The slide, in the page's own coordinates: from the knob at rest to the track's end.
         const int trackLeft = (page.width() - 400) / 2;
         const int y = page.height() - 61 + 9 + 16;
-        QCOMPARE(m_app.command("press PageSecurityPanic " + point(trackLeft + 36, y)), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("press PageSecurityPanic " + point(trackLeft + 36, y)), QByteArray("ok"));
         // The hand rests a moment on the knob before it slides.
         QTest::qWait(300);
         for (int x = trackLeft + 100; x < trackLeft + 400; x += 100)
-            QCOMPARE(m_app.command("move PageSecurityPanic " + point(x, y)), QByteArray("ok"));
-        QCOMPARE(m_app.command("move PageSecurityPanic " + point(trackLeft + 392, y)), QByteArray("ok"));
+            QCOMPARE(m_run.app.command("move PageSecurityPanic " + point(x, y)), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("move PageSecurityPanic " + point(trackLeft + 392, y)), QByteArray("ok"));
         // The knob reached the end: the page is left, and the room's tile disarms after the
         // unlock password.
-        QCOMPARE(m_app.waitFor("find SecurityUnlockDlg/QtMaterialLineEdit").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("type SecurityUnlockDlg/QtMaterialLineEdit 1357"), QByteArray("ok"));
-        QCOMPARE(m_app.command("click SecurityUnlockDlg/QtMaterialFlatButton:1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find SecurityUnlockDlg/QtMaterialLineEdit").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("type SecurityUnlockDlg/QtMaterialLineEdit 1357"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click SecurityUnlockDlg/QtMaterialFlatButton:1"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(!panel->area(1).panic, 10000);
         QCOMPARE(panel->area(1).mode, 6);
         // Back on the room's page, where the slide's one unlock dialog is gone.
-        QCOMPARE(m_app.waitFor("find PageRoomOperate/SecurityItem").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("find PageSecurityPanic"), QByteArray("missing"));
+        QCOMPARE(m_run.app.waitFor("find PageRoomOperate/SecurityItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("find PageSecurityPanic"), QByteArray("missing"));
         QTest::qWait(500);
-        QCOMPARE(m_app.command("find SecurityUnlockDlg"), QByteArray("missing"));
-        m_app.stop();
+        QCOMPARE(m_run.app.command("find SecurityUnlockDlg"), QByteArray("missing"));
+        m_run.app.stop();
     }
 };
 

@@ -11,10 +11,8 @@
 #include "tests/support/fakevoqmodule.h"
 #include "tests/support/fakewatermanager.h"
 #include "tests/support/fakeweatherstation.h"
+#include "tests/support/lanrun.h"
 #include "tests/support/sqlitetool.h"
-#include "tests/support/virtuallan.h"
-#include "tests/support/voqprocess.h"
-#include "tests/support/xvfbdisplay.h"
 
 #include <QSet>
 #include <QtTest>
@@ -26,32 +24,23 @@ class TestCategoryPagesLan : public QObject
     Q_OBJECT
 
 private:
-    VirtualLan m_lan;
-    VoqProcess m_app;
-    XvfbDisplay m_screen;
+    LanRun m_run;
 
 private slots:
     void initTestCase()
     {
         if (geteuid() != 0)
             QSKIP("network namespaces need root");
-        QVERIFY(m_app.prepare());
-        QString error;
-        QVERIFY2(m_lan.up(&error), qPrintable(error));
+        const QString error = m_run.setUp();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    void cleanupTestCase()
-    {
-        m_app.stop();
-        m_screen.stop();
-        m_lan.leave();
-        m_lan.down();
-    }
+    void cleanupTestCase() { m_run.tearDown(); }
 
     void eachCategoryFromHome()
     {
-        QVERIFY(m_app.createProjectDatabase());
-        const QString database = m_app.databasePath();
+        QVERIFY(m_run.app.createProjectDatabase());
+        const QString database = m_run.app.databasePath();
         QVERIFY(sqliteRun(database, QStringLiteral(
             "insert into tbl_region(region_id,region_name) values(1,'Villa');"
             "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground'),(2,1,'First');"
@@ -83,10 +72,10 @@ private slots:
             "insert into tbl_mood_light_status(mood_id,light_id,light_type,light_remark,subnet_id,device_id,channel,"
             "brightness,rgb,room_id) values(1,1,1,'Lamp',1,20,1,60,0,2);")));
 
-        QVERIFY(m_lan.enter(VirtualLan::Devices));
+        QVERIFY(m_run.lan.enter(VirtualLan::Devices));
         FakeInstallation devices;
         const bool listening = devices.listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
-        QVERIFY(m_lan.leave());
+        QVERIFY(m_run.lan.leave());
         QVERIFY(listening);
         devices.addDevice<FakeSecurityPanel>(1, 60);
         FakeEnergyMeter::State meter;
@@ -103,10 +92,10 @@ private slots:
         devices.addDevice<FakeVoqModule>(1, 62)->setState({{20}, {}, {}, {}});
         FakeLightDevice *lamp = devices.addDevice<FakeLightDevice>(1, 20);
 
-        const QString display = m_screen.start(&m_lan, VirtualLan::App);
+        const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App);
         QVERIFY(!display.isEmpty());
-        QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
-        QCOMPARE(m_app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
+        QCOMPARE(m_run.app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
 
         const auto askedDevices = [&devices] {
             QSet<int> asked;
@@ -134,29 +123,29 @@ private slots:
             {5, "PageDeviceOperateMoods", "MoodItem", 1, {}, "moods_page"},
         };
         for (const Visit &visit : visits) {
-            QCOMPARE(m_app.command("go Home|Home||"), QByteArray("ok"));
+            QCOMPARE(m_run.app.command("go Home|Home||"), QByteArray("ok"));
             const QByteArray tile = "PageHome/SettingItem:" + QByteArray::number(visit.tile);
-            QCOMPARE(m_app.waitFor("find " + tile).left(2), QByteArray("ok"));
-            QCOMPARE(m_app.command("scroll " + tile), QByteArray("ok"));
-            QCOMPARE(m_app.command("click " + tile), QByteArray("ok"));
+            QCOMPARE(m_run.app.waitFor("find " + tile).left(2), QByteArray("ok"));
+            QCOMPARE(m_run.app.command("scroll " + tile), QByteArray("ok"));
+            QCOMPARE(m_run.app.command("click " + tile), QByteArray("ok"));
             const QByteArray lastRoom = visit.page + "/RoomItem:" + QByteArray::number(visit.rooms - 1);
-            QCOMPARE(m_app.waitFor("find " + lastRoom + "/" + visit.tileClass).left(2), QByteArray("ok"));
-            QCOMPARE(m_app.command("find " + visit.page + "/RoomItem:" + QByteArray::number(visit.rooms)).left(2),
+            QCOMPARE(m_run.app.waitFor("find " + lastRoom + "/" + visit.tileClass).left(2), QByteArray("ok"));
+            QCOMPARE(m_run.app.command("find " + visit.page + "/RoomItem:" + QByteArray::number(visit.rooms)).left(2),
                      QByteArray("mi"));
             QTRY_VERIFY_WITH_TIMEOUT(askedDevices().contains(visit.devices), 15000);
             QTest::qWait(1500);
-            QCOMPARE(m_app.command("grab " + m_app.screenshotPath(visit.shot)), QByteArray("ok"));
+            QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(visit.shot)), QByteArray("ok"));
             // The second sensor stands below the first in the 400-pixel band: the wheel brings it up.
             if (visit.tileClass == "HealthSensorItem") {
-                QCOMPARE(m_app.command("scroll " + lastRoom + "/HealthSensorItem:1"), QByteArray("ok"));
-                QCOMPARE(m_app.command("grab " + m_app.screenshotPath(visit.shot + QStringLiteral("_second"))),
+                QCOMPARE(m_run.app.command("scroll " + lastRoom + "/HealthSensorItem:1"), QByteArray("ok"));
+                QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(visit.shot + QStringLiteral("_second"))),
                          QByteArray("ok"));
             }
         }
 
         // Pressed on the Moods page (the last visit), the kitchen's mood puts its lamp back.
         QCOMPARE(lamp->level(1), 0);
-        QCOMPARE(m_app.command("click PageDeviceOperateMoods/RoomItem:0/MoodItem"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageDeviceOperateMoods/RoomItem:0/MoodItem"), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(lamp->level(1), 60, 15000);
 
         // The garage's tile, made for its sensors alone, has no address and asked nothing; each page
@@ -167,7 +156,7 @@ private slots:
                                                      "order by last_update_id)")),
                  QStringLiteral("all_energy_meters,all_health_sensors,all_security_devices,all_voq,"
                                 "all_water_managers,all_weather_stations"));
-        m_app.stop();
+        m_run.app.stop();
     }
 };
 

@@ -6,10 +6,8 @@
 
 #include "tests/support/fakeenergymeter.h"
 #include "tests/support/fakeinstallation.h"
+#include "tests/support/lanrun.h"
 #include "tests/support/sqlitetool.h"
-#include "tests/support/virtuallan.h"
-#include "tests/support/voqprocess.h"
-#include "tests/support/xvfbdisplay.h"
 
 #include <QDir>
 #include <QtTest>
@@ -21,32 +19,23 @@ class TestEnergyMeterLan : public QObject
     Q_OBJECT
 
 private:
-    VirtualLan m_lan;
-    VoqProcess m_app;
-    XvfbDisplay m_screen;
+    LanRun m_run;
 
 private slots:
     void initTestCase()
     {
         if (geteuid() != 0)
             QSKIP("network namespaces need root");
-        QVERIFY(m_app.prepare());
-        QString error;
-        QVERIFY2(m_lan.up(&error), qPrintable(error));
+        const QString error = m_run.setUp();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    void cleanupTestCase()
-    {
-        m_app.stop();
-        m_screen.stop();
-        m_lan.leave();
-        m_lan.down();
-    }
+    void cleanupTestCase() { m_run.tearDown(); }
 
     void threePhaseMeterInItsRoom()
     {
-        QVERIFY(m_app.createProjectDatabase());
-        const QString database = m_app.databasePath();
+        QVERIFY(m_run.app.createProjectDatabase());
+        const QString database = m_run.app.databasePath();
         QVERIFY(sqliteRun(database, QStringLiteral(
             "insert into tbl_region(region_id,region_name) values(1,'Villa');"
             "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground');"
@@ -54,10 +43,10 @@ private slots:
             "insert into tbl_power_meter(type,subnet_id,device_id,channel,degree,ladder,price_unit,room_id) "
             "values(0,'1','50','','','','USD',1);")));
 
-        QVERIFY(m_lan.enter(VirtualLan::Devices));
+        QVERIFY(m_run.lan.enter(VirtualLan::Devices));
         FakeInstallation devices;
         const bool listening = devices.listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
-        QVERIFY(m_lan.leave());
+        QVERIFY(m_run.lan.leave());
         QVERIFY(listening);
 
         // Season 1 November to March at 0.8 to 2.0 per kWh; the meter is in February at 19:45.
@@ -92,15 +81,15 @@ private slots:
             devices.addDevice<FakeEnergyMeter>(1, 51 + p)->setState(phase);
         }
 
-        const QString display = m_screen.start(&m_lan, VirtualLan::App);
+        const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App);
         QVERIFY(!display.isEmpty());
-        QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
 
-        QCOMPARE(m_app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("click PageHome/HomeManagerRoomsIconItem"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("click PageRooms/ManagerItem"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageRoomOperate/EnergyMeterItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageHome/HomeManagerRoomsIconItem"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageRooms/ManagerItem"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRoomOperate/EnergyMeterItem").left(2), QByteArray("ok"));
 
         // The chain reaches the third phase device's reading 15.
         const auto asked = [&devices] {
@@ -118,8 +107,8 @@ private slots:
                  QStringLiteral("|USD"));
 
         QTest::qWait(1500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("energy_meter_room"))), QByteArray("ok"));
-        m_app.stop();
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("energy_meter_room"))), QByteArray("ok"));
+        m_run.app.stop();
     }
 };
 

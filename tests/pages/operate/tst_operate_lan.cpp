@@ -3,14 +3,12 @@
 // namespace switches, and its answer lands in tbl_light and tbl_log. Then
 // Home's Lighting tile: every room's lights on one page.
 
+#include "tests/support/lanrun.h"
 #include "tests/support/sqlitetool.h"
 #include "tests/support/fakeairconditioner.h"
 #include "tests/support/fakefloorheat.h"
 #include "tests/support/fakeinstallation.h"
 #include "tests/support/fakelightdevice.h"
-#include "tests/support/virtuallan.h"
-#include "tests/support/voqprocess.h"
-#include "tests/support/xvfbdisplay.h"
 
 #include <QDir>
 #include <QtTest>
@@ -22,34 +20,25 @@ class TestOperateLan : public QObject
     Q_OBJECT
 
 private:
-    VirtualLan m_lan;
-    VoqProcess m_app;
-    XvfbDisplay m_screen;
+    LanRun m_run;
 
 private slots:
     void initTestCase()
     {
         if (geteuid() != 0)
             QSKIP("network namespaces need root");
-        QVERIFY(m_app.prepare());
-        QString error;
-        QVERIFY2(m_lan.up(&error), qPrintable(error));
+        const QString error = m_run.setUp();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    void cleanupTestCase()
-    {
-        m_app.stop();
-        m_screen.stop();
-        m_lan.leave();
-        m_lan.down();
-    }
+    void cleanupTestCase() { m_run.tearDown(); }
 
     // A room with lights of four kinds, an air conditioner and a floor heating: the user walks to it
     // and switches the desk light on.
     void switchALightFromItsRoom()
     {
-        QVERIFY(m_app.createProjectDatabase());
-        const QString database = m_app.databasePath();
+        QVERIFY(m_run.app.createProjectDatabase());
+        const QString database = m_run.app.databasePath();
         QVERIFY(sqliteRun(database, QStringLiteral(
             "insert into tbl_region(region_id,region_name) values(1,'Villa');"
             "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground');"
@@ -66,10 +55,10 @@ private slots:
             "insert into tbl_air_conditioner(air_conditioner_no,air_conditioner_type,remark,subnet_id,device_id,"
             "channel,room_id) values(0,0,'Hall AC',1,30,1,1),(2,0,'Hall floor',1,40,1,1);")));
 
-        QVERIFY(m_lan.enter(VirtualLan::Devices));
+        QVERIFY(m_run.lan.enter(VirtualLan::Devices));
         FakeInstallation devices;
         const bool listening = devices.listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
-        QVERIFY(m_lan.leave());
+        QVERIFY(m_run.lan.leave());
         QVERIFY(listening);
         FakeLightDevice *desk = devices.addDevice<FakeLightDevice>(1, 20);
         devices.addDevice<FakeLightDevice>(1, 21);
@@ -79,15 +68,15 @@ private slots:
         devices.addDevice<FakeAirConditioner>(1, 30);
         devices.addDevice<FakeFloorHeat>(1, 40, 0);
 
-        const QString display = m_screen.start(&m_lan, VirtualLan::App);
+        const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App);
         QVERIFY(!display.isEmpty());
-        QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
 
-        QCOMPARE(m_app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("click PageHome/HomeManagerRoomsIconItem"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("click PageRooms/ManagerItem"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageRoomOperate/LightItem:3").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageHome/HomeManagerRoomsIconItem"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageRooms/ManagerItem"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRoomOperate/LightItem:3").left(2), QByteArray("ok"));
 
         // The refresh of the Lighting tab has asked the lights for their levels (a tunable white light
         // only for its firmware).
@@ -103,7 +92,7 @@ private slots:
                                      && asked().contains(QStringLiteral("readDeviceVersion 1/22")),
                                  10000);
         QCOMPARE(desk->level(1), 0);
-        QCOMPARE(m_app.command("click PageRoomOperate/LightItem:0/QtMaterialLabel"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageRoomOperate/LightItem:0/QtMaterialLabel"), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(desk->level(1), 100, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(
             sqliteRead(database, QStringLiteral("select brightness from tbl_light where room_id=1 and light_id=1")),
@@ -115,20 +104,20 @@ private slots:
         QCOMPARE(desk->level(2), 0);
 
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("operate_room"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("operate_room"))), QByteArray("ok"));
 
         // Home's Lighting tile: a group per room with lights, each polled, the others' levels stored.
-        QCOMPARE(m_app.command("go Home|Home||"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("click PageHome/SettingItem").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageDeviceOperateLighting/RoomItem:2/LightItem").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("find PageDeviceOperateLighting/RoomItem:3").left(2), QByteArray("mi"));
+        QCOMPARE(m_run.app.command("go Home|Home||"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("click PageHome/SettingItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageDeviceOperateLighting/RoomItem:2/LightItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("find PageDeviceOperateLighting/RoomItem:3").left(2), QByteArray("mi"));
         QTRY_COMPARE_WITH_TIMEOUT(sqliteRead(database, QStringLiteral(
                                       "select group_concat(brightness) from (select brightness from tbl_light "
                                       "order by room_id, light_id)")),
                                   QStringLiteral("100,0,0,0,0,100,40"), 10000);
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("lighting_page"))), QByteArray("ok"));
-        m_app.stop();
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("lighting_page"))), QByteArray("ok"));
+        m_run.app.stop();
     }
 };
 

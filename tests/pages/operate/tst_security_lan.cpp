@@ -9,10 +9,8 @@
 #include "tests/support/fakesecuritypanel.h"
 #include "tests/support/fakesecuritysensormodule.h"
 #include "tests/support/fakeinstallation.h"
+#include "tests/support/lanrun.h"
 #include "tests/support/sqlitetool.h"
-#include "tests/support/virtuallan.h"
-#include "tests/support/voqprocess.h"
-#include "tests/support/xvfbdisplay.h"
 
 #include <QDir>
 #include <QtTest>
@@ -24,9 +22,7 @@ class TestSecurityLan : public QObject
     Q_OBJECT
 
 private:
-    VirtualLan m_lan;
-    VoqProcess m_app;
-    XvfbDisplay m_screen;
+    LanRun m_run;
 
     QString logOf(const QString &database) const
     {
@@ -37,14 +33,14 @@ private:
     // Picks a mode picture and answers the unlock dialog with a password.
     void chooseMode(int picture, const QByteArray &password, const QString &shot = QString())
     {
-        QCOMPARE(m_app.command("click PageRoomOperate/SecurityItem/SecurityModeItem:" + QByteArray::number(picture)),
+        QCOMPARE(m_run.app.command("click PageRoomOperate/SecurityItem/SecurityModeItem:" + QByteArray::number(picture)),
                  QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find SecurityUnlockDlg/QtMaterialLineEdit").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("type SecurityUnlockDlg/QtMaterialLineEdit " + password), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find SecurityUnlockDlg/QtMaterialLineEdit").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("type SecurityUnlockDlg/QtMaterialLineEdit " + password), QByteArray("ok"));
         if (!shot.isEmpty())
-            QCOMPARE(m_app.command("grab " + m_app.screenshotPath(shot)), QByteArray("ok"));
+            QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(shot)), QByteArray("ok"));
         // Cancel, then Confirm.
-        QCOMPARE(m_app.command("click SecurityUnlockDlg/QtMaterialFlatButton:1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click SecurityUnlockDlg/QtMaterialFlatButton:1"), QByteArray("ok"));
     }
 
 private slots:
@@ -52,23 +48,16 @@ private slots:
     {
         if (geteuid() != 0)
             QSKIP("network namespaces need root");
-        QVERIFY(m_app.prepare());
-        QString error;
-        QVERIFY2(m_lan.up(&error), qPrintable(error));
+        const QString error = m_run.setUp();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    void cleanupTestCase()
-    {
-        m_app.stop();
-        m_screen.stop();
-        m_lan.leave();
-        m_lan.down();
-    }
+    void cleanupTestCase() { m_run.tearDown(); }
 
     void armAndDuress()
     {
-        QVERIFY(m_app.createProjectDatabase());
-        const QString database = m_app.databasePath();
+        QVERIFY(m_run.app.createProjectDatabase());
+        const QString database = m_run.app.databasePath();
         QVERIFY(sqliteRun(database, QStringLiteral(
             "insert into tbl_region(region_id,region_name) values(1,'Villa');"
             "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground');"
@@ -78,19 +67,19 @@ private slots:
             "insert into tbl_sensor(sensor_id,sensor_type,sensor_remark,icon_name,subnet_id,device_id,channel,"
             "condition,room_id) values(1,1,'Front door','sensor_02',1,60,1,0,1);")));
 
-        QVERIFY(m_lan.enter(VirtualLan::Devices));
+        QVERIFY(m_run.lan.enter(VirtualLan::Devices));
         FakeInstallation devices;
         const bool listening = devices.listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
-        QVERIFY(m_lan.leave());
+        QVERIFY(m_run.lan.leave());
         QVERIFY(listening);
         FakeSecurityPanel *panel = devices.addDevice<FakeSecurityPanel>(1, 50);
         devices.addDevice<FakeSecuritySensorModule>(1, 60, FakeSecuritySensorModule::Status, 4);
 
-        const QString display = m_screen.start(&m_lan, VirtualLan::App);
+        const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App);
         QVERIFY(!display.isEmpty());
-        QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
 
-        QCOMPARE(m_app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
         // Opening the database hashed the passwords stored in the clear.
         const auto stored = [&database] {
             return sqliteRead(database, QStringLiteral("select unlock_pwd||' '||security_pwd from tbl_security"));
@@ -99,10 +88,10 @@ private slots:
         QVERIFY2(!stored().contains(QLatin1String("1357")) && !stored().contains(QLatin1String("2468")),
                  qPrintable(stored()));
 
-        QCOMPARE(m_app.command("click PageHome/HomeManagerRoomsIconItem"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("click PageRooms/ManagerItem"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageRoomOperate/SecurityItem/SecurityModeItem:3").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageHome/HomeManagerRoomsIconItem"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageRooms/ManagerItem"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRoomOperate/SecurityItem/SecurityModeItem:3").left(2), QByteArray("ok"));
         // The tab's refresh read the panel's mode: Disarm.
         QTRY_COMPARE_WITH_TIMEOUT(logOf(database), QStringLiteral("mode is disarm"), 10000);
 
@@ -112,7 +101,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(logOf(database), QStringLiteral("mode is disarm|mode is away"), 10000);
         QVERIFY(!panel->area(1).silentPanic);
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("security_away"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_away"))), QByteArray("ok"));
 
         // Vacation with the security password: armed as asked, then the silent panic.
         chooseMode(0, "2468");
@@ -130,15 +119,15 @@ private slots:
         // The room entered anew reads the silent panic from the panel: its new tile shows Vacation, and
         // nothing is logged.
         devices.clearReceived();
-        QCOMPARE(m_app.command("go Home|Home||"), QByteArray("ok"));
-        QCOMPARE(m_app.command("go Operate Room|Villa-Ground-Hall|1|1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("go Home|Home||"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("go Operate Room|Villa-Ground-Hall|1|1"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(devices.commands().size() > 0
                                      && devices.commands().first().toString() == QLatin1String("readSecurityMode 1/50 1"),
                                  10000);
         QTest::qWait(1500);
         QCOMPARE(logOf(database), QStringLiteral("mode is disarm|mode is away|mode is vacation"));
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("security_tab"))), QByteArray("ok"));
-        m_app.stop();
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_tab"))), QByteArray("ok"));
+        m_run.app.stop();
     }
 };
 

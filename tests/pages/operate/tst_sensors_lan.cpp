@@ -8,10 +8,8 @@
 #include "tests/support/fakeinstallation.h"
 #include "tests/support/fakevoqmodule.h"
 #include "tests/support/fakeweatherstation.h"
+#include "tests/support/lanrun.h"
 #include "tests/support/sqlitetool.h"
-#include "tests/support/virtuallan.h"
-#include "tests/support/voqprocess.h"
-#include "tests/support/xvfbdisplay.h"
 
 #include <QDir>
 #include <QtTest>
@@ -23,13 +21,11 @@ class TestSensorsLan : public QObject
     Q_OBJECT
 
 private:
-    VirtualLan m_lan;
-    VoqProcess m_app;
-    XvfbDisplay m_screen;
+    LanRun m_run;
 
     QString lastSentence(const QString &device) const
     {
-        return sqliteRead(m_app.databasePath(),
+        return sqliteRead(m_run.app.databasePath(),
                           QStringLiteral("select log_address||'|'||log_event from tbl_log where log_device='%1' "
                                          "order by id desc limit 1")
                               .arg(device));
@@ -40,23 +36,16 @@ private slots:
     {
         if (geteuid() != 0)
             QSKIP("network namespaces need root");
-        QVERIFY(m_app.prepare());
-        QString error;
-        QVERIFY2(m_lan.up(&error), qPrintable(error));
+        const QString error = m_run.setUp();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    void cleanupTestCase()
-    {
-        m_app.stop();
-        m_screen.stop();
-        m_lan.leave();
-        m_lan.down();
-    }
+    void cleanupTestCase() { m_run.tearDown(); }
 
     void eachSensorTab()
     {
-        QVERIFY(m_app.createProjectDatabase());
-        const QString database = m_app.databasePath();
+        QVERIFY(m_run.app.createProjectDatabase());
+        const QString database = m_run.app.databasePath();
         QVERIFY(sqliteRun(database, QStringLiteral(
             "insert into tbl_region(region_id,region_name) values(1,'Villa');"
             "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground');"
@@ -72,13 +61,13 @@ private slots:
             "(3,3,'Gate','voq_05',1,62,2,'','',0,0,0,'Open','Closed',1);")
                                             .arg(VirtualLan::address(VirtualLan::Devices).toString())));
 
-        QVERIFY(m_lan.enter(VirtualLan::Devices));
+        QVERIFY(m_run.lan.enter(VirtualLan::Devices));
         FakeInstallation devices;
         const bool listening = devices.listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
         // The cloud server shares the devices' host: relay frames come to its address, bus broadcasts to the devices.
         FakeCloudServer server;
         const bool serving = server.listen(VirtualLan::address(VirtualLan::Devices));
-        QVERIFY(m_lan.leave());
+        QVERIFY(m_run.lan.leave());
         QVERIFY(listening);
         QVERIFY(serving);
         FakeWeatherStation::State weather;
@@ -95,14 +84,14 @@ private slots:
         devices.addDevice<FakeVoqModule>(1, 61)->setState({{}, {20, 64}, {}, {}});
         devices.addDevice<FakeVoqModule>(1, 62, 0x1B8A)->setState({{}, {}, {0, 1}, {}});
 
-        const QString display = m_screen.start(&m_lan, VirtualLan::App);
+        const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App);
         QVERIFY(!display.isEmpty());
-        QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
-        QCOMPARE(m_app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("go Operate Room|Villa-Ground-Garden|1|1"), QByteArray("ok"));
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
+        QCOMPARE(m_run.app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("go Operate Room|Villa-Ground-Garden|1|1"), QByteArray("ok"));
 
         // The first tab: the weather station, unit read then data, relayed by the server.
-        QCOMPARE(m_app.waitFor("find PageRoomOperate/WeatherStationItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRoomOperate/WeatherStationItem").left(2), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(lastSentence(QStringLiteral("weather station(3-4)")),
                                   QStringLiteral("Villa-Ground-Garden|temp 18.5\u00B0C,wind direction east,uv index 4,"
                                                  "wind speed 9.5km/h,humidity 62%,rain level 12mm"),
@@ -112,10 +101,10 @@ private slots:
             relayed << decodeFakeCommand(frame).toString();
         QCOMPARE(relayed.mid(0, 2), (QStringList{"relayed readWeatherWindUnit 3/4", "relayed readWeatherData 3/4"}));
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("weather_station_tab"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("weather_station_tab"))), QByteArray("ok"));
 
-        QCOMPARE(m_app.command("click PageRoomOperate/QtMaterialTabs/QtMaterialTab:1"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageRoomOperate/HealthSensorItem:1").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageRoomOperate/QtMaterialTabs/QtMaterialTab:1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRoomOperate/HealthSensorItem:1").left(2), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(lastSentence(QStringLiteral("health_sensor_Living air")),
                                   QStringLiteral("Villa-Ground-Garden|health index 90,health status Good,temp 22\u00B0C,"
                                                  "humidity 40%,noise 35dB,co gas Excellent,co2 gas Excellent,"
@@ -127,10 +116,10 @@ private slots:
                                                  "voc gas Normal"),
                                   10000);
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("health_sensor_tab"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("health_sensor_tab"))), QByteArray("ok"));
 
-        QCOMPARE(m_app.command("click PageRoomOperate/QtMaterialTabs/QtMaterialTab:2"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageRoomOperate/VOQItem:2").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageRoomOperate/QtMaterialTabs/QtMaterialTab:2"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRoomOperate/VOQItem:2").left(2), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(lastSentence(QStringLiteral("voq_Tank level")),
                                   QStringLiteral("Villa-Ground-Garden|status is 73.00(%)"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(lastSentence(QStringLiteral("voq_Boiler")),
@@ -139,12 +128,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(lastSentence(QStringLiteral("voq_Gate")),
                                   QStringLiteral("Villa-Ground-Garden|status is Open"), 10000);
         QTest::qWait(500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("voq_tab"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("voq_tab"))), QByteArray("ok"));
 
         // One sentence per device, however often it was read.
         QCOMPARE(sqliteRead(database, QStringLiteral("select count(*)||'/'||count(distinct log_device) from tbl_log")),
                  QStringLiteral("6/6"));
-        m_app.stop();
+        m_run.app.stop();
     }
 };
 

@@ -5,10 +5,8 @@
 
 #include "tests/support/fakeinstallation.h"
 #include "tests/support/fakewatermanager.h"
+#include "tests/support/lanrun.h"
 #include "tests/support/sqlitetool.h"
-#include "tests/support/virtuallan.h"
-#include "tests/support/voqprocess.h"
-#include "tests/support/xvfbdisplay.h"
 
 #include <QDir>
 #include <QtTest>
@@ -20,32 +18,23 @@ class TestWaterManagerLan : public QObject
     Q_OBJECT
 
 private:
-    VirtualLan m_lan;
-    VoqProcess m_app;
-    XvfbDisplay m_screen;
+    LanRun m_run;
 
 private slots:
     void initTestCase()
     {
         if (geteuid() != 0)
             QSKIP("network namespaces need root");
-        QVERIFY(m_app.prepare());
-        QString error;
-        QVERIFY2(m_lan.up(&error), qPrintable(error));
+        const QString error = m_run.setUp();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    void cleanupTestCase()
-    {
-        m_app.stop();
-        m_screen.stop();
-        m_lan.leave();
-        m_lan.down();
-    }
+    void cleanupTestCase() { m_run.tearDown(); }
 
     void waterManagerInItsRoom()
     {
-        QVERIFY(m_app.createProjectDatabase());
-        const QString database = m_app.databasePath();
+        QVERIFY(m_run.app.createProjectDatabase());
+        const QString database = m_run.app.databasePath();
         QVERIFY(sqliteRun(database, QStringLiteral(
             "insert into tbl_region(region_id,region_name) values(1,'Villa');"
             "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground');"
@@ -57,10 +46,10 @@ private slots:
             "water_tank_min_value,water_pump_subnet_id,water_pump_device_id,water_pump_channel,room_id) "
             "values(1,'Garden cistern',1,63,1,1,61,1,1,60,1,1,'L',5000,0,20,4,1,62,2,1);")));
 
-        QVERIFY(m_lan.enter(VirtualLan::Devices));
+        QVERIFY(m_run.lan.enter(VirtualLan::Devices));
         FakeInstallation devices;
         const bool listening = devices.listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
-        QVERIFY(m_lan.leave());
+        QVERIFY(m_run.lan.leave());
         QVERIFY(listening);
 
         // A 4-20 mA level sensor at 14 mA, 18 °C water, the pump off, the meter in May 2026.
@@ -86,15 +75,15 @@ private slots:
                 pump = fake;
         }
 
-        const QString display = m_screen.start(&m_lan, VirtualLan::App);
+        const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App);
         QVERIFY(!display.isEmpty());
-        QVERIFY(m_app.start(&m_lan, VirtualLan::App, display, true));
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
 
-        QCOMPARE(m_app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("click PageHome/HomeManagerRoomsIconItem"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
-        QCOMPARE(m_app.command("click PageRooms/ManagerItem"), QByteArray("ok"));
-        QCOMPARE(m_app.waitFor("find PageRoomOperate/WaterManagerItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageHome/HomeManagerRoomsIconItem"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageRooms/ManagerItem"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageRoomOperate/WaterManagerItem").left(2), QByteArray("ok"));
 
         const QString sentence = QStringLiteral(
             "water manager device(water tank(1-60),water temp(1-61),water pump(1-62))|tank value 70,temp 18°C,"
@@ -106,15 +95,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(logged(), sentence, 20000);
 
         QTest::qWait(1500);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("water_manager_room"))), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("water_manager_room"))), QByteArray("ok"));
 
         // The switch: the pump's channel 2 goes to 100 at the device.
-        QCOMPARE(m_app.command("click PageRoomOperate/WaterManagerItem/QtMaterialLabel"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageRoomOperate/WaterManagerItem/QtMaterialLabel"), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(pump->state().levels[1], 100, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(logged().endsWith(QStringLiteral("status is on")), 20000);
         QTest::qWait(800);
-        QCOMPARE(m_app.command("grab " + m_app.screenshotPath(QStringLiteral("water_manager_pump_on"))), QByteArray("ok"));
-        m_app.stop();
+        QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("water_manager_pump_on"))), QByteArray("ok"));
+        m_run.app.stop();
     }
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tests/support/virtuallan.h"
+#include "tests/support/voqprocess.h"
+#include "tests/support/xvfbdisplay.h"
+
+#include <QString>
+
+// What an end-to-end run on the two-namespace LAN holds: the LAN, the real
+// application and the screen it draws on, set up once per test program and
+// taken down in the order that leaves nothing behind.
+struct LanRun
+{
+    VirtualLan lan;
+    VoqProcess app;
+    XvfbDisplay screen;
+
+    // Empty when the run can start, else why it cannot.
+    QString setUp()
+    {
+        if (!app.prepare())
+            return QStringLiteral("the application's folders cannot be prepared");
+        QString error;
+        return lan.up(&error) ? QString() : error;
+    }
+
+    void tearDown()
+    {
+        app.stop();
+        screen.stop();
+        lan.leave();
+        lan.down();
+    }
+};
