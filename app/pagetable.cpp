@@ -1,5 +1,6 @@
 #include "app/pagetable.h"
 
+#include "moods/pagesettingroommanagermoodsdiycommand.h"
 #include "moods/pagesettingroommanagermoodsinformation.h"
 #include "energy_logs_messages/pagelog.h"
 #include "pages/operate/pagedeviceoperateac.h"
@@ -48,6 +49,7 @@ PageTable applicationPageTable()
         {PageId::ScheduleDetail, &createPage<PageScheduleDetail>},
         {PageId::LightSchedule, &createPage<PageScheduleLight>},
         {PageId::MoodsInformation, &createPage<PageSettingRoomManagerMoodsInformation>},
+        {PageId::DiyCommand, &createPage<PageSettingRoomManagerMoodsDiyCommand>},
         {PageId::SecurityZones, &createPage<PageSecurityZones>},
         {PageId::SecurityLogs, &createPage<PageSecurityLogs>},
         {PageId::SecurityPanic, &createPage<PageSecurityPanic>},
