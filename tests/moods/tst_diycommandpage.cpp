@@ -172,6 +172,28 @@ private slots:
         QCOMPARE(commandRows(), (QStringList{"1|1|20|89|3|0|0|125", "2|1|30|116|0|5|255|255"}));
     }
 
+    // Each list rebuilds only the rows below it, from the choices above: the
+    // Panel AC x example, chosen step by step.
+    void listsCascade()
+    {
+        enter();
+        type(m_page->subnetField(), QStringLiteral("1"));
+        type(m_page->deviceField(), QStringLiteral("40"));
+        m_page->typeList()->setCurrentText(QStringLiteral("Panel Control"));
+        m_page->choiceList(1)->setCurrentText(QStringLiteral("AC Power"));
+        QCOMPARE(m_page->caption(2)->text(), QStringLiteral("(Switch Status)"));
+        QCOMPARE(m_page->choiceList(2)->itemText(1), QStringLiteral("On"));
+        m_page->choiceList(1)->setCurrentText(QStringLiteral("Panel AC x"));
+        QCOMPARE(m_page->caption(2)->text(), QStringLiteral("(AC NO.)"));
+        type(m_page->entryField(2), QStringLiteral("2"));
+        m_page->choiceList(3)->setCurrentText(QStringLiteral("Set Temperature"));
+        QCOMPARE(m_page->caption(4)->text(), QStringLiteral("(Temperature)"));
+        QCOMPARE(m_page->entryField(2)->text(), QStringLiteral("2"));
+        m_page->choiceList(4)->setCurrentText(QString::fromUtf8("24°C"));
+        m_page->pushButtonSave_clicked();
+        QCOMPARE(commandRows(), QStringList{"1|1|40|95|45|2|4|24"});
+    }
+
     // A stored Zigbee Channel command selects its entry, the 17th, and builds its four rows.
     void zigbeeShown()
     {
