@@ -156,6 +156,7 @@ private slots:
             {PageId::FloorHeatSchedule, QStringLiteral("PageScheduleFloorHeat")},
             {PageId::ScheduleDetail, QStringLiteral("PageScheduleDetail")},
             {PageId::MoodsInformation, QStringLiteral("PageSettingRoomManagerMoodsInformation")},
+            {PageId::DiyCommand, QStringLiteral("PageSettingRoomManagerMoodsDiyCommand")},
             {PageId::SecurityZones, QStringLiteral("PageSecurityZones")},
             {PageId::SecurityLogs, QStringLiteral("PageSecurityLogs")},
             {PageId::SecurityPanic, QStringLiteral("PageSecurityPanic")},
