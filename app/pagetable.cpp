@@ -3,6 +3,9 @@
 #include "moods/pagesettingroommanagermoodsdiycommand.h"
 #include "moods/pagesettingroommanagermoodsinformation.h"
 #include "energy_logs_messages/pagelog.h"
+#include "energy_logs_messages/pagemessage.h"
+#include "energy_logs_messages/pagesettingmessagemanager.h"
+#include "energy_logs_messages/pagesettingmessagemanagermessageinformation.h"
 #include "pages/operate/pagedeviceoperateac.h"
 #include "pages/operate/pagedeviceoperatefloorheat.h"
 #include "pages/operate/pagedeviceoperatelighting.h"
@@ -54,5 +57,8 @@ PageTable applicationPageTable()
         {PageId::SecurityLogs, &createPage<PageSecurityLogs>},
         {PageId::SecurityPanic, &createPage<PageSecurityPanic>},
         {PageId::Log, &createPage<PageLog>},
+        {PageId::Message, &createPage<PageMessage>},
+        {PageId::MessageManager, &createPage<PageSettingMessageManager>},
+        {PageId::MessageInformation, &createPage<PageSettingMessageManagerMessageInformation>},
     };
 }

@@ -161,6 +161,9 @@ private slots:
             {PageId::SecurityLogs, QStringLiteral("PageSecurityLogs")},
             {PageId::SecurityPanic, QStringLiteral("PageSecurityPanic")},
             {PageId::Log, QStringLiteral("PageLog")},
+            {PageId::Message, QStringLiteral("PageMessage")},
+            {PageId::MessageManager, QStringLiteral("PageSettingMessageManager")},
+            {PageId::MessageInformation, QStringLiteral("PageSettingMessageManagerMessageInformation")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));

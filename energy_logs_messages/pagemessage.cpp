@@ -1,0 +1,319 @@
+#include "energy_logs_messages/pagemessage.h"
+
+#include "core/broadcastsocket.h"
+#include "energy_logs_messages/workbookexport.h"
+#include "frame/messageitem.h"
+#include "frame/zelmessagebox.h"
+#include "material/qtmaterialcanvas.h"
+#include "material/qtmaterialcombobox.h"
+#include "material/qtmaterialdatetimeedit.h"
+#include "material/qtmaterialflatbutton.h"
+#include "material/qtmaterialgroupbox.h"
+#include "material/qtmateriallabel.h"
+#include "storage/messagerows.h"
+#include "storage/sqlvalues.h"
+#include "xlsx/xlsxdocument.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QPixmap>
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QtMaterialLabel *createPictureLabel(const QString &picture, const QString &toolTip, const QString &name)
+{
+    auto *label = new QtMaterialLabel;
+    label->setFixedSize(40, 40);
+    label->setScaledContents(true);
+    label->setPixmap(QPixmap(picture));
+    label->setToolTip(toolTip);
+    label->setObjectName(name);
+    return label;
+}
+
+QtMaterialFlatButton *createRedButton(const QString &text, const QString &name)
+{
+    auto *button = new QtMaterialFlatButton(text, 7);
+    button->setBackgroundColor(QColor(0xE3, 0x51, 0x51));
+    button->setFixedWidth(200);
+    button->setObjectName(name);
+    button->hide();
+    return button;
+}
+
+QtMaterialComboBox *createCombo(const QString &name)
+{
+    auto *combo = new QtMaterialComboBox;
+    combo->setEditable(false);
+    combo->setObjectName(name);
+    return combo;
+}
+
+// "Any" first, then the names of a code table with the fixed codes given.
+void fillCodes(QtMaterialComboBox *combo, const QString &any, const QString &sql, const QString &column,
+               const QList<int> &codes)
+{
+    combo->addItem(any, 255);
+    QStringList names;
+    dbColumnStrings(sql, {}, column, names);
+    for (int i = 0; i < names.size() && i < codes.size(); ++i)
+        combo->addItem(names.at(i), codes.at(i));
+}
+
+int filterValue(const QtMaterialComboBox *combo)
+{
+    return combo->currentData().toInt();
+}
+
+} // namespace
+
+PageMessage::PageMessage(const QString &id, const QString &name, QWidget *parent)
+    : MyDialog(id, name, parent)
+{
+    setObjectName(QStringLiteral("PageMessage"));
+
+    m_type = createCombo(QStringLiteral("type"));
+    fillCodes(m_type, tr("All Types"),
+              QStringLiteral("select message_type_name from tbl_message_type order by message_type"),
+              QStringLiteral("message_type_name"), {0, 1});
+    m_status = createCombo(QStringLiteral("status"));
+    fillCodes(m_status, tr("All Status"),
+              QStringLiteral("select message_status_name from tbl_message_status order by message_status"),
+              QStringLiteral("message_status_name"), {0, 1, 2, 3, 4});
+    m_room = createCombo(QStringLiteral("room"));
+    fillRoomFilter();
+
+    m_start = new QtMaterialDateTimeEdit;
+    m_start->setObjectName(QStringLiteral("start"));
+    m_end = new QtMaterialDateTimeEdit;
+    m_end->setObjectName(QStringLiteral("end"));
+    for (QtMaterialDateTimeEdit *edit : {m_start, m_end})
+        edit->setDisplayFormat(kTimeFormat);
+    const QDateTime now = QDateTime::currentDateTime();
+    m_start->setDateTime(now.addDays(-7));
+    m_end->setDateTime(now);
+
+    auto *filters = new QGridLayout;
+    filters->setSpacing(20);
+    filters->setSizeConstraint(QLayout::SetNoConstraint);
+    filters->addWidget(new QtMaterialLabel(tr("Type:")), 0, 0);
+    filters->addWidget(m_type, 0, 1);
+    filters->addWidget(new QtMaterialLabel(tr("Start Time:")), 0, 2);
+    filters->addWidget(m_start, 0, 3);
+    filters->addWidget(new QtMaterialLabel(tr("Status:")), 1, 0);
+    filters->addWidget(m_status, 1, 1);
+    filters->addWidget(new QtMaterialLabel(tr("End Time:")), 1, 2);
+    filters->addWidget(m_end, 1, 3);
+    filters->addWidget(new QtMaterialLabel(tr("Room:")), 2, 0);
+    filters->addWidget(m_room, 2, 1);
+    filters->setColumnStretch(4, 1);
+    filters->setRowStretch(3, 1);
+
+    m_export = createPictureLabel(tr(":/myImages/png/icon-system-save.png"), tr("Export To Excel"),
+                                  QStringLiteral("export"));
+    auto *header = new QGridLayout;
+    header->setSpacing(20);
+    header->setSizeConstraint(QLayout::SetNoConstraint);
+    header->addLayout(filters, 0, 0);
+    header->addWidget(m_export, 0, 1, Qt::AlignTop | Qt::AlignRight);
+    header->setRowStretch(1, 1);
+
+    m_groupBox = new QtMaterialGroupBox(QString());
+    m_groupBox->setObjectName(QStringLiteral("messages"));
+    m_groupBox->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+    auto *canvas = new QtMaterialCanvas;
+    canvas->setWidget(m_groupBox);
+    canvas->setWidgetResizable(true);
+
+    m_cancel = createRedButton(tr("Cancel"), QStringLiteral("cancel"));
+    m_delete = createPictureLabel(tr(":/myImages/png/icon-system-delete.png"), tr("Delete"), QStringLiteral("delete"));
+    m_selectAll = createRedButton(tr("Select All"), QStringLiteral("selectAll"));
+    auto *footer = new QGridLayout;
+    footer->setSpacing(20);
+    footer->setSizeConstraint(QLayout::SetNoConstraint);
+    footer->addWidget(m_cancel, 0, 0);
+    footer->addWidget(m_delete, 0, 1);
+    footer->addWidget(m_selectAll, 0, 2);
+    footer->setRowStretch(1, 1);
+
+    auto *page = new QGridLayout;
+    page->setSizeConstraint(QLayout::SetNoConstraint);
+    page->addLayout(header, 0, 0);
+    page->addWidget(canvas, 1, 0);
+    page->addLayout(footer, 2, 0);
+    page->setRowStretch(1, 1);
+    setLayout(page);
+
+    for (QtMaterialComboBox *combo : {m_type, m_status, m_room})
+        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &PageMessage::comboBoxChange);
+    connect(m_start, &QDateTimeEdit::dateTimeChanged, this, &PageMessage::dateTimeChanged);
+    connect(m_end, &QDateTimeEdit::dateTimeChanged, this, &PageMessage::dateTimeChanged);
+    connect(m_export, &QtMaterialLabel::signalsPressed, this, &PageMessage::labelExport_pressed);
+    connect(m_delete, &QtMaterialLabel::signalsPressed, this, &PageMessage::labelDelete_pressed);
+    connect(m_cancel, &QtMaterialFlatButton::clicked, this, &PageMessage::pushButtonCancel_clicked);
+    connect(m_selectAll, &QtMaterialFlatButton::clicked, this, &PageMessage::pushButtonSelectAll_clicked);
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter, this, &PageMessage::slotsPageEnter);
+}
+
+void PageMessage::fillRoomFilter()
+{
+    m_room->clear();
+    m_room->addItem(tr("All Rooms"), 0);
+    const QList<QPair<int, QString>> rooms = messageRoomChoices();
+    for (const auto &[roomId, text] : rooms)
+        m_room->addItem(text, roomId);
+}
+
+QList<MessageItem *> PageMessage::messageItems() const
+{
+    QList<MessageItem *> items;
+    for (const QPointer<MessageItem> &item : m_items) {
+        if (item)
+            items << item.data();
+    }
+    return items;
+}
+
+void PageMessage::slotsPageEnter()
+{
+    if (!isVisible())
+        return;
+    loading = true;
+    // Refilled on every entry: another project or a renamed room shows at once.
+    fillRoomFilter();
+    m_type->setCurrentIndex(0);
+    m_status->setCurrentIndex(0);
+    m_room->setCurrentIndex(0);
+    const QDateTime now = QDateTime::currentDateTime();
+    m_start->setDateTime(now.addDays(-7));
+    m_end->setDateTime(now);
+    buildMessageItems();
+    loading = false;
+}
+
+void PageMessage::comboBoxChange(int index)
+{
+    if (index >= 0 && !loading)
+        buildMessageItems();
+}
+
+void PageMessage::dateTimeChanged()
+{
+    if (!loading)
+        buildMessageItems();
+}
+
+void PageMessage::buildMessageItems()
+{
+    m_cancel->hide();
+    m_selectAll->hide();
+
+    auto *grid = qobject_cast<QGridLayout *>(m_groupBox->layout());
+    if (grid) {
+        for (const QPointer<MessageItem> &item : qAsConst(m_items)) {
+            if (!item)
+                continue;
+            grid->removeWidget(item);
+            item->hide();
+            item->deleteLater();
+        }
+        for (int row = 0; row < grid->rowCount(); ++row)
+            grid->setRowStretch(row, 0);
+    } else {
+        grid = new QGridLayout;
+        grid->setSpacing(20);
+        grid->setSizeConstraint(QLayout::SetNoConstraint);
+        m_groupBox->setLayout(grid);
+    }
+    m_items.clear();
+
+    const MessageLogFilter filter{filterValue(m_type), filterValue(m_status), filterValue(m_room),
+                                  m_start->dateTime().toString(kTimeFormat), m_end->dateTime().toString(kTimeFormat)};
+    const QList<messageRecord> records = messageLogRecords(filter);
+    int n = 0;
+    for (const messageRecord &record : records) {
+        auto *item = new MessageItem(record, m_groupBox);
+        connect(this, &PageMessage::signalsLogsChecked, item, &MessageItem::slotsMessageChecked);
+        connect(this, &PageMessage::signalsLogsVisible, item, &MessageItem::slotsMessageVisible);
+        grid->addWidget(item, n++, 0);
+        m_items << item;
+    }
+    grid->setRowStretch(n, 1);
+}
+
+void PageMessage::pushButtonSelectAll_clicked()
+{
+    emit signalsLogsChecked(true);
+}
+
+void PageMessage::pushButtonCancel_clicked()
+{
+    emit signalsLogsChecked(false);
+    emit signalsLogsVisible(false);
+    m_cancel->hide();
+    m_selectAll->hide();
+}
+
+void PageMessage::labelDelete_pressed()
+{
+    const bool selecting = !m_cancel->isHidden() && !m_selectAll->isHidden();
+    m_cancel->show();
+    m_selectAll->show();
+    emit signalsLogsVisible(true);
+    if (!selecting)
+        return;
+
+    QList<int> ticked;
+    for (MessageItem *item : messageItems()) {
+        if (item->isChecked())
+            ticked << item->record().id;
+    }
+    ZELMessageBox box(QStringLiteral("%1 msgs will be deleted.").arg(ticked.size()), 450, 160, MessageBoxCancelOk);
+    if (box.exec() != QDialog::Accepted)
+        return;
+    // All or none, and the views drop only rows really gone.
+    if (deleteMessageLogRows(ticked)) {
+        for (int id : qAsConst(ticked))
+            emit g_broadcastSocket.signalsRemoveMessage(id, 0);
+    } else {
+        emit g_broadcastSocket.signalsInformation(tr("Fail to delete messages."));
+    }
+    buildMessageItems();
+}
+
+void PageMessage::labelExport_pressed()
+{
+    // The workbook holds what the list shows, in its order, with the records' current state.
+    QList<messageRecord> records;
+    for (MessageItem *item : messageItems())
+        records << item->record();
+    if (records.isEmpty()) {
+        emit g_broadcastSocket.signalsInformation(tr("No messages"));
+        return;
+    }
+    const QString path = askExportPath(this, QStringLiteral("%s_message.xlsx"));
+    if (path.isEmpty())
+        return;
+
+    QXlsx::Document xlsx;
+    xlsx.addSheet(tr("message"), QXlsx::AbstractSheet::ST_WorkSheet);
+    const QStringList titles{tr("Receiving Time"), tr("Room Name"),      tr("Panel Name"),     tr("Message Name"),
+                             tr("Message Type"),   tr("Message Status"), tr("Message Remark"), tr("Deal Time")};
+    for (int column = 0; column < titles.size(); ++column)
+        xlsx.write(1, column + 1, titles.at(column), QXlsx::Format());
+    int row = 2;
+    for (const messageRecord &record : qAsConst(records)) {
+        const QStringList cells = messageExportRow(record);
+        for (int column = 0; column < cells.size(); ++column)
+            xlsx.write(row, column + 1, cells.at(column), QXlsx::Format());
+        ++row;
+    }
+
+    QString failure;
+    if (saveExportWorkbook(xlsx, path, failure))
+        emit g_broadcastSocket.signalsInformation(tr("Exprot successfully"));
+    else
+        emit g_broadcastSocket.signalsInformation(failure);
+}

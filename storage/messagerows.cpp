@@ -1,0 +1,206 @@
+#include "storage/messagerows.h"
+
+#include "storage/cppsqlite3db.h"
+#include "storage/messagelog.h"
+#include "storage/roomrows.h"
+#include "storage/sqlvalues.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// Well below SQLite's smallest limit on bound values in one statement.
+constexpr int kIdsPerStatement = 500;
+
+QString placeholders(int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+MessageDefinition definitionFromRow(const QSqlQuery &query)
+{
+    MessageDefinition definition;
+    definition.messageId = query.value(0).toInt();
+    definition.messageType = query.value(1).toInt();
+    definition.remark = query.value(2).toString();
+    definition.iconName = query.value(3).toString();
+    definition.universalSwitchNo = query.value(4).toInt();
+    return definition;
+}
+
+const char kDefinitionColumns[] = "message_id,message_type,message_remark,icon_name,universal_switch_no";
+
+bool commitOrRollBack(bool ok)
+{
+    if (ok && g_cppSQLite3DB.commitTransaction())
+        return true;
+    g_cppSQLite3DB.rollbackTransaction();
+    return false;
+}
+
+} // namespace
+
+QList<MessageDefinition> messageDefinitions()
+{
+    QList<MessageDefinition> definitions;
+    QSqlQuery query = g_cppSQLite3DB.querySql(
+        QStringLiteral("select %1 from tbl_message order by message_id").arg(QLatin1String(kDefinitionColumns)));
+    while (query.next())
+        definitions << definitionFromRow(query);
+    return definitions;
+}
+
+bool readMessageDefinition(int messageId, MessageDefinition &definition)
+{
+    QSqlQuery query = g_cppSQLite3DB.querySql(
+        QStringLiteral("select %1 from tbl_message where message_id = ?").arg(QLatin1String(kDefinitionColumns)),
+        {messageId});
+    if (!query.next())
+        return false;
+    definition = definitionFromRow(query);
+    return true;
+}
+
+bool messageSwitchTaken(int switchNo, int exceptMessageId)
+{
+    return dbHasRows(QStringLiteral("select 1 from tbl_message where universal_switch_no = ? and message_id <> ?"),
+                     {switchNo, exceptMessageId});
+}
+
+QString clampedSwitchText(const QString &text)
+{
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    return ok && value > 255 ? QStringLiteral("255") : text;
+}
+
+int switchNoFromText(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= 1 && value <= 255 ? value : 0;
+}
+
+bool insertMessageDefinition(const MessageDefinition &definition)
+{
+    return g_cppSQLite3DB.execSql(
+        QStringLiteral("insert into tbl_message(%1) values(?,?,?,?,?)").arg(QLatin1String(kDefinitionColumns)),
+        {definition.messageId, definition.messageType, definition.remark, definition.iconName,
+         definition.universalSwitchNo});
+}
+
+bool updateMessageDefinition(const MessageDefinition &definition, bool dropLogs)
+{
+    if (!g_cppSQLite3DB.beginTransaction())
+        return false;
+    bool ok = true;
+    if (dropLogs) {
+        ok = g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_message_log where message_id = ?"),
+                                    {definition.messageId});
+    }
+    ok = ok
+         && g_cppSQLite3DB.execSql(QStringLiteral("update tbl_message set message_type = ?, message_remark = ?, "
+                                                  "icon_name = ?, universal_switch_no = ? where message_id = ?"),
+                                   {definition.messageType, definition.remark, definition.iconName,
+                                    definition.universalSwitchNo, definition.messageId});
+    // An update of no row saved nothing: the definition was deleted meanwhile.
+    ok = ok && dbHasRows(QStringLiteral("select 1 from tbl_message where message_id = ?"), {definition.messageId});
+    return commitOrRollBack(ok);
+}
+
+bool deleteMessageDefinition(int messageId)
+{
+    if (!g_cppSQLite3DB.beginTransaction())
+        return false;
+    const bool ok =
+        g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_message where message_id = ?"), {messageId})
+        && g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_message_log where message_id = ?"), {messageId});
+    return commitOrRollBack(ok);
+}
+
+QList<messageRecord> messageLogRecords(const MessageLogFilter &filter)
+{
+    QStringList tests;
+    QVariantList values;
+    if (filter.messageType != 255) {
+        tests << QStringLiteral("message_type = ?");
+        values << filter.messageType;
+    }
+    if (filter.messageStatus != 255) {
+        tests << QStringLiteral("message_status = ?");
+        values << filter.messageStatus;
+    }
+    if (filter.roomId != 0) {
+        tests << QStringLiteral("room_id = ?");
+        values << filter.roomId;
+    }
+    tests << QStringLiteral("recv_time >= ? and recv_time <= ?");
+    values << filter.start << filter.end;
+
+    QList<messageRecord> records;
+    QSqlQuery query = g_cppSQLite3DB.querySql(
+        QStringLiteral("select * from tbl_message_log where %1 order by recv_time desc, id desc")
+            .arg(tests.join(QStringLiteral(" and "))),
+        values);
+    while (query.next())
+        records << messageRecordFromRow(query);
+    return records;
+}
+
+bool deleteMessageLogRows(const QList<int> &ids)
+{
+    if (ids.isEmpty())
+        return true;
+    if (!g_cppSQLite3DB.beginTransaction())
+        return false;
+    bool ok = true;
+    for (int first = 0; ok && first < ids.size(); first += kIdsPerStatement) {
+        const QList<int> chunk = ids.mid(first, kIdsPerStatement);
+        QVariantList values;
+        for (int id : chunk)
+            values << id;
+        ok = g_cppSQLite3DB.execSql(
+            QStringLiteral("delete from tbl_message_log where id in (%1)").arg(placeholders(chunk.size())), values);
+    }
+    return commitOrRollBack(ok);
+}
+
+QList<QPair<int, QString>> messageRoomChoices()
+{
+    QList<QPair<int, QString>> rooms;
+    for (int roomId : roomIdsByPlace())
+        rooms.append({roomId, roomPlaceNames(roomId).join(QLatin1Char('-'))});
+    return rooms;
+}
+
+QStringList messageExportRow(const messageRecord &record)
+{
+    QString recvTime;
+    QString remark;
+    QString dealTime;
+    QVariantList row;
+    if (dbFirstRow(QStringLiteral("select recv_time, message_log_remark, deal_time from tbl_message_log where id = ?"),
+                   {record.id}, row)) {
+        recvTime = row.value(0).toString();
+        remark = row.value(1).toString();
+        dealTime = row.value(2).toString();
+    }
+    QString panel;
+    QString message;
+    QString type;
+    QString status;
+    dbValueString(QStringLiteral("select panel_remark from tbl_panel where panel_id = ?"), {record.panel_id},
+                  QStringLiteral("panel_remark"), panel);
+    dbValueString(QStringLiteral("select message_remark from tbl_message where message_id = ?"), {record.message_id},
+                  QStringLiteral("message_remark"), message);
+    dbValueString(QStringLiteral("select message_type_name from tbl_message_type where message_type = ?"),
+                  {record.message_type}, QStringLiteral("message_type_name"), type);
+    dbValueString(QStringLiteral("select message_status_name from tbl_message_status where message_status = ?"),
+                  {record.message_status}, QStringLiteral("message_status_name"), status);
+    return {recvTime, roomPlaceNames(record.room_id).join(QLatin1Char('-')), panel, message, type, status, remark,
+            dealTime};
+}

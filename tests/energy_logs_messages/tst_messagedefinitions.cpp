@@ -1,0 +1,201 @@
+// The message manager and the definition form: what Save stores, refuses and
+// asks, that a changed switch number drops the logs only with the update, and
+// that a tile's deletion asks first and then goes all together.
+
+#include "core/broadcastsocket.h"
+#include "energy_logs_messages/pagesettingmessagemanager.h"
+#include "energy_logs_messages/pagesettingmessagemanagermessageinformation.h"
+#include "frame/manageritem.h"
+#include "frame/zelmessagebox.h"
+#include "material/qtmaterialflatbutton.h"
+#include "material/qtmateriallineedit.h"
+
+#include "tests/support/messagefixture.h"
+#include "tests/support/modaldialog.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Two logged messages of definition 2 (switch 6), one of definition 1.
+const char kLogRows[] =
+    "insert into tbl_message_log(id,message_id,message_type,message_status,panel_id,room_id,message_log_remark,"
+    "recv_time,deal_time) values(1,1,1,0,1,1,'','2024-03-01 00:00:00',''),(2,2,0,0,1,1,'','2024-03-02 00:00:00',''),"
+    "(3,2,0,0,1,1,'','2024-03-03 00:00:00','');";
+
+QString definitionRows()
+{
+    return sqliteRead(MessageFixture::path(),
+                      QStringLiteral("select message_id||' '||message_type||' '||message_remark||' '||icon_name||' '||"
+                                     "universal_switch_no from tbl_message order by message_id"))
+        .replace(QLatin1Char('\n'), QStringLiteral("; "));
+}
+
+QString logIds()
+{
+    return MessageFixture::logRows(QStringLiteral("id")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+const QString kStored = QStringLiteral("1 1 Fire message_11 5; 2 0 Clean room message_03 6; 3 0 Towels photo_Message_3 7");
+
+} // namespace
+
+class TestMessageDefinitions : public QObject
+{
+    Q_OBJECT
+
+private:
+    QSignalSpy *m_information = nullptr;
+    QSignalSpy *m_navigation = nullptr;
+    QSignalSpy *m_removal = nullptr;
+
+private slots:
+    void init()
+    {
+        QVERIFY(MessageFixture::open());
+        QVERIFY(MessageFixture::run(QLatin1String(kLogRows)));
+        m_information = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
+        m_navigation = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsPageIdChanged);
+        m_removal = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessage);
+    }
+
+    void cleanup()
+    {
+        delete m_information;
+        delete m_navigation;
+        delete m_removal;
+    }
+
+    void save_data()
+    {
+        QTest::addColumn<int>("messageId");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");     // -1 no question expected, 0 Cancel, 1 Ok
+        QTest::addColumn<bool>("refuseUpdate");
+        QTest::addColumn<QString>("information");
+        QTest::addColumn<QString>("definitions");
+        QTest::addColumn<QString>("logs");
+        QTest::addColumn<bool>("navigated");
+        const QString complete = QStringLiteral("Please input the complete content!");
+        const QString used = QStringLiteral("The universal switch no has been used,please input new value!");
+        QTest::newRow("new, 300 clamps to 255")
+            << 4 << "300" << -1 << false << "" << kStored + "; 4 0 Door message_01 255" << "1 2 3" << true;
+        QTest::newRow("new, empty") << 4 << "" << -1 << false << complete << kStored << "1 2 3" << false;
+        QTest::newRow("new, zero") << 4 << "0" << -1 << false << complete << kStored << "1 2 3" << false;
+        // The minus sign is refused as typed: it would reach the panel as another switch.
+        QTest::newRow("new, -3 types as 3")
+            << 4 << "-3" << -1 << false << "" << kStored + "; 4 0 Door message_01 3" << "1 2 3" << true;
+        QTest::newRow("new, a used number") << 4 << "5" << -1 << false << used << kStored << "1 2 3" << false;
+        QTest::newRow("existing, another's number") << 2 << "7" << -1 << false << used << kStored << "1 2 3" << false;
+        QTest::newRow("existing, same number: no question")
+            << 2 << "6" << -1 << false << ""
+            << "1 1 Fire message_11 5; 2 0 Door message_03 6; 3 0 Towels photo_Message_3 7" << "1 2 3" << true;
+        QTest::newRow("existing, changed, Cancel") << 2 << "8" << 0 << false << "" << kStored << "1 2 3" << false;
+        QTest::newRow("existing, changed, Ok")
+            << 2 << "8" << 1 << false << ""
+            << "1 1 Fire message_11 5; 2 0 Door message_03 8; 3 0 Towels photo_Message_3 7" << "1" << true;
+        // A failed update keeps the logs and the user on the form, and says so.
+        QTest::newRow("existing, changed, update fails")
+            << 2 << "8" << 1 << true << "The message could not be saved; nothing was changed" << kStored << "1 2 3"
+            << false;
+    }
+
+    void save()
+    {
+        QFETCH(int, messageId);
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, refuseUpdate);
+        QFETCH(QString, information);
+        QFETCH(QString, definitions);
+        QFETCH(QString, logs);
+        QFETCH(bool, navigated);
+        if (refuseUpdate) {
+            QVERIFY(MessageFixture::run(QStringLiteral(
+                "create trigger refuse before update on tbl_message begin select raise(abort,'no'); end;")));
+        }
+        PageSettingMessageManagerMessageInformation page(QStringLiteral("Message Information"),
+                                                         QStringLiteral("Message Information"));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        emit g_broadcastSocket.signalsPageEnter(QString::number(messageId));
+        QCOMPARE(page.isExisting(), messageId != 4);
+        auto *name = page.findChild<QtMaterialLineEdit *>(QStringLiteral("name"));
+        auto *switchNo = page.findChild<QtMaterialLineEdit *>(QStringLiteral("switchNo"));
+        name->setText(QStringLiteral("Door"));
+        switchNo->clear();
+        QTest::keyClicks(switchNo, typed);
+
+        bool asked = false;
+        if (answer >= 0) {
+            whenModal<ZELMessageBox>([&asked, answer](ZELMessageBox *box) {
+                asked = true;
+                answer ? box->accept() : box->reject();
+            });
+        }
+        m_information->clear();
+        page.findChild<QtMaterialFlatButton *>()->click();
+        QCOMPARE(asked, answer >= 0);
+        QCOMPARE(m_information->isEmpty() ? QString() : m_information->last().at(0).toString(), information);
+        QCOMPARE(definitionRows(), definitions);
+        QCOMPARE(logIds(), logs);
+        QCOMPARE(!m_navigation->isEmpty(), navigated);
+        if (navigated)
+            QCOMPARE(m_navigation->last().at(0).toString(), QStringLiteral("Message Manager"));
+        // Views drop the messages only when they are really gone.
+        QCOMPARE(m_removal->count(), logs == QLatin1String("1") ? 1 : 0);
+        if (!m_removal->isEmpty())
+            QCOMPARE(m_removal->last(), (QList<QVariant>{2, 3}));
+    }
+
+    // The add tile opens the form on the smallest free id.
+    void addTile()
+    {
+        QVERIFY(MessageFixture::run(QStringLiteral("delete from tbl_message where message_id = 3;"
+                                                   "insert into tbl_message(message_id,universal_switch_no) values(4,9);")));
+        PageSettingMessageManager page(QStringLiteral("Message Manager"), QStringLiteral("Message Manager"));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.buildMessageTiles();
+        QList<int> ids;
+        ManagerItem *add = nullptr;
+        for (ManagerItem *tile : page.findChildren<ManagerItem *>()) {
+            ids << tile->id();
+            if (tile->kind() == ManagerItemAdd)
+                add = tile;
+        }
+        QCOMPARE(ids, (QList<int>{1, 2, 4, 0}));
+        emit add->signalsEdit(ManagerItemAdd, 0);
+        QCOMPARE(m_navigation->last().mid(0, 3), (QList<QVariant>{"Message Information", "Message Information", "3"}));
+    }
+
+    // Deleting asks first; Ok drops the row with its logs and tells the views.
+    void deleteTile()
+    {
+        PageSettingMessageManager page(QStringLiteral("Message Manager"), QStringLiteral("Message Manager"));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.buildMessageTiles();
+        ManagerItem *tile = nullptr;
+        for (ManagerItem *each : page.findChildren<ManagerItem *>()) {
+            if (each->id() == 2)
+                tile = each;
+        }
+        QVERIFY(tile);
+        whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->reject(); });
+        emit tile->signalsDelete(ManagerItemMessage, 2);
+        QCOMPARE(definitionRows(), kStored);
+        QCOMPARE(m_removal->count(), 0);
+
+        whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
+        emit tile->signalsDelete(ManagerItemMessage, 2);
+        QCOMPARE(definitionRows(), QStringLiteral("1 1 Fire message_11 5; 3 0 Towels photo_Message_3 7"));
+        QCOMPARE(logIds(), QStringLiteral("1"));
+        QCOMPARE(m_removal->count(), 1);
+        QCOMPARE(m_removal->last(), (QList<QVariant>{2, 3}));
+    }
+};
+
+QTEST_MAIN(TestMessageDefinitions)
+#include "tst_messagedefinitions.moc"

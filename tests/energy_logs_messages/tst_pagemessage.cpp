@@ -1,0 +1,219 @@
+// The message page: which rows its filters list and in what order, what entry
+// resets, that a deletion goes all or nothing and tells the views only of rows
+// really gone, and the workbook its export writes, read back by an outside reader.
+
+#include "core/appsettings.h"
+#include "core/broadcastsocket.h"
+#include "energy_logs_messages/pagemessage.h"
+#include "frame/messageitem.h"
+#include "frame/zelmessagebox.h"
+#include "material/qtmaterialcombobox.h"
+#include "material/qtmaterialdatetimeedit.h"
+
+#include "tests/support/messagefixture.h"
+#include "tests/support/modaldialog.h"
+#include "tests/xlsx/xlsxreader.h"
+
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// Rows 1..5 over two rooms, two types and two statuses; 4 and 5 share a second.
+const char kLogRows[] =
+    "insert into tbl_message_log(id,message_id,message_type,message_status,panel_id,room_id,message_log_remark,"
+    "recv_time,deal_time) values"
+    "(1,1,1,0,1,1,'','2024-03-01 00:00:00',''),"
+    "(2,2,0,3,1,1,'done','2024-03-02 10:00:00','2024-03-02 11:00:00'),"
+    "(3,1,1,0,2,2,'','2024-03-03 08:30:00',''),"
+    "(4,3,0,0,2,2,'','2024-03-04 12:00:00',''),"
+    "(5,2,0,0,1,1,'','2024-03-04 12:00:00','');";
+
+QString shownIds(const PageMessage &page)
+{
+    QStringList ids;
+    for (MessageItem *item : page.messageItems())
+        ids << QString::number(item->record().id);
+    return ids.join(QLatin1Char(' '));
+}
+
+void setRange(PageMessage &page, const QString &start, const QString &end)
+{
+    page.findChild<QtMaterialDateTimeEdit *>(QStringLiteral("start"))->setDateTime(QDateTime::fromString(start, kFormat));
+    page.findChild<QtMaterialDateTimeEdit *>(QStringLiteral("end"))->setDateTime(QDateTime::fromString(end, kFormat));
+}
+
+QtMaterialComboBox *combo(PageMessage &page, const char *name)
+{
+    return page.findChild<QtMaterialComboBox *>(QLatin1String(name));
+}
+
+QString logIds()
+{
+    return MessageFixture::logRows(QStringLiteral("id")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestPageMessage : public QObject
+{
+    Q_OBJECT
+
+private:
+    PageMessage *m_page = nullptr;
+    QSignalSpy *m_information = nullptr;
+    QSignalSpy *m_removal = nullptr;
+    QTemporaryDir m_dir;
+
+private slots:
+    void init()
+    {
+        QVERIFY(MessageFixture::open());
+        QVERIFY(MessageFixture::run(QLatin1String(kLogRows)));
+        m_page = new PageMessage(QStringLiteral("Message"), QStringLiteral("Message"));
+        m_page->resize(1600, 900);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page));
+        setRange(*m_page, QStringLiteral("2024-03-01 00:00:00"), QStringLiteral("2024-03-04 12:00:00"));
+        m_information = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
+        m_removal = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessage);
+    }
+
+    void cleanup()
+    {
+        delete m_information;
+        delete m_removal;
+        delete m_page;
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QString>("shown");
+        // Both edge seconds are in; one second by falling id.
+        QTest::newRow("all") << 0 << 0 << 0 << "5 4 3 2 1";
+        QTest::newRow("alarm") << 2 << 0 << 0 << "3 1";
+        QTest::newRow("processed") << 0 << 4 << 0 << "2";
+        QTest::newRow("second room") << 0 << 0 << 2 << "4 3";
+        QTest::newRow("service, suspend, first room") << 1 << 1 << 1 << "5";
+    }
+
+    // Combo entries by index: their item data picks the rows.
+    void filters()
+    {
+        QFETCH(int, type);
+        QFETCH(int, status);
+        QFETCH(int, room);
+        QFETCH(QString, shown);
+        combo(*m_page, "type")->setCurrentIndex(type);
+        combo(*m_page, "status")->setCurrentIndex(status);
+        combo(*m_page, "room")->setCurrentIndex(room);
+        QCOMPARE(shownIds(*m_page), shown);
+    }
+
+    // Entry resets every filter and the last 7 days, and shows rooms added since.
+    void entryResets()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(MessageFixture::run(
+            QStringLiteral("insert into tbl_message_log(id,message_id,message_type,message_status,room_id,recv_time) "
+                           "values(10,1,1,0,1,'%1'),(11,1,1,0,1,'%2');"
+                           "insert into tbl_room(room_id,floor_id,region_id,room_name) values(3,1,1,'Hall');")
+                .arg(now.addSecs(-3600).toString(kFormat), now.addDays(-8).toString(kFormat))));
+        combo(*m_page, "type")->setCurrentIndex(1);
+        emit g_broadcastSocket.signalsPageEnter();
+        QCOMPARE(combo(*m_page, "type")->currentIndex(), 0);
+        QCOMPARE(combo(*m_page, "room")->count(), 4);
+        QCOMPARE(combo(*m_page, "room")->itemText(3), QStringLiteral("Villa-Ground-Hall"));
+        QCOMPARE(shownIds(*m_page), QStringLiteral("10"));
+    }
+
+    void deletion_data()
+    {
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QString>("logs");
+        QTest::addColumn<int>("removals");
+        QTest::newRow("deleted") << false << "1 2 3" << 2;
+        // A failed deletion keeps every row, says so, and tells no view.
+        QTest::newRow("deletion fails") << true << "1 2 3 4 5" << 0;
+    }
+
+    void deletion()
+    {
+        QFETCH(bool, refuse);
+        QFETCH(QString, logs);
+        QFETCH(int, removals);
+        if (refuse) {
+            QVERIFY(MessageFixture::run(QStringLiteral(
+                "create trigger refuse before delete on tbl_message_log when old.id = 5 "
+                "begin select raise(abort,'no'); end;")));
+        }
+        m_page->labelDelete_pressed();
+        for (MessageItem *item : m_page->messageItems()) {
+            if (item->record().id >= 4)
+                item->slotsMessageChecked(true);
+        }
+        whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
+        m_page->labelDelete_pressed();
+        QCOMPARE(logIds(), logs);
+        QCOMPARE(m_removal->count(), removals);
+        QCOMPARE(m_information->isEmpty(), !refuse);
+        QCOMPARE(shownIds(*m_page), refuse ? QStringLiteral("5 4 3 2 1") : QStringLiteral("3 2 1"));
+    }
+
+    // One room's messages newest first, names looked up per row, a missing
+    // floor kept as its hyphens, a deleted log row as empty cells.
+    void exportReadBack()
+    {
+        combo(*m_page, "room")->setCurrentIndex(2);
+        QVERIFY(MessageFixture::run(QStringLiteral("delete from tbl_floor; delete from tbl_message_log where id = 3;")));
+        const QString path = m_dir.filePath(QStringLiteral("message.xlsx"));
+        setIniValue(QStringLiteral("exprotExcel"), QStringLiteral("getOpenFileName"), m_dir.path());
+        whenModal<QFileDialog>([path](QFileDialog *dialog) {
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        m_page->labelExport_pressed();
+        QCOMPARE(m_information->last().at(0).toString(), QStringLiteral("Exprot successfully"));
+        QJsonObject seen;
+        QVERIFY(readXlsx(path, seen));
+        QCOMPARE(seen.value(QStringLiteral("sheets")).toArray(), QJsonArray{QStringLiteral("message")});
+        const QJsonObject cells =
+            seen.value(QStringLiteral("cells")).toObject().value(QStringLiteral("message")).toObject();
+        auto row = [&cells](int r) {
+            QStringList texts;
+            for (int c = 0; c < 8; ++c) {
+                const QJsonArray cell = cells.value(QStringLiteral("%1%2").arg(QChar('A' + c)).arg(r)).toArray();
+                texts << (cell.isEmpty() ? QStringLiteral("<none>") : cell.at(1).toString());
+            }
+            return texts;
+        };
+        QCOMPARE(row(1), (QStringList{"Receiving Time", "Room Name", "Panel Name", "Message Name", "Message Type",
+                                      "Message Status", "Message Remark", "Deal Time"}));
+        QCOMPARE(row(2), (QStringList{"2024-03-04 12:00:00", "Villa--Kitchen", "Kitchen Panel", "Towels",
+                                      "service message", "suspend", "", ""}));
+        QCOMPARE(row(3), (QStringList{"", "Villa--Kitchen", "Kitchen Panel", "Fire", "alarm message", "suspend", "",
+                                      ""}));
+        QCOMPARE(row(4).first(), QStringLiteral("<none>"));
+    }
+
+    // Nothing listed: no dialog, no file.
+    void exportNothing()
+    {
+        setRange(*m_page, QStringLiteral("2023-01-01 00:00:00"), QStringLiteral("2023-01-02 00:00:00"));
+        m_page->labelExport_pressed();
+        QCOMPARE(m_information->last().at(0).toString(), QStringLiteral("No messages"));
+    }
+};
+
+QTEST_MAIN(TestPageMessage)
+#include "tst_pagemessage.moc"
