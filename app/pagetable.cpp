@@ -22,6 +22,8 @@
 #include "schedules_security/pagesecuritylogs.h"
 #include "schedules_security/pagesecuritypanic.h"
 #include "schedules_security/pagesecurityzones.h"
+#include "settings/rooms/pagesettingroommanager.h"
+#include "settings/rooms/pagesettingroommanageredit.h"
 
 // One row per page whose class exists, e.g.
 //     {PageId::Home, &createPage<PageHome>},
@@ -52,5 +54,7 @@ PageTable applicationPageTable()
         {PageId::SecurityLogs, &createPage<PageSecurityLogs>},
         {PageId::SecurityPanic, &createPage<PageSecurityPanic>},
         {PageId::Log, &createPage<PageLog>},
+        {PageId::RoomsManager, &createPage<PageSettingRoomManager>},
+        {PageId::EditRoom, &createPage<PageSettingRoomManagerEdit>},
     };
 }

@@ -160,6 +160,8 @@ private slots:
             {PageId::SecurityLogs, QStringLiteral("PageSecurityLogs")},
             {PageId::SecurityPanic, QStringLiteral("PageSecurityPanic")},
             {PageId::Log, QStringLiteral("PageLog")},
+            {PageId::RoomsManager, QStringLiteral("PageSettingRoomManager")},
+            {PageId::EditRoom, QStringLiteral("PageSettingRoomManagerEdit")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));
