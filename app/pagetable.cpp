@@ -26,6 +26,8 @@
 #include "schedules_security/pagesecuritylogs.h"
 #include "schedules_security/pagesecuritypanic.h"
 #include "schedules_security/pagesecurityzones.h"
+#include "settings/rooms/pagesettingroommanager.h"
+#include "settings/rooms/pagesettingroommanageredit.h"
 
 // One row per page whose class exists, e.g.
 //     {PageId::Home, &createPage<PageHome>},
@@ -60,5 +62,7 @@ PageTable applicationPageTable()
         {PageId::Message, &createPage<PageMessage>},
         {PageId::MessageManager, &createPage<PageSettingMessageManager>},
         {PageId::MessageInformation, &createPage<PageSettingMessageManagerMessageInformation>},
+        {PageId::RoomsManager, &createPage<PageSettingRoomManager>},
+        {PageId::EditRoom, &createPage<PageSettingRoomManagerEdit>},
     };
 }

@@ -65,10 +65,10 @@ private:
 
 } // namespace
 
-void deleteRoom(int roomId)
+bool deleteRoom(int roomId)
 {
     if (!g_cppSQLite3DB.beginTransaction())
-        return;
+        return false;
 
     RoomRemoval removal(roomId);
     // Pictures are deleted only once the rows are surely gone.
@@ -95,9 +95,10 @@ void deleteRoom(int roomId)
     if (!removal.ok() || !g_cppSQLite3DB.commitTransaction()) {
         g_cppSQLite3DB.rollbackTransaction();
         qWarning("Error: room not deleted, every change undone.");
-        return;
+        return false;
     }
     for (const QString &picture : qAsConst(pictures))
         removeProjectPicture(picture);
     emit g_broadcastSocket.signalsRemoveMessage(roomId, 1);
+    return true;
 }

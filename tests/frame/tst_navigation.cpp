@@ -164,6 +164,8 @@ private slots:
             {PageId::Message, QStringLiteral("PageMessage")},
             {PageId::MessageManager, QStringLiteral("PageSettingMessageManager")},
             {PageId::MessageInformation, QStringLiteral("PageSettingMessageManagerMessageInformation")},
+            {PageId::RoomsManager, QStringLiteral("PageSettingRoomManager")},
+            {PageId::EditRoom, QStringLiteral("PageSettingRoomManagerEdit")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));

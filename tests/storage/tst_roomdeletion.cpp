@@ -125,7 +125,7 @@ private slots:
         buildProject();
         QSignalSpy removed(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessage);
 
-        ::deleteRoom(roomId);
+        QVERIFY(::deleteRoom(roomId));
 
         for (const QString &table : kRoomTables) {
             for (int room = 1; room <= 4; ++room) {
@@ -153,7 +153,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error: Fail to exec sql.")));
         QTest::ignoreMessage(QtWarningMsg, "Error: room not deleted, every change undone.");
 
-        ::deleteRoom(1);
+        QVERIFY(!::deleteRoom(1));
 
         for (const QString &table : kRoomTables) {
             if (table != QLatin1String("tbl_sensor"))

@@ -1,0 +1,182 @@
+#include "core/broadcastsocket.h"
+#include "core/globals.h"
+#include "frame/manageritem.h"
+#include "settings/rooms/roomlisttab.h"
+#include "storage/projectlist.h"
+#include "storage/sqlvalues.h"
+#include "tests/support/projectdatabase.h"
+
+#include <QGridLayout>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(RoomList)
+
+namespace {
+
+void exec(const char *sql)
+{
+    QVERIFY2(g_cppSQLite3DB.execSql(QString::fromLatin1(sql)), sql);
+}
+
+// Room 5 holds one record of most lists; room 6 a panel log row of room 5's panel.
+void buildProject()
+{
+    QVERIFY(openFreshProjectDatabase());
+    exec("insert into tbl_light(light_id,light_remark,icon_name_of_light_on,rgb,room_id) values"
+         "(2,'Strip','light_2',1,5),(2,'',NULL,2,5)");
+    exec("insert into tbl_air_conditioner(air_conditioner_no,remark,room_id) values(1,'West',5),(3,'Tiles',5)");
+    exec("insert into tbl_mood(mood_id,mood_name,mood_icon_name,room_id) values(1,'Calm','mood_1',5),(2,'X','m',6)");
+    exec("insert into tbl_panel(panel_id,panel_remark,room_id) values(2,'Door',5)");
+    exec("insert into tbl_message_log(panel_id,room_id) values(2,6)");
+    exec("insert into tbl_voq(voq_id,voq_remark,icon_name,room_id) values(1,'A','voq_1',6)");
+}
+
+QList<ManagerItem *> liveTiles(RoomListTab &tab)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return tab.findChildren<ManagerItem *>();
+}
+
+} // namespace
+
+class TestRoomListTab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        g_appDirPath = QDir::tempPath();
+        QVERIFY(QDir().mkpath(g_appDirPath + QStringLiteral("/database")));
+        QVERIFY(createProjectXml());
+        g_screenWidth = 1920;
+    }
+
+    void forms_data()
+    {
+        QTest::addColumn<RoomList>("list");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("tileId");
+        QTest::addColumn<int>("tileWidth");
+        QTest::addColumn<QVariantList>("open");  // pressing the record tile
+        QTest::addColumn<QVariantList>("add");   // pressing the add tile
+        QTest::newRow("lighting") << RoomList::Lighting << 4 << 2 << 192
+                                  << QVariantList{"Light Information", "Light Information", "2", "5"}
+                                  << QVariantList{"Light Information", "Light Information", "1", "5"};
+        QTest::newRow("ac") << RoomList::AirConditioner << 5 << 1 << 192
+                            << QVariantList{"AC Information", "AC Information", "1", "5"}
+                            << QVariantList{"AC Information", "AC Information", "0", "5"};
+        QTest::newRow("floor heat") << RoomList::FloorHeat << 6 << 3 << 192
+                                    << QVariantList{"Floor Heat Information", "Floor Heat Information", "3", "5"}
+                                    << QVariantList{"Floor Heat Information", "Floor Heat Information", "2", "5"};
+        // Moods pass "mood-room" and "1", which makes the form load the mood.
+        QTest::newRow("moods") << RoomList::Moods << 9 << 1 << 300
+                               << QVariantList{"Moods Information", "Moods Information", "1-5", "1"}
+                               << QVariantList{"Moods Information", "Moods Information", "3-5", "1"};
+        QTest::newRow("panel") << RoomList::Panel << 11 << 2 << 192
+                               << QVariantList{"Panel Information", "Panel Information", "2", "5"}
+                               << QVariantList{"Panel Information", "Panel Information", "1", "5"};
+        // VOQ ids are shared by all rooms.
+        QTest::newRow("voq") << RoomList::Voq << 12 << -1 << 192 << QVariantList()
+                             << QVariantList{"VOQ Information", "VOQ Information", "2", "5"};
+    }
+    // Rows become tiles of the list's kind and size, then the add tile; each opens its form.
+    void forms()
+    {
+        QFETCH(RoomList, list);
+        QFETCH(int, kind);
+        QFETCH(int, tileId);
+        QFETCH(int, tileWidth);
+        QFETCH(QVariantList, open);
+        QFETCH(QVariantList, add);
+        buildProject();
+        RoomListTab tab(list);
+        tab.loadItems(5);
+        const QList<ManagerItem *> tiles = liveTiles(tab);
+        QCOMPARE(tiles.size(), tileId < 0 ? 1 : 2);
+        QCOMPARE(tiles.last()->kind(), int(ManagerItemAdd));
+        QCOMPARE(tiles.last()->width(), tileWidth);
+        QSignalSpy navigation(&g_broadcastSocket, &BroadcastSocket::signalsPageIdChanged);
+        if (tileId >= 0) {
+            QCOMPARE(tiles.first()->kind(), kind);
+            QCOMPARE(tiles.first()->id(), tileId);
+            emit tiles.first()->signalsEdit(kind, tileId);
+            QCOMPARE(navigation.takeFirst(), open);
+        }
+        emit tiles.last()->signalsEdit(ManagerItemAdd, 0);
+        QCOMPARE(navigation.takeFirst(), add);
+        // A tile of another kind opens nothing.
+        QMetaObject::invokeMethod(&tab, "slotsEdit", Q_ARG(int, ManagerItemRoom), Q_ARG(int, 1));
+        QCOMPARE(navigation.size(), 0);
+    }
+
+    // A third air conditioner or floor heating is refused before any form opens.
+    void limits_data()
+    {
+        QTest::addColumn<RoomList>("list");
+        QTest::addColumn<QByteArray>("second");
+        QTest::newRow("ac") << RoomList::AirConditioner << QByteArray("insert into tbl_air_conditioner(air_conditioner_no,room_id) values(0,5)");
+        QTest::newRow("floor heat") << RoomList::FloorHeat << QByteArray("insert into tbl_air_conditioner(air_conditioner_no,room_id) values(2,5)");
+    }
+    void limits()
+    {
+        QFETCH(RoomList, list);
+        QFETCH(QByteArray, second);
+        buildProject();
+        exec(second.constData());
+        RoomListTab tab(list);
+        tab.loadItems(5);
+        QSignalSpy navigation(&g_broadcastSocket, &BroadcastSocket::signalsPageIdChanged);
+        QSignalSpy info(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
+        emit liveTiles(tab).last()->signalsEdit(ManagerItemAdd, 0);
+        QCOMPARE(navigation.size(), 0);
+        QCOMPARE(info.size(), 1);
+        QCOMPARE(info.first().first().toString(), QStringLiteral("Beyond the limit!"));
+    }
+
+    // A delete from the tile's own button: the rows go, the grid redraws, then the
+    // panel's messages are dropped everywhere; the pressed tile outlives the handler.
+    void deletePanel()
+    {
+        buildProject();
+        RoomListTab tab(RoomList::Panel);
+        tab.loadItems(5);
+        ManagerItem *pressed = liveTiles(tab).first();
+        QPointer<ManagerItem> guard(pressed);
+        QSignalSpy removed(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessage);
+        int tilesAtSignal = -1;
+        connect(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessage, &tab,
+                [&] { tilesAtSignal = tab.grid()->count(); });
+        emit pressed->signalsDelete(ManagerItemPanel, 2);
+        QVERIFY(guard);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.first(), (QVariantList{2, 2}));
+        QCOMPARE(tilesAtSignal, 1);
+        QCOMPARE(dbValueInt(QStringLiteral("select count(*) as n from tbl_message_log"), {}, QStringLiteral("n")), 0);
+        QCOMPARE(liveTiles(tab).size(), 1);
+    }
+
+    // A failed delete keeps the record, says so and announces nothing.
+    void failedDelete()
+    {
+        buildProject();
+        RoomListTab tab(RoomList::Panel);
+        tab.loadItems(5);
+        exec("drop table tbl_message_log");
+        QSignalSpy removed(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessage);
+        QSignalSpy info(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error: Fail to exec sql.")));
+        emit liveTiles(tab).first()->signalsDelete(ManagerItemPanel, 2);
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(info.size(), 1);
+        QCOMPARE(dbValueInt(QStringLiteral("select count(*) as n from tbl_panel"), {}, QStringLiteral("n")), 1);
+        // An id no tile shows deletes nothing.
+        emit liveTiles(tab).first()->signalsDelete(ManagerItemPanel, 7);
+        QCOMPARE(info.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestRoomListTab)
+#include "tst_roomlisttab.moc"

@@ -1,0 +1,242 @@
+#include "core/broadcastsocket.h"
+#include "core/globals.h"
+#include "frame/manageritem.h"
+#include "frame/tilegrid.h"
+#include "material/qtmaterialcombobox.h"
+#include "material/qtmateriallineedit.h"
+#include "settings/rooms/managergrid.h"
+#include "settings/rooms/pagesettingroommanager.h"
+#include "settings/rooms/roomadddlg.h"
+#include "storage/projectlist.h"
+#include "storage/sqlvalues.h"
+#include "tests/support/projectdatabase.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+void exec(const char *sql)
+{
+    QVERIFY2(g_cppSQLite3DB.execSql(QString::fromLatin1(sql)), sql);
+}
+
+int rowCount(const char *table)
+{
+    return dbValueInt(QStringLiteral("select count(*) as n from %1").arg(QLatin1String(table)), {},
+                      QStringLiteral("n"));
+}
+
+// Villa (1): Ground (1), Top (2); Annex (2): Ground (3). Rooms 2 and 1 in Villa-Ground,
+// room 3 in Annex and a room 4 whose floor row is missing.
+void buildProject()
+{
+    QVERIFY(openFreshProjectDatabase());
+    exec("insert into tbl_region(region_name,region_id) values('Villa',1),('Annex',2)");
+    exec("insert into tbl_floor(floor_name,floor_id,region_id) values('Ground',1,1),('Top',2,1),('Ground',3,2)");
+    exec("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) values"
+         "('Hall','room_2',2,1,1),('Den','room_3',3,3,2),('Bath','room_1',1,1,1),('Attic','room_1',4,9,1)");
+}
+
+// "caption@row,column" of every manager tile in the grid, in grid order.
+QStringList cells(QGridLayout *grid)
+{
+    QStringList result;
+    for (int i = 0; i < grid->count(); ++i) {
+        auto *tile = qobject_cast<ManagerItem *>(grid->itemAt(i)->widget());
+        int row, column, rowSpan, columnSpan;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        if (tile)
+            result.append(QStringLiteral("%1@%2,%3").arg(tile->name()).arg(row).arg(column));
+    }
+    return result;
+}
+
+} // namespace
+
+class TestRoomManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        g_appDirPath = QDir::tempPath();
+        QVERIFY(QDir().mkpath(g_appDirPath + QStringLiteral("/database")));
+        QVERIFY(createProjectXml());
+    }
+
+    void grid_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<int>("tiles");  // add tile included
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<int>("stretchRow");
+        QTest::addColumn<int>("stretchColumn");
+        // Add tile alone: the column right after it stretches.
+        QTest::newRow("1920 rooms, empty") << 1920 << 300 << 1 << 6 << 17 << 1 << 1;
+        // An exact multiple loses a column so the spacing never vanishes.
+        QTest::newRow("1800 rooms, row 0 full") << 1800 << 300 << 5 << 5 << 50 << 1 << 0;
+        QTest::newRow("1366 rooms, second row") << 1366 << 300 << 5 << 4 << 33 << 2 << 4;
+        // A screen narrower than a tile still has one column.
+        QTest::newRow("250 rooms") << 250 << 300 << 3 << 1 << 0 << 3 << 1;
+        QTest::newRow("1920 devices, tenth tile") << 1920 << 192 << 10 << 9 << 19 << 2 << 9;
+        QTest::newRow("1800 devices") << 1800 << 192 << 4 << 9 << 7 << 1 << 4;
+        QTest::newRow("1366 devices, row 0 full") << 1366 << 192 << 7 << 7 << 2 << 1 << 0;
+        QTest::newRow("250 devices") << 250 << 192 << 1 << 1 << 29 << 1 << 0;
+    }
+    void grid()
+    {
+        QFETCH(int, width);
+        QFETCH(int, tile);
+        QFETCH(int, tiles);
+        QFETCH(int, columns);
+        QFETCH(int, spacing);
+        QFETCH(int, stretchRow);
+        QFETCH(int, stretchColumn);
+        QCOMPARE(tileColumnCount(width, tile), columns);
+        QCOMPARE(tileHorizontalSpacing(width, tile), spacing);
+        QCOMPARE(managerGridStretch(tiles, columns), qMakePair(stretchRow, stretchColumn));
+    }
+
+    // Rooms in region, floor, room order, captioned by place; a missing floor leaves its part empty.
+    void roomTiles()
+    {
+        buildProject();
+        g_screenWidth = 1366;
+        PageSettingRoomManager page(QStringLiteral("Rooms Manager"), QStringLiteral("Rooms Manager"));
+        page.loadRooms();
+        QCOMPARE(cells(page.grid()), (QStringList{"Villa-Ground-Bath@0,0", "Villa-Ground-Hall@0,1",
+                                                  "Villa--Attic@0,2", "Annex-Ground-Den@0,3", "@1,0"}));
+        // A reload replaces the tiles instead of adding to them.
+        page.loadRooms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(page.findChildren<ManagerItem *>().size(), 5);
+    }
+
+    // A room tile opens the editor on its first tab; the add tile runs the dialog.
+    void tileActions()
+    {
+        buildProject();
+        PageSettingRoomManager page(QStringLiteral("Rooms Manager"), QStringLiteral("Rooms Manager"));
+        int adds = 0;
+        page.setAddDialog([&adds] { ++adds; return false; });
+        QSignalSpy navigation(&g_broadcastSocket, &BroadcastSocket::signalsPageIdChanged);
+        page.slotsEdit(ManagerItemRoom, 3);
+        page.slotsEdit(ManagerItemAdd, 0);
+        page.slotsEdit(ManagerItemLight, 3);
+        QCOMPARE(navigation.size(), 1);
+        QCOMPARE(navigation.first(), (QVariantList{"Edit Room", "Edit Room", "3", "1"}));
+        QCOMPARE(adds, 1);
+    }
+
+    // The question names the room; Cancel keeps it, Ok removes it, a failure says so.
+    void deleteRoom()
+    {
+        buildProject();
+        PageSettingRoomManager page(QStringLiteral("Rooms Manager"), QStringLiteral("Rooms Manager"));
+        page.loadRooms();
+        QStringList asked;
+        bool answer = false;
+        page.setDeleteQuestion([&](const QString &text) { asked << text; return answer; });
+        QSignalSpy info(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
+
+        page.slotsDelete(ManagerItemRoom, 2);
+        QCOMPARE(asked, QStringList{"Are you sure to delete room Hall and all the information associated with it?"});
+        QCOMPARE(rowCount("tbl_room"), 4);
+
+        // An unknown room asks nothing.
+        page.slotsDelete(ManagerItemRoom, 8);
+        QCOMPARE(asked.size(), 1);
+
+        answer = true;
+        page.slotsDelete(ManagerItemRoom, 2);
+        QCOMPARE(rowCount("tbl_room"), 3);
+        QCOMPARE(info.size(), 0);
+
+        exec("drop table tbl_sensor");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error: Fail to exec sql.")));
+        QTest::ignoreMessage(QtWarningMsg, "Error: room not deleted, every change undone.");
+        page.slotsDelete(ManagerItemRoom, 3);
+        QCOMPARE(rowCount("tbl_room"), 3);
+        QCOMPARE(info.size(), 1);
+        QCOMPARE(info.first().first().toString(), QStringLiteral("The room could not be deleted!"));
+    }
+
+    // Picking a region refills the floors; typing a region name leaves them.
+    void floorRefill()
+    {
+        buildProject();
+        RoomAddDlg dialog;
+        QCOMPARE(dialog.regionBox()->count(), 2);
+        QCOMPARE(dialog.regionBox()->currentText(), QString());
+        QCOMPARE(dialog.floorBox()->count(), 0);
+        dialog.regionBox()->setCurrentIndex(0);
+        QCOMPARE(dialog.floorBox()->count(), 2);
+        QCOMPARE(dialog.floorBox()->currentText(), QStringLiteral("Ground"));
+        dialog.floorBox()->setEditText(QStringLiteral("Top"));
+        QTest::keyClicks(dialog.regionBox()->lineEdit(), QStringLiteral("X"));
+        QCOMPARE(dialog.floorBox()->count(), 2);
+        QCOMPARE(dialog.floorBox()->currentText(), QStringLiteral("Top"));
+        dialog.regionBox()->setCurrentIndex(1);
+        QCOMPARE(dialog.floorBox()->count(), 1);
+    }
+
+    void addDialog_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("floor");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("existing region and floor") << "Villa" << "Top" << "Loft" << true << QString();
+        QTest::newRow("new region and floor") << "Barn" << "Ground" << "Loft" << true << QString();
+        QTest::newRow("empty room") << "Villa" << "Top" << "" << false << "Please input the complete content!";
+        QTest::newRow("empty floor") << "Villa" << "" << "Loft" << false << "Please input the complete content!";
+        QTest::newRow("empty region") << "" << "Top" << "Loft" << false << "Please input the complete content!";
+    }
+    void addDialog()
+    {
+        QFETCH(QString, region);
+        QFETCH(QString, floor);
+        QFETCH(QString, room);
+        QFETCH(bool, accepted);
+        QFETCH(QString, message);
+        buildProject();
+        RoomAddDlg dialog;
+        QSignalSpy info(&dialog, &MyDialog::signalsInformation);
+        dialog.regionBox()->setEditText(region);
+        dialog.floorBox()->setEditText(floor);
+        dialog.roomEdit()->setText(room);
+        dialog.pushButtonAdd_clicked();
+        QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+        QCOMPARE(rowCount("tbl_room"), accepted ? 5 : 4);
+        QCOMPARE(info.isEmpty() ? QString() : info.first().first().toString(), message);
+    }
+
+    // An insert that aborts leaves no row and keeps the dialog open with a message.
+    void abortedAdd()
+    {
+        buildProject();
+        exec("create trigger refuse before insert on tbl_room begin select raise(abort, 'full'); end;");
+        RoomAddDlg dialog;
+        QSignalSpy info(&dialog, &MyDialog::signalsInformation);
+        dialog.regionBox()->setEditText(QStringLiteral("Barn"));
+        dialog.floorBox()->setEditText(QStringLiteral("Attic"));
+        dialog.roomEdit()->setText(QStringLiteral("Loft"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error: Fail to exec sql.")));
+        dialog.pushButtonAdd_clicked();
+        QVERIFY(dialog.result() != QDialog::Accepted);
+        QCOMPARE(rowCount("tbl_region"), 2);
+        QCOMPARE(rowCount("tbl_floor"), 3);
+        QCOMPARE(info.size(), 1);
+        QCOMPARE(info.first().first().toString(), QStringLiteral("The room could not be added!"));
+    }
+};
+
+QTEST_MAIN(TestRoomManager)
+#include "tst_roommanager.moc"
