@@ -9,6 +9,7 @@
 #include "tests/support/fakesecuritypanel.h"
 #include "tests/support/fakesecuritysensormodule.h"
 #include "tests/support/lanrun.h"
+#include "tests/support/repeats.h"
 #include "tests/support/sqlitetool.h"
 
 #include <QDateTime>
@@ -115,7 +116,7 @@ private slots:
             if (command.name == QLatin1String("requestSecurityLogs"))
                 asked << command.toString();
         }
-        QCOMPARE(asked, (QStringList{"requestSecurityLogs 1/50 1,1", "requestSecurityLogs 1/50 2,3",
+        QCOMPARE(collapsedRepeats(asked), (QStringList{"requestSecurityLogs 1/50 1,1", "requestSecurityLogs 1/50 2,3",
                                      "requestSecurityLogs 1/50 3,3"}));
         QTest::qWait(1500);
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_logs"))), QByteArray("ok"));

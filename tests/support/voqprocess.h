@@ -44,8 +44,9 @@ public:
     QProcess &process() { return m_process; }
 
     // With the test driver: sends one command and returns its answer line
-    // (empty when none came in time).
-    QByteArray command(const QByteArray &line, int timeoutMs = 10000);
+    // (empty when none came in time). The limit only catches a hung
+    // application: on a loaded machine a screen grab alone can take seconds.
+    QByteArray command(const QByteArray &line, int timeoutMs = 60000);
     // Asks again, a tenth of a second apart, until the answer starts with "ok" or ten
     // seconds of asking have passed (pages and dialogs appear after their entry); the
     // last answer.

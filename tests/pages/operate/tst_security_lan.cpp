@@ -85,8 +85,11 @@ private slots:
             return sqliteRead(database, QStringLiteral("select unlock_pwd||' '||security_pwd from tbl_security"));
         };
         QTRY_VERIFY_WITH_TIMEOUT(stored().startsWith(QLatin1String("pbkdf2-sha256$")), 10000);
-        QVERIFY2(!stored().contains(QLatin1String("1357")) && !stored().contains(QLatin1String("2468")),
-                 qPrintable(stored()));
+        // Both are hashes; a digest's hex digits may spell a code by chance, so whole fields are compared.
+        const QStringList fields = stored().split(QLatin1Char(' '));
+        QCOMPARE(fields.size(), 2);
+        for (const QString &field : fields)
+            QVERIFY2(field.startsWith(QLatin1String("pbkdf2-sha256$")), qPrintable(field));
 
         QCOMPARE(m_run.app.command("click PageHome/HomeManagerRoomsIconItem"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("find PageRooms/ManagerItem").left(2), QByteArray("ok"));

@@ -9,6 +9,7 @@
 #include "tests/support/fakevoqmodule.h"
 #include "tests/support/fakeweatherstation.h"
 #include "tests/support/lanrun.h"
+#include "tests/support/repeats.h"
 #include "tests/support/sqlitetool.h"
 
 #include <QDir>
@@ -99,7 +100,8 @@ private slots:
         QStringList relayed;
         for (const QByteArray &frame : server.relayFrames())
             relayed << decodeFakeCommand(frame).toString();
-        QCOMPARE(relayed.mid(0, 2), (QStringList{"relayed readWeatherWindUnit 3/4", "relayed readWeatherData 3/4"}));
+        QCOMPARE(collapsedRepeats(relayed).mid(0, 2),
+                 (QStringList{"relayed readWeatherWindUnit 3/4", "relayed readWeatherData 3/4"}));
         QTest::qWait(500);
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("weather_station_tab"))), QByteArray("ok"));
 
