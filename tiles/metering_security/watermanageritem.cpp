@@ -288,6 +288,9 @@ void WaterManagerItem::takeHistory(const BusReply &reply)
     if (!reply.isFrom(m_record.water_meter_subnet_id, m_record.water_meter_device_id)
         || reply.contentByte(0) != kHistoryQuery || reply.contentByte(1) != m_record.water_meter_channel)
         return;
+    // A late answer to a resent read repeats the first: its text and log row stand once.
+    if (m_readFlags & HistoryRead)
+        return;
     m_readFlags |= HistoryRead;
     setFinished();
     const int status = reply.contentByte(2);

@@ -362,6 +362,24 @@ private slots:
     }
 
     // A silent device: ten sends of the same read in all, then the remark is reported lost.
+    // Late replies answer every resend of the history read too; only the first counts.
+    void lateHistoryRepliesTakenOnce()
+    {
+        PollingTile::setTimerPeriod(100);
+        FakeWaterManager::State state;
+        state.historyStatus = 0xF6;
+        state.entries[1] = {24, 4, 100};
+        addDevice(kMeter, state)->setFault(FakeBusDevice::Fault::Late, 250);
+        WaterManagerItem tile(makeRecord(Meter));
+        showWater(tile);
+        tile.startRefreshDelayed(0);
+        QTRY_VERIFY_WITH_TIMEOUT(tile.isRefreshFinished(), 20000);
+        QTest::qWait(600);  // the answers to the resends arrive
+        QVERIFY(commands(*m_bus).count(QStringLiteral("readWaterTankLevel 1/23 1")) > 1);
+        QCOMPARE(information(), QStringList{"Water meter offline."});
+        QCOMPARE(logRows().size(), 1);
+    }
+
     void pollGivesUp()
     {
         addDevice(kTank);
