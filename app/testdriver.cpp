@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -192,6 +193,26 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         const bool saved = QApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(argument));
         return saved ? "ok" : "error the picture was not saved";
     }
+    if (command == "pick") {
+        // The path ends at the first space; everything after it is the entry's text.
+        const int gap = argument.indexOf(' ');
+        if (gap < 0)
+            return "error pick needs a path and an entry";
+        QWidget *widget = find(argument.left(gap));
+        if (!widget)
+            return "missing";
+        auto *list = qobject_cast<QComboBox *>(widget);
+        if (!list)
+            return "error the widget is no combo box";
+        if (rectInView(widget).isEmpty())
+            return "error the widget is out of view";
+        if (!widget->isEnabled())
+            return "error the widget is disabled";
+        const int entry = list->findText(QString::fromUtf8(argument.mid(gap + 1)));
+        if (entry < 0)
+            return "error no such entry";
+        return pick(list, entry) ? "ok" : "error the entry cannot be reached";
+    }
     return "error unknown command";
 }
 
@@ -300,4 +321,24 @@ bool TestDriver::scrollIntoView(QWidget *widget)
         }
     }
     return !rectInView(widget).isEmpty();
+}
+
+bool TestDriver::pick(QComboBox *list, int entry)
+{
+    list->activateWindow();
+    list->setFocus(Qt::OtherFocusReason);
+    const bool down = entry > list->currentIndex();
+    const int key = down ? Qt::Key_Down : Qt::Key_Up;
+    // The keys skip a disabled entry: a step that goes past the entry, or no longer moves, ends the walk.
+    while (list->currentIndex() != entry) {
+        const int before = list->currentIndex();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(list, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(list, &release);
+        const int now = list->currentIndex();
+        if (now == before || (down ? now > entry : now < entry))
+            return false;
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QSocketNotifier;
 class QPoint;
 class QWidget;
@@ -37,6 +38,10 @@ class QWidget;
 //                                  (press, move and release are answered before they are
 //                                  delivered, like a click, and may lie outside the widget)
 //   grab <file>                    saves the whole screen as a picture
+//   pick <path> <entry>            selects the entry with that text (spaces too) in a combo
+//                                  box as the keyboard would, one arrow key per step, so its
+//                                  signals see each step; an error when the widget is no
+//                                  combo box, out of view or disabled, or has no such entry
 // A path names a visible widget by its class steps from the windows down, each
 // "Class" or "Class:n" for the n-th (from 0) visible one below the step
 // before, e.g. "PageRoomOperate/LightItem:1".
@@ -62,6 +67,8 @@ private:
     // Press, move or release of the left button at a point of the widget.
     static void pointer(const QByteArray &command, QWidget *widget, const QPoint &at);
     static bool scrollIntoView(QWidget *widget);
+    // Arrow keys to the entry; false when they stop short of it.
+    static bool pick(QComboBox *list, int entry);
 
     QSocketNotifier *m_notifier = nullptr;
     QByteArray m_pending;

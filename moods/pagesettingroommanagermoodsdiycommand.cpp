@@ -115,6 +115,9 @@ PageSettingRoomManagerMoodsDiyCommand::PageSettingRoomManagerMoodsDiyCommand(con
     buttons->addWidget(next);
     grid->addLayout(buttons, 8, 0, 1, 3);
     grid->setRowStretch(9, 1);
+    // Room for the widest caption, so that the fields keep their width whatever the type.
+    grid->setColumnMinimumWidth(
+        2, m_rows[0].caption->fontMetrics().horizontalAdvance(tr("(Running Time(mm:ss))")) + 10);
 
     for (QtMaterialLineEdit *field : {m_subnet, m_device, m_rows[0].entry, m_rows[1].entry, m_rows[2].entry,
                                       m_rows[3].entry}) {

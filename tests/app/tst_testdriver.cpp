@@ -3,7 +3,9 @@
 
 #include "app/testdriver.h"
 
+#include <QComboBox>
 #include <QIntValidator>
+#include <QStandardItemModel>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,6 +173,38 @@ private slots:
         QCOMPARE(pad->events, QStringList(QStringLiteral("move 60,5 buttons 1")));
         QCOMPARE(TestDriver::run("press QWidget/MouseLog 5"), QByteArray("error press needs a path, x and y"));
         QCOMPARE(TestDriver::run("press QWidget/Nothing 1 1"), QByteArray("missing"));
+    }
+    // A pick walks the keyboard's way, so the list's signals see each step; a list the user
+    // could not work, an entry it lacks or one the keys cannot reach answers an error.
+    void pickAnEntry()
+    {
+        auto *list = new QComboBox(m_window);
+        list->setGeometry(0, 160, 150, 30);
+        list->addItems({QStringLiteral("Off"), QStringLiteral("On"), QStringLiteral("Go To Level"),
+                        QStringLiteral("Locked"), QStringLiteral("Last")});
+        qobject_cast<QStandardItemModel *>(list->model())->item(3)->setEnabled(false);
+        auto *locked = new QComboBox(m_window);
+        locked->setGeometry(160, 160, 100, 30);
+        locked->addItem(QStringLiteral("Only"));
+        locked->setEnabled(false);
+        list->show();
+        locked->show();
+        QList<int> activated;
+        connect(list, QOverload<int>::of(&QComboBox::activated), this, [&activated](int i) { activated << i; });
+
+        QCOMPARE(TestDriver::run("pick QWidget/QComboBox:0 Go To Level"), QByteArray("ok"));
+        QCOMPARE(list->currentIndex(), 2);
+        QCOMPARE(activated, QList<int>({1, 2}));
+        QCOMPARE(TestDriver::run("pick QWidget/QComboBox:0 Off"), QByteArray("ok"));
+        QCOMPARE(activated, QList<int>({1, 2, 1, 0}));
+        // The keys step over a disabled entry; picking it must not loop or claim success.
+        QCOMPARE(TestDriver::run("pick QWidget/QComboBox:0 Last"), QByteArray("ok"));
+        QCOMPARE(list->currentIndex(), 4);
+        QCOMPARE(TestDriver::run("pick QWidget/QComboBox:0 Locked"), QByteArray("error the entry cannot be reached"));
+        QCOMPARE(TestDriver::run("pick QWidget/QComboBox:0 Dim Up"), QByteArray("error no such entry"));
+        QCOMPARE(TestDriver::run("pick QWidget/QComboBox:1 Only"), QByteArray("error the widget is disabled"));
+        QCOMPARE(TestDriver::run("pick QWidget/QPushButton:0 Off"), QByteArray("error the widget is no combo box"));
+        QCOMPARE(TestDriver::run("pick QWidget/QComboBox:0"), QByteArray("error pick needs a path and an entry"));
     }
 };
 

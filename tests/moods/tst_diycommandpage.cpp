@@ -194,6 +194,18 @@ private slots:
         QCOMPARE(commandRows(), QStringList{"1|1|40|95|45|2|4|24"});
     }
 
+    // A new type's rows show the command's stored numbers, not what was typed into the old rows.
+    void typeChangeShowsTheStoredNumbers()
+    {
+        QVERIFY(insertMoodCommands({"1,1,20,85,3,7,0,0"}));
+        enter();
+        type(m_page->entryField(1), QStringLiteral("9"));
+        m_page->typeList()->setCurrentText(QStringLiteral("Curtain Switch"));
+        QCOMPARE(m_page->caption(1)->text(), QStringLiteral("(Switch NO.)"));
+        QCOMPARE(m_page->entryField(1)->text(), QStringLiteral("3"));
+        QCOMPARE(m_page->choiceList(2)->currentText(), QStringLiteral("Stop"));  // 7 is no value of its list
+    }
+
     // A stored Zigbee Channel command selects its entry, the 17th, and builds its four rows.
     void zigbeeShown()
     {
