@@ -16,8 +16,10 @@
 #include "pages/operate/pagedeviceoperatevoq.h"
 #include "pages/operate/pagedeviceoperatewatermanager.h"
 #include "pages/operate/pagedeviceoperateweatherstation.h"
+#include "pages/operate/page3dview.h"
 #include "pages/operate/pagehome.h"
 #include "pages/operate/pageroomoperate.h"
+#include "pages/operate/pageroomoperate3dview.h"
 #include "pages/operate/pagerooms.h"
 #include "schedules_security/pagescheduleac.h"
 #include "schedules_security/pagescheduledetail.h"
@@ -39,6 +41,8 @@ PageTable applicationPageTable()
         {PageId::Home, &createPage<PageHome>},
         {PageId::Rooms, &createPage<PageRooms>},
         {PageId::OperateRoom, &createPage<PageRoomOperate>},
+        {PageId::View3D, &createPage<Page3DView>},
+        {PageId::OperateRoom3DView, &createPage<PageRoomOperate3DView>},
         {PageId::Lighting, &createPage<PageDeviceOperateLighting>},
         {PageId::AC, &createPage<PageDeviceOperateAC>},
         {PageId::FloorHeat, &createPage<PageDeviceOperateFloorHeat>},

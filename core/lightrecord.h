@@ -47,6 +47,19 @@ inline bool hasWhiteChannel(const LightRecord &light)
     return light.subnet_id[3] > 0 && light.device_id[3] > 0 && light.channel[3] > 0;
 }
 
+// A multi-channel light is on when any channel is; any other when slot 0 is.
+inline bool isLightOn(const LightRecord &light)
+{
+    if (light.light_type == LightTypeMultiChannel) {
+        for (qint32 level : light.brightness) {
+            if (level > 0)
+                return true;
+        }
+        return false;
+    }
+    return light.brightness[0] > 0;
+}
+
 // The one number a light keeps in the brightness column of its row: a colour
 // light on one device packs brightness, hue and saturation into bits 16..23,
 // 8..15 and 0..7, a tunable white light brightness and colour-temperature level

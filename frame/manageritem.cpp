@@ -204,9 +204,7 @@ QString ManagerItem::picturePath(bool &whole) const
         return tr(":/myImages/jpg/moods/") + withSuffix(m_iconName, QStringLiteral(".jpg"));
     case ManagerItem3DView:
         whole = true;
-        if (isProjectPicture(m_iconName))
-            return projectPicturePath(m_iconName);
-        return tr(":/myImages/png/3d_view/") + withSuffix(m_iconName, png);
+        return view3DPicturePath(m_iconName);
     case ManagerItemMessage:
         return messagePicturePath(m_iconName, true);
     case ManagerItemLight:

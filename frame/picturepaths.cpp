@@ -14,6 +14,13 @@ QString withSuffix(const QString &name, const QString &suffix)
     return name.contains(suffix) ? name : name + suffix;
 }
 
+// A name from the project's rows may only name a file of its own folder.
+bool isBareFileName(const QString &name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QLatin1String(".."));
+}
+
 } // namespace
 
 bool isProjectPicture(const QString &iconName)
@@ -25,8 +32,7 @@ QString projectPicturePath(const QString &iconName)
 {
     // The name comes from the project's rows: it may only name a file of the
     // project folder itself, never reach out of it.
-    if (iconName.contains(QLatin1Char('/')) || iconName.contains(QLatin1Char('\\'))
-        || iconName.contains(QLatin1String("..")))
+    if (!isBareFileName(iconName))
         return QString();
     const QString folder = projectFolderPath(currentProjectName());
     if (folder.isEmpty() || !QDir(folder).exists())
@@ -41,4 +47,14 @@ QString roomPicturePath(const QString &iconName)
         return projectPicturePath(iconName);
     return QCoreApplication::translate("PicturePaths", ":/myImages/jpg/room/")
         + withSuffix(iconName, QStringLiteral(".jpg"));
+}
+
+QString view3DPicturePath(const QString &iconName)
+{
+    if (iconName.isEmpty() || !isBareFileName(iconName))
+        return QString();
+    if (isProjectPicture(iconName))
+        return projectPicturePath(iconName);
+    return QCoreApplication::translate("PicturePaths", ":/myImages/png/3d_view/")
+        + withSuffix(iconName, QStringLiteral(".png"));
 }

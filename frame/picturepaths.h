@@ -13,3 +13,7 @@ QString projectPicturePath(const QString &iconName);
 // A room's picture: the imported file, or else the embedded room picture of
 // that name (".jpg" appended when missing).
 QString roomPicturePath(const QString &iconName);
+// A room's 3D view picture: the imported file, or else the embedded 3D view
+// picture of that name (".png" appended when missing); empty for an empty
+// name and for one that is not a bare file name.
+QString view3DPicturePath(const QString &iconName);

@@ -141,6 +141,8 @@ private slots:
             {PageId::Home, QStringLiteral("PageHome")},
             {PageId::Rooms, QStringLiteral("PageRooms")},
             {PageId::OperateRoom, QStringLiteral("PageRoomOperate")},
+            {PageId::View3D, QStringLiteral("Page3DView")},
+            {PageId::OperateRoom3DView, QStringLiteral("PageRoomOperate3DView")},
             {PageId::Lighting, QStringLiteral("PageDeviceOperateLighting")},
             {PageId::AC, QStringLiteral("PageDeviceOperateAC")},
             {PageId::FloorHeat, QStringLiteral("PageDeviceOperateFloorHeat")},

@@ -72,13 +72,23 @@ QString ClimateTile::deviceName() const
 
 QString ClimateTile::unitText() const
 {
-    return m_record.temperature_unit > 0 ? QStringLiteral("\u00B0F") : QStringLiteral("\u00B0C");
+    return unitTextOf(m_record);
+}
+
+QString ClimateTile::unitTextOf(const AirConditionerRecord &record)
+{
+    return record.temperature_unit > 0 ? QStringLiteral("\u00B0F") : QStringLiteral("\u00B0C");
 }
 
 QString ClimateTile::powerIconPath() const
 {
-    return m_record.status > 0 ? tr(":/myImages/png/airConditioner/icon-ac-power-on.png")
-                               : tr(":/myImages/png/airConditioner/icon-ac-power-off.png");
+    return powerIconPathOf(m_record);
+}
+
+QString ClimateTile::powerIconPathOf(const AirConditionerRecord &record)
+{
+    return record.status > 0 ? tr(":/myImages/png/airConditioner/icon-ac-power-on.png")
+                             : tr(":/myImages/png/airConditioner/icon-ac-power-off.png");
 }
 
 void ClimateTile::updateStatus()

@@ -26,6 +26,7 @@ public:
 
     // "°C" for a device that counts in Celsius (unit 0 or less), else "°F".
     QString unitText() const;
+    static QString unitTextOf(const AirConditionerRecord &record);
 
     QtMaterialLabel *nameLabel() const { return m_name; }
     QtMaterialLabel *powerIcon() const { return m_powerIcon; }
@@ -34,6 +35,8 @@ public:
     QtMaterialLabel *setTemperatureLabel() const { return m_setTemperature; }
     SliderCtrl *slider() const { return m_slider; }
     QString powerIconPath() const;
+    // The power picture of a device that is on (status above 0) or off.
+    static QString powerIconPathOf(const AirConditionerRecord &record);
 
 public slots:
     // Shows the record: room temperature, power picture, then the tile's own setting.

@@ -149,7 +149,12 @@ void LightItem::buildControls()
 
 QString LightItem::iconPath() const
 {
-    const QString name = fieldText(isOn() ? m_record.icon_name_of_light_on : m_record.icon_name_of_light_off);
+    return iconPathOf(m_record);
+}
+
+QString LightItem::iconPathOf(const LightRecord &light)
+{
+    const QString name = fieldText(isLightOn(light) ? light.icon_name_of_light_on : light.icon_name_of_light_off);
     QString path = QStringLiteral(":/myImages/png/light/%1").arg(name);
     if (!path.contains(QLatin1String(".png")))
         path += QLatin1String(".png");
@@ -158,9 +163,7 @@ QString LightItem::iconPath() const
 
 bool LightItem::isOn() const
 {
-    if (isMultiChannel())
-        return std::any_of(std::begin(m_record.brightness), std::end(m_record.brightness), [](int l) { return l > 0; });
-    return m_record.brightness[0] > 0;
+    return isLightOn(m_record);
 }
 
 bool LightItem::slotInUse(int slot) const

@@ -36,6 +36,8 @@ public:
     QtMaterialLabel *nameLabel() const { return m_name; }
     QtMaterialLabel *lightIcon() const { return m_icon; }
     QString iconPath() const;
+    // The picture of the light's on or off icon, by its levels.
+    static QString iconPathOf(const LightRecord &light);
     LightSliderCtrl *brightnessSlider() const { return m_brightnessSlider; }
     LightSliderCtrl *temperatureSlider() const { return m_temperatureSlider; }
     ColorLabel *swatch() const { return m_swatch; }

@@ -10,6 +10,7 @@
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "pages/operate/homemanageritem.h"
+#include "pages/operate/page3dview.h"
 #include "pages/operate/pagedeviceoperatelighting.h"
 #include "pages/operate/pagehome.h"
 #include "pages/operate/pageroomoperate.h"
@@ -66,6 +67,14 @@ Shown show(const QString &kind, const QSize &size)
         emit g_broadcastSocket.signalsPageEnter(QStringLiteral("1"), QStringLiteral("1"));
         shown.box = room->subPage(0)->groupBoxItems();
         shown.tiles = tilesBelow<PollingTile>(shown.box);
+    } else if (kind == QLatin1String("3d view page")) {
+        auto *view = new Page3DView(QStringLiteral("3D View"), QStringLiteral("3D View"));
+        page = view;
+        page->resize(size);
+        page->show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        shown.box = view->groupBoxItems();
+        shown.tiles = tilesBelow<ManagerItem>(shown.box);
     } else if (kind == QLatin1String("rooms page")) {
         auto *rooms = new PageRooms(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
         page = rooms;
@@ -173,6 +182,8 @@ private slots:
             // 300-pixel room tiles in rows
             {"rooms page", false,
              {{1920, 6, 17}, {1600, 5, 16}, {1366, 4, 33}, {1280, 4, 16}, {1500, 4, 60}, {400, 1, 50}}},
+            // the same on the 3D View page; a width that divides exactly keeps a gap at both ends
+            {"3d view page", false, {{1920, 6, 17}, {1800, 5, 50}, {1366, 4, 33}, {300, 1, 0}}},
             // 300-pixel room tiles in one row beside the icon column
             {"home strip", true, {{1792, 5, 48}, {1472, 4, 54}, {1238, 4, 7}, {1152, 3, 63}, {400, 1, 50}}},
             // 192-pixel category tiles in rows
@@ -235,7 +246,8 @@ private slots:
         // the window is laid out on the screen's size in logical pixels.
         const QList<QSize> screens = {{1920, 1080}, {1366, 768}, {1280, 1024}};
         const QList<std::pair<const char *, qreal>> ratios = {{"1", 1.0}, {"1.04", 100.0 / 96}, {"1.25", 1.25}};
-        for (const char *kind : {"category group", "home strip", "room page", "rooms page", "home categories"}) {
+        for (const char *kind :
+             {"category group", "home strip", "room page", "rooms page", "3d view page", "home categories"}) {
             for (const QSize &screen : screens) {
                 for (const auto &[name, ratio] : ratios) {
                     QTest::addRow("%s at %d px, ratio %s", kind, screen.width(), name)
