@@ -110,6 +110,8 @@ private slots:
 
         // The room's meter, in January, with twelve months of use.
         FakeEnergyMeter::State meter;
+        meter.phaseAddresses[0][0] = 1;
+        meter.phaseAddresses[0][1] = 50;
         FakeEnergyMeter::setMonths(meter, {60, 150, 170, 160, 110, 90, 70, 65, 80, 100, 130, 140}, 4000);
         devices.addDevice<FakeEnergyMeter>(1, 50)->setState(meter);
 
