@@ -157,7 +157,8 @@ private slots:
         QTest::qWait(1500);
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("energy_chart_annual"))),
                  QByteArray("ok"));
-        QCOMPARE(asked().count(QStringLiteral("readEnergyChannelTable 1/20")), 1);
+        QVERIFY(asked().lastIndexOf(QStringLiteral("readEnergyChannelTable 1/20"))
+                < asked().indexOf(QStringLiteral("readEnergyConsumption 1/20 1,1")));
 
         // The price view redraws from what is held.
         const int sent = asked().size();

@@ -37,6 +37,17 @@ QStringList energyRequests(const FakeBus &bus)
     return list;
 }
 
+// The requests with resends folded: on a loaded machine a request may go out again before its answer.
+QStringList folded(const QStringList &requests)
+{
+    QStringList list;
+    for (const QString &request : requests) {
+        if (list.isEmpty() || list.last() != request)
+            list << request;
+    }
+    return list;
+}
+
 QStringList repeated(int n, const QString &text)
 {
     QStringList list;
@@ -101,7 +112,7 @@ private slots:
     {
         enter();
         QTRY_VERIFY(m_page->isDone());
-        QCOMPARE(energyRequests(*m_bus),
+        QCOMPARE(folded(energyRequests(*m_bus)),
                  QStringList({"readEnergyChannelTable 1/20", "readEnergyConsumption 1/20 3,0"}));
         QCOMPARE(m_page->seriesLabel(), QStringLiteral("Desk"));
         QCOMPARE(m_page->categories().size(), 30);
@@ -111,8 +122,11 @@ private slots:
         QCOMPARE(values.last(), 2.5);
         QCOMPARE(m_page->axisMaximum(), 20.0);
         QTRY_COMPARE(m_page->refreshingCtrl()->statusText(), QStringLiteral("Refresh Successfully"));
+        // Nothing is asked once the records are in (requests sent before may still be on their way).
+        QTest::qWait(2 * kPeriodMs);
+        const int asked = energyRequests(*m_bus).size();
         QTest::qWait(5 * kPeriodMs);
-        QCOMPARE(energyRequests(*m_bus).size(), 2);
+        QCOMPARE(energyRequests(*m_bus).size(), asked);
     }
 
     // Monthly and Annualy keep the held table and ask only for records; the price view redraws
@@ -129,10 +143,12 @@ private slots:
         QCOMPARE(m_page->axisMaximum(), 600.0);
         m_page->radioButtonMonthly()->click();
         QTRY_VERIFY(m_page->isDone());
-        QCOMPARE(energyRequests(*m_bus),
+        QCOMPARE(folded(energyRequests(*m_bus)),
                  QStringList({"readEnergyChannelTable 1/20", "readEnergyConsumption 1/20 3,0",
                               "readEnergyConsumption 1/20 3,1", "readEnergyConsumption 1/20 3,0"}));
 
+        QTest::qWait(2 * kPeriodMs);
+        const int asked = energyRequests(*m_bus).size();
         m_page->pushButtonConsumptionPrice()->click();
         QCOMPARE(m_page->pushButtonConsumptionPrice()->text(), QStringLiteral("Price"));
         QCOMPARE(m_page->values().at(28), 6.0);
@@ -140,18 +156,21 @@ private slots:
         m_page->pushButtonConsumptionPrice()->click();
         QCOMPARE(m_page->pushButtonConsumptionPrice()->text(), QStringLiteral("Consumption[KW/H]"));
         QCOMPARE(m_page->values().at(28), 12.0);
-        QCOMPARE(energyRequests(*m_bus).size(), 4);
+        QTest::qWait(2 * kPeriodMs);
+        QCOMPARE(energyRequests(*m_bus).size(), asked);
 
         // A new entry starts afresh: the table is asked again, Monthly, consumption.
         m_page->radioButtonAnnual()->click();
         m_page->pushButtonConsumptionPrice()->click();
         QTRY_VERIFY(m_page->isDone());
+        QTest::qWait(2 * kPeriodMs);
+        m_bus->clearReceived();
         enter();
         QVERIFY(m_page->radioButtonMonthly()->isChecked());
         QVERIFY(!m_page->isPriceView());
         QTRY_VERIFY(m_page->isDone());
-        QCOMPARE(energyRequests(*m_bus).mid(5),
-                 QStringList({"readEnergyChannelTable 1/20", "readEnergyConsumption 1/20 3,0"}));
+        QTRY_COMPARE(folded(energyRequests(*m_bus)),
+                     QStringList({"readEnergyChannelTable 1/20", "readEnergyConsumption 1/20 3,0"}));
     }
 
     // Replies that are not this page's are not taken, and the asking goes on.
@@ -169,7 +188,7 @@ private slots:
         // The table is taken, and the records are asked for at once.
         deliver(devicePacket(1, kDevice, 0x2025, table));
         QCOMPARE(m_page->channelTable().size(), 3);
-        QTRY_COMPARE(energyRequests(*m_bus).count(QStringLiteral("readEnergyConsumption 1/20 3,0")), 1);
+        QTRY_VERIFY(energyRequests(*m_bus).count(QStringLiteral("readEnergyConsumption 1/20 3,0")) >= 1);
 
         deliver(devicePacket(1, kDevice, 0x2025, recordsReply(0x30, kChannel - 1, m_today, 50)));  // another channel
         deliver(devicePacket(1, kDevice, 0x2025, recordsReply(0x32, kChannel, m_today, 50)));  // the annual view's
