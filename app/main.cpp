@@ -2,6 +2,7 @@
 #include "app/testdriver.h"
 #include "core/globals.h"
 #include "core/startup.h"
+#include "energy_logs_messages/energyexportsetup.h"
 #include "energy_logs_messages/messagedialogsetup.h"
 #include "frame/mainwindow.h"
 #include "frame/zelmessagebox.h"
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
 
     MainWindow::setPageTable(applicationPageTable());
     registerMessageDialogs();
+    registerEnergyConsumptionExport();
     auto *window = new MainWindow;
     window->show();
     TestDriver::installIfAsked();

@@ -2,6 +2,8 @@
 
 #include "moods/pagesettingroommanagermoodsdiycommand.h"
 #include "moods/pagesettingroommanagermoodsinformation.h"
+#include "energy_logs_messages/pageenergyconsumption.h"
+#include "energy_logs_messages/pageenergydetail.h"
 #include "energy_logs_messages/pagelog.h"
 #include "energy_logs_messages/pagemessage.h"
 #include "energy_logs_messages/pagesettingmessagemanager.h"
@@ -62,6 +64,8 @@ PageTable applicationPageTable()
         {PageId::SecurityZones, &createPage<PageSecurityZones>},
         {PageId::SecurityLogs, &createPage<PageSecurityLogs>},
         {PageId::SecurityPanic, &createPage<PageSecurityPanic>},
+        {PageId::EnergyConsumption, &createPage<PageEnergyConsumption>},
+        {PageId::EnergyDetail, &createPage<PageEnergyDetail>},
         {PageId::Log, &createPage<PageLog>},
         {PageId::Message, &createPage<PageMessage>},
         {PageId::MessageManager, &createPage<PageSettingMessageManager>},

@@ -162,6 +162,8 @@ private slots:
             {PageId::SecurityZones, QStringLiteral("PageSecurityZones")},
             {PageId::SecurityLogs, QStringLiteral("PageSecurityLogs")},
             {PageId::SecurityPanic, QStringLiteral("PageSecurityPanic")},
+            {PageId::EnergyConsumption, QStringLiteral("PageEnergyConsumption")},
+            {PageId::EnergyDetail, QStringLiteral("PageEnergyDetail")},
             {PageId::Log, QStringLiteral("PageLog")},
             {PageId::Message, QStringLiteral("PageMessage")},
             {PageId::MessageManager, QStringLiteral("PageSettingMessageManager")},

@@ -113,6 +113,8 @@ std::optional<QByteArray> FakeAirConditioner::reply(const FakeBusPacket &request
         m_switches.append({fakeByte(c, 0), nowMs()});
         return std::nullopt;
     case 0x2024:
+        if (const auto energy = m_energy.reply(c))
+            return energy;
         return m_schedules.reply(c);
     default:
         return std::nullopt;

@@ -7,6 +7,7 @@
 // (type 1) and records the universal switches it receives with their arrival
 // times, as a panel would see them.
 
+#include "tests/support/fakeenergystore.h"
 #include "tests/support/fakeschedulestore.h"
 #include "tests/support/fakestatefuldevice.h"
 
@@ -47,6 +48,8 @@ public:
     QList<Switch> switches() const;
     // Each unit's schedules (sub-commands 0x28 and 0x29), by AC index.
     FakeScheduleStore &schedules() { return m_schedules; }
+    // Its energy channel table and consumption records (0x34, 0x30, 0x32).
+    FakeEnergyStore &energy() { return m_energy; }
 
 protected:
     std::optional<QByteArray> reply(const FakeBusPacket &request) override;
@@ -59,4 +62,5 @@ private:
     QMap<int, Unit> m_units;
     QList<Switch> m_switches;
     FakeScheduleStore m_schedules{0x28, 0x29, FakeScheduleStore::Climate};
+    FakeEnergyStore m_energy;
 };

@@ -52,6 +52,8 @@ std::optional<QByteArray> FakeFloorHeat::reply(const FakeBusPacket &request)
     case 0xE120:
         return fakeBytes({s.unit});
     case 0x2024:
+        if (const auto energy = m_energy.reply(c))
+            return energy;
         return m_schedules.reply(c);
     default:
         return std::nullopt;

@@ -9,6 +9,7 @@
 //   0xE120                    -> 0xE121 [unit]
 // and keeps schedules per heating index (sub-commands 0x2A, 0x2B; FakeScheduleStore).
 
+#include "tests/support/fakeenergystore.h"
 #include "tests/support/fakeschedulestore.h"
 #include "tests/support/fakestatefuldevice.h"
 
@@ -31,6 +32,8 @@ public:
     void setState(const State &state);
     State state() const;
     FakeScheduleStore &schedules() { return m_schedules; }
+    // Its energy channel table and consumption records (0x34, 0x30, 0x32).
+    FakeEnergyStore &energy() { return m_energy; }
 
 protected:
     std::optional<QByteArray> reply(const FakeBusPacket &request) override;
@@ -39,4 +42,5 @@ private:
     int m_index;
     State m_state;
     FakeScheduleStore m_schedules{0x2A, 0x2B, FakeScheduleStore::Climate};
+    FakeEnergyStore m_energy;
 };

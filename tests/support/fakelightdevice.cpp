@@ -74,6 +74,8 @@ std::optional<QByteArray> FakeLightDevice::reply(const FakeBusPacket &request)
         m_steps[channel] += fakeByte(c, 1) == 0x87 ? 1 : -1;
         return std::nullopt;
     case 0x2024:
+        if (const auto energy = m_energy.reply(c))
+            return energy;
         return m_schedules.reply(c);
     default:
         return std::nullopt;

@@ -13,6 +13,7 @@
 // and keeps four schedules per channel (sub-commands 0x22, 0x23; FakeScheduleStore;
 // records of 10 bytes once the store is told ColorLight).
 
+#include "tests/support/fakeenergystore.h"
 #include "tests/support/fakeschedulestore.h"
 #include "tests/support/fakestatefuldevice.h"
 
@@ -38,6 +39,8 @@ public:
     // Net steps of the scene buttons on a channel (up +1, down -1).
     int sceneSteps(int channel) const;
     FakeScheduleStore &schedules() { return m_schedules; }
+    // Its energy channel table and consumption records (0x34, 0x30, 0x32).
+    FakeEnergyStore &energy() { return m_energy; }
 
 protected:
     std::optional<QByteArray> reply(const FakeBusPacket &request) override;
@@ -49,4 +52,5 @@ private:
     QMap<int, int> m_scenes;
     QMap<int, int> m_steps;
     FakeScheduleStore m_schedules{0x22, 0x23, FakeScheduleStore::Light};
+    FakeEnergyStore m_energy;
 };
