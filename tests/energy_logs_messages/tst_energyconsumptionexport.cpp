@@ -10,6 +10,7 @@
 #include "material/qtmaterialflatbutton.h"
 #include "storage/cppsqlite3db.h"
 
+#include "tests/support/filedialoganswer.h"
 #include "tests/support/modaldialog.h"
 #include "tests/support/projectdatabase.h"
 #include "tests/xlsx/xlsxreader.h"
@@ -39,20 +40,6 @@ EnergyMeterData meter(int room, int current, const char *unit = "EUR", float use
         data.costs[k].cost = float(k + 1);
     }
     return data;
-}
-
-void answerSaveDialog(const QString &path)
-{
-    whenModal<QFileDialog>([path](QFileDialog *dialog) {
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        if (QFileInfo::exists(path))
-            whenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
 }
 
 // Rows first..last of columns A to C as the sheet holds them ("<none>" for an empty cell).
@@ -96,7 +83,7 @@ private:
         const QList<QtMaterialCheckBox *> boxes = dialog.checkBoxes();
         for (int i : tick)
             boxes.at(i)->setChecked(true);
-        answerSaveDialog(path);
+        answerFileDialog(path);
         QSignalSpy accepted(&dialog, &QDialog::accepted);
         dialog.pushButtonExport()->click();
         return accepted.size() == 1;

@@ -11,6 +11,7 @@
 #include "material/qtmaterialflatbutton.h"
 #include "storage/cppsqlite3db.h"
 
+#include "tests/support/filedialoganswer.h"
 #include "tests/support/modaldialog.h"
 #include "tests/support/projectdatabase.h"
 #include "tests/xlsx/xlsxreader.h"
@@ -88,26 +89,6 @@ void tick(PageLog &page, const QList<int> &ids)
         if (ids.contains(item->record().id))
             emit item->signalsPressed();
     }
-}
-
-// Answers the next save dialog with a path, or cancels it when the path is empty;
-// `proposed` receives what the dialog offered.
-void answerSaveDialog(const QString &path, QString *proposed = nullptr)
-{
-    whenModal<QFileDialog>([path, proposed](QFileDialog *dialog) {
-        if (proposed)
-            *proposed = dialog->selectedFiles().value(0);
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        // Replacing a file makes the dialog ask once more.
-        if (QFileInfo::exists(path))
-            whenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
-        dialog->selectFile(path);
-        // accept() is where the dialog checks the name, as its Save button does.
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
 }
 
 QStringList rowTexts(const QJsonObject &seen, int row, int columns)
@@ -301,7 +282,7 @@ private slots:
         setIniValue(QStringLiteral("exprotExcel"), QStringLiteral("getOpenFileName"), folder);
         const QString path = folder + QStringLiteral("/log.xlsx");
         QString proposed;
-        answerSaveDialog(path, &proposed);
+        answerFileDialog(path, &proposed);
         m_page->labelExport_pressed();
 
         // The proposal: the last folder and the time to the second.
@@ -346,7 +327,7 @@ private slots:
 
         setRange(*m_page, QStringLiteral("2024-01-31 00:00:00"), QStringLiteral("2024-01-31 23:59:59"));
         setIniValue(QStringLiteral("exprotExcel"), QStringLiteral("getOpenFileName"), QStringLiteral("/kept"));
-        answerSaveDialog(QString());
+        answerFileDialog(QString());
         m_page->labelExport_pressed();
         QCOMPARE(m_information->count(), 1);
         QString folder;
@@ -364,7 +345,7 @@ private slots:
         old.write("old");
         old.close();
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        answerSaveDialog(path);
+        answerFileDialog(path);
         m_page->labelExport_pressed();
         QCOMPARE(m_information->count(), 1);
         QCOMPARE(m_information->at(0).at(0).toString(), QStringLiteral("Exprot successfully"));
@@ -380,7 +361,7 @@ private slots:
     void failedSaveIsReported()
     {
         const QString path = m_dir.filePath(QStringLiteral("gone/log.xlsx"));
-        answerSaveDialog(path);
+        answerFileDialog(path);
         m_page->labelExport_pressed();
         QCOMPARE(m_information->count(), 1);
         const QString said = m_information->at(0).at(0).toString();

@@ -10,6 +10,7 @@
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialdatetimeedit.h"
 
+#include "tests/support/filedialoganswer.h"
 #include "tests/support/messagefixture.h"
 #include "tests/support/modaldialog.h"
 #include "tests/xlsx/xlsxreader.h"
@@ -178,10 +179,7 @@ private slots:
         QVERIFY(MessageFixture::run(QStringLiteral("delete from tbl_floor; delete from tbl_message_log where id = 3;")));
         const QString path = m_dir.filePath(QStringLiteral("message.xlsx"));
         setIniValue(QStringLiteral("exprotExcel"), QStringLiteral("getOpenFileName"), m_dir.path());
-        whenModal<QFileDialog>([path](QFileDialog *dialog) {
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
+        answerFileDialog(path);
         m_page->labelExport_pressed();
         QCOMPARE(m_information->last().at(0).toString(), QStringLiteral("Exprot successfully"));
         QJsonObject seen;
