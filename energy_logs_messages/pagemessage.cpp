@@ -111,7 +111,7 @@ PageMessage::PageMessage(const QString &id, const QString &name, QWidget *parent
     filters->setColumnStretch(4, 1);
     filters->setRowStretch(3, 1);
 
-    m_export = createPictureLabel(tr(":/myImages/png/icon-system-save.png"), tr("Export To Excel"),
+    m_export = createPictureLabel(QStringLiteral(":/myImages/png/icon-system-save.png"), tr("Export To Excel"),
                                   QStringLiteral("export"));
     auto *header = new QGridLayout;
     header->setSpacing(20);
@@ -128,7 +128,8 @@ PageMessage::PageMessage(const QString &id, const QString &name, QWidget *parent
     canvas->setWidgetResizable(true);
 
     m_cancel = createRedButton(tr("Cancel"), QStringLiteral("cancel"));
-    m_delete = createPictureLabel(tr(":/myImages/png/icon-system-delete.png"), tr("Delete"), QStringLiteral("delete"));
+    m_delete = createPictureLabel(QStringLiteral(":/myImages/png/icon-system-delete.png"), tr("Delete"),
+                                  QStringLiteral("delete"));
     m_selectAll = createRedButton(tr("Select All"), QStringLiteral("selectAll"));
     auto *footer = new QGridLayout;
     footer->setSpacing(20);

@@ -1,19 +1,28 @@
 // The message manager and the definition form: what Save stores, refuses and
-// asks, that a changed switch number drops the logs only with the update, and
-// that a tile's deletion asks first and then goes all together.
+// asks, that a changed switch number drops the logs only with the update, that
+// a tile's deletion asks first and then goes all together, and when an
+// imported picture becomes the message's.
 
 #include "core/broadcastsocket.h"
 #include "energy_logs_messages/pagesettingmessagemanager.h"
 #include "energy_logs_messages/pagesettingmessagemanagermessageinformation.h"
+#include "frame/iconstyledlg.h"
 #include "frame/manageritem.h"
 #include "frame/zelmessagebox.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallineedit.h"
 
+#include "tests/support/filedialoganswer.h"
 #include "tests/support/messagefixture.h"
 #include "tests/support/modaldialog.h"
+#include "tests/support/projectfolder.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -30,6 +39,14 @@ QString definitionRows()
                       QStringLiteral("select message_id||' '||message_type||' '||message_remark||' '||icon_name||' '||"
                                      "universal_switch_no from tbl_message order by message_id"))
         .replace(QLatin1Char('\n'), QStringLiteral("; "));
+}
+
+// A small one-colour picture; its first pixel tells which file is stored.
+QImage colouredPicture(Qt::GlobalColor colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
 }
 
 QString logIds()
@@ -149,11 +166,26 @@ private slots:
             QCOMPARE(m_removal->last(), (QList<QVariant>{2, 3}));
     }
 
-    // The add tile opens the form on the smallest free id.
+    void addTile_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QList<int>>("tiles");
+        QTest::addColumn<QString>("next");
+        // An empty project shows only the add tile, which opens message 1.
+        QTest::newRow("empty") << "delete from tbl_message;" << QList<int>{0} << "1";
+        // The gap below the largest id is taken first.
+        QTest::newRow("1, 2, 4") << "delete from tbl_message where message_id = 3;"
+                                    "insert into tbl_message(message_id,universal_switch_no) values(4,9);"
+                                 << QList<int>{1, 2, 4, 0} << "3";
+    }
+
+    // Tiles by message id, then the add tile, which opens the form on the smallest free id.
     void addTile()
     {
-        QVERIFY(MessageFixture::run(QStringLiteral("delete from tbl_message where message_id = 3;"
-                                                   "insert into tbl_message(message_id,universal_switch_no) values(4,9);")));
+        QFETCH(QString, sql);
+        QFETCH(QList<int>, tiles);
+        QFETCH(QString, next);
+        QVERIFY(MessageFixture::run(sql));
         PageSettingMessageManager page(QStringLiteral("Message Manager"), QStringLiteral("Message Manager"));
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -165,14 +197,45 @@ private slots:
             if (tile->kind() == ManagerItemAdd)
                 add = tile;
         }
-        QCOMPARE(ids, (QList<int>{1, 2, 4, 0}));
+        QCOMPARE(ids, tiles);
         emit add->signalsEdit(ManagerItemAdd, 0);
-        QCOMPARE(m_navigation->last().mid(0, 3), (QList<QVariant>{"Message Information", "Message Information", "3"}));
+        QCOMPARE(m_navigation->last().mid(0, 3), (QList<QVariant>{"Message Information", "Message Information", next}));
     }
 
-    // Deleting asks first; Ok drops the row with its logs and tells the views.
+    void deleteTile_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QString>("definitions");
+        QTest::addColumn<QString>("logs");
+        QTest::addColumn<bool>("pictureKept");
+        QTest::addColumn<QString>("information");
+        QTest::newRow("Cancel") << false << false << kStored << "1 2 3" << true << "";
+        QTest::newRow("Ok") << true << false << "1 1 Fire message_11 5; 3 0 Towels photo_Message_3 7" << "1" << false
+                            << "";
+        // The logs cannot go: the row stays with them and the picture, no view is told, the user is.
+        QTest::newRow("Ok, the logs cannot go")
+            << true << true << kStored << "1 2 3" << true << "The message could not be deleted; nothing was changed";
+    }
+
+    // Deleting asks first; Ok drops the row, its logs and its picture together and tells the views.
     void deleteTile()
     {
+        QFETCH(bool, ok);
+        QFETCH(bool, refuse);
+        QFETCH(QString, definitions);
+        QFETCH(QString, logs);
+        QFETCH(bool, pictureKept);
+        QFETCH(QString, information);
+        const QString folder = makeProjectFolder();
+        QVERIFY(!folder.isEmpty());
+        const QString picture = folder + QStringLiteral("/photo_Message_2.png");
+        QVERIFY(colouredPicture(Qt::red).save(picture));
+        if (refuse) {
+            QVERIFY(MessageFixture::run(QStringLiteral(
+                "create trigger refuse before delete on tbl_message_log when old.message_id = 2 "
+                "begin select raise(abort,'no'); end;")));
+        }
         PageSettingMessageManager page(QStringLiteral("Message Manager"), QStringLiteral("Message Manager"));
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -183,17 +246,78 @@ private slots:
                 tile = each;
         }
         QVERIFY(tile);
-        whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->reject(); });
+        bool asked = false;
+        whenModal<ZELMessageBox>([&asked, ok](ZELMessageBox *box) {
+            asked = true;
+            ok ? box->accept() : box->reject();
+        });
         emit tile->signalsDelete(ManagerItemMessage, 2);
-        QCOMPARE(definitionRows(), kStored);
-        QCOMPARE(m_removal->count(), 0);
+        QVERIFY(asked);
+        QCOMPARE(definitionRows(), definitions);
+        QCOMPARE(logIds(), logs);
+        QCOMPARE(QFileInfo::exists(picture), pictureKept);
+        QCOMPARE(m_removal->count(), ok && !refuse ? 1 : 0);
+        if (!m_removal->isEmpty())
+            QCOMPARE(m_removal->last(), (QList<QVariant>{2, 3}));
+        QCOMPARE(m_information->isEmpty() ? QString() : m_information->last().at(0).toString(), information);
+        QFile::remove(picture);
+    }
 
-        whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
-        emit tile->signalsDelete(ManagerItemMessage, 2);
-        QCOMPARE(definitionRows(), QStringLiteral("1 1 Fire message_11 5; 3 0 Towels photo_Message_3 7"));
-        QCOMPARE(logIds(), QStringLiteral("1"));
-        QCOMPARE(m_removal->count(), 1);
-        QCOMPARE(m_removal->last(), (QList<QVariant>{2, 3}));
+    // A file that is no picture keeps the tile's picture and says so; a picture shows at
+    // once but becomes the message's only at Save, so leaving by Back keeps the old file.
+    void pictureFile()
+    {
+        const QString folder = makeProjectFolder();
+        QVERIFY(!folder.isEmpty());
+        const QString stored = folder + QStringLiteral("/photo_Message_3.png");
+        QVERIFY(colouredPicture(Qt::red).save(stored));
+        QTemporaryDir files;
+        const QString notAPicture = files.filePath(QStringLiteral("notes.png"));
+        QFile text(notAPicture);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("no picture here");
+        text.close();
+        const QString blue = files.filePath(QStringLiteral("blue.bmp"));
+        QVERIFY(colouredPicture(Qt::blue).save(blue));
+
+        PageSettingMessageManagerMessageInformation page(QStringLiteral("Message Information"),
+                                                         QStringLiteral("Message Information"));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        emit g_broadcastSocket.signalsPageEnter(QStringLiteral("3"));
+        auto *tile = page.findChild<ManagerItem *>();
+        const auto choose = [tile](const QString &file) {
+            whenModal<IconStyleDlg>([](IconStyleDlg *style) {
+                style->iconStyle = 1;
+                style->accept();
+            });
+            answerFileDialog(file);
+            emit tile->signalsIconEdit(tile->iconName());
+        };
+        const auto storedColour = [&stored] { return QImage(stored).pixelColor(0, 0); };
+
+        choose(notAPicture);
+        QCOMPARE(tile->iconName(), QStringLiteral("photo_Message_3"));
+        QCOMPARE(m_information->last().at(0).toString(),
+                 QStringLiteral("The picture cannot be read; the message keeps its picture"));
+        QCOMPARE(storedColour(), QColor(Qt::red));
+
+        choose(blue);
+        QVERIFY(tile->iconName() != QStringLiteral("photo_Message_3"));
+        QCOMPARE(storedColour(), QColor(Qt::red));
+        // Back, then the form again: the old picture, and no draft left behind.
+        emit g_broadcastSocket.signalsPageEnter(QStringLiteral("3"));
+        QCOMPARE(tile->iconName(), QStringLiteral("photo_Message_3"));
+        QCOMPARE(storedColour(), QColor(Qt::red));
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("photo_Message_3*")}, QDir::Files),
+                 QStringList{QStringLiteral("photo_Message_3.png")});
+
+        choose(blue);
+        page.findChild<QtMaterialFlatButton *>()->click();
+        QCOMPARE(m_navigation->last().at(0).toString(), QStringLiteral("Message Manager"));
+        QCOMPARE(storedColour(), QColor(Qt::blue));
+        QCOMPARE(definitionRows(), kStored);
+        QFile::remove(stored);
     }
 };
 

@@ -4,11 +4,15 @@
 
 #include "core/appsettings.h"
 #include "core/broadcastsocket.h"
+#include "energy_logs_messages/messagedialogsetup.h"
+#include "energy_logs_messages/messagedlg.h"
 #include "energy_logs_messages/pagemessage.h"
 #include "frame/messageitem.h"
 #include "frame/zelmessagebox.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialdatetimeedit.h"
+#include "material/qtmaterialflatbutton.h"
+#include "material/qtmateriallineedit.h"
 
 #include "tests/support/filedialoganswer.h"
 #include "tests/support/messagefixture.h"
@@ -136,6 +140,61 @@ private slots:
         QCOMPARE(combo(*m_page, "room")->count(), 4);
         QCOMPARE(combo(*m_page, "room")->itemText(3), QStringLiteral("Villa-Ground-Hall"));
         QCOMPARE(shownIds(*m_page), QStringLiteral("10"));
+    }
+
+    // Entry resets three combos, refills the rooms and sets two dates, yet builds the list once.
+    void entryBuildsOnce()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(MessageFixture::run(
+            QStringLiteral("insert into tbl_message_log(id,message_id,message_type,message_status,room_id,recv_time) "
+                           "values(10,1,1,0,1,'%1'),(11,1,1,0,2,'%2');")
+                .arg(now.addSecs(-3600).toString(kFormat), now.addSecs(-7200).toString(kFormat))));
+        combo(*m_page, "type")->setCurrentIndex(1);
+        combo(*m_page, "room")->setCurrentIndex(2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto *list = m_page->findChild<QWidget *>(QStringLiteral("messages"));
+        const int before = list->findChildren<MessageItem *>().size();
+        emit g_broadcastSocket.signalsPageEnter();
+        QCOMPARE(shownIds(*m_page), QStringLiteral("10 11"));
+        // The rows of every build stay children until the event loop deletes them.
+        QCOMPARE(list->findChildren<MessageItem *>().size(), before + 2);
+    }
+
+    // Handled from its row and exported without a rebuild: the workbook has the new
+    // status from the row, and the remark and deal time from the table.
+    void exportAfterHandling()
+    {
+        registerMessageDialogs();
+        MessageItem *row = nullptr;
+        for (MessageItem *item : m_page->messageItems()) {
+            if (item->record().id == 4)
+                row = item;
+        }
+        QVERIFY(row);
+        whenModal<MessageDlg>([](MessageDlg *dialog) {
+            dialog->findChild<QtMaterialComboBox *>(QStringLiteral("messageStatus"))
+                ->setCurrentText(QStringLiteral("processed"));
+            dialog->findChild<QtMaterialLineEdit *>(QStringLiteral("messageRemark"))->setText(QStringLiteral("mopped"));
+            dialog->findChild<QtMaterialFlatButton *>(QStringLiteral("ok"))->click();
+        });
+        row->slotsPressed();
+        QCOMPARE(shownIds(*m_page), QStringLiteral("5 4 3 2 1"));
+        const QString dealt =
+            sqliteRead(MessageFixture::path(), QStringLiteral("select deal_time from tbl_message_log where id = 4"));
+        QVERIFY(!dealt.isEmpty());
+
+        const QString path = m_dir.filePath(QStringLiteral("handled.xlsx"));
+        answerFileDialog(path);
+        m_page->labelExport_pressed();
+        QJsonObject seen;
+        QVERIFY(readXlsx(path, seen));
+        const QJsonObject cells =
+            seen.value(QStringLiteral("cells")).toObject().value(QStringLiteral("message")).toObject();
+        QStringList third;
+        for (const char *column : {"A", "F", "G", "H"})
+            third << cells.value(QStringLiteral("%1%2").arg(QLatin1String(column)).arg(3)).toArray().at(1).toString();
+        QCOMPARE(third, (QStringList{"2024-03-04 12:00:00", "processed", "mopped", dealt}));
     }
 
     void deletion_data()
