@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QPixmap>
@@ -213,6 +214,28 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
             return "error no such entry";
         return pick(list, entry) ? "ok" : "error the entry cannot be reached";
     }
+    if (command == "key") {
+        const int gap = argument.indexOf(' ');
+        if (gap < 0)
+            return "error key needs a path and a key name";
+        QWidget *widget = find(argument.left(gap));
+        if (!widget)
+            return "missing";
+        if (rectInView(widget).isEmpty())
+            return "error the widget is out of view";
+        if (!widget->isEnabled())
+            return "error the widget is disabled";
+        const QKeySequence sequence = QKeySequence::fromString(QString::fromUtf8(argument.mid(gap + 1)));
+        if (sequence.count() != 1 || sequence[0] == Qt::Key_unknown)
+            return "error no such key";
+        const int combined = sequence[0];
+        action = [target = QPointer<QWidget>(widget), combined] {
+            if (target)
+                pressKey(target, combined & ~int(Qt::KeyboardModifierMask),
+                         Qt::KeyboardModifiers(combined & int(Qt::KeyboardModifierMask)));
+        };
+        return "ok";
+    }
     return "error unknown command";
 }
 
@@ -286,6 +309,18 @@ void TestDriver::type(QWidget *widget, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(target, &release);
     }
+}
+
+void TestDriver::pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    widget->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+    QWidget *target = widget->focusProxy() ? widget->focusProxy() : widget;
+    // Sent through the application, so a key the widget ignores goes on to its parents.
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
 }
 
 bool TestDriver::scrollIntoView(QWidget *widget)

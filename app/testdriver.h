@@ -42,6 +42,10 @@ class QWidget;
 //                                  box as the keyboard would, one arrow key per step, so its
 //                                  signals see each step; an error when the widget is no
 //                                  combo box, out of view or disabled, or has no such entry
+//   key <path> <name>              gives the widget the focus and presses one named key
+//                                  ("Return", "Escape", "Tab" ...) as the keyboard would;
+//                                  what the widget leaves goes on to its parents; answered
+//                                  before it is delivered, like a click
 // A path names a visible widget by its class steps from the windows down, each
 // "Class" or "Class:n" for the n-th (from 0) visible one below the step
 // before, e.g. "PageRoomOperate/LightItem:1".
@@ -64,6 +68,7 @@ private:
     static QWidget *find(const QByteArray &path);
     static void click(QWidget *widget);
     static void type(QWidget *widget, const QString &text);
+    static void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers);
     // Press, move or release of the left button at a point of the widget.
     static void pointer(const QByteArray &command, QWidget *widget, const QPoint &at);
     static bool scrollIntoView(QWidget *widget);

@@ -7,6 +7,9 @@
 #include <QIntValidator>
 #include <QStandardItemModel>
 #include <QMouseEvent>
+#include <QCompleter>
+#include <QDialog>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -149,6 +152,30 @@ private slots:
         QCOMPARE(edits, 4);
         QCOMPARE(TestDriver::run("type QWidget/QLineEdit:2 1"), QByteArray("error the widget is disabled"));
         QCOMPARE(TestDriver::run("type QWidget/QLineEdit:0"), QByteArray("error type needs a path and a text"));
+    }
+
+    // A named key: what the field leaves goes on to the dialog, so Return presses its default
+    // button even while a completer's popup is open over the field.
+    void pressAKey()
+    {
+        QDialog dialog(m_window);
+        auto *field = new QLineEdit(&dialog);
+        field->setGeometry(10, 10, 150, 30);
+        auto *completer = new QCompleter(QStringList{QStringLiteral("garden.png"), QStringLiteral("garage.png")}, field);
+        field->setCompleter(completer);
+        auto *ok = new QPushButton(QStringLiteral("Open"), &dialog);
+        ok->setGeometry(10, 50, 80, 30);
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        QCOMPARE(TestDriver::run("type QDialog/QLineEdit ga"), QByteArray("ok"));
+        QTRY_VERIFY(completer->popup()->isVisible());
+        QCOMPARE(TestDriver::run("key QDialog/QLineEdit Return"), QByteArray("ok"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(TestDriver::run("key QWidget/QPushButton:0 Nokey"), QByteArray("error no such key"));
+        QCOMPARE(TestDriver::run("key QWidget/QPushButton:0"), QByteArray("error key needs a path and a key name"));
     }
 
     // A drag as the mouse makes it: the press goes to the widget under the point, moves and

@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(m_run.app.command("click EnergyConsumptionExportDlg/QtMaterialFlatButton:0"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("find QFileDialog/QLineEdit").left(2), QByteArray("ok"));
         QCOMPARE(m_run.app.command("type QFileDialog/QLineEdit " + path.toUtf8()), QByteArray("ok"));
-        QCOMPARE(m_run.app.command("click QFileDialog/QDialogButtonBox/QPushButton:0"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("key QFileDialog/QLineEdit Return"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 10000);
         QTest::qWait(500);
         QCOMPARE(m_run.app.command("find EnergyConsumptionExportDlg").left(2), QByteArray("mi"));

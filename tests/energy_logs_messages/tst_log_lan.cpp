@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(m_run.app.command("type QFileDialog/QLineEdit " + path.toUtf8()), QByteArray("ok"));
         QTest::qWait(300);
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("log_save_dialog"))), QByteArray("ok"));
-        QCOMPARE(m_run.app.command("click QFileDialog/QDialogButtonBox/QPushButton:0"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("key QFileDialog/QLineEdit Return"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 10000);
         QTest::qWait(500);
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("log_exported"))), QByteArray("ok"));

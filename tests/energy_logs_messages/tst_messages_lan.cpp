@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(run("click " + exportLabel), QByteArray("ok"));
         QCOMPARE(shown("QFileDialog/QLineEdit"), QByteArray("ok"));
         QCOMPARE(run("type QFileDialog/QLineEdit " + path.toUtf8()), QByteArray("ok"));
-        QCOMPARE(run("click QFileDialog/QDialogButtonBox/QPushButton:0"), QByteArray("ok"));
+        QCOMPARE(run("key QFileDialog/QLineEdit Return"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 10000);
         QCOMPARE(shot("message_exported"), QByteArray("ok"));
 

@@ -100,7 +100,9 @@ private slots:
         QCOMPARE(m_run.app.command("click IconStyleDlg/IconStyleItem:1"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("find QFileDialog/QLineEdit").left(2), QByteArray("ok"));
         QCOMPARE(m_run.app.command("type QFileDialog/QLineEdit " + pictureFile.toUtf8()), QByteArray("ok"));
-        QCOMPARE(m_run.app.command("click QFileDialog/QDialogButtonBox/QPushButton:0"), QByteArray("ok"));
+        QCOMPARE(grab("room_picture_dialog"), QByteArray("ok"));
+        // Return, not a click on Open: the name's completion popup, when it has come up, takes a click.
+        QCOMPARE(m_run.app.command("key QFileDialog/QLineEdit Return"), QByteArray("ok"));
         const QString imported = QFileInfo(database).absolutePath() + QStringLiteral("/photo_Room_") + roomId
                                  + QStringLiteral(".png");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(imported), 10000);
