@@ -170,12 +170,12 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
+        QCOMPARE(TestDriver::run("key QDialog/QLineEdit Nokey"), QByteArray("error no such key"));
+        QCOMPARE(TestDriver::run("key QDialog/QLineEdit"), QByteArray("error key needs a path and a key name"));
         QCOMPARE(TestDriver::run("type QDialog/QLineEdit ga"), QByteArray("ok"));
         QTRY_VERIFY(completer->popup()->isVisible());
         QCOMPARE(TestDriver::run("key QDialog/QLineEdit Return"), QByteArray("ok"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(TestDriver::run("key QWidget/QPushButton:0 Nokey"), QByteArray("error no such key"));
-        QCOMPARE(TestDriver::run("key QWidget/QPushButton:0"), QByteArray("error key needs a path and a key name"));
     }
 
     // A drag as the mouse makes it: the press goes to the widget under the point, moves and
