@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "energy_logs_messages/logitem.h"
+#include "energy_logs_messages/itemgrid.h"
 #include "energy_logs_messages/workbookexport.h"
 #include "frame/zelmessagebox.h"
 #include "material/qtmaterialcanvas.h"
@@ -10,7 +11,6 @@
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
 #include "storage/logrows.h"
-#include "xlsx/xlsxdocument.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -150,25 +150,7 @@ void PageLog::buildLogItems()
     m_cancel->hide();
     m_selectAll->hide();
 
-    auto *grid = qobject_cast<QGridLayout *>(m_groupBox->layout());
-    if (grid) {
-        for (const QPointer<LogItem> &item : qAsConst(m_items)) {
-            if (!item)
-                continue;
-            grid->removeWidget(item);
-            item->hide();
-            item->deleteLater();
-        }
-        // The stretch of the old row after the last item.
-        for (int row = 0; row < grid->rowCount(); ++row)
-            grid->setRowStretch(row, 0);
-    } else {
-        grid = new QGridLayout;
-        grid->setSpacing(20);
-        grid->setSizeConstraint(QLayout::SetNoConstraint);
-        m_groupBox->setLayout(grid);
-    }
-    m_items.clear();
+    QGridLayout *grid = emptiedItemGrid(m_groupBox, m_items);
 
     const QList<LogRecord> records = logRecordsInRange(startText(), endText());
     int n = 0;
@@ -228,25 +210,6 @@ void PageLog::labelExport_pressed()
         emit g_broadcastSocket.signalsInformation(tr("No logs"));
         return;
     }
-    const QString path = askExportPath(this, QStringLiteral("%s_log.xlsx"));
-    if (path.isEmpty())
-        return;
-
-    QXlsx::Document xlsx;
-    xlsx.addSheet(tr("log"), QXlsx::AbstractSheet::ST_WorkSheet);
-    const QStringList titles{tr("Time"), tr("Address"), tr("Device"), tr("Event"), tr("Type")};
-    for (int column = 0; column < titles.size(); ++column)
-        xlsx.write(1, column + 1, titles.at(column), QXlsx::Format());
-    int row = 2;
-    for (const QStringList &cells : logExportRows(ids)) {
-        for (int column = 0; column < cells.size(); ++column)
-            xlsx.write(row, column + 1, cells.at(column), QXlsx::Format());
-        ++row;
-    }
-
-    QString failure;
-    if (saveExportWorkbook(xlsx, path, failure))
-        emit g_broadcastSocket.signalsInformation(tr("Exprot successfully"));
-    else
-        emit g_broadcastSocket.signalsInformation(failure);
+    exportTextTable(this, QStringLiteral("%s_log.xlsx"), tr("log"),
+                    {tr("Time"), tr("Address"), tr("Device"), tr("Event"), tr("Type")}, logExportRows(ids));
 }

@@ -1,6 +1,7 @@
 #include "energy_logs_messages/pagemessage.h"
 
 #include "core/broadcastsocket.h"
+#include "energy_logs_messages/itemgrid.h"
 #include "energy_logs_messages/workbookexport.h"
 #include "frame/messageitem.h"
 #include "frame/zelmessagebox.h"
@@ -11,8 +12,7 @@
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
 #include "storage/messagerows.h"
-#include "storage/sqlvalues.h"
-#include "xlsx/xlsxdocument.h"
+#include "storage/messagenames.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -52,12 +52,9 @@ QtMaterialComboBox *createCombo(const QString &name)
 }
 
 // "Any" first, then the names of a code table with the fixed codes given.
-void fillCodes(QtMaterialComboBox *combo, const QString &any, const QString &sql, const QString &column,
-               const QList<int> &codes)
+void fillCodes(QtMaterialComboBox *combo, const QString &any, const QStringList &names, const QList<int> &codes)
 {
     combo->addItem(any, 255);
-    QStringList names;
-    dbColumnStrings(sql, {}, column, names);
     for (int i = 0; i < names.size() && i < codes.size(); ++i)
         combo->addItem(names.at(i), codes.at(i));
 }
@@ -75,13 +72,9 @@ PageMessage::PageMessage(const QString &id, const QString &name, QWidget *parent
     setObjectName(QStringLiteral("PageMessage"));
 
     m_type = createCombo(QStringLiteral("type"));
-    fillCodes(m_type, tr("All Types"),
-              QStringLiteral("select message_type_name from tbl_message_type order by message_type"),
-              QStringLiteral("message_type_name"), {0, 1});
+    fillCodes(m_type, tr("All Types"), messageTypeNames(), {0, 1});
     m_status = createCombo(QStringLiteral("status"));
-    fillCodes(m_status, tr("All Status"),
-              QStringLiteral("select message_status_name from tbl_message_status order by message_status"),
-              QStringLiteral("message_status_name"), {0, 1, 2, 3, 4});
+    fillCodes(m_status, tr("All Status"), messageStatusNames(), {0, 1, 2, 3, 4});
     m_room = createCombo(QStringLiteral("room"));
     fillRoomFilter();
 
@@ -211,24 +204,7 @@ void PageMessage::buildMessageItems()
     m_cancel->hide();
     m_selectAll->hide();
 
-    auto *grid = qobject_cast<QGridLayout *>(m_groupBox->layout());
-    if (grid) {
-        for (const QPointer<MessageItem> &item : qAsConst(m_items)) {
-            if (!item)
-                continue;
-            grid->removeWidget(item);
-            item->hide();
-            item->deleteLater();
-        }
-        for (int row = 0; row < grid->rowCount(); ++row)
-            grid->setRowStretch(row, 0);
-    } else {
-        grid = new QGridLayout;
-        grid->setSpacing(20);
-        grid->setSizeConstraint(QLayout::SetNoConstraint);
-        m_groupBox->setLayout(grid);
-    }
-    m_items.clear();
+    QGridLayout *grid = emptiedItemGrid(m_groupBox, m_items);
 
     const MessageLogFilter filter{filterValue(m_type), filterValue(m_status), filterValue(m_room),
                                   m_start->dateTime().toString(kTimeFormat), m_end->dateTime().toString(kTimeFormat)};
@@ -294,27 +270,11 @@ void PageMessage::labelExport_pressed()
         emit g_broadcastSocket.signalsInformation(tr("No messages"));
         return;
     }
-    const QString path = askExportPath(this, QStringLiteral("%s_message.xlsx"));
-    if (path.isEmpty())
-        return;
-
-    QXlsx::Document xlsx;
-    xlsx.addSheet(tr("message"), QXlsx::AbstractSheet::ST_WorkSheet);
-    const QStringList titles{tr("Receiving Time"), tr("Room Name"),      tr("Panel Name"),     tr("Message Name"),
-                             tr("Message Type"),   tr("Message Status"), tr("Message Remark"), tr("Deal Time")};
-    for (int column = 0; column < titles.size(); ++column)
-        xlsx.write(1, column + 1, titles.at(column), QXlsx::Format());
-    int row = 2;
-    for (const messageRecord &record : qAsConst(records)) {
-        const QStringList cells = messageExportRow(record);
-        for (int column = 0; column < cells.size(); ++column)
-            xlsx.write(row, column + 1, cells.at(column), QXlsx::Format());
-        ++row;
-    }
-
-    QString failure;
-    if (saveExportWorkbook(xlsx, path, failure))
-        emit g_broadcastSocket.signalsInformation(tr("Exprot successfully"));
-    else
-        emit g_broadcastSocket.signalsInformation(failure);
+    QList<QStringList> rows;
+    for (const messageRecord &record : qAsConst(records))
+        rows << messageExportRow(record);
+    exportTextTable(this, QStringLiteral("%s_message.xlsx"), tr("message"),
+                    {tr("Receiving Time"), tr("Room Name"), tr("Panel Name"), tr("Message Name"), tr("Message Type"),
+                     tr("Message Status"), tr("Message Remark"), tr("Deal Time")},
+                    rows);
 }

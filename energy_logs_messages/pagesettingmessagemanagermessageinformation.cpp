@@ -1,10 +1,9 @@
 #include "energy_logs_messages/pagesettingmessagemanagermessageinformation.h"
 
 #include "core/broadcastsocket.h"
-#include "frame/iconselectdlg.h"
-#include "frame/iconstyledlg.h"
 #include "frame/manageritem.h"
 #include "frame/pageids.h"
+#include "frame/picturechoice.h"
 #include "frame/zelmessagebox.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialflatbutton.h"
@@ -18,9 +17,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
-#include <QImage>
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -139,21 +136,11 @@ void PageSettingMessageManagerMessageInformation::textChanged(QString text)
 
 void PageSettingMessageManagerMessageInformation::slotsIconEdit(QString iconName)
 {
-    IconStyleDlg style;
-    if (style.exec() != QDialog::Accepted)
-        return;
-    if (style.iconStyle == 1) {
-        const QString path = QFileDialog::getOpenFileName(this, tr("Open"), QString(),
-                                                          tr("Image Files(*.bmp *.png *.gif *.jpg)"));
-        if (!path.isEmpty())
-            takePictureFile(path);
-        return;
-    }
-    IconSelectDlg select;
-    select.iconKind = 2;
-    select.loadIcons();
-    if (select.exec() == QDialog::Accepted && select.iconName != iconName)
-        m_picture->setIconName(select.iconName);
+    const PictureChoice choice = askPicture(this, 2, iconName);
+    if (!choice.file.isEmpty())
+        takePictureFile(choice.file);
+    else if (!choice.iconName.isEmpty())
+        m_picture->setIconName(choice.iconName);
 }
 
 void PageSettingMessageManagerMessageInformation::takePictureFile(const QString &path)
@@ -164,14 +151,15 @@ void PageSettingMessageManagerMessageInformation::takePictureFile(const QString 
             QStringLiteral("Lose the dir named %1,please reboot the application!").arg(currentProjectName()));
         return;
     }
-    const QImage image(path);
-    if (image.isNull()) {
+    switch (storePictureFile(path, folder, draftPictureName())) {
+    case PictureStore::Unreadable:
         emit g_broadcastSocket.signalsInformation(tr("The picture cannot be read; the message keeps its picture"));
         return;
-    }
-    if (!image.save(folder + QLatin1Char('/') + draftPictureName() + QStringLiteral(".png"), "PNG")) {
+    case PictureStore::Unwritable:
         emit g_broadcastSocket.signalsInformation(tr("The picture cannot be stored; the message keeps its picture"));
         return;
+    case PictureStore::Stored:
+        break;
     }
     // The tile reads the file anew: set the name even when it is already the draft's.
     m_picture->setIconName(QString());

@@ -2,10 +2,9 @@
 
 #include "core/broadcastsocket.h"
 #include "core/fixedtext.h"
-#include "frame/iconselectdlg.h"
-#include "frame/iconstyledlg.h"
 #include "frame/manageritem.h"
 #include "frame/pageids.h"
+#include "frame/picturechoice.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
@@ -18,9 +17,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
-#include <QImage>
 
 namespace {
 
@@ -194,21 +191,11 @@ bool PageSettingRoomManagerMoodsInformation::eventFilter(QObject *watched, QEven
 
 void PageSettingRoomManagerMoodsInformation::slotsIconEdit(QString iconName)
 {
-    IconStyleDlg style;
-    if (style.exec() != QDialog::Accepted)
-        return;
-    if (style.iconStyle == 1) {
-        const QString path = QFileDialog::getOpenFileName(this, tr("Open"), QString(),
-                                                          tr("Image Files(*.bmp *.png *.gif *.jpg)"));
-        if (!path.isEmpty())
-            takePictureFile(path);
-        return;
-    }
-    IconSelectDlg select;
-    select.iconKind = 5;
-    select.loadIcons();
-    if (select.exec() == QDialog::Accepted && select.iconName != iconName)
-        m_picture->setIconName(select.iconName);
+    const PictureChoice choice = askPicture(this, 5, iconName);
+    if (!choice.file.isEmpty())
+        takePictureFile(choice.file);
+    else if (!choice.iconName.isEmpty())
+        m_picture->setIconName(choice.iconName);
 }
 
 void PageSettingRoomManagerMoodsInformation::takePictureFile(const QString &path)
@@ -219,14 +206,15 @@ void PageSettingRoomManagerMoodsInformation::takePictureFile(const QString &path
             QStringLiteral("Lose the dir named %1,please reboot the application!").arg(currentProjectName()));
         return;
     }
-    const QImage image(path);
-    if (image.isNull()) {
+    switch (storePictureFile(path, folder, draftPictureName())) {
+    case PictureStore::Unreadable:
         emit g_broadcastSocket.signalsInformation(tr("The picture cannot be read; the mood keeps its picture"));
         return;
-    }
-    if (!image.save(folder + QLatin1Char('/') + draftPictureName() + QStringLiteral(".png"), "PNG")) {
+    case PictureStore::Unwritable:
         emit g_broadcastSocket.signalsInformation(tr("The picture cannot be stored; the mood keeps its picture"));
         return;
+    case PictureStore::Stored:
+        break;
     }
     // The tile reads the file anew: set the name even when it is already the draft's.
     m_picture->setIconName(QString());

@@ -62,6 +62,14 @@ QString messagePicturePath(const QString &iconName, bool projectPictures)
     return QCoreApplication::translate("MessageNames", ":/myImages/png/message/") + name;
 }
 
+QStringList messageTypeNames()
+{
+    QStringList names;
+    dbColumnStrings(QStringLiteral("select message_type_name from tbl_message_type order by message_type"), {},
+                    QStringLiteral("message_type_name"), names);
+    return names;
+}
+
 QStringList messageStatusNames()
 {
     QStringList names;

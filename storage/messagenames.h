@@ -35,4 +35,6 @@ QString messagePicturePath(const QString &iconName, bool projectPictures);
 // The names of tbl_message_status in ascending code order, and the code of a
 // name (0 when no row has it).
 QStringList messageStatusNames();
+// The names of tbl_message_type in ascending code order.
+QStringList messageTypeNames();
 int messageStatusCode(const QString &name);
