@@ -42,8 +42,22 @@ private:
             return nullptr;
         auto *devices = new FakeInstallation(owner);
         const bool ok = devices->listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
-        m_lan.enter(VirtualLan::App);
-        return ok ? devices : nullptr;
+        // Back on the application's side, or the link would open among the devices.
+        const bool back = m_lan.enter(VirtualLan::App);
+        return ok && back ? devices : nullptr;
+    }
+
+    QString m_openFailure;
+
+    // Opens the link and keeps what it reported when it could not.
+    bool openNetwork(BroadcastSocket &link)
+    {
+        m_openFailure.clear();
+        QMetaObject::Connection said = connect(&link, &BroadcastSocket::signalsNetworkConnectState, this,
+                                               [this](bool, const QString &text) { m_openFailure = text; });
+        const bool opened = link.openNetwork();
+        disconnect(said);
+        return opened;
     }
 
 private slots:
@@ -110,7 +124,7 @@ private slots:
             const QByteArray frame(reinterpret_cast<const char *>(buffer), int(length));
             (frame.at(18) == char(254) ? own : fromDevice).append(frame);
         });
-        QVERIFY(link.openNetwork());
+        QVERIFY2(openNetwork(link), qPrintable(m_openFailure));
 
         const quint8 content[] = {2, 100, 0, 0};
         link.sendCommand(15, 0x0031, 1, 20, content, 4);
@@ -147,7 +161,7 @@ private slots:
         connect(&link, &BroadcastSocket::dataIsComming, &owner, [&](quint8 *buffer, qlonglong length) {
             delivered += BroadcastSocket::isPacketForMe(buffer, length) ? 1 : 0;
         });
-        QVERIFY(link.openNetwork());
+        QVERIFY2(openNetwork(link), qPrintable(m_openFailure));
         devices->broadcast(devices->packetFrom(*panel, 0xE01C, 255, 255, hex("0B01")));
         QTRY_COMPARE(delivered, 1);
     }
