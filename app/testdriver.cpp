@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -298,8 +299,7 @@ void TestDriver::pointer(const QByteArray &command, QWidget *widget, const QPoin
 
 void TestDriver::type(QWidget *widget, const QString &text)
 {
-    widget->activateWindow();
-    widget->setFocus(Qt::OtherFocusReason);
+    focusForKeys(widget);
     // A composite field types into the editor it hands its focus to.
     QWidget *target = widget->focusProxy() ? widget->focusProxy() : widget;
     for (const QChar c : text) {
@@ -311,10 +311,23 @@ void TestDriver::type(QWidget *widget, const QString &text)
     }
 }
 
+void TestDriver::focusForKeys(QWidget *widget)
+{
+    // Keys reach the active window only, and a window learns that it is active from the
+    // display a moment after asking: until then the widget has no focus, and what watches
+    // its focus (a file dialog clearing a stale selection as the name is typed) does not run.
+    QWidget *window = widget->window();
+    window->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->isActiveWindow() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
 void TestDriver::pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers)
 {
-    widget->activateWindow();
-    widget->setFocus(Qt::OtherFocusReason);
+    focusForKeys(widget);
     QWidget *target = widget->focusProxy() ? widget->focusProxy() : widget;
     // Sent through the application, so a key the widget ignores goes on to its parents.
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
@@ -360,8 +373,7 @@ bool TestDriver::scrollIntoView(QWidget *widget)
 
 bool TestDriver::pick(QComboBox *list, int entry)
 {
-    list->activateWindow();
-    list->setFocus(Qt::OtherFocusReason);
+    focusForKeys(list);
     const bool down = entry > list->currentIndex();
     const int key = down ? Qt::Key_Down : Qt::Key_Up;
     // The keys skip a disabled entry: a step that goes past the entry, or no longer moves, ends the walk.

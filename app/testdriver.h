@@ -69,6 +69,8 @@ private:
     static void click(QWidget *widget);
     static void type(QWidget *widget, const QString &text);
     static void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers);
+    // Makes the widget's window active (waiting for the display to say so) and gives it the focus.
+    static void focusForKeys(QWidget *widget);
     // Press, move or release of the left button at a point of the widget.
     static void pointer(const QByteArray &command, QWidget *widget, const QPoint &at);
     static bool scrollIntoView(QWidget *widget);
