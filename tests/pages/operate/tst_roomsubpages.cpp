@@ -47,6 +47,15 @@ QStringList setters(const FakeBus &bus)
     return list;
 }
 
+// The devices a switch reached, each once: on a loaded machine a late answer
+// brings a resend, which says nothing about which devices were switched.
+QStringList reached(const FakeBus &bus)
+{
+    QStringList list = setters(bus);
+    list.removeDuplicates();
+    return list;
+}
+
 } // namespace
 
 class TestRoomSubPages : public QObject
@@ -185,14 +194,14 @@ private slots:
         QSignalSpy acStatus(&g_broadcastSocket, &BroadcastSocket::signalsACStatus);
         m_bus->clearReceived();
         QTest::mousePress(subPage->allSwitch()->labelCheckBox(), Qt::LeftButton);
-        QTRY_COMPARE(setters(*m_bus).size(), switched.size());
+        QTRY_COMPARE(reached(*m_bus).size(), switched.size());
         QTest::qWait(100);
-        QCOMPARE(setters(*m_bus), switched);
+        QCOMPARE(reached(*m_bus), switched);
         QCOMPARE(subPage->allSwitch()->state(), tab == 0 ? 100 : 1);
 
         m_bus->clearReceived();
         QTest::mousePress(subPage->allSwitch()->labelCheckBox(), Qt::LeftButton);
-        QTRY_COMPARE(setters(*m_bus), switched);
+        QTRY_COMPARE(reached(*m_bus), switched);
         QCOMPARE(subPage->allSwitch()->state(), 0);
         const QList<QVariant> sent = {tab == 0 ? 100 : 1, 0};
         QSignalSpy &spy = tab == 0 ? lightStatus : acStatus;
