@@ -32,6 +32,8 @@
 #include "schedules_security/pagesecurityzones.h"
 #include "settings/rooms/pagesettingroommanager.h"
 #include "settings/rooms/pagesettingroommanageredit.h"
+#include "settings/system/pagesetting3dviewmanager.h"
+#include "settings/system/pagesetting3dviewmanageredit.h"
 
 // One row per page whose class exists, e.g.
 //     {PageId::Home, &createPage<PageHome>},
@@ -72,5 +74,7 @@ PageTable applicationPageTable()
         {PageId::MessageInformation, &createPage<PageSettingMessageManagerMessageInformation>},
         {PageId::RoomsManager, &createPage<PageSettingRoomManager>},
         {PageId::EditRoom, &createPage<PageSettingRoomManagerEdit>},
+        {PageId::View3DManager, &createPage<PageSetting3DViewManager>},
+        {PageId::View3DSetting, &createPage<PageSetting3DViewManagerEdit>},
     };
 }

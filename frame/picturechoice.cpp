@@ -7,13 +7,18 @@
 #include <QFileDialog>
 #include <QImage>
 
-PictureChoice askPicture(QWidget *parent, int iconKind, const QString &currentIcon)
+PictureChoice askPicture(QWidget *parent, int iconKind, const QString &currentIcon,
+                         const std::function<QString()> &chooseFile)
 {
     PictureChoice choice;
     IconStyleDlg style;
     if (style.exec() != QDialog::Accepted)
         return choice;
     if (style.iconStyle == 1) {
+        if (chooseFile) {
+            choice.file = chooseFile();
+            return choice;
+        }
         choice.file = QFileDialog::getOpenFileName(
             parent, QCoreApplication::translate("PictureChoice", "Open"), QString(),
             QCoreApplication::translate("PictureChoice", "Image Files(*.bmp *.png *.gif *.jpg)"));

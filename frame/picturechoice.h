@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // What was picked: an icon name, or the path of an image file; both empty when
@@ -16,7 +18,9 @@ struct PictureChoice
     QString file;
 };
 
-PictureChoice askPicture(QWidget *parent, int iconKind, const QString &currentIcon);
+// `chooseFile`, when given, stands in for the open-file dialog ("" for none).
+PictureChoice askPicture(QWidget *parent, int iconKind, const QString &currentIcon,
+                         const std::function<QString()> &chooseFile = {});
 
 enum class PictureStore { Stored, Unreadable, Unwritable };
 

@@ -14,8 +14,11 @@ inline const char *const kDefaultView3DPicture = "3d_view_01";
 
 // The room's picture name; empty when the room has no row.
 QString view3DPictureName(int roomId);
-// The same, first giving a room without a row one with the default picture.
+// The same, first giving a room without a row one with the default picture;
+// the default, adding nothing, when the lookup failed.
 QString ensureView3DPicture(int roomId);
+// A new picture for the room's row (none is added); false when the update failed.
+bool storeView3DPictureName(int roomId, const QString &name);
 
 // The tables of icon positions, each keyed by its device number and the room.
 enum class View3DIconTable {
@@ -25,5 +28,8 @@ enum class View3DIconTable {
 };
 
 // The top left of a device's icon (xp1, yp1); a device without a row gets one
-// at (0, 0), which is returned.
+// at (0, 0), which is returned. A failed lookup gives (0, 0) and adds nothing.
 QPoint view3DIconPosition(View3DIconTable table, int deviceKey, int roomId);
+// A dropped icon's top left into its device's row (none is added); false when
+// the update failed.
+bool storeView3DIconPosition(View3DIconTable table, int deviceKey, int roomId, const QPoint &topLeft);

@@ -170,6 +170,8 @@ private slots:
             {PageId::MessageInformation, QStringLiteral("PageSettingMessageManagerMessageInformation")},
             {PageId::RoomsManager, QStringLiteral("PageSettingRoomManager")},
             {PageId::EditRoom, QStringLiteral("PageSettingRoomManagerEdit")},
+            {PageId::View3DManager, QStringLiteral("PageSetting3DViewManager")},
+            {PageId::View3DSetting, QStringLiteral("PageSetting3DViewManagerEdit")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));

@@ -1,23 +1,14 @@
 #include "tiles/common/view3ditem.h"
 
 #include "core/broadcastsocket.h"
-#include "frame/picturepaths.h"
+#include "frame/view3dlook.h"
 #include "material/qtmaterialstyle.h"
 #include "storage/view3drows.h"
 #include "tiles/common/pollingtile.h"
 #include "tiles/common/refreshwatcher.h"
 
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
-
-namespace {
-
-constexpr int kIconSize = 80;
-constexpr int kPictureMargin = 10;
-
-} // namespace
 
 View3DItem::View3DItem(QWidget *parent)
     : QWidget(parent)
@@ -34,7 +25,7 @@ View3DItem::View3DItem(QWidget *parent)
 
 QRect View3DItem::iconSquare(const QPoint &topLeft)
 {
-    return QRect(topLeft, QSize(kIconSize, kIconSize));
+    return view3DIconSquare(topLeft);
 }
 
 void View3DItem::loadRoomView(int roomId)
@@ -112,15 +103,7 @@ void View3DItem::paintEvent(QPaintEvent *event)
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QString path = view3DPicturePath(m_pictureName);
-        if (!path.isEmpty()) {
-            const QPixmap picture(path);
-            if (!picture.isNull()) {
-                painter.drawPixmap(QRect(kPictureMargin, kPictureMargin, width() - 2 * kPictureMargin,
-                                         height() - 2 * kPictureMargin),
-                                   picture);
-            }
-        }
+        paintView3DPicture(painter, m_pictureName, size());
         painter.setFont(QtMaterialStyle::instance().themeFont(12));
         for (int i = 0; i < entryCount(); ++i)
             paintEntry(painter, i, iconSquare(iconPosition(i)));
@@ -130,25 +113,16 @@ void View3DItem::paintEvent(QPaintEvent *event)
 
 void View3DItem::paintDisc(QPainter &painter, const QRect &square, const QColor &color)
 {
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(square);
-    painter.restore();
+    paintView3DDisc(painter, square, color);
 }
 
 void View3DItem::paintPicture(QPainter &painter, const QString &path, const QRect &rect)
 {
-    const QPixmap picture(path);
-    if (!picture.isNull())
-        painter.drawPixmap(rect, picture);
+    paintView3DImage(painter, path, rect);
 }
 
 void View3DItem::paintLine(QPainter &painter, const QRect &square, int top, const QString &text,
                            const QColor &color)
 {
-    const QRect line(square.x(), square.y() + top, kIconSize, 20);
-    painter.setPen(color);
-    const QString shown = QFontMetrics(painter.font()).elidedText(text, Qt::ElideRight, kIconSize);
-    painter.drawText(line, Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter, shown);
+    paintView3DLine(painter, square, top, text, color);
 }
