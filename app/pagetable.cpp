@@ -32,6 +32,10 @@
 #include "schedules_security/pagesecurityzones.h"
 #include "settings/rooms/pagesettingroommanager.h"
 #include "settings/rooms/pagesettingroommanageredit.h"
+#include "settings/system/pagesetting.h"
+#include "settings/system/pagesettingabout.h"
+#include "settings/system/pagesettingproject.h"
+#include "settings/system/pagesettingprojectinformation.h"
 
 // One row per page whose class exists, e.g.
 //     {PageId::Home, &createPage<PageHome>},
@@ -72,5 +76,9 @@ PageTable applicationPageTable()
         {PageId::MessageInformation, &createPage<PageSettingMessageManagerMessageInformation>},
         {PageId::RoomsManager, &createPage<PageSettingRoomManager>},
         {PageId::EditRoom, &createPage<PageSettingRoomManagerEdit>},
+        {PageId::Setting, &createPage<PageSetting>},
+        {PageId::ProjectSetting, &createPage<PageSettingProject>},
+        {PageId::ProjectInformation, &createPage<PageSettingProjectInformation>},
+        {PageId::About, &createPage<PageSettingAbout>},
     };
 }
