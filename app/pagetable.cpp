@@ -32,8 +32,12 @@
 #include "schedules_security/pagesecurityzones.h"
 #include "settings/rooms/pagesettingroommanager.h"
 #include "settings/rooms/pagesettingroommanageredit.h"
+#include "settings/system/pagesetting.h"
 #include "settings/system/pagesetting3dviewmanager.h"
 #include "settings/system/pagesetting3dviewmanageredit.h"
+#include "settings/system/pagesettingabout.h"
+#include "settings/system/pagesettingproject.h"
+#include "settings/system/pagesettingprojectinformation.h"
 
 // One row per page whose class exists, e.g.
 //     {PageId::Home, &createPage<PageHome>},
@@ -76,5 +80,9 @@ PageTable applicationPageTable()
         {PageId::EditRoom, &createPage<PageSettingRoomManagerEdit>},
         {PageId::View3DManager, &createPage<PageSetting3DViewManager>},
         {PageId::View3DSetting, &createPage<PageSetting3DViewManagerEdit>},
+        {PageId::Setting, &createPage<PageSetting>},
+        {PageId::ProjectSetting, &createPage<PageSettingProject>},
+        {PageId::ProjectInformation, &createPage<PageSettingProjectInformation>},
+        {PageId::About, &createPage<PageSettingAbout>},
     };
 }

@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QAbstractButton>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -189,6 +192,21 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
                 pointer(command, target, at);
         };
         return "ok";
+    }
+    if (command == "text") {
+        QWidget *widget = find(argument);
+        if (!widget)
+            return "missing";
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            text = label->text();
+        else if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            text = edit->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            text = button->text();
+        else
+            return "error the widget shows no text";
+        return "ok " + text.toUtf8();
     }
     if (command == "grab") {
         QApplication::processEvents();

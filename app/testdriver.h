@@ -38,6 +38,7 @@ class QWidget;
 //                                  (press, move and release are answered before they are
 //                                  delivered, like a click, and may lie outside the widget)
 //   grab <file>                    saves the whole screen as a picture
+//   text <path>                    "ok <text>": what a label, line edit or button shows
 //   pick <path> <entry>            selects the entry with that text (spaces too) in a combo
 //                                  box as the keyboard would, one arrow key per step, so its
 //                                  signals see each step; an error when the widget is no

@@ -24,6 +24,8 @@ public:
 
     // Takes effect at the next opening; an open connection stays on its file.
     void setDatabaseName(const QString &path);
+    // The file the connection is open on, or that the next opening uses.
+    QString databaseName() const { return m_path; }
     bool isOpen() const;
     void open();
 

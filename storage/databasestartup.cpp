@@ -259,18 +259,18 @@ void purgeLogs(const QDateTime &now)
     purgeTable(QStringLiteral("tbl_message_log"), QStringLiteral("recv_time"), now);
 }
 
-void insertDefaultNetworkRow()
+bool insertDefaultNetworkRow()
 {
     const QString empty(QLatin1String(""));
-    g_cppSQLite3DB.execSql(
+    return g_cppSQLite3DB.execSql(
         QStringLiteral("insert into tbl_network(subnet_id,device_id,ip_port_mac,password,server_ip,domain_name,"
                        "host_ip,server_type,static_server_ip,static_domain) values(?,?,?,?,?,?,?,?,?,?)"),
         {0, 0, empty, empty, empty, empty, emptyIfNull(g_hostIp), 0, empty, empty});
 }
 
-void insertVersionRow()
+bool insertVersionRow()
 {
-    g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_version(name,version,date) values(?,?,?)"),
+    return g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_version(name,version,date) values(?,?,?)"),
                            {QStringLiteral("voq"), currentSchemaVersionText(),
                             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
 }

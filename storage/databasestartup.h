@@ -41,6 +41,7 @@ void loadNetworkSettings();
 // less the retention days (g_retainDays).
 void purgeLogs(const QDateTime &now);
 
-// The rows a new or repaired project database starts with.
-void insertDefaultNetworkRow();
-void insertVersionRow();
+// The rows a new or repaired project database starts with; false when the
+// statement failed.
+bool insertDefaultNetworkRow();
+bool insertVersionRow();

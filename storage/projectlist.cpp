@@ -52,6 +52,13 @@ bool writeDocument(const QDomDocument &doc)
     stream.setCodec("UTF-8");
     doc.save(stream, 4, QDomNode::EncodingFromDocument);
     stream.flush();
+    // commit() alone reports success when its own final flush fails (a full
+    // disk): the list would be replaced by an empty file.
+    if (stream.status() != QTextStream::Ok || !file.flush()) {
+        qWarning() << "project.xml cannot be written:" << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         qWarning() << "project.xml cannot be written:" << file.errorString();
         return false;
@@ -297,6 +304,29 @@ bool setProjectValue(const QString &project, const QString &key, const QString &
         if (child.tagName() == key)
             setElementText(child, value);
     });
+    return writeDocument(doc);
+}
+
+bool setProjectValues(const QString &project, const QList<QPair<QString, QString>> &values)
+{
+    QDomDocument doc;
+    if (!readDocument(doc))
+        return false;
+    QList<QDomElement> properties;
+    forEachPropertyOf(doc, project, [&](const QDomElement &child) { properties.append(child); });
+    for (const auto &value : values) {
+        bool found = false;
+        for (const QDomElement &child : properties) {
+            if (child.tagName() == value.first) {
+                setElementText(child, value.second);
+                found = true;
+            }
+        }
+        if (!found) {
+            qWarning() << "project.xml has no property" << value.first << "for project" << project;
+            return false;
+        }
+    }
     return writeDocument(doc);
 }
 

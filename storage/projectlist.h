@@ -10,6 +10,8 @@
 // reported to the debug log. Names that cannot be a project folder's name
 // (isValidProjectName) are never written and never handed out.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +49,11 @@ QString projectValue(const QString &project, const QString &key);
 
 // Sets an existing property of a project; a missing property is not created.
 bool setProjectValue(const QString &project, const QString &key, const QString &value);
+
+// Sets several existing properties of a project in one write, in the given
+// order. False, with nothing written, when the project or one of the
+// properties is missing, or when the file could not be read or written.
+bool setProjectValues(const QString &project, const QList<QPair<QString, QString>> &values);
 
 // Appends a project with the default properties. A name that is not a valid
 // project name, or that equals a listed project's name ignoring case, is refused.

@@ -8,6 +8,7 @@
 #include "storage/databasestartup.h"
 #include "storage/projectfiles.h"
 #include "storage/projectlist.h"
+#include "storage/sqlvalues.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -70,7 +71,7 @@ void reopenCurrentProject()
 
 } // namespace
 
-void createProjectDatabase(const QString &path)
+bool createProjectDatabase(const QString &path)
 {
     const QString source = projectDatabasePath(currentProjectName());
     const bool sameFile = !source.isEmpty() && QFileInfo(source) == QFileInfo(path);
@@ -83,19 +84,23 @@ void createProjectDatabase(const QString &path)
         QFile::remove(path);
         g_cppSQLite3DB.setDatabaseName(path);
         completeProjectDatabase();
-        return;
+        return dbHasRows(QStringLiteral("select name from tbl_version where name = ?"), {QStringLiteral("voq")});
     }
     g_cppSQLite3DB.setDatabaseName(path);
 
-    const bool began = g_cppSQLite3DB.beginTransaction();
+    // A copy that keeps any project row is not a new project: all or nothing.
+    bool ok = g_cppSQLite3DB.beginTransaction();
     for (const char *table : kProjectDataTables)
-        g_cppSQLite3DB.execSql(QStringLiteral("delete from %1").arg(QLatin1String(table)));
-    insertDefaultNetworkRow();
-    g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_last_update"));
-    g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_version"));
-    insertVersionRow();
-    if (began && !g_cppSQLite3DB.commitTransaction())
-        g_cppSQLite3DB.rollbackTransaction();
+        ok = ok && g_cppSQLite3DB.execSql(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+    ok = ok && insertDefaultNetworkRow();
+    ok = ok && g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_last_update"));
+    ok = ok && g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_version"));
+    ok = ok && insertVersionRow();
+    if (ok && g_cppSQLite3DB.commitTransaction())
+        return true;
+    g_cppSQLite3DB.rollbackTransaction();
+    qWarning().noquote() << "Error: the new project database could not be emptied:" << path;
+    return false;
 }
 
 bool switchProject(const QString &name, const ReformatNotice &notice)

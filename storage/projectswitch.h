@@ -12,8 +12,9 @@
 // removed, the default network row and a fresh version row. A file at the path
 // is replaced. Without a current project file to copy, a complete database is
 // built from nothing. Leaves g_cppSQLite3DB open on the new file; a caller that
-// stays on the current project moves the connection back.
-void createProjectDatabase(const QString &path);
+// stays on the current project moves the connection back. False when the file
+// could not be written or emptied (a half-emptied copy is rolled back).
+bool createProjectDatabase(const QString &path);
 
 // Tells the user why the project's database was replaced (shown in a message
 // box, 600 by 260, one Ok button, before the switch goes on).

@@ -167,6 +167,13 @@ QString currentSchemaVersionText()
     return QString::asprintf("%.2f", 3.11);
 }
 
+QString storedDatabaseVersion()
+{
+    QString text;
+    dbValueString(QStringLiteral("select version from tbl_version"), {}, QStringLiteral("version"), text);
+    return text;
+}
+
 void upgradeDatabase()
 {
     QString text;

@@ -7,6 +7,10 @@
 // "3.11": the version written into tbl_version.
 QString currentSchemaVersionText();
 
+// The version text of the first tbl_version row of the open database; empty
+// without a row.
+QString storedDatabaseVersion();
+
 // Reads the version of tbl_version (no row: nothing happens; a text that is not
 // a number counts as 0). Below 3.07 tbl_voq and tbl_water_manager are rebuilt in
 // their current form; below 3.11 every seeded table is refilled and the version

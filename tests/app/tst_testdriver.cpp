@@ -10,6 +10,7 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -201,6 +202,18 @@ private slots:
         QCOMPARE(TestDriver::run("press QWidget/MouseLog 5"), QByteArray("error press needs a path, x and y"));
         QCOMPARE(TestDriver::run("press QWidget/Nothing 1 1"), QByteArray("missing"));
     }
+    // Text reads what the widget shows, whatever kind it is; a widget without text says so.
+    void readText()
+    {
+        auto *label = new QLabel(QStringLiteral("Home project"), m_window);
+        label->move(0, 160);
+        label->show();
+        QCOMPARE(TestDriver::run("text QScrollArea/QPushButton:1"), QByteArray("ok button 1"));
+        QCOMPARE(TestDriver::run("text QLabel"), QByteArray("ok Home project"));
+        QCOMPARE(TestDriver::run("text QScrollArea"), QByteArray("error the widget shows no text"));
+        QCOMPARE(TestDriver::run("text QLabel:5"), QByteArray("missing"));
+    }
+
     // A pick walks the keyboard's way, so the list's signals see each step; a list the user
     // could not work, an entry it lacks or one the keys cannot reach answers an error.
     void pickAnEntry()

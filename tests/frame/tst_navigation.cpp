@@ -62,6 +62,8 @@ PageTable standInTable(PageConstructor voq = &createPage<StandInPage>)
         {PageId::Setting, &createPage<StandInPage>},
         {PageId::RoomsManager, &createPage<StandInPage>},
         {PageId::LightInformation, &createPage<StandInPage>},
+        {PageId::ProjectInformation, &createPage<StandInPage>},
+        {PageId::About, &createPage<StandInPage>},
         {PageId::VOQ, voq},
     };
 }
@@ -172,6 +174,10 @@ private slots:
             {PageId::EditRoom, QStringLiteral("PageSettingRoomManagerEdit")},
             {PageId::View3DManager, QStringLiteral("PageSetting3DViewManager")},
             {PageId::View3DSetting, QStringLiteral("PageSetting3DViewManagerEdit")},
+            {PageId::Setting, QStringLiteral("PageSetting")},
+            {PageId::ProjectSetting, QStringLiteral("PageSettingProject")},
+            {PageId::ProjectInformation, QStringLiteral("PageSettingProjectInformation")},
+            {PageId::About, QStringLiteral("PageSettingAbout")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));
@@ -356,6 +362,8 @@ private slots:
         QTest::newRow("settings menu") << "Setting";
         QTest::newRow("settings page") << "Rooms Manager";
         QTest::newRow("deep form") << "Light Information";
+        QTest::newRow("project properties") << "Project Information";
+        QTest::newRow("about") << "About";
     }
 
     // A settings page asked for while locked was refused without a word. It asks

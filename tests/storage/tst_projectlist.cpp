@@ -1,6 +1,7 @@
 #include "core/globals.h"
 #include "storage/projectlist.h"
 #include "storage/projectname.h"
+#include "tests/support/nofilegrowth.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -102,6 +103,26 @@ private slots:
         QVERIFY(!removeProject("Home"));
         upgradeProjectXml({"Home"});
         QVERIFY(!QFile::exists(xmlPath()));
+    }
+
+    // A write that failed on a full disk was reported as done and left project.xml
+    // empty, every project gone from the list. Now it fails and the list stays.
+    void fullDiskKeepsTheList()
+    {
+        QVERIFY(createProjectXml());
+        QVERIFY(addProject("B"));
+        const QByteArray before = xmlBytes();
+        bool written[4] = {true, true, true, true};
+        {
+            const NoFileGrowth full;
+            written[0] = setProjectValue("B", "network_type", "1");
+            written[1] = addProject("C");
+            written[2] = removeProject("B");
+            written[3] = setCurrentProject("B");
+        }
+        QVERIFY(!written[0] && !written[1] && !written[2] && !written[3]);
+        QCOMPARE(xmlBytes(), before);
+        QCOMPARE(QDir(m_database).entryList(QDir::Files), QStringList{"project.xml"});
     }
 
     // Added projects go after current; names compare case-sensitively.

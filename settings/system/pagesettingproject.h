@@ -1,0 +1,61 @@
+#pragma once
+
+// "Project Setting": one row per project of project.xml, the current one
+// without a delete button. A row opens its "Project Information"; the page adds
+// projects, deletes them after a question, and hands the checked ones to the
+// upload dialog or runs the download dialog.
+
+#include "frame/mydialog.h"
+
+#include <functional>
+
+class QGridLayout;
+class QtMaterialFlatButton;
+class QtMaterialGroupBox;
+class ProjectSettingItem;
+
+class PageSettingProject : public MyDialog
+{
+    Q_OBJECT
+
+public:
+    PageSettingProject(const QString &id, const QString &name, QWidget *parent = nullptr);
+
+    // The transfer dialogs: Upload gets the checked names in list order; Download
+    // answers whether it imported projects. Until they are set the buttons do
+    // nothing beyond their own checks.
+    using UploadDialog = std::function<void(const QStringList &projects)>;
+    using DownloadDialog = std::function<bool()>;
+    void setUploadDialog(UploadDialog upload) { m_upload = std::move(upload); }
+    void setDownloadDialog(DownloadDialog download) { m_download = std::move(download); }
+
+    // Test seams: the delete question (true for Ok), the add dialog (true when
+    // it added a project) and the folder removal; by default the modal boxes and
+    // removeProjectFolder.
+    void setDeleteQuestion(std::function<bool(const QString &text)> ask) { m_ask = std::move(ask); }
+    void setAddDialog(std::function<bool()> add) { m_add = std::move(add); }
+    void setFolderRemover(std::function<bool(const QString &folder)> remove) { m_remove = std::move(remove); }
+
+    void loadProjects();
+    QList<ProjectSettingItem *> rows() const;
+
+public slots:
+    void slotsPageEnter();
+    void slotsProjectEdit(QString projectName);
+    void slotsProjectDelete(QString projectName);
+    void pushButtonAddProject_clicked();
+    void pushButtonUpload_clicked();
+    void pushButtonDownload_clicked();
+
+private:
+    QtMaterialFlatButton *m_addProject = nullptr;
+    QtMaterialFlatButton *m_uploadButton = nullptr;
+    QtMaterialFlatButton *m_downloadButton = nullptr;
+    QtMaterialGroupBox *m_box = nullptr;
+    QGridLayout *m_list = nullptr;
+    UploadDialog m_upload;
+    DownloadDialog m_download;
+    std::function<bool(const QString &)> m_ask;
+    std::function<bool()> m_add;
+    std::function<bool(const QString &)> m_remove;
+};

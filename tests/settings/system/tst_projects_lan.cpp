@@ -1,0 +1,137 @@
+// The settings menu and the project pages with the real application on an X
+// screen: unlocked through the menu bar, a project "Office" is added, its price
+// edited, About looked at, and Office deleted again, while the application
+// stays on its project "Home" throughout.
+
+#include "tests/support/lanrun.h"
+#include "tests/support/sqlitetool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <unistd.h>
+
+class TestProjectsLan : public QObject
+{
+    Q_OBJECT
+
+private:
+    LanRun m_run;
+
+    QByteArray grab(const char *name)
+    {
+        QTest::qWait(1000);  // press ripples fade
+        return m_run.app.command("grab " + m_run.app.screenshotPath(QLatin1String(name)));
+    }
+
+    QString database() const { return m_run.app.applicationDirectory() + QStringLiteral("/database"); }
+
+    QByteArray projectXml() const
+    {
+        QFile file(database() + QStringLiteral("/project.xml"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (geteuid() != 0)
+            QSKIP("network namespaces need root");
+        const QString error = m_run.setUp();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void cleanupTestCase() { m_run.tearDown(); }
+
+    void addEditAndDeleteAProject()
+    {
+        QVERIFY(m_run.app.createProjectDatabase());
+        const QString home = m_run.app.databasePath();
+        QVERIFY(sqliteRun(home, QStringLiteral("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id)"
+                                               " values('Hall','room_1',1,1,1);")));
+        const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App);
+        QVERIFY(!display.isEmpty());
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
+        QCOMPARE(m_run.app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("text MenuBar/QtMaterialLabel:1"), QByteArray("ok Home"));
+
+        // The menu bar's Setting entry asks for the lock password, then shows the menu.
+        QCOMPARE(m_run.app.command("click MenuBar/QtMaterialLabel:6"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find UnlockDlg/QtMaterialLineEdit").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click UnlockDlg/QtMaterialFlatButton:0"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageSetting/SettingItem:6").left(2), QByteArray("ok"));
+        QCOMPARE(grab("settings_menu"), QByteArray("ok"));
+
+        // Project Setting: Home alone, without a delete button.
+        QCOMPARE(m_run.app.command("click PageSetting/SettingItem:0"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageSettingProject/ProjectSettingItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("find PageSettingProject/ProjectSettingItem:0/QtMaterialIconButton"),
+                 QByteArray("missing"));
+
+        // Add Project "Office".
+        QCOMPARE(m_run.app.command("click PageSettingProject/QtMaterialFlatButton:0"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find ProjectAddDlg/QtMaterialLineEdit").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("type ProjectAddDlg/QtMaterialLineEdit Office"), QByteArray("ok"));
+        QCOMPARE(grab("project_add"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click ProjectAddDlg/QtMaterialFlatButton:1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageSettingProject/ProjectSettingItem:1/QtMaterialIconButton").left(2),
+                 QByteArray("ok"));
+        const QString office = database() + QStringLiteral("/Office/Office.db3");
+        QVERIFY(projectXml().contains("<name>Office</name>"));
+        QCOMPARE(sqliteRead(office, QStringLiteral("select count(*) from tbl_room")), QStringLiteral("0"));
+        QCOMPARE(sqliteRead(home, QStringLiteral("select count(*) from tbl_room")), QStringLiteral("1"));
+        QCOMPARE(grab("project_list"), QByteArray("ok"));
+
+        // Its information: the price 0.25, saved, and back on the list.
+        QCOMPARE(m_run.app.command("click PageSettingProject/ProjectSettingItem:1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageSettingProjectInformation/QtMaterialLineEdit:4").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("text PageSettingProjectInformation/QtMaterialLineEdit:0"), QByteArray("ok Office"));
+        QCOMPARE(m_run.app.command("key PageSettingProjectInformation/QtMaterialLineEdit:1 Ctrl+A"), QByteArray("ok"));
+        QTest::qWait(1000);  // a key is answered before it is delivered
+        QCOMPARE(m_run.app.command("type PageSettingProjectInformation/QtMaterialLineEdit:1 0.25"), QByteArray("ok"));
+        QCOMPARE(grab("project_information"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageSettingProjectInformation/QtMaterialFlatButton:0"), QByteArray("ok"));
+        QTRY_VERIFY_WITH_TIMEOUT(projectXml().contains("<electricity_price>0.25</electricity_price>"), 10000);
+        QCOMPARE(m_run.app.waitFor("find PageSettingProject/ProjectSettingItem:1").left(2), QByteArray("ok"));
+
+        // About, from the menu.
+        QCOMPARE(m_run.app.command("go Setting|Setting||"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageSetting/SettingItem:6").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageSetting/SettingItem:6"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageSettingAbout/QtMaterialLineEdit:1").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("type PageSettingAbout/QtMaterialLineEdit:0 Acme Installations"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("key PageSettingAbout/QtMaterialLineEdit:0 Tab"), QByteArray("ok"));
+        QCOMPARE(grab("about"), QByteArray("ok"));
+        const auto settings = [this] {
+            QFile ini(m_run.app.rootPath() + QStringLiteral("/config/ZEL/VOQ.ini"));
+            return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settings().contains("about_name=Acme Installations"), 10000);
+
+        // Delete Office after the question: row, entry and folder go; Home stays open.
+        QCOMPARE(m_run.app.command("go Project Setting|Project Setting||"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageSettingProject/ProjectSettingItem:1/QtMaterialIconButton").left(2),
+                 QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click PageSettingProject/ProjectSettingItem:1/QtMaterialIconButton"),
+                 QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find ZELMessageBox/QtMaterialFlatButton:1").left(2), QByteArray("ok"));
+        QCOMPARE(grab("project_delete_question"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("click ZELMessageBox/QtMaterialFlatButton:0"), QByteArray("ok"));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(database() + QStringLiteral("/Office")), 10000);
+        QVERIFY(!projectXml().contains("<name>Office</name>"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_run.app.command("find PageSettingProject/ProjectSettingItem:1").left(2),
+                                  QByteArray("mi"), 10000);
+        QVERIFY(projectXml().contains("<current>\n        <name>Home</name>"));
+        QCOMPARE(m_run.app.command("go Home|Home||"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("text MenuBar/QtMaterialLabel:1"), QByteArray("ok Home"));
+        // Home's own file was never touched by the new project.
+        QCOMPARE(sqliteRead(home, QStringLiteral("select count(*) from tbl_room")), QStringLiteral("1"));
+        m_run.app.stop();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProjectsLan)
+#include "tst_projects_lan.moc"
