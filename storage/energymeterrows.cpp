@@ -126,7 +126,7 @@ PowerMeterRecord powerMeterFromTexts(const PowerMeterTexts &texts, int roomId)
     return r;
 }
 
-bool roomPowerMeter(int roomId, PowerMeterRecord &record)
+bool roomPowerMeterTexts(int roomId, PowerMeterTexts &texts)
 {
     QSqlQuery query = g_cppSQLite3DB.querySql(
         QStringLiteral("select type,subnet_id,device_id,channel,degree,ladder,price_unit from tbl_power_meter "
@@ -134,7 +134,7 @@ bool roomPowerMeter(int roomId, PowerMeterRecord &record)
         {roomId});
     if (!query.next())
         return false;
-    PowerMeterTexts texts;
+    texts = PowerMeterTexts();
     texts.type = query.value(0).toInt();
     texts.subnetId = query.value(1).toString();
     texts.deviceId = query.value(2).toString();
@@ -142,6 +142,37 @@ bool roomPowerMeter(int roomId, PowerMeterRecord &record)
     texts.degree = query.value(4).toString();
     texts.ladder = query.value(5).toString();
     texts.priceUnit = query.value(6).toString();
+    return true;
+}
+
+bool saveRoomPowerMeter(int roomId, const PowerMeterTexts &texts)
+{
+    const QVariantList values{texts.type,   texts.subnetId, texts.deviceId, texts.channel,
+                              texts.degree, texts.ladder,   texts.priceUnit, roomId};
+    QSqlQuery update = g_cppSQLite3DB.querySql(
+        QStringLiteral("update tbl_power_meter set type=?,subnet_id=?,device_id=?,channel=?,degree=?,ladder=?,"
+                       "price_unit=? where room_id=?"),
+        values);
+    if (!update.isActive())
+        return false;
+    if (update.numRowsAffected() > 0)
+        return true;
+    return g_cppSQLite3DB.execSql(
+        QStringLiteral("insert into tbl_power_meter(type,subnet_id,device_id,channel,degree,ladder,price_unit,room_id) "
+                       "values(?,?,?,?,?,?,?,?)"),
+        values);
+}
+
+bool deleteRoomPowerMeter(int roomId)
+{
+    return g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_power_meter where room_id=?"), {roomId});
+}
+
+bool roomPowerMeter(int roomId, PowerMeterRecord &record)
+{
+    PowerMeterTexts texts;
+    if (!roomPowerMeterTexts(roomId, texts))
+        return false;
     if (texts.type == PowerMeterDevices)
         texts.rental = projectValue(currentProjectName(), QStringLiteral("electricity_rental"));
     record = powerMeterFromTexts(texts, roomId);

@@ -28,3 +28,10 @@ PowerMeterRecord powerMeterFromTexts(const PowerMeterTexts &texts, int roomId);
 
 // The room's meter from its first row; false when the room has none.
 bool roomPowerMeter(int roomId, PowerMeterRecord &record);
+// The texts of the room's first row as stored (no rental); false when the
+// room has none.
+bool roomPowerMeterTexts(int roomId, PowerMeterTexts &texts);
+// Writes the texts over the room's rows, or as its one new row when it has
+// none; false when nothing was written.
+bool saveRoomPowerMeter(int roomId, const PowerMeterTexts &texts);
+bool deleteRoomPowerMeter(int roomId);

@@ -62,6 +62,10 @@ ListRows rowsOf(RoomList list)
     case RoomList::Voq:
         return {"select voq_id, voq_remark, icon_name from tbl_voq where room_id = ? order by voq_id",
                 {{"delete from tbl_voq where voq_id = ? and room_id = ?", true}}};
+    case RoomList::SecuritySensor:
+        return {"select sensor_id, sensor_remark, icon_name from tbl_sensor where room_id = ? order by sensor_id",
+                {{"delete from tbl_sensor where sensor_id = ? and room_id = ?", true},
+                 {"delete from tbl_3d_view_sensor where sensor_id = ? and room_id = ?", true}}};
     }
     return {};
 }
@@ -107,6 +111,8 @@ int roomListNewId(RoomList list, int roomId)
         return nextPanelId();
     case RoomList::Voq:
         return nextVoqId();
+    case RoomList::SecuritySensor:
+        return nextSensorId();
     }
     return -1;
 }

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-enum class RoomList { Lighting, AirConditioner, FloorHeat, Moods, HealthSensor, WaterManager, Panel, Voq };
+enum class RoomList { Lighting, AirConditioner, FloorHeat, Moods, HealthSensor, WaterManager, Panel, Voq, SecuritySensor };
 
 struct RoomListTile
 {
@@ -21,7 +21,7 @@ QList<RoomListTile> roomListTiles(RoomList list, int roomId);
 // the two air conditioners or floor heatings it may have.
 int roomListNewId(RoomList list, int roomId);
 // Removes the record and what hangs on it (a light's channel and 3D rows, a
-// unit's 3D position, a mood's tables and then its picture, a panel's
-// message log in any room) in one transaction; false, with nothing
+// unit's 3D position or a sensor's, a mood's tables and then its picture, a
+// panel's message log in any room) in one transaction; false, with nothing
 // removed, when a step failed.
 bool deleteRoomListRecord(RoomList list, int roomId, int id);

@@ -170,6 +170,50 @@ bool insertDefaultSecurityRow(int roomId, int subnetId, int deviceId, int areaNo
                      defaultSecurityPasswordHash());
 }
 
+bool roomCompleteSecurityAddress(int roomId, SecurityRecord &record)
+{
+    record = SecurityRecord();
+    record.room_id = roomId;
+    QSqlQuery query = g_cppSQLite3DB.querySql(
+        QStringLiteral("select subnet_id,device_id,area_no from tbl_security where room_id=? and subnet_id>0 and "
+                       "device_id>0 and area_no>0 order by id"),
+        {roomId});
+    if (!query.next())
+        return false;
+    record.subnet_id = query.value(0).toInt();
+    record.device_id = query.value(1).toInt();
+    record.area_no = query.value(2).toInt();
+    return true;
+}
+
+bool roomSecurityPasswordsAreDefault(int roomId)
+{
+    // The rows this application makes copy the default hashes as they stand,
+    // so an untouched password is that very text.
+    const QString unlock = defaultSecurityUnlockPasswordHash();
+    const QString security = defaultSecurityPasswordHash();
+    for (const PasswordRow &row : passwordRows(roomId)) {
+        if (row.unlockHash != unlock || row.securityHash != security)
+            return false;
+    }
+    return true;
+}
+
+bool saveRoomSecurityAddress(int roomId, int subnetId, int deviceId, int areaNo)
+{
+    if (passwordRows(roomId).isEmpty())
+        return insertDefaultSecurityRow(roomId, subnetId, deviceId, areaNo);
+    QSqlQuery query = g_cppSQLite3DB.querySql(
+        QStringLiteral("update tbl_security set subnet_id=?,device_id=?,area_no=? where room_id=?"),
+        {subnetId, deviceId, areaNo, roomId});
+    return query.isActive() && query.numRowsAffected() > 0;
+}
+
+bool deleteRoomSecurityRows(int roomId)
+{
+    return g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_security where room_id=?"), {roomId});
+}
+
 void hashClearSecurityPasswords()
 {
     QList<PasswordRow> clear;

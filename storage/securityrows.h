@@ -47,6 +47,19 @@ SecurityPasswordChange changeRoomSecurityPassword(int roomId, bool securityKind,
 // was not written.
 bool insertDefaultSecurityRow(int roomId, int subnetId, int deviceId, int areaNo);
 
+// The room editor's address of the room's module: the first of its rows
+// whose subnet, device and area are all above 0; false when it has none.
+bool roomCompleteSecurityAddress(int roomId, SecurityRecord &record);
+// True when no row of the room holds a password other than the defaults, so
+// removing its rows loses nothing the user chose.
+bool roomSecurityPasswordsAreDefault(int roomId);
+// Sets the address on every row of the room, keeping the passwords, or makes
+// the room's row with the default passwords when it has none; false when
+// nothing was written.
+bool saveRoomSecurityAddress(int roomId, int subnetId, int deviceId, int areaNo);
+// Removes every row of the room, its passwords with them.
+bool deleteRoomSecurityRows(int roomId);
+
 // Hashes every password still stored in the clear (rows of older versions).
 // Run when a project database opens.
 void hashClearSecurityPasswords();

@@ -9,6 +9,9 @@
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtabs.h"
+#include "settings/rooms/pagesettingroommanagerenergymeter.h"
+#include "settings/rooms/pagesettingroommanagersecurity.h"
+#include "settings/rooms/pagesettingroommanagerweatherstation.h"
 #include "settings/rooms/roomlisttab.h"
 #include "storage/projectlist.h"
 #include "storage/roomplacerows.h"
@@ -83,10 +86,14 @@ PageSettingRoomManagerEdit::PageSettingRoomManagerEdit(const QString &id, const 
     grid->addWidget(m_tabs, 1, 0);
     grid->setRowStretch(2, 1);
 
+    m_security = new PageSettingRoomManagerSecurity;
+    m_energyMeter = new PageSettingRoomManagerEnergyMeter;
+    m_weatherStation = new PageSettingRoomManagerWeatherStation;
+    const QList<MyDialog *> recordTabs{m_security, m_energyMeter, m_weatherStation};
+    int record = 0;
     for (const TabRow &row : kTabs) {
-        // The record tabs are built by their own classes; until then an empty page holds the cell.
         RoomListTab *list = row.list >= 0 ? new RoomListTab(RoomList(row.list)) : nullptr;
-        MyDialog *page = list ? list : new MyDialog;
+        MyDialog *page = list ? list : recordTabs.at(record++);
         page->hide();
         grid->addWidget(page, 2, 0);
         m_pages.append(page);
@@ -121,9 +128,15 @@ void PageSettingRoomManagerEdit::slotsPageEnter(QString roomId, QString resetTab
     }
     if (resetTabs.toInt() > 0)
         m_tabs->setCurrentTab(0);
-    for (RoomListTab *list : qAsConst(m_lists)) {
-        if (list)
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (RoomListTab *list = m_lists.at(i))
             list->loadItems(m_roomId);
+        else if (m_pages.at(i) == m_security)
+            m_security->loadRecord(m_roomId);
+        else if (m_pages.at(i) == m_energyMeter)
+            m_energyMeter->loadRecord(m_roomId);
+        else if (m_pages.at(i) == m_weatherStation)
+            m_weatherStation->loadRecord(m_roomId);
     }
 }
 

@@ -12,6 +12,9 @@
 #include <functional>
 
 class ManagerItem;
+class PageSettingRoomManagerEnergyMeter;
+class PageSettingRoomManagerSecurity;
+class PageSettingRoomManagerWeatherStation;
 class QtMaterialLabel;
 class QtMaterialLineEdit;
 class QtMaterialTabs;
@@ -31,6 +34,9 @@ public:
     // In tab order; the record tabs (Security, Energy Meter, Weather Station) too.
     QList<MyDialog *> tabPages() const { return m_pages; }
     RoomListTab *listTab(int index) const;
+    PageSettingRoomManagerSecurity *securityTab() const { return m_security; }
+    PageSettingRoomManagerEnergyMeter *energyMeterTab() const { return m_energyMeter; }
+    PageSettingRoomManagerWeatherStation *weatherStationTab() const { return m_weatherStation; }
 
     // Test seam: the image file the user picks ("" for none); by default the open-file dialog.
     void setFileChooser(std::function<QString()> choose) { m_chooseFile = std::move(choose); }
@@ -52,5 +58,8 @@ private:
     QtMaterialTabs *m_tabs = nullptr;
     QList<MyDialog *> m_pages;
     QList<RoomListTab *> m_lists;  // per tab, null for the record tabs
+    PageSettingRoomManagerSecurity *m_security = nullptr;
+    PageSettingRoomManagerEnergyMeter *m_energyMeter = nullptr;
+    PageSettingRoomManagerWeatherStation *m_weatherStation = nullptr;
     std::function<QString()> m_chooseFile;
 };

@@ -44,6 +44,8 @@ ListLook lookOf(RoomList list)
         return {ManagerItemPanel, 192, 192, PageId::PanelInformation};
     case RoomList::Voq:
         return {ManagerItemVoqPoint, 192, 192, PageId::VOQInformation};
+    case RoomList::SecuritySensor:
+        return {ManagerItemSecuritySensor, 192, 192, PageId::SensorInformation};
     }
     return {ManagerItemAdd, 192, 192, PageId::EditRoom};
 }

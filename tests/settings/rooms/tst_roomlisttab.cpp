@@ -31,6 +31,9 @@ void buildProject()
     exec("insert into tbl_panel(panel_id,panel_remark,room_id) values(2,'Door',5)");
     exec("insert into tbl_message_log(panel_id,room_id) values(2,6)");
     exec("insert into tbl_voq(voq_id,voq_remark,icon_name,room_id) values(1,'A','voq_1',6)");
+    exec("insert into tbl_sensor(sensor_id,sensor_remark,icon_name,room_id) values(4,'Door','sensor_02',5),"
+         "(1,'Gate','sensor_01',6)");
+    exec("insert into tbl_3d_view_sensor(sensor_id,xp1,yp1,room_id) values(4,10,10,5)");
 }
 
 QList<ManagerItem *> liveTiles(RoomListTab &tab)
@@ -81,6 +84,10 @@ private slots:
         // VOQ ids are shared by all rooms.
         QTest::newRow("voq") << RoomList::Voq << 12 << -1 << 192 << QVariantList()
                              << QVariantList{"VOQ Information", "VOQ Information", "2", "5"};
+        // The security tab's sensors; their ids too are shared by all rooms.
+        QTest::newRow("security sensor") << RoomList::SecuritySensor << 7 << 4 << 192
+                                         << QVariantList{"Sensor Information", "Sensor Information", "4", "5"}
+                                         << QVariantList{"Sensor Information", "Sensor Information", "2", "5"};
     }
     // Rows become tiles of the list's kind and size, then the add tile; each opens its form.
     void forms()
@@ -155,6 +162,19 @@ private slots:
         QCOMPARE(removed.first(), (QVariantList{2, 2}));
         QCOMPARE(tilesAtSignal, 1);
         QCOMPARE(dbValueInt(QStringLiteral("select count(*) as n from tbl_message_log"), {}, QStringLiteral("n")), 0);
+        QCOMPARE(liveTiles(tab).size(), 1);
+    }
+
+    // A sensor goes with its icon position on the room's 3D picture.
+    void deleteSensor()
+    {
+        buildProject();
+        RoomListTab tab(RoomList::SecuritySensor);
+        tab.loadItems(5);
+        QCOMPARE(liveTiles(tab).first()->iconName(), QStringLiteral("sensor_02"));
+        emit liveTiles(tab).first()->signalsDelete(ManagerItemSecuritySensor, 4);
+        QCOMPARE(dbValueInt(QStringLiteral("select count(*) as n from tbl_sensor"), {}, QStringLiteral("n")), 1);
+        QCOMPARE(dbValueInt(QStringLiteral("select count(*) as n from tbl_3d_view_sensor"), {}, QStringLiteral("n")), 0);
         QCOMPARE(liveTiles(tab).size(), 1);
     }
 
