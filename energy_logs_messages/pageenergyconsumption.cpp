@@ -13,19 +13,12 @@
 #include "pages/operate/pagelayout.h"
 #include "storage/projectlist.h"
 #include "tiles/common/refreshwatcher.h"
+#include "tiles/metering_security/barchartview.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QBarSeries>
-#include <QtCharts/QBarSet>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QValueAxis>
 
 #include <algorithm>
-
-using namespace QtCharts;
 
 namespace {
 
@@ -65,33 +58,7 @@ PageEnergyConsumption::PageEnergyConsumption(const QString &id, const QString &n
     m_consumptionPrice = new QtMaterialFlatButton(tr("Consumption[KW/H]"), 7);
     m_consumptionPrice->setFixedWidth(250);
 
-    m_barSet = new QBarSet(QString());
-    auto *series = new QBarSeries;
-    series->append(m_barSet);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    series->setLabelsAngle(0);
-    m_chart = new QChart;
-    m_chart->setAnimationOptions(QChart::SeriesAnimations);
-    m_chart->addSeries(series);
-    m_chart->setTheme(QChart::ChartThemeDark);
-    m_chart->setBackgroundBrush(kBackground);
-    m_chart->legend()->setVisible(true);
-    m_chart->legend()->setAlignment(Qt::AlignBottom);
-    m_categoryAxis = new QBarCategoryAxis;
-    m_chart->addAxis(m_categoryAxis, Qt::AlignBottom);
-    series->attachAxis(m_categoryAxis);
-    m_valueAxis = new QValueAxis;
-    m_valueAxis->setRange(0, 20);
-    m_valueAxis->setTitleFont(m_chart->font());
-    m_chart->addAxis(m_valueAxis, Qt::AlignLeft);
-    series->attachAxis(m_valueAxis);
-    m_chartView = new QChartView(m_chart);
-    m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setAutoFillBackground(true);
-    QPalette palette = m_chartView->palette();
-    palette.setColor(QPalette::All, QPalette::Window, kBackground);
-    m_chartView->setPalette(palette);
+    m_chartView = new BarChartView(kBackground, QString(), 20);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_refreshingCtrl, 0, 0);
@@ -121,25 +88,25 @@ bool PageEnergyConsumption::isAnnual() const
 
 QString PageEnergyConsumption::seriesLabel() const
 {
-    return m_barSet->label();
+    return m_chartView->label();
 }
 
 QStringList PageEnergyConsumption::categories() const
 {
-    return m_categoryAxis->categories();
+    return m_chartView->categories();
 }
 
 QList<double> PageEnergyConsumption::values() const
 {
     QList<double> values;
-    for (int i = 0; i < m_barSet->count(); ++i)
-        values << m_barSet->at(i);
+    for (qreal value : m_chartView->values())
+        values << value;
     return values;
 }
 
 double PageEnergyConsumption::axisMaximum() const
 {
-    return m_valueAxis->max();
+    return m_chartView->top();
 }
 
 void PageEnergyConsumption::slotsPageEnter(QString name, QString id)
@@ -273,7 +240,7 @@ void PageEnergyConsumption::pushButtonConsumptionPrice_clicked()
 
 void PageEnergyConsumption::clearChart()
 {
-    m_barSet->remove(0, m_barSet->count());
+    m_chartView->clearBars();
 }
 
 void PageEnergyConsumption::fillChart()
@@ -283,13 +250,8 @@ void PageEnergyConsumption::fillChart()
         energyChart(m_table, m_records, m_channel, isAnnual(), m_priceView, price, QDate::currentDate());
     if (!chart)
         return;
-    m_barSet->setLabel(m_channelName);
-    m_barSet->remove(0, m_barSet->count());
-    m_valueAxis->setRange(0, chart->axisMaximum);
-    m_categoryAxis->clear();
-    m_categoryAxis->append(chart->categories);
     QList<qreal> values;
     for (double value : chart->values)
         values << value;
-    m_barSet->append(values);
+    m_chartView->setBars(m_channelName, chart->categories, values, chart->axisMaximum);
 }

@@ -12,13 +12,7 @@ class QtMaterialLabel;
 class QtMaterialRadioButton;
 class RefreshingCtrl;
 
-namespace QtCharts {
-class QBarCategoryAxis;
-class QBarSet;
-class QChart;
-class QChartView;
-class QValueAxis;
-} // namespace QtCharts
+class BarChartView;
 
 // "Energy Consumption": the bar chart of what one device channel used, a bar
 // per day of the last 30 days ("Monthly") or per month of the last 12
@@ -88,9 +82,5 @@ private:
     QtMaterialRadioButton *m_annual = nullptr;
     QButtonGroup *m_group = nullptr;
     QtMaterialFlatButton *m_consumptionPrice = nullptr;
-    QtCharts::QBarSet *m_barSet = nullptr;
-    QtCharts::QChart *m_chart = nullptr;
-    QtCharts::QBarCategoryAxis *m_categoryAxis = nullptr;
-    QtCharts::QValueAxis *m_valueAxis = nullptr;
-    QtCharts::QChartView *m_chartView = nullptr;
+    BarChartView *m_chartView = nullptr;
 };

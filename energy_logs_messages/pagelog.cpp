@@ -3,6 +3,7 @@
 #include "core/broadcastsocket.h"
 #include "energy_logs_messages/logitem.h"
 #include "energy_logs_messages/itemgrid.h"
+#include "energy_logs_messages/listpageparts.h"
 #include "energy_logs_messages/workbookexport.h"
 #include "frame/zelmessagebox.h"
 #include "material/qtmaterialcanvas.h"
@@ -16,47 +17,14 @@
 #include <QGridLayout>
 #include <QPixmap>
 
-namespace {
-
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-QtMaterialLabel *createPictureLabel(const QString &picture, const QString &toolTip, const QString &name)
-{
-    auto *label = new QtMaterialLabel;
-    label->setFixedSize(40, 40);
-    label->setScaledContents(true);
-    label->setPixmap(QPixmap(picture));
-    label->setToolTip(toolTip);
-    label->setObjectName(name);
-    return label;
-}
-
-QtMaterialFlatButton *createRedButton(const QString &text, const QString &name)
-{
-    auto *button = new QtMaterialFlatButton(text, 7);
-    button->setBackgroundColor(QColor(0xE3, 0x51, 0x51));
-    button->setFixedWidth(200);
-    button->setObjectName(name);
-    button->hide();
-    return button;
-}
-
-} // namespace
-
 PageLog::PageLog(const QString &id, const QString &name, QWidget *parent)
     : MyDialog(id, name, parent)
 {
     setObjectName(QStringLiteral("PageLog"));
 
-    m_start = new QtMaterialDateTimeEdit;
-    m_start->setObjectName(QStringLiteral("start"));
-    m_end = new QtMaterialDateTimeEdit;
-    m_end->setObjectName(QStringLiteral("end"));
-    for (QtMaterialDateTimeEdit *edit : {m_start, m_end})
-        edit->setDisplayFormat(kTimeFormat);
-    const QDateTime now = QDateTime::currentDateTime();
-    m_start->setDateTime(now.addDays(-7));
-    m_end->setDateTime(now);
+    m_start = createTimeEdit(QStringLiteral("start"));
+    m_end = createTimeEdit(QStringLiteral("end"));
+    resetTimeRange(m_start, m_end);
 
     auto *range = new QGridLayout;
     range->setSpacing(20);
@@ -76,11 +44,7 @@ PageLog::PageLog(const QString &id, const QString &name, QWidget *parent)
     header->addWidget(m_export, 0, 1, Qt::AlignTop | Qt::AlignRight);
 
     m_groupBox = new QtMaterialGroupBox(QString());
-    m_groupBox->setObjectName(QStringLiteral("logs"));
-    m_groupBox->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
-    auto *canvas = new QtMaterialCanvas;
-    canvas->setWidget(m_groupBox);
-    canvas->setWidgetResizable(true);
+    QtMaterialCanvas *canvas = createRowCanvas(m_groupBox, QStringLiteral("logs"));
 
     m_cancel = createRedButton(tr("Cancel"), QStringLiteral("cancel"));
     m_delete = createPictureLabel(tr(":/myImages/png/icon-system-delete.png"), tr("Delete"), QStringLiteral("delete"));
@@ -109,12 +73,12 @@ PageLog::PageLog(const QString &id, const QString &name, QWidget *parent)
 
 QString PageLog::startText() const
 {
-    return m_start->dateTime().toString(kTimeFormat);
+    return m_start->dateTime().toString(listTimeFormat());
 }
 
 QString PageLog::endText() const
 {
-    return m_end->dateTime().toString(kTimeFormat);
+    return m_end->dateTime().toString(listTimeFormat());
 }
 
 QList<LogItem *> PageLog::logItems() const
@@ -132,9 +96,7 @@ void PageLog::slotsPageEnter()
     if (!isVisible())
         return;
     loading = true;
-    const QDateTime now = QDateTime::currentDateTime();
-    m_start->setDateTime(now.addDays(-7));
-    m_end->setDateTime(now);
+    resetTimeRange(m_start, m_end);
     buildLogItems();
     loading = false;
 }
@@ -147,8 +109,7 @@ void PageLog::dateTimeChanged()
 
 void PageLog::buildLogItems()
 {
-    m_cancel->hide();
-    m_selectAll->hide();
+    leaveSelection(m_cancel, m_selectAll);
 
     QGridLayout *grid = emptiedItemGrid(m_groupBox, m_items);
 
@@ -173,15 +134,12 @@ void PageLog::pushButtonCancel_clicked()
 {
     emit signalsLogsChecked(false);
     emit signalsLogsVisible(false);
-    m_cancel->hide();
-    m_selectAll->hide();
+    leaveSelection(m_cancel, m_selectAll);
 }
 
 void PageLog::labelDelete_pressed()
 {
-    const bool selecting = !m_cancel->isHidden() && !m_selectAll->isHidden();
-    m_cancel->show();
-    m_selectAll->show();
+    const bool selecting = enterSelection(m_cancel, m_selectAll);
     emit signalsLogsVisible(true);
     if (!selecting)
         return;

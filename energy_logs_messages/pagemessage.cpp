@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "energy_logs_messages/itemgrid.h"
+#include "energy_logs_messages/listpageparts.h"
 #include "energy_logs_messages/workbookexport.h"
 #include "frame/messageitem.h"
 #include "frame/zelmessagebox.h"
@@ -19,29 +20,6 @@
 #include <QPixmap>
 
 namespace {
-
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-QtMaterialLabel *createPictureLabel(const QString &picture, const QString &toolTip, const QString &name)
-{
-    auto *label = new QtMaterialLabel;
-    label->setFixedSize(40, 40);
-    label->setScaledContents(true);
-    label->setPixmap(QPixmap(picture));
-    label->setToolTip(toolTip);
-    label->setObjectName(name);
-    return label;
-}
-
-QtMaterialFlatButton *createRedButton(const QString &text, const QString &name)
-{
-    auto *button = new QtMaterialFlatButton(text, 7);
-    button->setBackgroundColor(QColor(0xE3, 0x51, 0x51));
-    button->setFixedWidth(200);
-    button->setObjectName(name);
-    button->hide();
-    return button;
-}
 
 QtMaterialComboBox *createCombo(const QString &name)
 {
@@ -78,15 +56,9 @@ PageMessage::PageMessage(const QString &id, const QString &name, QWidget *parent
     m_room = createCombo(QStringLiteral("room"));
     fillRoomFilter();
 
-    m_start = new QtMaterialDateTimeEdit;
-    m_start->setObjectName(QStringLiteral("start"));
-    m_end = new QtMaterialDateTimeEdit;
-    m_end->setObjectName(QStringLiteral("end"));
-    for (QtMaterialDateTimeEdit *edit : {m_start, m_end})
-        edit->setDisplayFormat(kTimeFormat);
-    const QDateTime now = QDateTime::currentDateTime();
-    m_start->setDateTime(now.addDays(-7));
-    m_end->setDateTime(now);
+    m_start = createTimeEdit(QStringLiteral("start"));
+    m_end = createTimeEdit(QStringLiteral("end"));
+    resetTimeRange(m_start, m_end);
 
     auto *filters = new QGridLayout;
     filters->setSpacing(20);
@@ -114,11 +86,7 @@ PageMessage::PageMessage(const QString &id, const QString &name, QWidget *parent
     header->setRowStretch(1, 1);
 
     m_groupBox = new QtMaterialGroupBox(QString());
-    m_groupBox->setObjectName(QStringLiteral("messages"));
-    m_groupBox->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
-    auto *canvas = new QtMaterialCanvas;
-    canvas->setWidget(m_groupBox);
-    canvas->setWidgetResizable(true);
+    QtMaterialCanvas *canvas = createRowCanvas(m_groupBox, QStringLiteral("messages"));
 
     m_cancel = createRedButton(tr("Cancel"), QStringLiteral("cancel"));
     m_delete = createPictureLabel(QStringLiteral(":/myImages/png/icon-system-delete.png"), tr("Delete"),
@@ -180,9 +148,7 @@ void PageMessage::slotsPageEnter()
     m_type->setCurrentIndex(0);
     m_status->setCurrentIndex(0);
     m_room->setCurrentIndex(0);
-    const QDateTime now = QDateTime::currentDateTime();
-    m_start->setDateTime(now.addDays(-7));
-    m_end->setDateTime(now);
+    resetTimeRange(m_start, m_end);
     buildMessageItems();
     loading = false;
 }
@@ -201,13 +167,12 @@ void PageMessage::dateTimeChanged()
 
 void PageMessage::buildMessageItems()
 {
-    m_cancel->hide();
-    m_selectAll->hide();
+    leaveSelection(m_cancel, m_selectAll);
 
     QGridLayout *grid = emptiedItemGrid(m_groupBox, m_items);
 
     const MessageLogFilter filter{filterValue(m_type), filterValue(m_status), filterValue(m_room),
-                                  m_start->dateTime().toString(kTimeFormat), m_end->dateTime().toString(kTimeFormat)};
+                                  m_start->dateTime().toString(listTimeFormat()), m_end->dateTime().toString(listTimeFormat())};
     const QList<messageRecord> records = messageLogRecords(filter);
     int n = 0;
     for (const messageRecord &record : records) {
@@ -229,15 +194,12 @@ void PageMessage::pushButtonCancel_clicked()
 {
     emit signalsLogsChecked(false);
     emit signalsLogsVisible(false);
-    m_cancel->hide();
-    m_selectAll->hide();
+    leaveSelection(m_cancel, m_selectAll);
 }
 
 void PageMessage::labelDelete_pressed()
 {
-    const bool selecting = !m_cancel->isHidden() && !m_selectAll->isHidden();
-    m_cancel->show();
-    m_selectAll->show();
+    const bool selecting = enterSelection(m_cancel, m_selectAll);
     emit signalsLogsVisible(true);
     if (!selecting)
         return;

@@ -46,9 +46,9 @@ void MyDialog::refresh()
 
 void MyDialog::keyPressEvent(QKeyEvent *event)
 {
-    // A page sits inside the main window: Escape would hide it and leave the
-    // window empty until the next navigation.
-    if (!m_pageId.isEmpty() && event->key() == Qt::Key_Escape) {
+    // A page sits inside the main window, a tab inside its page: Escape would
+    // hide it and leave an empty space until the next navigation.
+    if ((!m_pageId.isEmpty() || !isWindow()) && event->key() == Qt::Key_Escape) {
         event->ignore();
         return;
     }

@@ -12,7 +12,6 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QtNumeric>
 
 namespace {
@@ -314,14 +313,4 @@ void PageSettingRoomManagerEnergyMeter::slotsPageLeave(QString id)
     }
     if (!saveRoomPowerMeter(roomId, texts))
         emit g_broadcastSocket.signalsInformation(tr("The energy meter could not be saved!"));
-}
-
-void PageSettingRoomManagerEnergyMeter::keyPressEvent(QKeyEvent *event)
-{
-    // The tab lives inside the editor: Escape would hide it until the next entry.
-    if (event->key() == Qt::Key_Escape && !isWindow()) {
-        event->ignore();
-        return;
-    }
-    MyDialog::keyPressEvent(event);
 }

@@ -39,9 +39,6 @@ public slots:
     void editingFinished();
     void slotsPageLeave(QString id);
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     int checkedType() const;
     // The rule a price, unit or threshold field applies when the user leaves it.

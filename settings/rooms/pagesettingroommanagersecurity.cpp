@@ -15,7 +15,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QPalette>
 #include <QTimer>
 
@@ -197,14 +196,4 @@ void PageSettingRoomManagerSecurity::slotsPageLeave(QString id)
     if (!saveRoomSecurityAddress(roomId, addressFieldValue(m_subnet), addressFieldValue(m_device),
                                  addressFieldValue(m_zone)))
         emit g_broadcastSocket.signalsInformation(tr("The security module could not be saved!"));
-}
-
-void PageSettingRoomManagerSecurity::keyPressEvent(QKeyEvent *event)
-{
-    // The tab lives inside the editor: Escape would hide it until the next entry.
-    if (event->key() == Qt::Key_Escape && !isWindow()) {
-        event->ignore();
-        return;
-    }
-    MyDialog::keyPressEvent(event);
 }

@@ -13,7 +13,6 @@
 #include <QButtonGroup>
 #include <QDateTime>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -217,14 +216,4 @@ void PageSettingRoomManagerWeatherStation::slotsPageLeave(QString id)
     }
     if (!saveRoomWeatherStation(roomId, row))
         emit g_broadcastSocket.signalsInformation(tr("The weather station could not be saved!"));
-}
-
-void PageSettingRoomManagerWeatherStation::keyPressEvent(QKeyEvent *event)
-{
-    // The tab lives inside the editor: Escape would hide it until the next entry.
-    if (event->key() == Qt::Key_Escape && !isWindow()) {
-        event->ignore();
-        return;
-    }
-    MyDialog::keyPressEvent(event);
 }

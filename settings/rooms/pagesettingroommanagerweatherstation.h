@@ -39,9 +39,6 @@ public slots:
     void comboBoxChange(int index);
     void slotsPageLeave(QString id);
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     int m_roomId = 0;
     QButtonGroup *m_group = nullptr;

@@ -57,6 +57,13 @@ private slots:
         QTest::keyClick(&page, Qt::Key_Escape);
         QVERIFY(page.isVisible());
 
+        // A tab inside a page (no page id of its own) stays too.
+        auto *tab = new MyDialog(&page);
+        tab->show();
+        QTest::keyClick(tab, Qt::Key_Escape);
+        QVERIFY(tab->isVisible());
+        QVERIFY(page.isVisible());
+
         MyDialog dialog;
         dialog.show();
         QTest::keyClick(&dialog, Qt::Key_Escape);

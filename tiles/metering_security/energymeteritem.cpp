@@ -7,23 +7,16 @@
 #include "core/meterhistory.h"
 #include "core/opcodes.h"
 #include "core/securitycommands.h"
+#include "tiles/metering_security/barchartview.h"
 #include "tiles/metering_security/energymeterbasicitem.h"
 
 #include <QDate>
 #include <QGridLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QBarSeries>
-#include <QtCharts/QBarSet>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QValueAxis>
 
 #include <algorithm>
 #include <cstring>
-
-using namespace QtCharts;
 
 namespace {
 
@@ -99,36 +92,8 @@ EnergyMeterItem::EnergyMeterItem(PowerMeterRecord record, const QColor &color, Q
 
     m_gauge = new EnergyMeterBasicItem;
 
-    m_barSet = new QBarSet(QString());
-    auto *series = new QBarSeries;
-    series->append(m_barSet);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    series->setLabelsAngle(0);
-    m_chart = new QChart;
-    m_chart->setAnimationOptions(QChart::SeriesAnimations);
-    m_chart->addSeries(series);
-    auto *months = new QBarCategoryAxis;
-    m_chart->addAxis(months, Qt::AlignBottom);
-    series->attachAxis(months);
-    auto *costs = new QValueAxis;
-    costs->setRange(0, 200);
-    costs->setTitleFont(m_chart->font());
-    m_chart->addAxis(costs, Qt::AlignLeft);
-    series->attachAxis(costs);
-    m_chart->setTheme(QChart::ChartThemeDark);
-    m_chart->setBackgroundBrush(m_color);
-    m_chart->legend()->setVisible(true);
-    m_chart->legend()->setAlignment(Qt::AlignBottom);
-    m_chart->setTitle(tr("Last 12 Months Cost"));
-
-    m_chartView = new QChartView(m_chart);
-    m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setAutoFillBackground(true);
-    QPalette palette = m_chartView->palette();
-    palette.setColor(QPalette::All, QPalette::Window, m_color);
-    m_chartView->setPalette(palette);
-    setPalette(palette);
+    m_chartView = new BarChartView(m_color, tr("Last 12 Months Cost"), 200);
+    setPalette(m_chartView->palette());
 
     auto *grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);
@@ -144,24 +109,17 @@ EnergyMeterItem::EnergyMeterItem(PowerMeterRecord record, const QColor &color, Q
 
 QStringList EnergyMeterItem::chartMonths() const
 {
-    const QList<QAbstractAxis *> axes = m_chart->axes(Qt::Horizontal);
-    auto *axis = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(axes.first());
-    return axis ? axis->categories() : QStringList();
+    return m_chartView->categories();
 }
 
 QList<qreal> EnergyMeterItem::chartValues() const
 {
-    QList<qreal> values;
-    for (int i = 0; i < m_barSet->count(); ++i)
-        values << m_barSet->at(i);
-    return values;
+    return m_chartView->values();
 }
 
 qreal EnergyMeterItem::chartTop() const
 {
-    const QList<QAbstractAxis *> axes = m_chart->axes(Qt::Vertical);
-    auto *axis = axes.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(axes.first());
-    return axis ? axis->max() : 0;
+    return m_chartView->top();
 }
 
 QString EnergyMeterItem::deviceName() const
@@ -659,31 +617,21 @@ void EnergyMeterItem::updateStatus()
 
 void EnergyMeterItem::updateChart()
 {
-    m_barSet->setLabel(fieldText(m_record.price_unit));
-    clearChart();
     float largest = 0;
     for (const EnergyMeterMonthCost &month : m_data.costs)
         largest = std::max(largest, month.cost);
-    const QList<QAbstractAxis *> vertical = m_chart->axes(Qt::Vertical);
-    if (auto *axis = vertical.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(vertical.first()))
-        axis->setRange(0, meterChartTop(largest));
-    const QList<QAbstractAxis *> horizontal = m_chart->axes(Qt::Horizontal);
-    auto *months = horizontal.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(horizontal.first());
-    if (months)
-        months->clear();
     QStringList names;
+    QList<qreal> values;
     for (int k = 11; k >= 0; --k) {
         names << shortMonthName(m_data.costs[k].month);
-        m_barSet->append(QString::asprintf("%.1f", double(m_data.costs[k].cost)).toDouble());
+        values << QString::asprintf("%.1f", double(m_data.costs[k].cost)).toDouble();
     }
-    if (months)
-        months->append(names);
+    m_chartView->setBars(fieldText(m_record.price_unit), names, values, meterChartTop(largest));
 }
 
 void EnergyMeterItem::clearChart()
 {
-    if (m_barSet->count() > 0)
-        m_barSet->remove(0, m_barSet->count());
+    m_chartView->clearBars();
 }
 
 void EnergyMeterItem::paintEvent(QPaintEvent *)

@@ -8,11 +8,7 @@
 #include <QColor>
 #include <QStringList>
 
-namespace QtCharts {
-class QBarSet;
-class QChart;
-class QChartView;
-} // namespace QtCharts
+class BarChartView;
 
 class EnergyMeterBasicItem;
 
@@ -42,7 +38,6 @@ public:
     int currentSeason() const { return m_state.currentSeason; }
     float costPerHour() const { return m_costPerHour; }
     EnergyMeterBasicItem *gauge() const { return m_gauge; }
-    QtCharts::QChart *chart() const { return m_chart; }
     // The chart as shown: month names and bar values, oldest first, and the
     // top of the value axis.
     QStringList chartMonths() const;
@@ -129,7 +124,5 @@ private:
     EnergyMeterData m_data;
     float m_costPerHour = 0;
     EnergyMeterBasicItem *m_gauge = nullptr;
-    QtCharts::QChart *m_chart = nullptr;
-    QtCharts::QChartView *m_chartView = nullptr;
-    QtCharts::QBarSet *m_barSet = nullptr;
+    BarChartView *m_chartView = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialstyle.h"
 #include "storage/eventlog.h"
+#include "tiles/metering_security/barchartview.h"
 #include "tiles/metering_security/watertanktempitem.h"
 
 #include <QDate>
@@ -17,16 +18,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QBarSeries>
-#include <QtCharts/QBarSet>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QValueAxis>
 
 #include <algorithm>
-
-using namespace QtCharts;
 
 namespace {
 
@@ -48,35 +41,8 @@ WaterManagerItem::WaterManagerItem(WaterManagerRecord record, QWidget *parent)
 {
     m_tank = new WaterTankTempItem(m_record);
 
-    m_barSet = new QBarSet(QString());
-    auto *series = new QBarSeries;
-    series->append(m_barSet);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    series->setLabelsAngle(0);
-    m_chart = new QChart;
-    m_chart->setAnimationOptions(QChart::SeriesAnimations);
-    m_chart->addSeries(series);
-    m_chart->setTheme(QChart::ChartThemeDark);
-    m_chart->setBackgroundBrush(kBackground);
-    m_chart->legend()->setVisible(true);
-    m_chart->legend()->setAlignment(Qt::AlignBottom);
-    m_chart->setTitle(tr("Water Meter Consumption"));
-    auto *months = new QBarCategoryAxis;
-    m_chart->addAxis(months, Qt::AlignBottom);
-    series->attachAxis(months);
-    auto *values = new QValueAxis;
-    values->setRange(0, 200);
-    m_chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
-
-    m_chartView = new QChartView(m_chart);
-    m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setAutoFillBackground(true);
-    QPalette palette = m_chartView->palette();
-    palette.setColor(QPalette::All, QPalette::Window, kBackground);
-    m_chartView->setPalette(palette);
-    setPalette(palette);
+    m_chartView = new BarChartView(kBackground, tr("Water Meter Consumption"), 200);
+    setPalette(m_chartView->palette());
 
     m_pumpSwitch = new QtMaterialLabel;
     m_pumpSwitch->setFixedSize(64, 36);
@@ -366,57 +332,44 @@ void WaterManagerItem::writeStatusLog()
 
 void WaterManagerItem::updateChart()
 {
-    m_barSet->setLabel(fieldText(m_record.water_manager_remark));
-    clearChart();
-    if (m_monthValues.isEmpty())
+    const QString label = fieldText(m_record.water_manager_remark);
+    if (m_monthValues.isEmpty()) {
+        m_chartView->setLabel(label);
+        clearChart();
         return;
+    }
     double largest = 0;
     for (const WaterMonthValue &value : m_monthValues)
         largest = std::max(largest, QString::asprintf("%.1f", double(value.value)).toDouble());
-    const QList<QAbstractAxis *> vertical = m_chart->axes(Qt::Vertical);
-    if (auto *axis = vertical.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(vertical.first()))
-        axis->setRange(0, meterChartTop(largest));
-    const QList<QAbstractAxis *> horizontal = m_chart->axes(Qt::Horizontal);
-    auto *months = horizontal.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(horizontal.first());
-    if (months)
-        months->clear();
     const QDate last(m_meterYear, m_meterMonth, 1);
     QStringList labels;
+    QList<qreal> values;
     for (int k = 12; k >= 0; --k) {
         const QDate month = last.addMonths(-k);
         labels << QString::asprintf("%d/%d", month.year(), month.month());
-        m_barSet->append(waterMonthFigure(m_monthValues, month.year(), month.month()));
+        values << waterMonthFigure(m_monthValues, month.year(), month.month());
     }
-    if (months)
-        months->append(labels);
+    m_chartView->setBars(label, labels, values, meterChartTop(largest));
 }
 
 void WaterManagerItem::clearChart()
 {
-    if (m_barSet->count() > 0)
-        m_barSet->remove(0, m_barSet->count());
+    m_chartView->clearBars();
 }
 
 QStringList WaterManagerItem::chartMonths() const
 {
-    const QList<QAbstractAxis *> axes = m_chart->axes(Qt::Horizontal);
-    auto *axis = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(axes.first());
-    return axis ? axis->categories() : QStringList();
+    return m_chartView->categories();
 }
 
 QList<qreal> WaterManagerItem::chartValues() const
 {
-    QList<qreal> values;
-    for (int i = 0; i < m_barSet->count(); ++i)
-        values << m_barSet->at(i);
-    return values;
+    return m_chartView->values();
 }
 
 qreal WaterManagerItem::chartTop() const
 {
-    const QList<QAbstractAxis *> axes = m_chart->axes(Qt::Vertical);
-    auto *axis = axes.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(axes.first());
-    return axis ? axis->max() : 0;
+    return m_chartView->top();
 }
 
 void WaterManagerItem::paintEvent(QPaintEvent *)

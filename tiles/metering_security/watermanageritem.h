@@ -7,11 +7,7 @@
 #include <QList>
 #include <QStringList>
 
-namespace QtCharts {
-class QBarSet;
-class QChart;
-class QChartView;
-} // namespace QtCharts
+class BarChartView;
 
 class QtMaterialLabel;
 class WaterTankTempItem;
@@ -97,8 +93,6 @@ private:
     bool m_commanding = false;
     QVector<WaterMonthValue> m_monthValues;
     WaterTankTempItem *m_tank = nullptr;
-    QtCharts::QChart *m_chart = nullptr;
-    QtCharts::QChartView *m_chartView = nullptr;
-    QtCharts::QBarSet *m_barSet = nullptr;
+    BarChartView *m_chartView = nullptr;
     QtMaterialLabel *m_pumpSwitch = nullptr;
 };

@@ -1,0 +1,75 @@
+#include "energy_logs_messages/listpageparts.h"
+
+#include "material/qtmaterialcanvas.h"
+#include "material/qtmaterialdatetimeedit.h"
+#include "material/qtmaterialflatbutton.h"
+#include "material/qtmaterialgroupbox.h"
+#include "material/qtmateriallabel.h"
+
+#include <QDateTime>
+#include <QPixmap>
+
+QString listTimeFormat()
+{
+    return QStringLiteral("yyyy-MM-dd HH:mm:ss");
+}
+
+QtMaterialDateTimeEdit *createTimeEdit(const QString &name)
+{
+    auto *edit = new QtMaterialDateTimeEdit;
+    edit->setObjectName(name);
+    edit->setDisplayFormat(listTimeFormat());
+    return edit;
+}
+
+void resetTimeRange(QtMaterialDateTimeEdit *start, QtMaterialDateTimeEdit *end)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    start->setDateTime(now.addDays(-7));
+    end->setDateTime(now);
+}
+
+QtMaterialLabel *createPictureLabel(const QString &picture, const QString &toolTip, const QString &name)
+{
+    auto *label = new QtMaterialLabel;
+    label->setFixedSize(40, 40);
+    label->setScaledContents(true);
+    label->setPixmap(QPixmap(picture));
+    label->setToolTip(toolTip);
+    label->setObjectName(name);
+    return label;
+}
+
+QtMaterialFlatButton *createRedButton(const QString &text, const QString &name)
+{
+    auto *button = new QtMaterialFlatButton(text, 7);
+    button->setBackgroundColor(QColor(0xE3, 0x51, 0x51));
+    button->setFixedWidth(200);
+    button->setObjectName(name);
+    button->hide();
+    return button;
+}
+
+QtMaterialCanvas *createRowCanvas(QtMaterialGroupBox *box, const QString &name)
+{
+    box->setObjectName(name);
+    box->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+    auto *canvas = new QtMaterialCanvas;
+    canvas->setWidget(box);
+    canvas->setWidgetResizable(true);
+    return canvas;
+}
+
+bool enterSelection(QWidget *cancel, QWidget *selectAll)
+{
+    const bool selecting = !cancel->isHidden() && !selectAll->isHidden();
+    cancel->show();
+    selectAll->show();
+    return selecting;
+}
+
+void leaveSelection(QWidget *cancel, QWidget *selectAll)
+{
+    cancel->hide();
+    selectAll->hide();
+}

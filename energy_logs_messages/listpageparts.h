@@ -1,0 +1,32 @@
+#pragma once
+
+// Widgets and steps shared by the list pages (logs, messages): the time
+// range, the export and delete pictures, the selection buttons and the
+// scrolled box of rows.
+
+#include <QString>
+
+class QWidget;
+class QtMaterialCanvas;
+class QtMaterialDateTimeEdit;
+class QtMaterialFlatButton;
+class QtMaterialGroupBox;
+class QtMaterialLabel;
+
+// How the range edits show a time and how the queries compare it.
+QString listTimeFormat();
+
+QtMaterialDateTimeEdit *createTimeEdit(const QString &name);
+// The range a list page opens with: the last seven days up to now.
+void resetTimeRange(QtMaterialDateTimeEdit *start, QtMaterialDateTimeEdit *end);
+
+QtMaterialLabel *createPictureLabel(const QString &picture, const QString &toolTip, const QString &name);
+// A hidden red button of the selection mode (Cancel, Select All).
+QtMaterialFlatButton *createRedButton(const QString &text, const QString &name);
+// The borderless box of rows, scrolled.
+QtMaterialCanvas *createRowCanvas(QtMaterialGroupBox *box, const QString &name);
+
+// Delete pressed: shows the selection buttons. True when they were shown
+// already, that is when the ticked rows are to go now.
+bool enterSelection(QWidget *cancel, QWidget *selectAll);
+void leaveSelection(QWidget *cancel, QWidget *selectAll);
