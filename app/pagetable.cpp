@@ -32,6 +32,10 @@
 #include "schedules_security/pagesecurityzones.h"
 #include "settings/rooms/pagesettingroommanager.h"
 #include "settings/rooms/pagesettingroommanageredit.h"
+#include "settings/rooms/pagesettingroommanagerfloorheatinformation.h"
+#include "settings/rooms/pagesettingroommanagerhealthsensorinformation.h"
+#include "settings/rooms/pagesettingroommanagersensorinformation.h"
+#include "settings/rooms/pagesettingroommanagerwatermanagerinformation.h"
 
 // One row per page whose class exists, e.g.
 //     {PageId::Home, &createPage<PageHome>},
@@ -72,5 +76,9 @@ PageTable applicationPageTable()
         {PageId::MessageInformation, &createPage<PageSettingMessageManagerMessageInformation>},
         {PageId::RoomsManager, &createPage<PageSettingRoomManager>},
         {PageId::EditRoom, &createPage<PageSettingRoomManagerEdit>},
+        {PageId::FloorHeatInformation, &createPage<PageSettingRoomManagerFloorHeatInformation>},
+        {PageId::WaterManagerInformation, &createPage<PageSettingRoomManagerWaterManagerInformation>},
+        {PageId::HealthSensorInformation, &createPage<PageSettingRoomManagerHealthSensorInformation>},
+        {PageId::SensorInformation, &createPage<PageSettingRoomManagerSensorInformation>},
     };
 }

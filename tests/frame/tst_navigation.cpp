@@ -170,6 +170,10 @@ private slots:
             {PageId::MessageInformation, QStringLiteral("PageSettingMessageManagerMessageInformation")},
             {PageId::RoomsManager, QStringLiteral("PageSettingRoomManager")},
             {PageId::EditRoom, QStringLiteral("PageSettingRoomManagerEdit")},
+            {PageId::FloorHeatInformation, QStringLiteral("PageSettingRoomManagerFloorHeatInformation")},
+            {PageId::WaterManagerInformation, QStringLiteral("PageSettingRoomManagerWaterManagerInformation")},
+            {PageId::HealthSensorInformation, QStringLiteral("PageSettingRoomManagerHealthSensorInformation")},
+            {PageId::SensorInformation, QStringLiteral("PageSettingRoomManagerSensorInformation")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));
