@@ -4,9 +4,13 @@
 // sensorforms_gallery <output folder> (run under Xvfb at 1920x1080).
 #include "core/broadcastsocket.h"
 #include "core/globals.h"
+#include "core/lockpassword.h"
 #include "frame/mainwindow.h"
 #include "frame/mydialog.h"
 #include "frame/pagefactory.h"
+#include "frame/unlockdlg.h"
+#include "material/qtmaterialflatbutton.h"
+#include "material/qtmateriallineedit.h"
 #include "settings/rooms/pagesettingroommanagerfloorheatinformation.h"
 #include "settings/rooms/pagesettingroommanagerhealthsensorinformation.h"
 #include "settings/rooms/pagesettingroommanagersensorinformation.h"
@@ -14,6 +18,7 @@
 #include "storage/cppsqlite3db.h"
 #include "storage/projectlist.h"
 #include "tests/support/projectdatabase.h"
+#include "tests/support/modaldialog.h"
 #include "tests/support/screenshot.h"
 
 #include <QApplication>
@@ -81,6 +86,12 @@ int main(int argc, char *argv[])
         {PageId::SensorInformation, &createPage<PageSettingRoomManagerSensorInformation>},
     });
     MainWindow window;
+    // The forms are settings pages: the first one asks for the unlock password.
+    g_lockPassword = hashLockPassword(QStringLiteral("gallery"));
+    whenModal<UnlockDlg>([](UnlockDlg *dialog) {
+        dialog->findChild<QtMaterialLineEdit *>()->setText(QStringLiteral("gallery"));
+        dialog->findChild<QtMaterialFlatButton *>(QStringLiteral("confirm"))->click();
+    });
     int next = 0;
     QTimer timer;
     timer.setInterval(1500);
@@ -91,9 +102,9 @@ int main(int argc, char *argv[])
             window.close();
             return;
         }
-        const QString page = QLatin1String(kShots[next].page);
-        emit g_broadcastSocket.signalsPageIdChanged(page, page, QLatin1String(kShots[next].id), QStringLiteral("5"));
-        ++next;
+        const Shot &shot = kShots[next++];
+        const QString page = QLatin1String(shot.page);
+        emit g_broadcastSocket.signalsPageIdChanged(page, page, QLatin1String(shot.id), QStringLiteral("5"));
     });
     timer.start();
     return app.exec();
