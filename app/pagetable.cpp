@@ -32,6 +32,10 @@
 #include "schedules_security/pagesecurityzones.h"
 #include "settings/rooms/pagesettingroommanager.h"
 #include "settings/rooms/pagesettingroommanageredit.h"
+#include "settings/rooms/pagesettingroommanagerfloorheatinformation.h"
+#include "settings/rooms/pagesettingroommanagerhealthsensorinformation.h"
+#include "settings/rooms/pagesettingroommanagersensorinformation.h"
+#include "settings/rooms/pagesettingroommanagerwatermanagerinformation.h"
 #include "settings/system/pagesetting.h"
 #include "settings/system/pagesetting3dviewmanager.h"
 #include "settings/system/pagesetting3dviewmanageredit.h"
@@ -84,5 +88,9 @@ PageTable applicationPageTable()
         {PageId::ProjectSetting, &createPage<PageSettingProject>},
         {PageId::ProjectInformation, &createPage<PageSettingProjectInformation>},
         {PageId::About, &createPage<PageSettingAbout>},
+        {PageId::FloorHeatInformation, &createPage<PageSettingRoomManagerFloorHeatInformation>},
+        {PageId::WaterManagerInformation, &createPage<PageSettingRoomManagerWaterManagerInformation>},
+        {PageId::HealthSensorInformation, &createPage<PageSettingRoomManagerHealthSensorInformation>},
+        {PageId::SensorInformation, &createPage<PageSettingRoomManagerSensorInformation>},
     };
 }

@@ -178,6 +178,10 @@ private slots:
             {PageId::ProjectSetting, QStringLiteral("PageSettingProject")},
             {PageId::ProjectInformation, QStringLiteral("PageSettingProjectInformation")},
             {PageId::About, QStringLiteral("PageSettingAbout")},
+            {PageId::FloorHeatInformation, QStringLiteral("PageSettingRoomManagerFloorHeatInformation")},
+            {PageId::WaterManagerInformation, QStringLiteral("PageSettingRoomManagerWaterManagerInformation")},
+            {PageId::HealthSensorInformation, QStringLiteral("PageSettingRoomManagerHealthSensorInformation")},
+            {PageId::SensorInformation, QStringLiteral("PageSettingRoomManagerSensorInformation")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));
