@@ -31,7 +31,11 @@
 #include "schedules_security/pagesecuritypanic.h"
 #include "schedules_security/pagesecurityzones.h"
 #include "settings/rooms/pagesettingroommanager.h"
+#include "settings/rooms/pagesettingroommanageracinformation.h"
 #include "settings/rooms/pagesettingroommanageredit.h"
+#include "settings/rooms/pagesettingroommanagerlightinginformation.h"
+#include "settings/rooms/pagesettingroommanagerpanelinformation.h"
+#include "settings/rooms/pagesettingroommanagervoqinformation.h"
 
 // One row per page whose class exists, e.g.
 //     {PageId::Home, &createPage<PageHome>},
@@ -72,5 +76,9 @@ PageTable applicationPageTable()
         {PageId::MessageInformation, &createPage<PageSettingMessageManagerMessageInformation>},
         {PageId::RoomsManager, &createPage<PageSettingRoomManager>},
         {PageId::EditRoom, &createPage<PageSettingRoomManagerEdit>},
+        {PageId::VOQInformation, &createPage<PageSettingRoomManagerVOQInformation>},
+        {PageId::ACInformation, &createPage<PageSettingRoomManagerACInformation>},
+        {PageId::PanelInformation, &createPage<PageSettingRoomManagerPanelInformation>},
+        {PageId::LightInformation, &createPage<PageSettingRoomManagerLightingInformation>},
     };
 }

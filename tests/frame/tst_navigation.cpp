@@ -170,6 +170,10 @@ private slots:
             {PageId::MessageInformation, QStringLiteral("PageSettingMessageManagerMessageInformation")},
             {PageId::RoomsManager, QStringLiteral("PageSettingRoomManager")},
             {PageId::EditRoom, QStringLiteral("PageSettingRoomManagerEdit")},
+            {PageId::VOQInformation, QStringLiteral("PageSettingRoomManagerVOQInformation")},
+            {PageId::ACInformation, QStringLiteral("PageSettingRoomManagerACInformation")},
+            {PageId::PanelInformation, QStringLiteral("PageSettingRoomManagerPanelInformation")},
+            {PageId::LightInformation, QStringLiteral("PageSettingRoomManagerLightingInformation")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));
