@@ -105,7 +105,7 @@ bool saveLightForm(const LightFormRows &light)
                                    "original_type,version,room_id) values(?,?,?,?,?,?,?,?,?,?,0,?,?,?,?)"),
                     {light.lightId, light.type, storedText(light.remark), channel.subnetId, channel.deviceId,
                      channel.channel, storedText(light.iconOn), storedText(iconOff), reported.brightness,
-                     light.usId, channel.rgb, reported.originalType, reported.version, light.roomId}))
+                     light.usId, channel.rgb, reported.originalType, storedText(reported.version), light.roomId}))
                 return false;
         }
         return true;

@@ -208,6 +208,19 @@ private slots:
         QCOMPARE(reportedOf(1), QStringLiteral("1|2|3|24|22|26|23|21|1|7F|30|16|25|407|V1.2"));
         QCOMPARE(text(m_page, "name"), QStringLiteral("Moved"));
     }
+
+    // A unit deleted since the form was opened is not reported as saved.
+    void goneSinceEntry()
+    {
+        storeReportingUnit();
+        enter(QStringLiteral("1"), QStringLiteral("5"));
+        QVERIFY(run(QStringLiteral("delete from tbl_air_conditioner")));
+        SaveWatch watch;
+        pressSave();
+        QCOMPARE(watch.said(), QStringLiteral("The air conditioner could not be saved; nothing was changed"));
+        QCOMPARE(watch.wentTo(), QString());
+        QCOMPARE(rows(kRow), QString());
+    }
 };
 
 QTEST_MAIN(TestAcInformation)
