@@ -1,7 +1,8 @@
 // A project built only through the forms, with the real application on an X
 // screen and the devices in their own network namespace: from an empty
 // project the user defines an alarm on universal switch 1, makes a room and
-// gives it a dimmer, an air conditioner and a panel through their forms.
+// gives it a dimmer, an air conditioner, a VOQ point and a panel through
+// their forms.
 // Then the room's page switches the dimmer and reads the air conditioner, and
 // on Home the panel's switch 1 raises the alarm.
 
@@ -162,6 +163,26 @@ private slots:
             sqliteRead(database, QStringLiteral("select air_conditioner_no||'|'||air_conditioner_type||'|'||remark||'|'||"
                                                 "subnet_id||'|'||device_id||'|'||channel from tbl_air_conditioner")),
             QStringLiteral("0|0|Hall AC|1|30|1"), 10000);
+        QCOMPARE(shown(editor + "/RoomListTab/ManagerItem:1"), QByteArray("ok"));
+
+        // A 4-20 mA point from the VOQ tab: the kind's presets, then a wider measuring range.
+        QCOMPARE(run("click " + editor + "/QtMaterialTabs/QtMaterialTab:10"), QByteArray("ok"));
+        QCOMPARE(run("click " + editor + "/RoomListTab/ManagerItem"), QByteArray("ok"));
+        const QByteArray voq = "PageSettingRoomManagerVOQInformation";
+        QCOMPARE(shown(voq + "/QtMaterialLineEdit:8"), QByteArray("ok"));
+        QCOMPARE(run("type " + voq + "/QtMaterialLineEdit:0 Flow"), QByteArray("ok"));
+        QCOMPARE(run("pick " + voq + "/QtMaterialComboBox 4-20mA Input"), QByteArray("ok"));
+        QCOMPARE(run("type " + voq + "/QtMaterialLineEdit:1 1"), QByteArray("ok"));
+        QCOMPARE(run("type " + voq + "/QtMaterialLineEdit:2 60"), QByteArray("ok"));
+        QCOMPARE(run("type " + voq + "/QtMaterialLineEdit:3 2"), QByteArray("ok"));
+        QCOMPARE(run("type " + voq + "/QtMaterialLineEdit:6 0"), QByteArray("ok"));  // "10" becomes "100"
+        QCOMPARE(shot("voq_form"), QByteArray("ok"));
+        QCOMPARE(run("click " + voq + "/QtMaterialFlatButton:0"), QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            sqliteRead(database, QStringLiteral("select voq_id||'|'||voq_type||'|'||voq_remark||'|'||subnet_id||'|'||"
+                                                "device_id||'|'||channel||'|'||unit||'|'||measure_low||'|'||"
+                                                "measure_high||'|'||min_value||'|'||max_value from tbl_voq")),
+            QStringLiteral("1|1|Flow|1|60|2|mA|0.0|100.0|4.0|20.0"), 10000);
         QCOMPARE(shown(editor + "/RoomListTab/ManagerItem:1"), QByteArray("ok"));
 
         // The panel at 1/50.
