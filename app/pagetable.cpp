@@ -31,10 +31,14 @@
 #include "schedules_security/pagesecuritypanic.h"
 #include "schedules_security/pagesecurityzones.h"
 #include "settings/rooms/pagesettingroommanager.h"
+#include "settings/rooms/pagesettingroommanageracinformation.h"
 #include "settings/rooms/pagesettingroommanageredit.h"
 #include "settings/rooms/pagesettingroommanagerfloorheatinformation.h"
 #include "settings/rooms/pagesettingroommanagerhealthsensorinformation.h"
+#include "settings/rooms/pagesettingroommanagerlightinginformation.h"
+#include "settings/rooms/pagesettingroommanagerpanelinformation.h"
 #include "settings/rooms/pagesettingroommanagersensorinformation.h"
+#include "settings/rooms/pagesettingroommanagervoqinformation.h"
 #include "settings/rooms/pagesettingroommanagerwatermanagerinformation.h"
 #include "settings/system/pagesetting.h"
 #include "settings/system/pagesetting3dviewmanager.h"
@@ -92,5 +96,9 @@ PageTable applicationPageTable()
         {PageId::WaterManagerInformation, &createPage<PageSettingRoomManagerWaterManagerInformation>},
         {PageId::HealthSensorInformation, &createPage<PageSettingRoomManagerHealthSensorInformation>},
         {PageId::SensorInformation, &createPage<PageSettingRoomManagerSensorInformation>},
+        {PageId::VOQInformation, &createPage<PageSettingRoomManagerVOQInformation>},
+        {PageId::ACInformation, &createPage<PageSettingRoomManagerACInformation>},
+        {PageId::PanelInformation, &createPage<PageSettingRoomManagerPanelInformation>},
+        {PageId::LightInformation, &createPage<PageSettingRoomManagerLightingInformation>},
     };
 }

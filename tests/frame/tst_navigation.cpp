@@ -182,6 +182,10 @@ private slots:
             {PageId::WaterManagerInformation, QStringLiteral("PageSettingRoomManagerWaterManagerInformation")},
             {PageId::HealthSensorInformation, QStringLiteral("PageSettingRoomManagerHealthSensorInformation")},
             {PageId::SensorInformation, QStringLiteral("PageSettingRoomManagerSensorInformation")},
+            {PageId::VOQInformation, QStringLiteral("PageSettingRoomManagerVOQInformation")},
+            {PageId::ACInformation, QStringLiteral("PageSettingRoomManagerACInformation")},
+            {PageId::PanelInformation, QStringLiteral("PageSettingRoomManagerPanelInformation")},
+            {PageId::LightInformation, QStringLiteral("PageSettingRoomManagerLightingInformation")},
         };
         for (int i = 0; i < kPageIdCount; ++i)
             QTest::newRow(pageIdLiteral(PageId(i))) << i << built.value(PageId(i));
