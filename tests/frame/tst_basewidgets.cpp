@@ -57,8 +57,10 @@ private slots:
         QTest::keyClick(&page, Qt::Key_Escape);
         QVERIFY(page.isVisible());
 
-        // A tab inside a page (no page id of its own) stays too.
-        auto *tab = new MyDialog(&page);
+        // A tab inside a page (no page id of its own) stays too; a layout
+        // reparents it this way.
+        auto *tab = new MyDialog;
+        tab->setParent(&page);
         tab->show();
         QTest::keyClick(tab, Qt::Key_Escape);
         QVERIFY(tab->isVisible());
