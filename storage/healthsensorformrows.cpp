@@ -1,17 +1,10 @@
 #include "storage/healthsensorformrows.h"
 
 #include "storage/cppsqlite3db.h"
+#include "storage/formtransaction.h"
 #include "storage/sqlvalues.h"
 
 namespace {
-
-bool commitOrRollBack(bool ok)
-{
-    if (ok && g_cppSQLite3DB.commitTransaction())
-        return true;
-    g_cppSQLite3DB.rollbackTransaction();
-    return false;
-}
 
 const QString kRowTest =
     QStringLiteral("select 1 from tbl_health_sensor where room_id = ? and health_sensor_id = ?");
@@ -35,24 +28,24 @@ bool readHealthSensorForm(int roomId, int healthSensorId, HealthSensorForm &form
 
 bool insertHealthSensorForm(const HealthSensorForm &form)
 {
-    if (!g_cppSQLite3DB.beginTransaction())
-        return false;
-    const bool ok = g_cppSQLite3DB.execSql(
-        QStringLiteral("insert into tbl_health_sensor(health_sensor_id, health_sensor_remark, subnet_id, device_id,"
-                       " room_id) values(?, ?, ?, ?, ?)"),
-        {form.healthSensorId, form.name, form.subnetId, form.deviceId, form.roomId});
-    return commitOrRollBack(ok);
+    return runFormTransaction([&] {
+        const bool ok = g_cppSQLite3DB.execSql(
+            QStringLiteral("insert into tbl_health_sensor(health_sensor_id, health_sensor_remark, subnet_id, device_id,"
+                           " room_id) values(?, ?, ?, ?, ?)"),
+            {form.healthSensorId, form.name, form.subnetId, form.deviceId, form.roomId});
+        return ok;
+    });
 }
 
 bool updateHealthSensorForm(const HealthSensorForm &form)
 {
-    if (!g_cppSQLite3DB.beginTransaction())
-        return false;
-    bool ok = g_cppSQLite3DB.execSql(
-        QStringLiteral("update tbl_health_sensor set health_sensor_remark = ?, subnet_id = ?, device_id = ?"
-                       " where room_id = ? and health_sensor_id = ?"),
-        {form.name, form.subnetId, form.deviceId, form.roomId, form.healthSensorId});
-    // An update of no row saved nothing: the sensor was deleted meanwhile.
-    ok = ok && dbHasRows(kRowTest, {form.roomId, form.healthSensorId});
-    return commitOrRollBack(ok);
+    return runFormTransaction([&] {
+        bool ok = g_cppSQLite3DB.execSql(
+            QStringLiteral("update tbl_health_sensor set health_sensor_remark = ?, subnet_id = ?, device_id = ?"
+                           " where room_id = ? and health_sensor_id = ?"),
+            {form.name, form.subnetId, form.deviceId, form.roomId, form.healthSensorId});
+        // An update of no row saved nothing: the sensor was deleted meanwhile.
+        ok = ok && dbHasRows(kRowTest, {form.roomId, form.healthSensorId});
+        return ok;
+    });
 }

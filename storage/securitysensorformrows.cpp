@@ -1,19 +1,8 @@
 #include "storage/securitysensorformrows.h"
 
 #include "storage/cppsqlite3db.h"
+#include "storage/formtransaction.h"
 #include "storage/sqlvalues.h"
-
-namespace {
-
-bool commitOrRollBack(bool ok)
-{
-    if (ok && g_cppSQLite3DB.commitTransaction())
-        return true;
-    g_cppSQLite3DB.rollbackTransaction();
-    return false;
-}
-
-} // namespace
 
 bool readSecuritySensorForm(int roomId, int sensorId, SecuritySensorForm &form)
 {
@@ -36,27 +25,27 @@ bool readSecuritySensorForm(int roomId, int sensorId, SecuritySensorForm &form)
 
 bool insertSecuritySensorForm(const SecuritySensorForm &form)
 {
-    if (!g_cppSQLite3DB.beginTransaction())
-        return false;
-    const bool ok = g_cppSQLite3DB.execSql(
-        QStringLiteral("insert into tbl_sensor(sensor_id, sensor_type, sensor_remark, subnet_id, device_id, channel,"
-                       " icon_name, condition, room_id) values(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {form.sensorId, form.sensorType, form.name, form.subnetId, form.deviceId, form.channel, form.iconName,
-         form.condition, form.roomId});
-    return commitOrRollBack(ok);
+    return runFormTransaction([&] {
+        const bool ok = g_cppSQLite3DB.execSql(
+            QStringLiteral("insert into tbl_sensor(sensor_id, sensor_type, sensor_remark, subnet_id, device_id, channel,"
+                           " icon_name, condition, room_id) values(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {form.sensorId, form.sensorType, form.name, form.subnetId, form.deviceId, form.channel, form.iconName,
+             form.condition, form.roomId});
+        return ok;
+    });
 }
 
 bool updateSecuritySensorForm(const SecuritySensorForm &form)
 {
-    if (!g_cppSQLite3DB.beginTransaction())
-        return false;
-    bool ok = g_cppSQLite3DB.execSql(
-        QStringLiteral("update tbl_sensor set sensor_type = ?, sensor_remark = ?, subnet_id = ?, device_id = ?,"
-                       " channel = ?, icon_name = ?, condition = ? where room_id = ? and sensor_id = ?"),
-        {form.sensorType, form.name, form.subnetId, form.deviceId, form.channel, form.iconName, form.condition,
-         form.roomId, form.sensorId});
-    // An update of no row saved nothing: the sensor was deleted meanwhile.
-    ok = ok && dbHasRows(QStringLiteral("select 1 from tbl_sensor where room_id = ? and sensor_id = ?"),
-                         {form.roomId, form.sensorId});
-    return commitOrRollBack(ok);
+    return runFormTransaction([&] {
+        bool ok = g_cppSQLite3DB.execSql(
+            QStringLiteral("update tbl_sensor set sensor_type = ?, sensor_remark = ?, subnet_id = ?, device_id = ?,"
+                           " channel = ?, icon_name = ?, condition = ? where room_id = ? and sensor_id = ?"),
+            {form.sensorType, form.name, form.subnetId, form.deviceId, form.channel, form.iconName, form.condition,
+             form.roomId, form.sensorId});
+        // An update of no row saved nothing: the sensor was deleted meanwhile.
+        ok = ok && dbHasRows(QStringLiteral("select 1 from tbl_sensor where room_id = ? and sensor_id = ?"),
+                             {form.roomId, form.sensorId});
+        return ok;
+    });
 }

@@ -1,17 +1,10 @@
 #include "storage/watermanagerformrows.h"
 
 #include "storage/cppsqlite3db.h"
+#include "storage/formtransaction.h"
 #include "storage/sqlvalues.h"
 
 namespace {
-
-bool commitOrRollBack(bool ok)
-{
-    if (ok && g_cppSQLite3DB.commitTransaction())
-        return true;
-    g_cppSQLite3DB.rollbackTransaction();
-    return false;
-}
 
 // Every column the form writes but the two keys, in one order for reading and writing.
 const char *const kColumns[] = {
@@ -89,27 +82,27 @@ bool readWaterManagerForm(int roomId, int waterManagerId, WaterManagerForm &form
 
 bool insertWaterManagerForm(const WaterManagerForm &form)
 {
-    if (!g_cppSQLite3DB.beginTransaction())
-        return false;
-    const QStringList names = columnNames();
-    const bool ok = g_cppSQLite3DB.execSql(
-        QStringLiteral("insert into tbl_water_manager(water_manager_id, %1, room_id) values(?%2, ?)")
-            .arg(names.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(names.size())),
-        QVariantList{form.waterManagerId} + valuesOf(form) + QVariantList{form.roomId});
-    return commitOrRollBack(ok);
+    return runFormTransaction([&] {
+        const QStringList names = columnNames();
+        const bool ok = g_cppSQLite3DB.execSql(
+            QStringLiteral("insert into tbl_water_manager(water_manager_id, %1, room_id) values(?%2, ?)")
+                .arg(names.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(names.size())),
+            QVariantList{form.waterManagerId} + valuesOf(form) + QVariantList{form.roomId});
+        return ok;
+    });
 }
 
 bool updateWaterManagerForm(const WaterManagerForm &form)
 {
-    if (!g_cppSQLite3DB.beginTransaction())
-        return false;
-    bool ok = g_cppSQLite3DB.execSql(
-        QStringLiteral("update tbl_water_manager set %1 = ? where room_id = ? and water_manager_id = ?")
-            .arg(columnNames().join(QStringLiteral(" = ?, "))),
-        valuesOf(form) + QVariantList{form.roomId, form.waterManagerId});
-    // An update of no row saved nothing: the water manager was deleted meanwhile.
-    ok = ok
-         && dbHasRows(QStringLiteral("select 1 from tbl_water_manager where room_id = ? and water_manager_id = ?"),
-                      {form.roomId, form.waterManagerId});
-    return commitOrRollBack(ok);
+    return runFormTransaction([&] {
+        bool ok = g_cppSQLite3DB.execSql(
+            QStringLiteral("update tbl_water_manager set %1 = ? where room_id = ? and water_manager_id = ?")
+                .arg(columnNames().join(QStringLiteral(" = ?, "))),
+            valuesOf(form) + QVariantList{form.roomId, form.waterManagerId});
+        // An update of no row saved nothing: the water manager was deleted meanwhile.
+        ok = ok
+             && dbHasRows(QStringLiteral("select 1 from tbl_water_manager where room_id = ? and water_manager_id = ?"),
+                          {form.roomId, form.waterManagerId});
+        return ok;
+    });
 }
