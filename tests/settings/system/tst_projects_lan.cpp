@@ -120,7 +120,8 @@ private slots:
         QCOMPARE(grab("project_delete_question"), QByteArray("ok"));
         QCOMPARE(m_run.app.command("click ZELMessageBox/QtMaterialFlatButton:0"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(database() + QStringLiteral("/Office")), 10000);
-        QVERIFY(!projectXml().contains("<name>Office</name>"));
+        // The folder goes before the entry, so the entry may still be on its way out.
+        QTRY_VERIFY_WITH_TIMEOUT(!projectXml().contains("<name>Office</name>"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_run.app.command("find PageSettingProject/ProjectSettingItem:1").left(2),
                                   QByteArray("mi"), 10000);
         QVERIFY(projectXml().contains("<current>\n        <name>Home</name>"));
