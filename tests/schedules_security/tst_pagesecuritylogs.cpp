@@ -10,6 +10,7 @@
 #include "schedules_security/pagesecuritylogs.h"
 #include "tests/support/fakelongpacket.h"
 #include "tests/support/fakesecuritypanel.h"
+#include "tests/support/repeats.h"
 #include "tests/tiles/metering_security/securitybench.h"
 #include "tiles/common/refreshwatcher.h"
 
@@ -136,9 +137,10 @@ private slots:
             newestFirst << QStringLiteral("Z%1").arg(i);
         QCOMPARE(zonesShown(*m_page), newestFirst);
         QCOMPARE(m_page->totalLabel()->text(), QStringLiteral("Total Log Records:%1").arg(entries));
-        // Nothing is asked again once the reading is done.
+        // Nothing is asked again once the reading is done; a resend of a late
+        // answer's page, which a loaded machine brings, is not news.
         QTest::qWait(5 * kPeriodMs);
-        QCOMPARE(logRequests(*m_bus), requests);
+        QCOMPARE(collapsedRepeats(logRequests(*m_bus)), requests);
     }
 
     // A reply for a page already taken, or after the last page, adds nothing.

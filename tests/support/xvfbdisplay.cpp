@@ -1,5 +1,10 @@
 #include "tests/support/xvfbdisplay.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+
 XvfbDisplay::~XvfbDisplay()
 {
     stop();
@@ -7,12 +12,31 @@ XvfbDisplay::~XvfbDisplay()
 
 QString XvfbDisplay::start(const VirtualLan *lan, VirtualLan::Side side)
 {
+    // A server that ended before naming its display was seen once in a hundred
+    // full runs with many servers coming up at once; another try is cheap, and
+    // what the server said goes to the test log.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const QString display = startOnce(lan, side);
+        if (!display.isEmpty())
+            return display;
+        stop();
+        QFile log(m_logPath);
+        if (log.open(QIODevice::ReadOnly))
+            qWarning().noquote() << "Xvfb did not come up:" << QString::fromLocal8Bit(log.readAll().right(2000));
+    }
+    return QString();
+}
+
+QString XvfbDisplay::startOnce(const VirtualLan *lan, VirtualLan::Side side)
+{
     // The server picks a free display and writes its number on the descriptor given.
     const QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                 QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
                                 QStringLiteral("tcp")};
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
-    m_server.setStandardErrorFile(QProcess::nullDevice());
+    // A file, not a pipe: nobody reads the server's warnings while the test runs.
+    m_logPath = QDir::temp().filePath(QStringLiteral("xvfb-%1.log").arg(QCoreApplication::applicationPid()));
+    m_server.setStandardErrorFile(m_logPath);
     if (lan)
         m_server.start(QStringLiteral("ip"), lan->command(side, QStringLiteral("Xvfb"), arguments));
     else

@@ -22,5 +22,8 @@ public:
     void stop();
 
 private:
+    QString startOnce(const VirtualLan *lan, VirtualLan::Side side);
+
     QProcess m_server;
+    QString m_logPath;
 };
