@@ -43,8 +43,8 @@ inline bool refuseInserts(const QString &table)
         QStringLiteral("create trigger refuse before insert on %1 begin select raise(abort, 'full'); end").arg(table));
 }
 
-// Each row's columns joined by '|', rows by '\n'.
-inline QString rows(const QString &sql)
+// Each row's columns joined by the separator, rows by '\n'.
+inline QString rows(const QString &sql, QChar separator = QLatin1Char('|'))
 {
     QStringList lines;
     QSqlQuery query = g_cppSQLite3DB.querySql(sql);
@@ -52,7 +52,7 @@ inline QString rows(const QString &sql)
         QStringList cells;
         for (int i = 0; i < query.record().count(); ++i)
             cells << query.value(i).toString();
-        lines << cells.join(QLatin1Char('|'));
+        lines << cells.join(separator);
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -90,6 +90,24 @@ inline void enter(const QString &prm1, const QString &prm2)
     emit g_broadcastSocket.signalsPageEnter(prm1, prm2);
 }
 
+// A form page shown and entered as the main window does.
+inline void enterShown(QWidget &page, const QString &prm1, const QString &prm2)
+{
+    page.show();
+    enter(prm1, prm2);
+}
+
+// The last navigation, as "id|name|prm1|prm2", or empty.
+inline QString lastNavigation(const QSignalSpy &spy)
+{
+    if (spy.isEmpty())
+        return QString();
+    QStringList args;
+    for (const QVariant &arg : spy.last())
+        args << arg.toString();
+    return args.join(QLatin1Char('|'));
+}
+
 // What one Save said and where it went.
 struct SaveWatch
 {
@@ -104,15 +122,7 @@ struct SaveWatch
         return texts.join(QLatin1Char('\n'));
     }
     // The room editor with the room and "0", or empty when the page stayed.
-    QString wentTo() const
-    {
-        if (navigation.isEmpty())
-            return QString();
-        QStringList args;
-        for (const QVariant &arg : navigation.last())
-            args << arg.toString();
-        return args.join(QLatin1Char('|'));
-    }
+    QString wentTo() const { return lastNavigation(navigation); }
 };
 
 } // namespace FormFixture

@@ -4,7 +4,7 @@
 #include "material/qtmateriallineedit.h"
 #include "settings/rooms/pagesettingroommanagerfloorheatinformation.h"
 #include "storage/projectlist.h"
-#include "tests/settings/rooms/formrowdump.h"
+#include "tests/settings/rooms/formfixture.h"
 #include "tests/support/projectdatabase.h"
 
 #include <QSignalSpy>
@@ -34,10 +34,10 @@ const QString kReset = QStringLiteral("0 0 0 0 0 0 0 0 0    0");
 
 QString storedRow(int roomId, int number)
 {
-    return rowsOf(QStringLiteral("select %1 from tbl_air_conditioner where room_id = %2 and air_conditioner_no = %3")
+    return FormFixture::rows(QStringLiteral("select %1 from tbl_air_conditioner where room_id = %2 and air_conditioner_no = %3")
                       .arg(QLatin1String(kColumns))
                       .arg(roomId)
-                      .arg(number));
+                      .arg(number), QLatin1Char(' '));
 }
 
 } // namespace
@@ -67,15 +67,13 @@ private:
 private slots:
     void initTestCase()
     {
-        g_appDirPath = QDir::tempPath();
-        QVERIFY(QDir().mkpath(g_appDirPath + QStringLiteral("/database")));
-        QVERIFY(createProjectXml());
+        QVERIFY(FormFixture::setUpProject());
     }
 
     void init()
     {
         QVERIFY(openFreshProjectDatabase());
-        QVERIFY(runSql(QLatin1String(kProject)));
+        QVERIFY(FormFixture::run(QLatin1String(kProject)));
         m_page = new PageSettingRoomManagerFloorHeatInformation(QStringLiteral("Floor Heat Information"),
                                                                 QStringLiteral("Floor Heat Information"));
         m_information = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
@@ -108,7 +106,7 @@ private slots:
         QFETCH(QString, room);
         QFETCH(QString, shown);
         // A previous entry's texts must not survive.
-        enterPage(*m_page, QStringLiteral("2"), QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, QStringLiteral("2"), QStringLiteral("5"));
         emit g_broadcastSocket.signalsPageEnter(number, room);
         const QString fields = QStringList{field("name")->text(), field("subnetId")->text(),
                                            field("deviceId")->text(), field("floorHeatNo")->text(),
@@ -121,7 +119,7 @@ private slots:
     // An entry while another page is shown changes nothing.
     void hiddenEntryIgnored()
     {
-        enterPage(*m_page, QStringLiteral("2"), QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, QStringLiteral("2"), QStringLiteral("5"));
         m_page->hide();
         emit g_broadcastSocket.signalsPageEnter(QStringLiteral("3"), QStringLiteral("5"));
         QCOMPARE(field("name")->text(), QStringLiteral("Tiles"));
@@ -167,13 +165,13 @@ private slots:
         QFETCH(bool, hide);
         QFETCH(QString, message);
         QFETCH(QString, row);
-        enterPage(*m_page, number, room);
+        FormFixture::enterShown(*m_page, number, room);
         fill(texts, hide);
         m_page->findChild<QtMaterialFlatButton *>()->click();
         QCOMPARE(storedRow(room.toInt(), number.toInt()), row);
         if (message.isEmpty()) {
             QCOMPARE(m_information->size(), 0);
-            QCOMPARE(lastNavigation(*m_navigation), QStringLiteral("Edit Room|Edit Room|%1|0").arg(room));
+            QCOMPARE(FormFixture::lastNavigation(*m_navigation), QStringLiteral("Edit Room|Edit Room|%1|0").arg(room));
         } else {
             QCOMPARE(m_information->size(), 1);
             QCOMPARE(m_information->at(0).at(0).toString(), message);
@@ -197,11 +195,11 @@ private slots:
         QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("create trigger refuse before %1 on tbl_air_conditioner"
                                       " begin select raise(abort, 'full'); end")
                            .arg(trigger)));
-        const QString before = rowsOf(QStringLiteral("select * from tbl_air_conditioner order by id"));
-        enterPage(*m_page, number, QStringLiteral("5"));
+        const QString before = FormFixture::rows(QStringLiteral("select * from tbl_air_conditioner order by id"), QLatin1Char(' '));
+        FormFixture::enterShown(*m_page, number, QStringLiteral("5"));
         fill({"Moved", "3", "30", "1"}, false);
         m_page->findChild<QtMaterialFlatButton *>()->click();
-        QCOMPARE(rowsOf(QStringLiteral("select * from tbl_air_conditioner order by id")), before);
+        QCOMPARE(FormFixture::rows(QStringLiteral("select * from tbl_air_conditioner order by id"), QLatin1Char(' ')), before);
         QCOMPARE(m_information->size(), 1);
         QCOMPARE(m_information->at(0).at(0).toString(),
                  QStringLiteral("The floor heating could not be saved; nothing was changed"));
@@ -212,7 +210,7 @@ private slots:
     // Every address field takes digits only: a typed "-1" must not reach the bus as 255.
     void addressFieldsDigitsOnly()
     {
-        enterPage(*m_page, QStringLiteral("3"), QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, QStringLiteral("3"), QStringLiteral("5"));
         for (const char *name : {"subnetId", "deviceId", "floorHeatNo"}) {
             QTest::keyClicks(field(name), QStringLiteral("-1"));
             QCOMPARE(field(name)->text(), QStringLiteral("1"));

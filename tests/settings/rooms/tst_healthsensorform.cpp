@@ -3,7 +3,7 @@
 #include "material/qtmateriallineedit.h"
 #include "settings/rooms/pagesettingroommanagerhealthsensorinformation.h"
 #include "storage/projectlist.h"
-#include "tests/settings/rooms/formrowdump.h"
+#include "tests/settings/rooms/formfixture.h"
 #include "tests/support/projectdatabase.h"
 
 #include <QSignalSpy>
@@ -18,8 +18,8 @@ const char kProject[] =
 
 QString storedRows()
 {
-    return rowsOf(QStringLiteral("select health_sensor_id, health_sensor_remark, subnet_id, device_id, room_id"
-                                 " from tbl_health_sensor order by id"));
+    return FormFixture::rows(QStringLiteral("select health_sensor_id, health_sensor_remark, subnet_id, device_id, room_id"
+                                 " from tbl_health_sensor order by id"), QLatin1Char(' '));
 }
 
 } // namespace
@@ -45,15 +45,13 @@ private:
 private slots:
     void initTestCase()
     {
-        g_appDirPath = QDir::tempPath();
-        QVERIFY(QDir().mkpath(g_appDirPath + QStringLiteral("/database")));
-        QVERIFY(createProjectXml());
+        QVERIFY(FormFixture::setUpProject());
     }
 
     void init()
     {
         QVERIFY(openFreshProjectDatabase());
-        QVERIFY(runSql(QLatin1String(kProject)));
+        QVERIFY(FormFixture::run(QLatin1String(kProject)));
         m_page = new PageSettingRoomManagerHealthSensorInformation(QStringLiteral("Health Sensor Information"),
                                                                    QStringLiteral("Health Sensor Information"));
         m_information = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
@@ -96,7 +94,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, rows);
         // A previous entry's texts must not survive.
-        enterPage(*m_page, QStringLiteral("1"), QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, QStringLiteral("1"), QStringLiteral("5"));
         emit g_broadcastSocket.signalsPageEnter(id, QStringLiteral("5"));
         QCOMPARE(shown(), shownOnEntry);
         const char *names[] = {"name", "subnetId", "deviceId"};
@@ -108,7 +106,7 @@ private slots:
         QCOMPARE(storedRows(), rows);
         if (message.isEmpty()) {
             QCOMPARE(m_information->size(), 0);
-            QCOMPARE(lastNavigation(*m_navigation), QStringLiteral("Edit Room|Edit Room|5|0"));
+            QCOMPARE(FormFixture::lastNavigation(*m_navigation), QStringLiteral("Edit Room|Edit Room|5|0"));
         } else {
             QCOMPARE(m_information->size(), 1);
             QCOMPARE(m_information->at(0).at(0).toString(), message);
@@ -119,7 +117,7 @@ private slots:
     // A new sensor saved in two entries is inserted once, then updated.
     void secondEntryUpdates()
     {
-        enterPage(*m_page, QStringLiteral("9"), QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, QStringLiteral("9"), QStringLiteral("5"));
         field("name")->setText(QStringLiteral("Hall"));
         field("subnetId")->setText(QStringLiteral("1"));
         field("deviceId")->setText(QStringLiteral("50"));
@@ -128,8 +126,8 @@ private slots:
         QVERIFY(m_page->isExisting());
         field("deviceId")->setText(QStringLiteral("51"));
         save();
-        QCOMPARE(rowsOf(QStringLiteral("select health_sensor_remark, device_id from tbl_health_sensor"
-                                       " where health_sensor_id = 9")),
+        QCOMPARE(FormFixture::rows(QStringLiteral("select health_sensor_remark, device_id from tbl_health_sensor"
+                                       " where health_sensor_id = 9"), QLatin1Char(' ')),
                  QStringLiteral("Hall 51"));
     }
 
@@ -150,7 +148,7 @@ private slots:
                                       " begin select raise(abort, 'full'); end")
                            .arg(trigger)));
         const QString before = storedRows();
-        enterPage(*m_page, id, QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, id, QStringLiteral("5"));
         field("name")->setText(QStringLiteral("Moved"));
         field("subnetId")->setText(QStringLiteral("2"));
         field("deviceId")->setText(QStringLiteral("9"));
@@ -166,8 +164,8 @@ private slots:
     // A sensor deleted while its form was open is not reported as saved.
     void rowGoneMeanwhile()
     {
-        enterPage(*m_page, QStringLiteral("1"), QStringLiteral("5"));
-        QVERIFY(runSql(QStringLiteral("delete from tbl_health_sensor where health_sensor_id = 1")));
+        FormFixture::enterShown(*m_page, QStringLiteral("1"), QStringLiteral("5"));
+        QVERIFY(FormFixture::run(QStringLiteral("delete from tbl_health_sensor where health_sensor_id = 1")));
         save();
         QCOMPARE(m_information->size(), 1);
         QCOMPARE(m_navigation->size(), 0);
@@ -176,7 +174,7 @@ private slots:
     // Both address fields take digits only: a typed "-1" must not reach the bus as 255.
     void addressFieldsDigitsOnly()
     {
-        enterPage(*m_page, QStringLiteral("9"), QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, QStringLiteral("9"), QStringLiteral("5"));
         for (const char *name : {"subnetId", "deviceId"}) {
             QTest::keyClicks(field(name), QStringLiteral("-1"));
             QCOMPARE(field(name)->text(), QStringLiteral("1"));

@@ -7,7 +7,7 @@
 #include "material/qtmaterialradiobutton.h"
 #include "settings/rooms/pagesettingroommanagersensorinformation.h"
 #include "storage/projectlist.h"
-#include "tests/settings/rooms/formrowdump.h"
+#include "tests/settings/rooms/formfixture.h"
 #include "tests/support/modaldialog.h"
 #include "tests/support/projectdatabase.h"
 
@@ -31,9 +31,9 @@ const char kProject[] =
 
 QString storedRow(int sensorId)
 {
-    return rowsOf(QStringLiteral("select sensor_id, sensor_type, sensor_remark, icon_name, subnet_id, device_id,"
+    return FormFixture::rows(QStringLiteral("select sensor_id, sensor_type, sensor_remark, icon_name, subnet_id, device_id,"
                                  " channel, condition, room_id from tbl_sensor where sensor_id = %1")
-                      .arg(sensorId));
+                      .arg(sensorId), QLatin1Char(' '));
 }
 
 } // namespace
@@ -72,15 +72,13 @@ private:
 private slots:
     void initTestCase()
     {
-        g_appDirPath = QDir::tempPath();
-        QVERIFY(QDir().mkpath(g_appDirPath + QStringLiteral("/database")));
-        QVERIFY(createProjectXml());
+        QVERIFY(FormFixture::setUpProject());
     }
 
     void init()
     {
         QVERIFY(openFreshProjectDatabase());
-        QVERIFY(runSql(QLatin1String(kProject)));
+        QVERIFY(FormFixture::run(QLatin1String(kProject)));
         m_page = new PageSettingRoomManagerSensorInformation(QStringLiteral("Sensor Information"),
                                                              QStringLiteral("Sensor Information"));
         m_information = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
@@ -120,7 +118,7 @@ private slots:
         QFETCH(QString, fields);
         QFETCH(QString, kind);
         // A previous entry's choices must not survive.
-        enterPage(*m_page, QStringLiteral("1"), QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, QStringLiteral("1"), QStringLiteral("5"));
         emit g_broadcastSocket.signalsPageEnter(id, QStringLiteral("5"));
         QCOMPARE(QStringList({field(QStringLiteral("name"))->text(), iconTile()->iconName(),
                               field(QStringLiteral("subnetId"))->text(), field(QStringLiteral("deviceId"))->text(),
@@ -182,13 +180,13 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QString, message);
         QFETCH(QString, row);
-        enterPage(*m_page, id, QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, id, QStringLiteral("5"));
         play(steps);
         pressSave();
         QCOMPARE(storedRow(id.toInt()), row);
         if (message.isEmpty()) {
             QCOMPARE(m_information->size(), 0);
-            QCOMPARE(lastNavigation(*m_navigation), QStringLiteral("Edit Room|Edit Room|5|0"));
+            QCOMPARE(FormFixture::lastNavigation(*m_navigation), QStringLiteral("Edit Room|Edit Room|5|0"));
         } else {
             QCOMPARE(m_information->size(), 1);
             QCOMPARE(m_information->at(0).at(0).toString(), message);
@@ -199,7 +197,7 @@ private slots:
     // The kind rule picks the radio of the new kind; the contact rule only renames.
     void kindAndContactRules()
     {
-        enterPage(*m_page, QStringLiteral("20"), QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, QStringLiteral("20"), QStringLiteral("5"));
         play({"type=0", "radio=second", "contact=2"});
         QCOMPARE(radio("first")->text(), QStringLiteral("NO MOVE"));
         QVERIFY(radio("second")->isChecked());
@@ -214,7 +212,7 @@ private slots:
     // A picked icon is saved; the picker opens with the security sensor pictures.
     void iconChoice()
     {
-        enterPage(*m_page, QStringLiteral("2"), QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, QStringLiteral("2"), QStringLiteral("5"));
         int kind = -1;
         whenModal<IconSelectDlg>([&kind](IconSelectDlg *shown) {
             kind = shown->iconKind;
@@ -244,11 +242,11 @@ private slots:
         QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("create trigger refuse before %1 on tbl_sensor"
                                       " begin select raise(abort, 'full'); end")
                            .arg(trigger)));
-        const QString before = rowsOf(QStringLiteral("select * from tbl_sensor order by id"));
-        enterPage(*m_page, id, QStringLiteral("5"));
+        const QString before = FormFixture::rows(QStringLiteral("select * from tbl_sensor order by id"), QLatin1Char(' '));
+        FormFixture::enterShown(*m_page, id, QStringLiteral("5"));
         play({"name=Moved", "subnetId=2", "deviceId=9", "zone=3"});
         pressSave();
-        QCOMPARE(rowsOf(QStringLiteral("select * from tbl_sensor order by id")), before);
+        QCOMPARE(FormFixture::rows(QStringLiteral("select * from tbl_sensor order by id"), QLatin1Char(' ')), before);
         QCOMPARE(m_information->size(), 1);
         QCOMPARE(m_information->at(0).at(0).toString(),
                  QStringLiteral("The sensor could not be saved; nothing was changed"));
@@ -259,7 +257,7 @@ private slots:
     // Every address field takes digits only: a typed "-1" must not reach the bus as 255.
     void addressFieldsDigitsOnly()
     {
-        enterPage(*m_page, QStringLiteral("20"), QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, QStringLiteral("20"), QStringLiteral("5"));
         for (const char *name : {"subnetId", "deviceId", "zone"}) {
             QTest::keyClicks(field(QLatin1String(name)), QStringLiteral("-1"));
             QCOMPARE(field(QLatin1String(name))->text(), QStringLiteral("1"));

@@ -4,7 +4,7 @@
 #include "material/qtmateriallineedit.h"
 #include "settings/rooms/pagesettingroommanagerwatermanagerinformation.h"
 #include "storage/projectlist.h"
-#include "tests/settings/rooms/formrowdump.h"
+#include "tests/settings/rooms/formfixture.h"
 #include "tests/support/projectdatabase.h"
 
 #include <QSignalSpy>
@@ -34,14 +34,14 @@ const char kProject[] =
 
 QString storedRow(int id)
 {
-    return rowsOf(QStringLiteral("select water_manager_id, water_manager_remark, water_meter_subnet_id,"
+    return FormFixture::rows(QStringLiteral("select water_manager_id, water_manager_remark, water_meter_subnet_id,"
                                  " water_meter_device_id, water_meter_channel, water_temp_subnet_id,"
                                  " water_temp_device_id, water_temp_channel, water_tank_subnet_id,"
                                  " water_tank_device_id, water_tank_channel, water_tank_type, water_tank_unit,"
                                  " water_tank_min_capacity, water_tank_max_capacity, water_tank_min_value,"
                                  " water_tank_max_value, water_pump_subnet_id, water_pump_device_id,"
                                  " water_pump_channel, room_id from tbl_water_manager where water_manager_id = %1")
-                      .arg(id));
+                      .arg(id), QLatin1Char(' '));
 }
 
 } // namespace
@@ -93,15 +93,13 @@ private:
 private slots:
     void initTestCase()
     {
-        g_appDirPath = QDir::tempPath();
-        QVERIFY(QDir().mkpath(g_appDirPath + QStringLiteral("/database")));
-        QVERIFY(createProjectXml());
+        QVERIFY(FormFixture::setUpProject());
     }
 
     void init()
     {
         QVERIFY(openFreshProjectDatabase());
-        QVERIFY(runSql(QLatin1String(kProject)));
+        QVERIFY(FormFixture::run(QLatin1String(kProject)));
         m_page = new PageSettingRoomManagerWaterManagerInformation(QStringLiteral("Water Manager Information"),
                                                                    QStringLiteral("Water Manager Information"));
         m_information = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
@@ -137,7 +135,7 @@ private slots:
         QFETCH(QString, room);
         QFETCH(QString, fields);
         // A previous entry's texts and type must not survive.
-        enterPage(*m_page, QStringLiteral("1"), QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, QStringLiteral("1"), QStringLiteral("5"));
         emit g_broadcastSocket.signalsPageEnter(id, room);
         QCOMPARE(shown(), fields);
     }
@@ -185,13 +183,13 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QString, message);
         QFETCH(QString, row);
-        enterPage(*m_page, id, QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, id, QStringLiteral("5"));
         play(steps);
         m_page->findChild<QtMaterialFlatButton *>()->click();
         QCOMPARE(storedRow(id.toInt()), row);
         if (message.isEmpty()) {
             QCOMPARE(m_information->size(), 0);
-            QCOMPARE(lastNavigation(*m_navigation), QStringLiteral("Edit Room|Edit Room|5|0"));
+            QCOMPARE(FormFixture::lastNavigation(*m_navigation), QStringLiteral("Edit Room|Edit Room|5|0"));
         } else {
             QCOMPARE(m_information->size(), 1);
             QCOMPARE(m_information->at(0).at(0).toString(), message);
@@ -220,7 +218,7 @@ private slots:
     {
         QFETCH(QStringList, steps);
         QFETCH(QString, values);
-        enterPage(*m_page, QStringLiteral("9"), QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, QStringLiteral("9"), QStringLiteral("5"));
         play(steps);
         QCOMPARE(QStringList({field(QStringLiteral("minValue"))->text(), field(QStringLiteral("maxValue"))->text(),
                               field(QStringLiteral("minCapacity"))->text(),
@@ -245,11 +243,11 @@ private slots:
         QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("create trigger refuse before %1 on tbl_water_manager"
                                       " begin select raise(abort, 'full'); end")
                            .arg(trigger)));
-        const QString before = rowsOf(QStringLiteral("select * from tbl_water_manager order by id"));
-        enterPage(*m_page, id, QStringLiteral("5"));
+        const QString before = FormFixture::rows(QStringLiteral("select * from tbl_water_manager order by id"), QLatin1Char(' '));
+        FormFixture::enterShown(*m_page, id, QStringLiteral("5"));
         play({"name=Moved", "pumpSubnetId=2", "pumpDeviceId=9", "pumpChannel=1"});
         m_page->findChild<QtMaterialFlatButton *>()->click();
-        QCOMPARE(rowsOf(QStringLiteral("select * from tbl_water_manager order by id")), before);
+        QCOMPARE(FormFixture::rows(QStringLiteral("select * from tbl_water_manager order by id"), QLatin1Char(' ')), before);
         QCOMPARE(m_information->size(), 1);
         QCOMPARE(m_information->at(0).at(0).toString(),
                  QStringLiteral("The water manager could not be saved; nothing was changed"));
@@ -260,7 +258,7 @@ private slots:
     // Every address field takes digits only: a typed "-1" must not reach the bus as 255.
     void addressFieldsDigitsOnly()
     {
-        enterPage(*m_page, QStringLiteral("9"), QStringLiteral("5"));
+        FormFixture::enterShown(*m_page, QStringLiteral("9"), QStringLiteral("5"));
         for (const char *name : kAddressFields) {
             QTest::keyClicks(field(QLatin1String(name)), QStringLiteral("-1"));
             QCOMPARE(field(QLatin1String(name))->text(), QStringLiteral("1"));
