@@ -125,6 +125,14 @@ QSqlQuery CppSQLite3DB::querySql(const QString &sql, const QVariantList &values)
     return query;
 }
 
+bool CppSQLite3DB::updateElseInsert(const QString &update, const QString &insert, const QVariantList &values)
+{
+    QSqlQuery query = querySql(update, values);
+    if (!query.isActive())
+        return false;
+    return query.numRowsAffected() > 0 || execSql(insert, values);
+}
+
 bool CppSQLite3DB::tableExists(const QString &table)
 {
     return tables().contains(table, Qt::CaseSensitive);

@@ -33,6 +33,9 @@ public:
     bool execSql(const QString &sql, const QVariantList &values = QVariantList());
     // The executed query, before its first row; inactive (no rows) when it failed.
     QSqlQuery querySql(const QString &sql, const QVariantList &values = QVariantList());
+    // Runs the update and, when it touched no row, the insert; both take the
+    // same values in the same order.
+    bool updateElseInsert(const QString &update, const QString &insert, const QVariantList &values);
 
     // User tables only, compared case-sensitively.
     bool tableExists(const QString &table);

@@ -149,15 +149,9 @@ bool saveRoomPowerMeter(int roomId, const PowerMeterTexts &texts)
 {
     const QVariantList values{texts.type,   texts.subnetId, texts.deviceId, texts.channel,
                               texts.degree, texts.ladder,   texts.priceUnit, roomId};
-    QSqlQuery update = g_cppSQLite3DB.querySql(
+    return g_cppSQLite3DB.updateElseInsert(
         QStringLiteral("update tbl_power_meter set type=?,subnet_id=?,device_id=?,channel=?,degree=?,ladder=?,"
                        "price_unit=? where room_id=?"),
-        values);
-    if (!update.isActive())
-        return false;
-    if (update.numRowsAffected() > 0)
-        return true;
-    return g_cppSQLite3DB.execSql(
         QStringLiteral("insert into tbl_power_meter(type,subnet_id,device_id,channel,degree,ladder,price_unit,room_id) "
                        "values(?,?,?,?,?,?,?,?)"),
         values);

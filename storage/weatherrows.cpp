@@ -9,15 +9,9 @@ bool saveRoomWeatherStation(int roomId, const WeatherStationRow &row)
 {
     const QVariantList values{row.type,           row.subnetId, row.deviceId, row.serverSubnetId, row.serverDeviceId,
                               row.mac,            row.password, row.serverIp, roomId};
-    QSqlQuery update = g_cppSQLite3DB.querySql(
+    return g_cppSQLite3DB.updateElseInsert(
         QStringLiteral("update tbl_weather set type=?,subnet_id=?,device_id=?,server_subnet_id=?,server_device_id=?,"
                        "ip_port_mac=?,password=?,server_ip=? where room_id=?"),
-        values);
-    if (!update.isActive())
-        return false;
-    if (update.numRowsAffected() > 0)
-        return true;
-    return g_cppSQLite3DB.execSql(
         QStringLiteral("insert into tbl_weather(type,subnet_id,device_id,server_subnet_id,server_device_id,"
                        "ip_port_mac,password,server_ip,room_id) values(?,?,?,?,?,?,?,?,?)"),
         values);
@@ -51,15 +45,10 @@ bool rememberedGatewayPassword(const QString &mac, QString &password)
 
 bool rememberGateway(const QString &mac, const QString &password, const QString &time)
 {
-    QSqlQuery update = g_cppSQLite3DB.querySql(
-        QStringLiteral("update tbl_ip_port_mac set password=?,update_time=? where ip_port_mac=?"), {password, time, mac});
-    if (!update.isActive())
-        return false;
-    if (update.numRowsAffected() > 0)
-        return true;
-    return g_cppSQLite3DB.execSql(
-        QStringLiteral("insert into tbl_ip_port_mac(ip_port_mac,password,update_time) values(?,?,?)"),
-        {mac, password, time});
+    return g_cppSQLite3DB.updateElseInsert(
+        QStringLiteral("update tbl_ip_port_mac set password=?,update_time=? where ip_port_mac=?"),
+        QStringLiteral("insert into tbl_ip_port_mac(password,update_time,ip_port_mac) values(?,?,?)"),
+        {password, time, mac});
 }
 
 QList<ServerAlias> serverAliases()

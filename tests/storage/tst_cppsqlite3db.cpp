@@ -159,6 +159,26 @@ private slots:
         QVERIFY(dbHasRows(QStringLiteral("select id from tbl_region"), {}));
     }
 
+    // The insert runs only when the update touched no row, and never after a failed update.
+    void updateElseInsert()
+    {
+        QVERIFY(openFreshProjectDatabase());
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("create table pair(k integer, v nvarchar)")));
+        const QString update = QStringLiteral("update pair set v=? where k=?");
+        const QString insert = QStringLiteral("insert into pair(v,k) values(?,?)");
+        QVERIFY(g_cppSQLite3DB.updateElseInsert(update, insert, {QStringLiteral("a"), 1}));
+        QVERIFY(g_cppSQLite3DB.updateElseInsert(update, insert, {QStringLiteral("b"), 1}));
+        QCOMPARE(dbValueInt(QStringLiteral("select count(*) as n from pair"), {}, QStringLiteral("n")), 1);
+        QString v;
+        QVERIFY(dbValueString(QStringLiteral("select v from pair where k=1"), {}, QStringLiteral("v"), v));
+        QCOMPARE(v, QStringLiteral("b"));
+
+        MessageCapture capture;
+        QVERIFY(!g_cppSQLite3DB.updateElseInsert(QStringLiteral("update pair set nothing=? where k=?"), insert,
+                                                 {QStringLiteral("c"), 2}));
+        QCOMPARE(dbValueInt(QStringLiteral("select count(*) as n from pair"), {}, QStringLiteral("n")), 1);
+    }
+
     void quietExit_data()
     {
         QTest::addColumn<QString>("mode");
