@@ -1,7 +1,6 @@
 #include "settings/rooms/pagesettingroommanageracinformation.h"
 
 #include "core/broadcastsocket.h"
-#include "frame/pageids.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialflatbutton.h"
@@ -10,6 +9,7 @@
 #include "material/qtmaterialradiobutton.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/rooms/addressfield.h"
+#include "settings/rooms/formnavigation.h"
 #include "storage/acformrows.h"
 
 #include <QButtonGroup>
@@ -158,6 +158,5 @@ void PageSettingRoomManagerACInformation::pushButtonSave_clicked()
         return;
     }
     m_existing = true;
-    const QString editor = pageIdText(PageId::EditRoom);
-    emit g_broadcastSocket.signalsPageIdChanged(editor, editor, QString::number(m_roomId), tr("0"));
+    returnToRoomEditor(m_roomId);
 }

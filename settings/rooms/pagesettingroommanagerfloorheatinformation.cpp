@@ -1,13 +1,13 @@
 #include "settings/rooms/pagesettingroommanagerfloorheatinformation.h"
 
 #include "core/broadcastsocket.h"
-#include "frame/pageids.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/rooms/addressfield.h"
+#include "settings/rooms/formnavigation.h"
 #include "storage/floorheatformrows.h"
 
 #include <QGridLayout>
@@ -106,6 +106,5 @@ void PageSettingRoomManagerFloorHeatInformation::pushButtonSave_clicked()
         emit g_broadcastSocket.signalsInformation(tr("The floor heating could not be saved; nothing was changed"));
         return;
     }
-    const QString editRoom = pageIdText(PageId::EditRoom);
-    emit g_broadcastSocket.signalsPageIdChanged(editRoom, editRoom, QString::number(m_roomId), QStringLiteral("0"));
+    returnToRoomEditor(m_roomId);
 }

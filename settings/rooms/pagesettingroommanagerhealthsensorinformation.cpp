@@ -1,12 +1,12 @@
 #include "settings/rooms/pagesettingroommanagerhealthsensorinformation.h"
 
 #include "core/broadcastsocket.h"
-#include "frame/pageids.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/rooms/addressfield.h"
+#include "settings/rooms/formnavigation.h"
 #include "storage/healthsensorformrows.h"
 
 #include <QGridLayout>
@@ -81,6 +81,5 @@ void PageSettingRoomManagerHealthSensorInformation::pushButtonSave_clicked()
         emit g_broadcastSocket.signalsInformation(tr("The health sensor could not be saved; nothing was changed"));
         return;
     }
-    const QString editRoom = pageIdText(PageId::EditRoom);
-    emit g_broadcastSocket.signalsPageIdChanged(editRoom, editRoom, QString::number(m_roomId), QStringLiteral("0"));
+    returnToRoomEditor(m_roomId);
 }

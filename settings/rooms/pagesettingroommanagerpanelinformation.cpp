@@ -1,13 +1,13 @@
 #include "settings/rooms/pagesettingroommanagerpanelinformation.h"
 
 #include "core/broadcastsocket.h"
-#include "frame/pageids.h"
 #include "frame/zelmessagebox.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/rooms/addressfield.h"
+#include "settings/rooms/formnavigation.h"
 #include "storage/panelformrows.h"
 #include "storage/panelmessages.h"
 
@@ -106,6 +106,5 @@ void PageSettingRoomManagerPanelInformation::pushButtonSave_clicked()
     m_existing = true;
     if (logsDropped)
         emit g_broadcastSocket.signalsRemoveMessage(m_panelId, 2);
-    const QString editor = pageIdText(PageId::EditRoom);
-    emit g_broadcastSocket.signalsPageIdChanged(editor, editor, QString::number(m_roomId), tr("0"));
+    returnToRoomEditor(m_roomId);
 }

@@ -3,7 +3,6 @@
 #include "core/broadcastsocket.h"
 #include "frame/iconselectdlg.h"
 #include "frame/manageritem.h"
-#include "frame/pageids.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
@@ -11,6 +10,7 @@
 #include "material/qtmaterialradiobutton.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/rooms/addressfield.h"
+#include "settings/rooms/formnavigation.h"
 #include "storage/securitysensorformrows.h"
 
 #include <QButtonGroup>
@@ -241,6 +241,5 @@ void PageSettingRoomManagerSensorInformation::pushButtonSave_clicked()
         emit g_broadcastSocket.signalsInformation(tr("The sensor could not be saved; nothing was changed"));
         return;
     }
-    const QString editRoom = pageIdText(PageId::EditRoom);
-    emit g_broadcastSocket.signalsPageIdChanged(editRoom, editRoom, QString::number(m_roomId), QStringLiteral("0"));
+    returnToRoomEditor(m_roomId);
 }

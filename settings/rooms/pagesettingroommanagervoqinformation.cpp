@@ -4,13 +4,13 @@
 #include "core/voqrecord.h"
 #include "frame/iconselectdlg.h"
 #include "frame/manageritem.h"
-#include "frame/pageids.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/rooms/addressfield.h"
+#include "settings/rooms/formnavigation.h"
 #include "storage/voqpointrows.h"
 
 #include <QGridLayout>
@@ -339,6 +339,5 @@ void PageSettingRoomManagerVOQInformation::pushButtonSave_clicked()
         emit g_broadcastSocket.signalsInformation(tr("The VOQ point could not be saved; nothing was changed"));
         return;
     }
-    const QString editor = pageIdText(PageId::EditRoom);
-    emit g_broadcastSocket.signalsPageIdChanged(editor, editor, QString::number(m_roomId), tr("0"));
+    returnToRoomEditor(m_roomId);
 }

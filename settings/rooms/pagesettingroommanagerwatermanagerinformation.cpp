@@ -1,13 +1,13 @@
 #include "settings/rooms/pagesettingroommanagerwatermanagerinformation.h"
 
 #include "core/broadcastsocket.h"
-#include "frame/pageids.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/rooms/addressfield.h"
+#include "settings/rooms/formnavigation.h"
 #include "storage/watermanagerformrows.h"
 
 #include <QGridLayout>
@@ -277,6 +277,5 @@ void PageSettingRoomManagerWaterManagerInformation::pushButtonSave_clicked()
         emit g_broadcastSocket.signalsInformation(tr("The water manager could not be saved; nothing was changed"));
         return;
     }
-    const QString editRoom = pageIdText(PageId::EditRoom);
-    emit g_broadcastSocket.signalsPageIdChanged(editRoom, editRoom, QString::number(m_roomId), QStringLiteral("0"));
+    returnToRoomEditor(m_roomId);
 }
