@@ -9,6 +9,7 @@
 #include "material/qtmaterialradiobutton.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/rooms/addressfield.h"
+#include "settings/rooms/formlayout.h"
 #include "settings/rooms/formnavigation.h"
 #include "storage/acformrows.h"
 
@@ -62,12 +63,7 @@ PageSettingRoomManagerACInformation::PageSettingRoomManagerACInformation(const Q
 
     auto *address = new QGridLayout;
     address->setSpacing(20);
-    address->addWidget(new QtMaterialLabel(tr("Subnet ID"), this), 0, 0);
-    address->addWidget(new QtMaterialLabel(tr("Device ID"), this), 0, 1);
-    address->addWidget(new QtMaterialLabel(tr("AC NO"), this), 0, 2);
-    address->addWidget(m_subnet, 1, 0);
-    address->addWidget(m_device, 1, 1);
-    address->addWidget(m_channel, 1, 2);
+    addCaptionedRow(this, address, 0, {tr("Subnet ID"), tr("Device ID"), tr("AC NO")}, {m_subnet, m_device, m_channel});
     address->addWidget(m_patch, 1, 2);
 
     auto *hide = new QGridLayout;

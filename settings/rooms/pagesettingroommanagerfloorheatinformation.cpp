@@ -7,6 +7,7 @@
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/rooms/addressfield.h"
+#include "settings/rooms/formlayout.h"
 #include "settings/rooms/formnavigation.h"
 #include "storage/floorheatformrows.h"
 
@@ -40,12 +41,8 @@ PageSettingRoomManagerFloorHeatInformation::PageSettingRoomManagerFloorHeatInfor
 
     auto *address = new QGridLayout;
     address->setSpacing(20);
-    address->addWidget(new QtMaterialLabel(tr("Subnet ID"), this), 0, 0);
-    address->addWidget(new QtMaterialLabel(tr("Device ID"), this), 0, 1);
-    address->addWidget(new QtMaterialLabel(tr("Floor Heat NO"), this), 0, 2);
-    address->addWidget(m_subnetId, 1, 0);
-    address->addWidget(m_deviceId, 1, 1);
-    address->addWidget(m_channel, 1, 2);
+    addCaptionedRow(this, address, 0, {tr("Subnet ID"), tr("Device ID"), tr("Floor Heat NO")},
+                    {m_subnetId, m_deviceId, m_channel});
     address->setRowStretch(1, 1);
 
     auto *grid = new QGridLayout;

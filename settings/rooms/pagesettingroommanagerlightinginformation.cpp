@@ -10,6 +10,7 @@
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/rooms/addressfield.h"
+#include "settings/rooms/formlayout.h"
 #include "settings/rooms/formnavigation.h"
 #include "storage/lightformrows.h"
 
@@ -69,25 +70,7 @@ PageSettingRoomManagerLightingInformation::PageSettingRoomManagerLightingInforma
     address->addWidget(m_scene, 3, 1);
     address->setRowStretch(8, 1);
 
-    auto *fields = new QGridLayout;
-    fields->setSpacing(20);
-    fields->addWidget(new QtMaterialLabel(tr("Name"), this), 0, 0);
-    fields->addWidget(m_name, 1, 0);
-    fields->addWidget(new QtMaterialLabel(tr("Type"), this), 2, 0);
-    fields->addWidget(m_type, 3, 0);
-    fields->setRowStretch(4, 1);
-
-    auto *icon = new QGridLayout;
-    icon->setSpacing(20);
-    icon->addWidget(new QtMaterialLabel(tr("Icon"), this), 0, 0);
-    icon->addWidget(m_icon, 1, 0);
-    icon->setRowStretch(2, 1);
-
-    auto *header = new QGridLayout;
-    header->setSpacing(20);
-    header->addLayout(fields, 0, 0);
-    header->addLayout(icon, 0, 1);
-    header->setRowStretch(1, 1);
+    QGridLayout *header = createNameTypeIconHeader(this, m_name, m_type, m_icon);
 
     auto *grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);

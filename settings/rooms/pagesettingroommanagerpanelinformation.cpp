@@ -7,6 +7,7 @@
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/rooms/addressfield.h"
+#include "settings/rooms/formlayout.h"
 #include "settings/rooms/formnavigation.h"
 #include "storage/panelformrows.h"
 #include "storage/panelmessages.h"
@@ -32,10 +33,7 @@ PageSettingRoomManagerPanelInformation::PageSettingRoomManagerPanelInformation(c
     grid->addWidget(m_save, 0, 1, Qt::AlignRight);
     grid->addWidget(new QtMaterialLabel(tr("Name"), this), 1, 0);
     grid->addWidget(m_name, 2, 0, 1, 2);
-    grid->addWidget(new QtMaterialLabel(tr("Subnet ID"), this), 3, 0);
-    grid->addWidget(new QtMaterialLabel(tr("Device ID"), this), 3, 1);
-    grid->addWidget(m_subnet, 4, 0);
-    grid->addWidget(m_device, 4, 1);
+    addCaptionedRow(this, grid, 3, {tr("Subnet ID"), tr("Device ID")}, {m_subnet, m_device});
     grid->setRowStretch(5, 1);
     setLayout(grid);
 

@@ -10,6 +10,7 @@
 #include "material/qtmaterialradiobutton.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/rooms/addressfield.h"
+#include "settings/rooms/formlayout.h"
 #include "settings/rooms/formnavigation.h"
 #include "storage/securitysensorformrows.h"
 
@@ -64,25 +65,7 @@ PageSettingRoomManagerSensorInformation::PageSettingRoomManagerSensorInformation
     m_radios->addButton(m_second, 1);
     m_first->setChecked(true);
 
-    auto *upperLeft = new QGridLayout;
-    upperLeft->setSpacing(20);
-    upperLeft->addWidget(new QtMaterialLabel(tr("Name"), this), 0, 0);
-    upperLeft->addWidget(m_name, 1, 0);
-    upperLeft->addWidget(new QtMaterialLabel(tr("Type"), this), 2, 0);
-    upperLeft->addWidget(m_type, 3, 0);
-    upperLeft->setRowStretch(4, 1);
-
-    auto *iconGrid = new QGridLayout;
-    iconGrid->setSpacing(20);
-    iconGrid->addWidget(new QtMaterialLabel(tr("Icon"), this), 0, 0);
-    iconGrid->addWidget(m_icon, 1, 0);
-    iconGrid->setRowStretch(1, 1);
-
-    auto *upper = new QGridLayout;
-    upper->setSpacing(20);
-    upper->addLayout(upperLeft, 0, 0);
-    upper->addLayout(iconGrid, 0, 1);
-    upper->setRowStretch(1, 1);
+    QGridLayout *upper = createNameTypeIconHeader(this, m_name, m_type, m_icon);
 
     auto *contactRow = new QGridLayout;
     contactRow->setSpacing(20);
@@ -93,12 +76,7 @@ PageSettingRoomManagerSensorInformation::PageSettingRoomManagerSensorInformation
 
     auto *address = new QGridLayout;
     address->setSpacing(20);
-    address->addWidget(new QtMaterialLabel(tr("Subnet ID"), this), 0, 0);
-    address->addWidget(new QtMaterialLabel(tr("Device ID"), this), 0, 1);
-    address->addWidget(new QtMaterialLabel(tr("Zone NO"), this), 0, 2);
-    address->addWidget(m_subnetId, 1, 0);
-    address->addWidget(m_deviceId, 1, 1);
-    address->addWidget(m_zone, 1, 2);
+    addCaptionedRow(this, address, 0, {tr("Subnet ID"), tr("Device ID"), tr("Zone NO")}, {m_subnetId, m_deviceId, m_zone});
     address->addWidget(m_contact, 1, 2);
     address->addLayout(contactRow, 2, 0, 1, 3);
     address->setRowStretch(3, 1);

@@ -10,6 +10,7 @@
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/rooms/addressfield.h"
+#include "settings/rooms/formlayout.h"
 #include "settings/rooms/formnavigation.h"
 #include "storage/voqpointrows.h"
 
@@ -68,33 +69,11 @@ PageSettingRoomManagerVOQInformation::PageSettingRoomManagerVOQInformation(const
     m_minValueLabel = new QtMaterialLabel(tr("Min Value"), this);
     m_maxValueLabel = new QtMaterialLabel(tr("Max Value"), this);
 
-    auto *fields = new QGridLayout;
-    fields->setSpacing(20);
-    fields->addWidget(new QtMaterialLabel(tr("Name"), this), 0, 0);
-    fields->addWidget(m_name, 1, 0);
-    fields->addWidget(new QtMaterialLabel(tr("Type"), this), 2, 0);
-    fields->addWidget(m_type, 3, 0);
-    fields->setRowStretch(4, 1);
-
-    auto *icon = new QGridLayout;
-    icon->setSpacing(20);
-    icon->addWidget(new QtMaterialLabel(tr("Icon"), this), 0, 0);
-    icon->addWidget(m_icon, 1, 0);
-    icon->setRowStretch(2, 1);
-
-    auto *header = new QGridLayout;
-    header->setSpacing(20);
-    header->addLayout(fields, 0, 0);
-    header->addLayout(icon, 0, 1);
+    QGridLayout *header = createNameTypeIconHeader(this, m_name, m_type, m_icon);
 
     auto *address = new QGridLayout;
     address->setSpacing(20);
-    address->addWidget(new QtMaterialLabel(tr("Subnet ID"), this), 0, 0);
-    address->addWidget(new QtMaterialLabel(tr("Device ID"), this), 0, 1);
-    address->addWidget(new QtMaterialLabel(tr("Channel NO"), this), 0, 2);
-    address->addWidget(m_subnet, 1, 0);
-    address->addWidget(m_device, 1, 1);
-    address->addWidget(m_channel, 1, 2);
+    addCaptionedRow(this, address, 0, {tr("Subnet ID"), tr("Device ID"), tr("Channel NO")}, {m_subnet, m_device, m_channel});
     // Close and Open share their cells with Unit and Measure Low.
     address->addWidget(m_unitLabel, 2, 0);
     address->addWidget(m_closeLabel, 2, 0);

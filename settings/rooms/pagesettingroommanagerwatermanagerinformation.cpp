@@ -7,6 +7,7 @@
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/rooms/addressfield.h"
+#include "settings/rooms/formlayout.h"
 #include "settings/rooms/formnavigation.h"
 #include "storage/watermanagerformrows.h"
 
@@ -68,24 +69,12 @@ PageSettingRoomManagerWaterManagerInformation::PageSettingRoomManagerWaterManage
     for (int group = 0; group < GroupCount; ++group) {
         const int row = headingRows[group];
         grid->addWidget(new QtMaterialLabel(headings[group], 5, this), row, 0);
-        grid->addWidget(new QtMaterialLabel(tr("Subnet ID"), this), row + 1, 0);
-        grid->addWidget(new QtMaterialLabel(tr("Device ID"), this), row + 1, 1);
-        grid->addWidget(new QtMaterialLabel(tr("Channel NO"), this), row + 1, 2);
-        for (int field = 0; field < 3; ++field)
-            grid->addWidget(m_address[group][field], row + 2, field);
+        addCaptionedRow(this, grid, row + 1, {tr("Subnet ID"), tr("Device ID"), tr("Channel NO")},
+                        {m_address[group][0], m_address[group][1], m_address[group][2]});
     }
-    grid->addWidget(new QtMaterialLabel(tr("Type"), this), 12, 0);
-    grid->addWidget(new QtMaterialLabel(tr("Min Capacity"), this), 12, 1);
-    grid->addWidget(new QtMaterialLabel(tr("Max Capacity"), this), 12, 2);
-    grid->addWidget(m_type, 13, 0);
-    grid->addWidget(m_minCapacity, 13, 1);
-    grid->addWidget(m_maxCapacity, 13, 2);
-    grid->addWidget(new QtMaterialLabel(tr("Unit"), this), 14, 0);
-    grid->addWidget(new QtMaterialLabel(tr("Min Value"), this), 14, 1);
-    grid->addWidget(new QtMaterialLabel(tr("Max Value"), this), 14, 2);
-    grid->addWidget(m_unit, 15, 0);
-    grid->addWidget(m_minValue, 15, 1);
-    grid->addWidget(m_maxValue, 15, 2);
+    addCaptionedRow(this, grid, 12, {tr("Type"), tr("Min Capacity"), tr("Max Capacity")},
+                    {m_type, m_minCapacity, m_maxCapacity});
+    addCaptionedRow(this, grid, 14, {tr("Unit"), tr("Min Value"), tr("Max Value")}, {m_unit, m_minValue, m_maxValue});
     grid->setRowStretch(19, 1);
     setLayout(grid);
 
