@@ -146,9 +146,9 @@ private slots:
         // Closed, the receiver's list shows the new projects.
         QCOMPARE(m_receiver.command("click ProjectDownloadDlg/QtMaterialIconButton"), QByteArray("ok"));
         QCOMPARE(m_receiver.waitFor("find PageSettingProject/ProjectSettingItem:2").left(2), QByteArray("ok"));
-        QCOMPARE(m_receiver.command("text PageSettingProject/ProjectSettingItem:1/QtMaterialLabel:1"),
+        QCOMPARE(m_receiver.command("text PageSettingProject/ProjectSettingItem:1/QtMaterialLabel:0"),
                  QByteArray("ok Home_1"));
-        QCOMPARE(m_receiver.command("text PageSettingProject/ProjectSettingItem:2/QtMaterialLabel:1"),
+        QCOMPARE(m_receiver.command("text PageSettingProject/ProjectSettingItem:2/QtMaterialLabel:0"),
                  QByteArray("ok Office"));
         QCOMPARE(grab(m_receiver, "project_list_received"), QByteArray("ok"));
         m_sender.stop();
