@@ -167,10 +167,17 @@ private slots:
         HttpServer *second = receiver(8081);
         QSignalSpy secondConnections(second, &QTcpServer::newConnection);
 
+        // A frame without a datagram's source (as the cloud connection brings them) names no sender.
+        const quint8 head[4] = {192, 0, 2, 2};
+        QByteArray relayed = makeFakeBusPacket(head, 1, 200, 0xFFFE, 0x2025, 255, 255,
+                                               requestContent(42, QHostAddress(kReceiver), 8080));
+        emit g_broadcastSocket.dataIsComming(reinterpret_cast<quint8 *>(relayed.data()), relayed.size());
+        QVERIFY(!m_dialog->busy());
+        QCOMPARE(m_notices->size(), 0);
         // Another code.
         QCOMPARE(request(43, 8080), QStringList());
-        // A cut request names no receiver.
-        QCOMPARE(request(42, 8080, kReceiver, 5), QStringList());
+        // A request cut before its port names no receiver (port 0 is no one's).
+        QCOMPARE(request(42, 8080, kReceiver, 7), QStringList());
         // The right code, but announcing another address than the datagram came from:
         // this PC's own, where a post would be refused at once.
         QCOMPARE(request(42, 8080, QStringLiteral("192.0.2.1")), QStringList());
