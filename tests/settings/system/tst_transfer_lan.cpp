@@ -126,8 +126,10 @@ private slots:
 
         // Both projects arrive once, the clashing Home under a new name, each with its room.
         const QString received = database(m_receiver);
-        QTRY_VERIFY_WITH_TIMEOUT(projectXml(m_receiver).contains("<name>Home_1</name>"), 60000);
-        QVERIFY(projectXml(m_receiver).contains("<name>Office</name>"));
+        // The entries are written one after the other.
+        QTRY_VERIFY_WITH_TIMEOUT(projectXml(m_receiver).contains("<name>Home_1</name>")
+                                     && projectXml(m_receiver).contains("<name>Office</name>"),
+                                 60000);
         g_appDirPath = m_receiver.applicationDirectory();
         QCOMPARE(projectNames(), (QStringList{"Home", "Home_1", "Office"}));
         QCOMPARE(sqliteRead(received + QStringLiteral("/Office/Office.db3"), QStringLiteral("select room_name from tbl_room")),
