@@ -459,18 +459,22 @@ quint8 *BroadcastSocket::receiveBuffer()
     return reinterpret_cast<quint8 *>(m_nestedBuffers[index].data());
 }
 
-void BroadcastSocket::deliver(quint8 *buffer, qint64 length, bool fromPeer, const QHostAddress &sender)
+void BroadcastSocket::deliver(quint8 *buffer, qint64 length, bool fromPeer, const QHostAddress &sender,
+                              quint16 senderPort)
 {
     // Kept per delivery: a listener's nested event loop may deliver others meanwhile.
     const bool outer = m_deliveringFromPeer;
     const QHostAddress outerSender = m_deliverySender;
+    const quint16 outerPort = m_deliverySenderPort;
     m_deliveringFromPeer = fromPeer;
     m_deliverySender = sender;
+    m_deliverySenderPort = senderPort;
     ++m_deliveryDepth;
     emit dataIsComming(buffer, length);
     --m_deliveryDepth;
     m_deliveringFromPeer = outer;
     m_deliverySender = outerSender;
+    m_deliverySenderPort = outerPort;
 }
 
 bool BroadcastSocket::deliveringFromRelayHost(const QString &serverHost) const
@@ -517,7 +521,7 @@ void BroadcastSocket::readTcp()
             if (size == 0)
                 break;
             // Only the cloud-server mode has a connection, and it goes to the server.
-            deliver(buffer, size, true, QHostAddress());
+            deliver(buffer, size, true, QHostAddress(), 0);
         }
     }
 }
@@ -541,14 +545,15 @@ void BroadcastSocket::readDatagrams(QUdpSocket *udp, bool relay)
         quint8 *buffer = receiveBuffer();
         std::memset(buffer, 0, kBufferSize);
         QHostAddress from;
-        const qint64 n = socket->readDatagram(reinterpret_cast<char *>(buffer), kBufferSize, &from);
+        quint16 fromPort = 0;
+        const qint64 n = socket->readDatagram(reinterpret_cast<char *>(buffer), kBufferSize, &from, &fromPort);
         if (n < 0)
             break;
         const QString sender = from.toString();
         const bool accepted = relay ? m_relayPeers.contains(sender) : acceptDatagram(from, buffer, n);
         const bool fromGateway = !relay && g_networkType == DnsServer && sender == m_domainAddress;
         if (accepted)
-            deliver(buffer, n, fromGateway, from);
+            deliver(buffer, n, fromGateway, from, fromPort);
     }
 }
 

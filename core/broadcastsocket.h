@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QTimer>
@@ -94,6 +95,9 @@ public:
     // While dataIsComming is delivered: whether the frame is a datagram from
     // the address that relay frames for serverHost were sent to.
     bool deliveringFromRelayHost(const QString &serverHost) const;
+    // While dataIsComming is delivered: the address and port the datagram came
+    // from; a null address for what the TCP connection brings.
+    QPair<QHostAddress, quint16> deliveringSource() const { return {m_deliverySender, m_deliverySenderPort}; }
 
     // Test seam: sees every frame the moment a send route takes it, with the
     // address and port it is meant for, whether or not a socket can carry it.
@@ -143,7 +147,7 @@ private:
     void readTcp();
     void readDatagrams(QUdpSocket *socket, bool relaySocket);
     quint8 *receiveBuffer();
-    void deliver(quint8 *buffer, qint64 length, bool fromPeer, const QHostAddress &sender);
+    void deliver(quint8 *buffer, qint64 length, bool fromPeer, const QHostAddress &sender, quint16 senderPort);
     QUdpSocket *relaySocket();
     void relayLookedUp(const QHostInfo &info);
 
@@ -165,6 +169,7 @@ private:
     int m_deliveryDepth = 0;
     bool m_deliveringFromPeer = false;
     QHostAddress m_deliverySender;  // null for what the TCP connection brings
+    quint16 m_deliverySenderPort = 0;
     std::vector<QByteArray> m_nestedBuffers;
     // The TCP stream cut into frames; it keeps only a frame whose rest has not arrived yet.
     BusStreamFramer m_stream;

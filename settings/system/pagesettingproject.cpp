@@ -10,7 +10,9 @@
 #include "material/qtmaterialtheme.h"
 #include "pages/operate/pagelayout.h"
 #include "settings/system/projectadddlg.h"
+#include "settings/system/projectdownloaddlg.h"
 #include "settings/system/projectsettingitem.h"
+#include "settings/system/projectuploaddlg.h"
 #include "storage/projectlifecycle.h"
 #include "storage/projectlist.h"
 
@@ -41,6 +43,17 @@ PageSettingProject::PageSettingProject(const QString &id, const QString &name, Q
 
     m_ask = [](const QString &text) { return ZELMessageBox(text, 500, 160, MessageBoxCancelOk).exec() == Accepted; };
     m_add = [] { return ProjectAddDlg().exec() == Accepted; };
+    m_upload = [](const QStringList &projects) {
+        ProjectUploadDlg dialog;
+        dialog.selectedProjects = projects;
+        dialog.showLastUpload();
+        dialog.exec();
+    };
+    m_download = [] {
+        ProjectDownloadDlg dialog;
+        dialog.exec();
+        return dialog.projectsImported;
+    };
 
     connect(m_addProject, &QtMaterialFlatButton::clicked, this, &PageSettingProject::pushButtonAddProject_clicked);
     connect(m_uploadButton, &QtMaterialFlatButton::clicked, this, &PageSettingProject::pushButtonUpload_clicked);

@@ -22,8 +22,8 @@ public:
     PageSettingProject(const QString &id, const QString &name, QWidget *parent = nullptr);
 
     // The transfer dialogs: Upload gets the checked names in list order; Download
-    // answers whether it imported projects. Until they are set the buttons do
-    // nothing beyond their own checks.
+    // answers whether it imported projects. By default ProjectUploadDlg and
+    // ProjectDownloadDlg, run modally; tests put their own in.
     using UploadDialog = std::function<void(const QStringList &projects)>;
     using DownloadDialog = std::function<bool()>;
     void setUploadDialog(UploadDialog upload) { m_upload = std::move(upload); }

@@ -110,6 +110,10 @@ void FakeCloudProjectService::answer(QTcpSocket *socket, const Request &request)
         }
         const QByteArray token = QByteArray::number(m_nextToken++);
         m_store.insert(token, request.body);
+        if (!m_uploadReply.isEmpty()) {
+            reply(socket, 200, "application/json", m_uploadReply);
+            return;
+        }
         const QJsonObject answer{{"code", 0}, {"data", QJsonObject{{"token", QString::fromLatin1(token)}}}};
         reply(socket, 200, "application/json", QJsonDocument(answer).toJson(QJsonDocument::Compact));
     } else if (request.path == "/v1/dbDownload") {

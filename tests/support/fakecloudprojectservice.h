@@ -46,6 +46,9 @@ public:
     QString url(const QString &path) const;
 
     void setBehaviour(Behaviour behaviour, int status = 500);
+    // The body /v1/dbUpload answers with from now on (status 200, application/json),
+    // in place of the usual code and token; an empty body goes back to the usual.
+    void setUploadReply(const QByteArray &body) { m_uploadReply = body; }
     // Puts an archive in store under a code, as an earlier upload would have.
     void store(const QByteArray &token, const QByteArray &archive);
     QByteArray stored(const QByteArray &token) const;
@@ -63,6 +66,7 @@ private:
     QTcpServer m_server;
     Behaviour m_behaviour = Behaviour::Normal;
     int m_status = 500;
+    QByteArray m_uploadReply;
     int m_nextToken = 100001;
     QHash<QByteArray, QByteArray> m_store;
     QHash<QTcpSocket *, QByteArray> m_buffers;

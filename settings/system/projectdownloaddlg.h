@@ -1,0 +1,85 @@
+#pragma once
+
+// "Project Download": brings projects into this PC, from the cloud project
+// service by the code an upload returned, or from another PC that shows a
+// four-digit code: this PC then runs a one-archive HTTP server and asks for the
+// projects on the bus every second. A received archive is checked and imported
+// (see importProjects). Modal, never accepting itself; the close button ends it.
+
+#include "frame/mydialog.h"
+#include "storage/httpclient.h"
+#include "storage/httpserver.h"
+
+#include <QPointer>
+#include <QTimer>
+
+class QtMaterialFlatButton;
+class QtMaterialLabel;
+class QtMaterialLineEdit;
+
+class ProjectDownloadDlg : public MyDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ProjectDownloadDlg(QWidget *parent = nullptr);
+    ~ProjectDownloadDlg() override;
+
+    // Read by the caller once the dialog has ended: a project came in.
+    bool projectsImported = false;
+
+    bool busy() const { return m_busy; }
+    QString archivePath() const { return m_archivePath; }
+    HttpServer *server() const { return m_server; }
+    bool broadcasting() const { return m_broadcast.isActive(); }
+
+    QtMaterialLineEdit *codeEdit() const { return m_code; }
+    QtMaterialLabel *percentLabel() const { return m_percent; }
+    HttpClient &httpClient() { return m_http; }
+
+    // Test seams: where the cloud download goes (cloudDownloadUrl by default)
+    // and the port of the hand-over server (8080).
+    void setCloudUrl(const QString &url) { m_cloudUrl = url; }
+    void setServerPort(quint16 port) { m_serverPort = port; }
+
+public slots:
+    void pushButtonDownloadServer_clicked();
+    void pushButtonDownloadDevice_clicked();
+
+private slots:
+    void slotsDownloadDB();
+    void slotsDownloadData(QByteArray postData);
+    void slotsDownloadServer(QByteArray data);
+    void slotsReplyFinished();
+    void slotsReplyPercent(int percent);
+    void slotsReplyErrorString(QString errorString);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The first steps of both buttons; false, having told the user, for an empty or non-digit code.
+    bool codeLooksRight();
+    void stopWaiting();
+    void startArchive();
+    void dropArchive();
+    // Appends to the archive; false, having told the user, when the file cannot be written.
+    bool appendToArchive(const QByteArray &data);
+    void fail(const QString &text);
+
+    QtMaterialLabel *m_percent = nullptr;
+    QtMaterialLineEdit *m_code = nullptr;
+    QtMaterialFlatButton *m_downloadServer = nullptr;
+    QtMaterialFlatButton *m_downloadDevice = nullptr;
+
+    bool m_busy = false;
+    // While the cloud download runs, its reply owns the archive.
+    bool m_downloading = false;
+    QString m_archivePath;
+    QTimer m_broadcast;
+    QPointer<HttpServer> m_server;
+    HttpClient m_http;
+
+    QString m_cloudUrl;
+    quint16 m_serverPort = 8080;
+};

@@ -1,0 +1,392 @@
+// The download dialog: its code checks, the hand-over wait (a one-archive
+// server and a request on the bus every second), and what it says about an
+// import, for an archive from another PC and from the cloud service.
+
+#include "core/globals.h"
+#include "material/qtmateriallineedit.h"
+#include "settings/system/projectdownloaddlg.h"
+#include "storage/httpserver.h"
+#include "tests/settings/system/transferfixture.h"
+#include "tests/support/fakecloudprojectservice.h"
+#include "tests/support/sendtimes.h"
+
+#include <QSignalSpy>
+
+#include <memory>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A port nothing listens on at the moment.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+QStringList texts(const QSignalSpy &spy)
+{
+    QStringList list;
+    for (const QList<QVariant> &signal : spy)
+        list << signal.first().toString();
+    return list;
+}
+
+// The content of a sent transfer request: 38, code, address, port.
+QByteArray requestContent(const QByteArray &frame)
+{
+    return frame.mid(25, 9).toHex();
+}
+
+QByteArray expectedContent(int code, quint16 port)
+{
+    QByteArray content("\x38", 1);
+    content += char(code >> 8);
+    content += char(code & 0xFF);
+    content += QByteArray("\x7F\x00\x00\x01", 4);
+    content += char(port >> 8);
+    content += char(port & 0xFF);
+    return content.toHex();
+}
+
+} // namespace
+
+class TestProjectDownload : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_zip;
+
+    // An archive of Home (clashing with this PC's Home) and Office, as a sending PC makes it.
+    QByteArray archive(const QList<QPair<QString, FolderKind>> &folders)
+    {
+        m_zip = QDir::temp().filePath(QStringLiteral("sent.zip"));
+        QFile::remove(m_zip);
+        if (!writeArchive(m_zip, folders))
+            return QByteArray();
+        QFile file(m_zip);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Posts the file to the dialog's server as the sending PC does; the client's last words.
+    QString post(quint16 port, const QByteArray &token)
+    {
+        HttpClient client;
+        QString outcome;
+        connect(&client, &HttpClient::signalsReplyFinished, [&outcome](const QByteArray &body) {
+            outcome = QString::fromUtf8(body);
+        });
+        connect(&client, &HttpClient::signalsReplyErrorString, [&outcome](const QString &error) {
+            outcome = QStringLiteral("error: ") + error;
+        });
+        client.upload(QStringLiteral("http://127.0.0.1:%1/").arg(port), m_zip, 0, token);
+        return outcome;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(freshInstallation());
+        g_hostIp = QStringLiteral("127.0.0.1");
+    }
+
+    void codeChecks_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("device");
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<int>("cloudRequests");
+
+        QTest::newRow("empty, server") << "" << false << QStringList{"Please input the complete content!"} << 0;
+        QTest::newRow("empty, device") << "" << true << QStringList{"Please input the complete content!"} << 0;
+        QTest::newRow("letter, server") << "12a" << false << QStringList{"Invalid code,please input new value!"} << 0;
+        QTest::newRow("sign, device") << "-12" << true << QStringList{"Invalid code,please input new value!"} << 0;
+        QTest::newRow("10000, device") << "10000" << true << QStringList{"Invalid code,please input new value!"} << 0;
+        // The cloud's codes have no upper bound; an unknown one gets no archive back.
+        QTest::newRow("10000, server") << "10000" << false << QStringList{"The reply is not a project archive."}
+                                       << 1;
+    }
+
+    void codeChecks()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, device);
+        QFETCH(QStringList, notices);
+        QFETCH(int, cloudRequests);
+
+        FakeCloudProjectService service;
+        QVERIFY(service.listen());
+        SendTimes sent;
+        ProjectDownloadDlg dialog;
+        dialog.setCloudUrl(service.url(QStringLiteral("/v1/dbDownload")));
+        dialog.setServerPort(freePort());
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        dialog.codeEdit()->setText(code);
+        if (device)
+            dialog.pushButtonDownloadDevice_clicked();
+        else
+            dialog.pushButtonDownloadServer_clicked();
+
+        QCOMPARE(texts(said), notices);
+        QCOMPARE(service.requests().size(), cloudRequests);
+        if (cloudRequests)
+            QCOMPARE(service.requests().first().body.simplified(), QByteArray("{ \"token\": \"10000\" }"));
+        QVERIFY(!dialog.busy());
+        QVERIFY(!dialog.server());
+        QVERIFY(sent.frames().isEmpty());
+        QCOMPARE(transferLeftovers(), QStringList());
+    }
+
+    // The request goes at once and then every second, with the field's current text.
+    void waitAnnouncesTheCode()
+    {
+        SendTimes sent;
+        const quint16 port = freePort();
+        ProjectDownloadDlg dialog;
+        dialog.setServerPort(port);
+        dialog.codeEdit()->setText(QStringLiteral("0042"));
+        dialog.pushButtonDownloadDevice_clicked();
+
+        QVERIFY(dialog.busy());
+        QVERIFY(dialog.broadcasting());
+        QVERIFY(dialog.server() && dialog.server()->isListening());
+        QCOMPARE(dialog.server()->serverPort(), port);
+        QCOMPARE(sent.frames().size(), 1);
+        const QByteArray &first = sent.frames().first();
+        QCOMPARE(first.mid(21, 4).toHex(), QByteArray("2025ffff"));
+        // Leading zeros do not count.
+        QCOMPARE(requestContent(first), expectedContent(42, port));
+
+        dialog.codeEdit()->setText(QStringLiteral("7"));
+        QTRY_COMPARE_WITH_TIMEOUT(sent.frames().size(), 2, 10000);
+        QCOMPARE(requestContent(sent.frames().at(1)), expectedContent(7, port));
+        QVERIFY(sent.times().at(1) - sent.times().at(0) >= 950 * 1000000LL);
+        // A text that is no number any more announces 0.
+        dialog.codeEdit()->setText(QStringLiteral("7x"));
+        QTRY_COMPARE_WITH_TIMEOUT(sent.frames().size(), 3, 10000);
+        QCOMPARE(requestContent(sent.frames().at(2)), expectedContent(0, port));
+    }
+
+    // The sending PC's post with the announced code is imported; the server and the requests end.
+    void handOverImports()
+    {
+        QVERIFY(!archive({{"Office", FolderKind::Project}, {"Home", FolderKind::Project}}).isEmpty());
+        SendTimes sent;
+        const quint16 port = freePort();
+        ProjectDownloadDlg dialog;
+        dialog.setServerPort(port);
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        dialog.codeEdit()->setText(QStringLiteral("42"));
+        dialog.pushButtonDownloadDevice_clicked();
+
+        QCOMPARE(post(port, "42"), QStringLiteral("POST data received!"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), 10000);
+        QCOMPARE(texts(said), QStringList{"success."});
+        QVERIFY(dialog.projectsImported);
+        QCOMPARE(projectNames(), (QStringList{"Home", "Home_1", "Office"}));
+        QCOMPARE(roomOf(QStringLiteral("Office")), QStringLiteral("Office room"));
+        QCOMPARE(roomOf(QStringLiteral("Home_1")), QStringLiteral("Home room"));
+        QVERIFY(!dialog.server());
+        QVERIFY(!dialog.broadcasting());
+        QCOMPARE(transferLeftovers(), QStringList());
+        const int requests = sent.frames().size();
+        QTest::qWait(1500);
+        QCOMPARE(sent.frames().size(), requests);
+    }
+
+    // A post without the announced code is turned away and ends the wait with nothing imported.
+    void handOverRefusesAnotherCode()
+    {
+        QVERIFY(!archive({{"Office", FolderKind::Project}}).isEmpty());
+        const quint16 port = freePort();
+        ProjectDownloadDlg dialog;
+        dialog.setServerPort(port);
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        dialog.codeEdit()->setText(QStringLiteral("42"));
+        dialog.pushButtonDownloadDevice_clicked();
+
+        QVERIFY(post(port, "43").startsWith(QStringLiteral("error: ")));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), 10000);
+        QCOMPARE(texts(said), QStringList{"The sending device is not admitted."});
+        QVERIFY(!dialog.projectsImported);
+        QCOMPARE(projectNames(), QStringList{"Home"});
+        QVERIFY(!dialog.server());
+        QCOMPARE(transferLeftovers(), QStringList());
+    }
+
+    // Download Device again starts afresh; Download Server meanwhile is refused and leaves the wait alone.
+    void waitStartsAfresh()
+    {
+        SendTimes sent;
+        ProjectDownloadDlg dialog;
+        dialog.setServerPort(freePort());
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        dialog.codeEdit()->setText(QStringLiteral("42"));
+        dialog.pushButtonDownloadDevice_clicked();
+        const QPointer<HttpServer> first = dialog.server();
+        const QString firstArchive = dialog.archivePath();
+
+        dialog.pushButtonDownloadServer_clicked();
+        QCOMPARE(texts(said), QStringList{"Downloading...,please wait a moment"});
+        QCOMPARE(dialog.server(), first.data());
+        QCOMPARE(sent.frames().size(), 1);
+
+        dialog.pushButtonDownloadDevice_clicked();
+        QCOMPARE(sent.frames().size(), 2);
+        QVERIFY(dialog.server() && dialog.server() != first.data());
+        QVERIFY(dialog.server()->isListening());
+        QVERIFY(dialog.archivePath() != firstArchive);
+        QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 10000);
+    }
+
+    // The cloud download owns the archive while it runs: Download Device waits its turn.
+    void deviceWaitsForTheCloudDownload()
+    {
+        FakeCloudProjectService service;
+        QVERIFY(service.listen());
+        service.setBehaviour(FakeCloudProjectService::Behaviour::Stall);
+        SendTimes sent;
+        ProjectDownloadDlg dialog;
+        dialog.setCloudUrl(service.url(QStringLiteral("/v1/dbDownload")));
+        dialog.setServerPort(freePort());
+        dialog.httpClient().setTimeout(1000);
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        dialog.codeEdit()->setText(QStringLiteral("42"));
+        bool serverDuringDownload = true;
+        QTimer press;
+        press.setInterval(20);
+        connect(&press, &QTimer::timeout, &dialog, [&] {
+            if (service.requests().isEmpty())
+                return;
+            press.stop();
+            dialog.pushButtonDownloadDevice_clicked();
+            serverDuringDownload = dialog.server() != nullptr;
+        });
+        press.start();
+        dialog.pushButtonDownloadServer_clicked();
+
+        QVERIFY(!serverDuringDownload);
+        QCOMPARE(texts(said), (QStringList{"Downloading...,please wait a moment", "The transfer timed out."}));
+        QVERIFY(sent.frames().isEmpty());
+        QVERIFY(!dialog.busy());
+        QCOMPARE(transferLeftovers(), QStringList());
+    }
+
+    // Part of an archive is of no use: a wait started afresh drops it, and so does the dialog's end.
+    void partialArchivesGo()
+    {
+        const quint16 port = freePort();
+        auto dialog = std::make_unique<ProjectDownloadDlg>();
+        dialog->setServerPort(port);
+        dialog->codeEdit()->setText(QStringLiteral("42"));
+        dialog->pushButtonDownloadDevice_clicked();
+        const auto sendPart = [port] {
+            auto *socket = new QTcpSocket;
+            socket->connectToHost(QHostAddress::LocalHost, port);
+            socket->write("POST / HTTP/1.1\r\ntransferToken: 42\r\nContent-Length: 1000\r\n\r\nPK\x03\x04 part");
+            return socket;
+        };
+        std::unique_ptr<QTcpSocket> first(sendPart());
+        const QString firstArchive = dialog->archivePath();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(firstArchive), 10000);
+
+        dialog->pushButtonDownloadDevice_clicked();
+        QVERIFY(!QFile::exists(firstArchive));
+        std::unique_ptr<QTcpSocket> second(sendPart());
+        const QString secondArchive = dialog->archivePath();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(secondArchive), 10000);
+        dialog.reset();
+        QVERIFY(!QFile::exists(secondArchive));
+        QCOMPARE(transferLeftovers(), QStringList());
+    }
+
+    // An archive that cannot be written whole is not imported: the wait ends with the reason.
+    void unwritableArchiveEndsTheWait()
+    {
+        QVERIFY(!archive({{"Office", FolderKind::Project}}).isEmpty());
+        const quint16 port = freePort();
+        ProjectDownloadDlg dialog;
+        dialog.setServerPort(port);
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        dialog.codeEdit()->setText(QStringLiteral("42"));
+        dialog.pushButtonDownloadDevice_clicked();
+        {
+            NoFileGrowth full;
+            QVERIFY(post(port, "42").startsWith(QStringLiteral("error: ")));
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), 10000);
+        }
+        QCOMPARE(texts(said), QStringList{"Failed to open file!"});
+        QVERIFY(!dialog.projectsImported);
+        QCOMPARE(projectNames(), QStringList{"Home"});
+        QVERIFY(!dialog.server());
+        QVERIFY(!dialog.broadcasting());
+    }
+
+    // A port already taken: said in the untranslated words, nothing announced, nothing waits.
+    void serverCannotListen()
+    {
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+        SendTimes sent;
+        ProjectDownloadDlg dialog;
+        dialog.setServerPort(taken.serverPort());
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        dialog.codeEdit()->setText(QStringLiteral("42"));
+        dialog.pushButtonDownloadDevice_clicked();
+
+        QCOMPARE(texts(said), QStringList{QStringLiteral("Failed to start server(127.0.0.1:%1)!").arg(taken.serverPort())});
+        QVERIFY(sent.frames().isEmpty());
+        QVERIFY(!dialog.busy());
+        QVERIFY(!dialog.broadcasting());
+    }
+
+    // What the dialog says about an archive from the service, and whether the caller reloads.
+    void cloudImports_data()
+    {
+        QTest::addColumn<QList<QPair<QString, FolderKind>>>("folders");
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<QStringList>("projects");
+
+        QTest::newRow("two projects") << QList<QPair<QString, FolderKind>>{{"Lab", FolderKind::Project},
+                                                                           {"Office", FolderKind::Project}}
+                                      << QStringList{"success."} << QStringList{"Home", "Lab", "Office"};
+        QTest::newRow("one left out")
+            << QList<QPair<QString, FolderKind>>{{"Bare", FolderKind::NoDatabase}, {"Lab", FolderKind::Project}}
+            << QStringList{"success.", "Not imported: Bare: it holds no project database"}
+            << QStringList{"Home", "Lab"};
+        QTest::newRow("none usable")
+            << QList<QPair<QString, FolderKind>>{{"Junk", FolderKind::Garbage}}
+            << QStringList{"Not imported: Junk: its database is damaged"} << QStringList{"Home"};
+    }
+
+    void cloudImports()
+    {
+        using Folders = QList<QPair<QString, FolderKind>>;
+        QFETCH(Folders, folders);
+        QFETCH(QStringList, notices);
+        QFETCH(QStringList, projects);
+
+        FakeCloudProjectService service;
+        QVERIFY(service.listen());
+        service.store("555", archive(folders));
+        ProjectDownloadDlg dialog;
+        dialog.setCloudUrl(service.url(QStringLiteral("/v1/dbDownload")));
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        dialog.codeEdit()->setText(QStringLiteral("555"));
+        dialog.pushButtonDownloadServer_clicked();
+
+        QCOMPARE(texts(said), notices);
+        QCOMPARE(dialog.projectsImported, projects.size() > 1);
+        QCOMPARE(projectNames(), projects);
+        QVERIFY(!dialog.busy());
+        QCOMPARE(transferLeftovers(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestProjectDownload)
+#include "tst_projectdownload.moc"

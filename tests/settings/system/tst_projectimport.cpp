@@ -1,0 +1,136 @@
+// Importing a received archive: which folders become projects, under which
+// names, and that nothing of a refused folder or archive stays behind.
+
+#include "storage/projectimport.h"
+#include "storage/projectlist.h"
+#include "tests/settings/system/transferfixture.h"
+
+#include <QtTest>
+
+using Folders = QList<QPair<QString, FolderKind>>;
+
+class TestProjectImport : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString archive() const { return databaseFolderPath() + QStringLiteral("/.transfer-test.zip"); }
+
+private slots:
+    void init() { QVERIFY(freshInstallation()); }
+
+    void importsTheArchivesProjects_data()
+    {
+        QTest::addColumn<QStringList>("listed");     // projects besides Home, with their folders
+        QTest::addColumn<QStringList>("stale");      // folders without a list entry
+        QTest::addColumn<int>("archiveKind");        // 0 zip of `folders`, 1 none, 2 text, 3 zip without entries
+        QTest::addColumn<Folders>("folders");
+        QTest::addColumn<bool>("unpacked");
+        QTest::addColumn<QStringList>("imported");   // new name, then the room it holds: "<name>=<room>"
+        QTest::addColumn<QStringList>("skipped");    // folder names left out
+
+        // Clashes count the projects here and the names given earlier; the database follows the folder.
+        QTest::newRow("Office and Lab into Office, Office_1")
+            << QStringList{"Office", "Office_1"} << QStringList() << 0
+            << Folders{{"Office", FolderKind::Project}, {"Lab", FolderKind::Project}} << true
+            << QStringList{"Lab=Lab room", "Office_2=Office room"} << QStringList();
+        // A name that differs only in case would share a folder where case is ignored.
+        QTest::newRow("office into Office")
+            << QStringList{"Office"} << QStringList() << 0 << Folders{{"office", FolderKind::Project}} << true
+            << QStringList{"office_1=office room"} << QStringList();
+        // The archive's own Office_1 must not meet the folder renamed to Office_1.
+        QTest::newRow("Office and Office_1 into Office")
+            << QStringList{"Office"} << QStringList() << 0
+            << Folders{{"Office", FolderKind::Project}, {"Office_1", FolderKind::Project}} << true
+            << QStringList{"Office_1=Office room", "Office_1_1=Office_1 room"} << QStringList();
+        // A folder left on disk by an earlier project is taken too: its files are not merged into.
+        QTest::newRow("stale folder") << QStringList() << QStringList{"Lab"} << 0
+                                      << Folders{{"Lab", FolderKind::Project}} << true
+                                      << QStringList{"Lab_1=Lab room"} << QStringList();
+        // Only a folder with a sound project database of its own name comes in.
+        QTest::newRow("folders without a valid database")
+            << QStringList() << QStringList() << 0
+            << Folders{{"Bare", FolderKind::NoDatabase}, {"Good", FolderKind::Project}, {"Junk", FolderKind::Garbage}}
+            << true << QStringList{"Good=Good room"} << QStringList{"Bare", "Junk"};
+        // A folder whose database cannot take its new name is not listed half made.
+        QTest::newRow("rename fails") << QStringList{"Office"} << QStringList() << 0
+                                      << Folders{{"Office", FolderKind::Crowded}, {"Lab", FolderKind::Project}}
+                                      << true << QStringList{"Lab=Lab room"} << QStringList{"Office"};
+        QTest::newRow("no zip") << QStringList() << QStringList() << 1 << Folders() << false << QStringList()
+                                << QStringList();
+        QTest::newRow("not a zip") << QStringList() << QStringList() << 2 << Folders() << false << QStringList()
+                                   << QStringList();
+        // The zip library reads no archive without entries: refused like any unreadable one.
+        QTest::newRow("empty archive") << QStringList() << QStringList() << 3 << Folders() << false << QStringList()
+                                       << QStringList();
+    }
+
+    void importsTheArchivesProjects()
+    {
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, stale);
+        QFETCH(int, archiveKind);
+        QFETCH(Folders, folders);
+        QFETCH(bool, unpacked);
+        QFETCH(QStringList, imported);
+        QFETCH(QStringList, skipped);
+
+        for (const QString &name : listed) {
+            QVERIFY(addProject(name));
+            QVERIFY(writeProjectFolder(projectFolderPath(name), name, FolderKind::Project));
+        }
+        for (const QString &name : stale)
+            QVERIFY(writeProjectFolder(projectFolderPath(name), name, FolderKind::Project, QStringLiteral("Stale room")));
+        switch (archiveKind) {
+        case 0:
+            QVERIFY(writeArchive(archive(), folders));
+            break;
+        case 2: {
+            QFile file(archive());
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("<html>not found</html>") > 0);
+            break;
+        }
+        case 3: {
+            QFile file(archive());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+            break;
+        }
+        }
+        const QStringList before = projectNames();
+        const QString current = projectDatabasePath(QStringLiteral("Home"));
+        QCOMPARE(g_cppSQLite3DB.databaseName(), current);
+
+        const ProjectImportResult result = importProjects(archive());
+
+        QCOMPARE(result.unpacked, unpacked);
+        QStringList names;
+        QStringList got;
+        for (const QString &name : result.imported) {
+            names << name;
+            got << name + QLatin1Char('=') + roomOf(name);
+        }
+        QCOMPARE(got, imported);
+        QStringList skippedNames;
+        for (const QString &line : result.skipped)
+            skippedNames << line.section(QLatin1Char(':'), 0, 0);
+        QCOMPARE(skippedNames, skipped);
+        // Entries join after the projects that were there, in the archive's order.
+        QCOMPARE(projectNames(), before + names);
+        for (const QString &name : names)
+            QVERIFY(QFile::exists(projectFolderPath(name) + QStringLiteral("/photo_Room_1.png")));
+        for (const QString &name : skipped) {
+            if (!listed.contains(name))
+                QVERIFY(!QFileInfo::exists(projectFolderPath(name)));
+            QVERIFY(!QFileInfo::exists(projectFolderPath(name + QStringLiteral("_1"))));
+        }
+        for (const QString &name : stale)
+            QCOMPARE(roomOf(name), QStringLiteral("Stale room"));
+        // The checks read the received files on a connection of their own.
+        QCOMPARE(g_cppSQLite3DB.databaseName(), current);
+        QCOMPARE(transferLeftovers(), archiveKind == 1 ? QStringList() : QStringList{".transfer-test.zip"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProjectImport)
+#include "tst_projectimport.moc"
