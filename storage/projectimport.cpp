@@ -92,8 +92,11 @@ QString freeProjectName(const QString &name, const QStringList &taken)
 {
     const QStringList folders =
         QDir(databaseFolderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // A suffix never mends a bad name ("a:b_1" is as bad), so there is nothing to count up to.
+    if (!isValidProjectName(name))
+        return QString();
     QString candidate = name;
-    for (int n = 1; !isValidProjectName(candidate) || containsIgnoringCase(taken, candidate)
+    for (int n = 1; containsIgnoringCase(taken, candidate)
                     || containsIgnoringCase(folders, candidate);
          ++n)
         candidate = QStringLiteral("%1_%2").arg(name).arg(n);
@@ -123,6 +126,10 @@ ProjectImportResult importProjects(const QString &archive)
             continue;
         }
         const QString newName = freeProjectName(name, taken);
+        if (newName.isEmpty()) {
+            result.skipped << QStringLiteral("%1: %2").arg(name, translated("its name cannot be a project name"));
+            continue;
+        }
         const QString target = projectFolderPath(newName);
         // Copied under its new name straight away: renaming inside the unpack folder
         // could meet another folder of the archive that bears the new name.

@@ -33,6 +33,7 @@ QString projectDatabaseProblem(const QString &path);
 // The first of name, name_1, name_2 ... that is a valid project name, is not
 // among `taken` and has no folder in the database folder (both compared
 // ignoring case, as a folder is found where the file system ignores it).
+// Empty when the name itself is no valid project name.
 QString freeProjectName(const QString &name, const QStringList &taken);
 
 // Unpacks the archive into a temporary folder and imports its projects: each

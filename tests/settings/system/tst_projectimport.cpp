@@ -130,6 +130,15 @@ private slots:
         QCOMPARE(g_cppSQLite3DB.databaseName(), current);
         QCOMPARE(transferLeftovers(), archiveKind == 1 ? QStringList() : QStringList{".transfer-test.zip"});
     }
+
+    // A name no suffix can mend must come back empty at once rather than be counted up forever.
+    void freeNameOfABadName()
+    {
+        const QStringList taken{QStringLiteral("Office")};
+        QCOMPARE(freeProjectName(QStringLiteral("Office"), taken), QStringLiteral("Office_1"));
+        for (const char *bad : {"a:b", "CON", "x.", ""})
+            QCOMPARE(freeProjectName(QLatin1String(bad), taken), QString());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProjectImport)
