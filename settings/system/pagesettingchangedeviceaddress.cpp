@@ -44,7 +44,7 @@ PageSettingChangeDeviceAddress::PageSettingChangeDeviceAddress(const QString &id
     makeDigitField(m_device, 255);
     m_lockPassword = new QtMaterialLineEdit(this);
     m_lockPassword->setEchoMode(QLineEdit::Password);
-    m_lockPassword->setPlaceholderText(tr("Unchanged"));
+    m_lockPassword->setPlaceholderText(tr("Leave empty to keep the current password"));
     m_retainDays = new QtMaterialLineEdit(this);
     makeDigitField(m_retainDays, 365);
     m_save = new QtMaterialFlatButton(QtMaterialTheme::icon(QStringLiteral("content"), QStringLiteral("save")),

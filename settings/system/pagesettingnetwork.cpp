@@ -26,6 +26,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QNetworkInterface>
 #include <QPixmap>
@@ -109,12 +110,14 @@ PageSettingNetwork::PageSettingNetwork(const QString &id, const QString &name, Q
     for (QWidget *control : qAsConst(m_actions))
         control->installEventFilter(this);
 
-    auto *title = innerGrid();
-    title->addWidget(new QtMaterialLabel(tr("Project Network Options"), this), 0, 0);
-    title->addWidget(m_search, 0, 1, Qt::AlignRight);
-    title->addWidget(m_save, 0, 2, Qt::AlignRight);
-    title->setColumnStretch(0, 1);
-    title->setRowStretch(1, 1);
+    // The caption takes the free width; the search icon and Save sit together at the right.
+    auto *title = new QHBoxLayout;
+    title->setSpacing(20);
+    title->addWidget(new QtMaterialLabel(tr("Project Network Options"), this));
+    title->addStretch(1);
+    m_save->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    title->addWidget(m_search);
+    title->addWidget(m_save);
 
     auto *address = innerGrid();
     address->addWidget(new QtMaterialLabel(tr("Subnet ID"), this), 0, 0);
