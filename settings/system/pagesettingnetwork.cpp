@@ -362,7 +362,8 @@ void PageSettingNetwork::comboBoxChange(int index)
     // The fields and any reply still on its way belong to the project that is left.
     resetExchange();
     const bool switched = switchProject(name, [](const QString &text) {
-        ZELMessageBox box(text, 450, 160, MessageBoxOk);
+        // The size the main window's project switch uses: the text names the file kept aside.
+        ZELMessageBox box(text, 600, 260, MessageBoxOk);
         box.exec();
     });
     loading = true;

@@ -14,6 +14,7 @@
 #include "material/qtmaterialradiobutton.h"
 #include "settings/system/pagesettingnetwork.h"
 #include "storage/networkrows.h"
+#include "storage/projectswitch.h"
 #include "storage/sqlvalues.h"
 #include "storage/weatherrows.h"
 #include "tests/settings/system/projectsfixture.h"
@@ -720,6 +721,41 @@ private slots:
         QCOMPARE(m_page->passwordField()->text(), QString());
         QVERIFY(m_page->disableButton()->isChecked());
         QVERIFY(m_page->exchangeRunning());
+    }
+
+    // A project chosen in the combo becomes current through the switch: announced in order, its row shown,
+    // the page locked again and any exchange dropped.
+    void projectSwitch()
+    {
+        QVERIFY(projectExists(QStringLiteral("Office")) || addProject(QStringLiteral("Office")));
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QCOMPARE(m_page->projectBox()->currentText(), QStringLiteral("Home"));
+        typeModule();
+        m_module->setSilent(FakeGatewayModule::WriteServer, true);
+        saveWithOk();
+        QVERIFY(m_page->exchangeRunning());
+        QStringList announced;
+        const auto a = connect(&g_broadcastSocket, &BroadcastSocket::signalsProjectStateChanged,
+                               [&announced](const QString &name) { announced << "project " + name; });
+        const auto b = connect(&g_broadcastSocket, &BroadcastSocket::signalsNetworkStateChanged,
+                               [&announced](bool up) { announced << QStringLiteral("state %1").arg(up); });
+        const auto c = connect(&g_broadcastSocket, &BroadcastSocket::signalsNetworkOpen,
+                               [&announced] { announced << "open"; });
+        // The new project's database is made, with a notice.
+        answerBox("ok");
+        m_page->projectBox()->setCurrentIndex(m_page->projectBox()->findText("Office"));
+        disconnect(a);
+        disconnect(b);
+        disconnect(c);
+        QCOMPARE(announced, (QStringList{"project Office", "state 0", "open"}));
+        QCOMPARE(currentProjectName(), QStringLiteral("Office"));
+        QVERIFY(!m_page->unlocked());
+        QVERIFY(!m_page->exchangeRunning());
+        QCOMPARE(m_page->subnetField()->text(), QString());
+        QVERIFY(switchProject(QStringLiteral("Home"), {}));
+        QCOMPARE(currentProjectName(), QStringLiteral("Home"));
+        // Home's own kind is the local network; the link of these tests stays on its gateway.
+        g_networkType = 2;
     }
 
     // The module's password is in no developer line.
