@@ -44,6 +44,8 @@
 #include "settings/system/pagesetting3dviewmanager.h"
 #include "settings/system/pagesetting3dviewmanageredit.h"
 #include "settings/system/pagesettingabout.h"
+#include "settings/system/pagesettingchangedeviceaddress.h"
+#include "settings/system/pagesettingnetwork.h"
 #include "settings/system/pagesettingproject.h"
 #include "settings/system/pagesettingprojectinformation.h"
 
@@ -92,6 +94,8 @@ PageTable applicationPageTable()
         {PageId::ProjectSetting, &createPage<PageSettingProject>},
         {PageId::ProjectInformation, &createPage<PageSettingProjectInformation>},
         {PageId::About, &createPage<PageSettingAbout>},
+        {PageId::NetworkSetting, &createPage<PageSettingNetwork>},
+        {PageId::ChangeDeviceAddress, &createPage<PageSettingChangeDeviceAddress>},
         {PageId::FloorHeatInformation, &createPage<PageSettingRoomManagerFloorHeatInformation>},
         {PageId::WaterManagerInformation, &createPage<PageSettingRoomManagerWaterManagerInformation>},
         {PageId::HealthSensorInformation, &createPage<PageSettingRoomManagerHealthSensorInformation>},

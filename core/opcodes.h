@@ -28,6 +28,8 @@ constexpr quint16 StepSceneLight = 0xF03C;
 // health sensors, water tanks): a sub-command byte picks which.
 constexpr quint16 SettingsQuery = 0x2024;
 constexpr quint16 SettingsReply = 0x2025;
+// Broadcast by a gateway module while its PRG button is held.
+constexpr quint16 DeviceJoinAnnouncement = 0x000F;
 
 // Air conditioners.
 constexpr quint16 ReadTemperatureUnit = 0xE120;

@@ -178,6 +178,8 @@ private slots:
             {PageId::ProjectSetting, QStringLiteral("PageSettingProject")},
             {PageId::ProjectInformation, QStringLiteral("PageSettingProjectInformation")},
             {PageId::About, QStringLiteral("PageSettingAbout")},
+            {PageId::NetworkSetting, QStringLiteral("PageSettingNetwork")},
+            {PageId::ChangeDeviceAddress, QStringLiteral("PageSettingChangeDeviceAddress")},
             {PageId::FloorHeatInformation, QStringLiteral("PageSettingRoomManagerFloorHeatInformation")},
             {PageId::WaterManagerInformation, QStringLiteral("PageSettingRoomManagerWaterManagerInformation")},
             {PageId::HealthSensorInformation, QStringLiteral("PageSettingRoomManagerHealthSensorInformation")},
