@@ -10,7 +10,7 @@
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtheme.h"
-#include "settings/system/digitfield.h"
+#include "frame/digitfield.h"
 #include "storage/databasestartup.h"
 
 #include <QCoreApplication>
@@ -39,9 +39,9 @@ PageSettingChangeDeviceAddress::PageSettingChangeDeviceAddress(const QString &id
     : MyDialog(id, name, parent)
 {
     m_subnet = new QtMaterialLineEdit(this);
-    makeDigitField(m_subnet, 255);
+    makeDigitField(m_subnet, kLargestBusAddress);
     m_device = new QtMaterialLineEdit(this);
-    makeDigitField(m_device, 255);
+    makeDigitField(m_device, kLargestBusAddress);
     m_lockPassword = new QtMaterialLineEdit(this);
     m_lockPassword->setEchoMode(QLineEdit::Password);
     m_lockPassword->setPlaceholderText(tr("Leave empty to keep the current password"));
@@ -115,7 +115,7 @@ void PageSettingChangeDeviceAddress::pushButtonSave_clicked()
         emit g_broadcastSocket.signalsInformation(tr("Please input the complete content"));
         return;
     }
-    if (digitFieldValue(m_retainDays) == 0)
+    if (digitFieldValue(m_retainDays, 365) == 0)
         m_retainDays->setText(tr("7"));
 
     g_subId = m_subnet->text();

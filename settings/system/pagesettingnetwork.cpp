@@ -15,7 +15,7 @@
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialradiobutton.h"
 #include "material/qtmaterialtheme.h"
-#include "settings/system/digitfield.h"
+#include "frame/digitfield.h"
 #include "storage/databasestartup.h"
 #include "storage/networkrows.h"
 #include "storage/projectlist.h"
@@ -55,9 +55,9 @@ PageSettingNetwork::PageSettingNetwork(const QString &id, const QString &name, Q
 {
     m_project = new QtMaterialComboBox(this);
     m_subnet = new QtMaterialLineEdit(this);
-    makeDigitField(m_subnet, 255);
+    makeDigitField(m_subnet, kLargestBusAddress);
     m_device = new QtMaterialLineEdit(this);
-    makeDigitField(m_device, 255);
+    makeDigitField(m_device, kLargestBusAddress);
     m_mac = new QtMaterialComboBox(this);
     m_mac->setEditable(true);
     m_mac->setInsertPolicy(QComboBox::NoInsert);
@@ -422,8 +422,8 @@ void PageSettingNetwork::saveNetworkSettings()
                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
         row.mac = mac;
     }
-    row.subnetId = digitFieldValue(m_subnet);
-    row.deviceId = digitFieldValue(m_device);
+    row.subnetId = digitFieldValue(m_subnet, kLargestBusAddress);
+    row.deviceId = digitFieldValue(m_device, kLargestBusAddress);
     row.password = m_password->text();
     row.domainName = m_domainName->text();
     row.staticServerIp = server;
@@ -472,7 +472,7 @@ void PageSettingNetwork::handlePacket(const BusReply &reply)
     }
     if (reply.opcode != Opcode::SettingsReply)
         return;
-    if (!reply.isFrom(digitFieldValue(m_subnet), digitFieldValue(m_device)))
+    if (!reply.isFrom(digitFieldValue(m_subnet, kLargestBusAddress), digitFieldValue(m_device, kLargestBusAddress)))
         return;
     if (const std::optional<GatewayReply> decoded = decodeGatewayReply(reply))
         handleReply(*decoded);
@@ -514,7 +514,7 @@ void PageSettingNetwork::handleReply(const GatewayReply &reply)
         applyServerKind();
         m_exchange = Exchange::ReadingDomain;
         m_tries = 0;
-        readGatewayDomain(digitFieldValue(m_subnet), digitFieldValue(m_device));
+        readGatewayDomain(digitFieldValue(m_subnet, kLargestBusAddress), digitFieldValue(m_device, kLargestBusAddress));
         return;
     case GatewayReply::DomainName:
         if (m_exchange != Exchange::ReadingDomain)
@@ -536,7 +536,7 @@ void PageSettingNetwork::handleReply(const GatewayReply &reply)
         }
         m_exchange = Exchange::WritingDomain;
         m_tries = 0;
-        writeGatewayDomain(digitFieldValue(m_subnet), digitFieldValue(m_device), m_domain->currentText());
+        writeGatewayDomain(digitFieldValue(m_subnet, kLargestBusAddress), digitFieldValue(m_device, kLargestBusAddress), m_domain->currentText());
         return;
     case GatewayReply::DomainWritten:
         if (m_exchange != Exchange::WritingDomain)
@@ -573,9 +573,9 @@ void PageSettingNetwork::slotsGetNetwork()
         return;
     }
     if (m_exchange == Exchange::ReadingServer)
-        readGatewayServer(digitFieldValue(m_subnet), digitFieldValue(m_device));
+        readGatewayServer(digitFieldValue(m_subnet, kLargestBusAddress), digitFieldValue(m_device, kLargestBusAddress));
     else
-        readGatewayDomain(digitFieldValue(m_subnet), digitFieldValue(m_device));
+        readGatewayDomain(digitFieldValue(m_subnet, kLargestBusAddress), digitFieldValue(m_device, kLargestBusAddress));
     ++m_tries;
 }
 
@@ -606,8 +606,8 @@ void PageSettingNetwork::slotsSetNetwork()
 
 void PageSettingNetwork::sendWrite()
 {
-    const int subnet = digitFieldValue(m_subnet);
-    const int device = digitFieldValue(m_device);
+    const int subnet = digitFieldValue(m_subnet, kLargestBusAddress);
+    const int device = digitFieldValue(m_device, kLargestBusAddress);
     if (m_exchange == Exchange::WritingServer) {
         writeGatewayServer(subnet, device, serverAddress(), m_password->text(), m_gatewayPort, serverKind());
         return;

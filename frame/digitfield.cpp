@@ -1,14 +1,24 @@
-#include "settings/system/digitfield.h"
+#include "frame/digitfield.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+namespace {
+
+bool plainNumber(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return digits.match(text).hasMatch();
+}
+
+} // namespace
+
 void makeDigitField(QLineEdit *edit, int maximum)
 {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, maximum](const QString &text) {
-        if (text.isEmpty())
+        if (!plainNumber(text))
             return;
         bool ok = false;
         const int value = text.toInt(&ok);
@@ -18,9 +28,12 @@ void makeDigitField(QLineEdit *edit, int maximum)
     });
 }
 
-int digitFieldValue(const QLineEdit *edit)
+int digitFieldValue(const QLineEdit *edit, int maximum)
 {
+    const QString text = edit->text().trimmed();
+    if (!plainNumber(text))
+        return 0;
     bool ok = false;
-    const int value = edit->text().trimmed().toInt(&ok);
-    return ok && value > 0 ? value : 0;
+    const int value = text.toInt(&ok);
+    return ok ? qMin(value, maximum) : maximum;
 }
