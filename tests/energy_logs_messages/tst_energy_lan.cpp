@@ -17,8 +17,6 @@
 #include <QJsonArray>
 #include <QtTest>
 
-#include <unistd.h>
-
 namespace {
 
 quint32 noonOf(const QDate &day)
@@ -52,10 +50,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
-            QSKIP("network namespaces need root");
-        const QString error = m_run.setUp();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        VOQ_START_LAN_RUN(m_run);
     }
 
     void cleanupTestCase() { m_run.tearDown(); }

@@ -13,8 +13,6 @@
 
 #include <QtTest>
 
-#include <unistd.h>
-
 namespace {
 
 const QByteArray kEditor("PageSettingRoomManagerMoodsDiyCommand");
@@ -47,10 +45,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
-            QSKIP("network namespaces need root");
-        const QString error = m_run.setUp();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        VOQ_START_LAN_RUN(m_run);
     }
 
     void cleanupTestCase() { m_run.tearDown(); }

@@ -12,8 +12,6 @@
 
 #include <QtTest>
 
-#include <unistd.h>
-
 namespace {
 
 // Device types whose firmware V1.00 keeps schedules (the seeded thresholds).
@@ -51,10 +49,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
-            QSKIP("network namespaces need root");
-        const QString error = m_run.setUp();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        VOQ_START_LAN_RUN(m_run);
     }
 
     void cleanupTestCase() { m_run.tearDown(); }

@@ -5,6 +5,9 @@
 #include "tests/support/xvfbdisplay.h"
 
 #include <QString>
+#include <QtTest>
+
+#include <unistd.h>
 
 // What an end-to-end run on the two-namespace LAN holds: the LAN, the real
 // application and the screen it draws on, set up once per test program and
@@ -32,3 +35,13 @@ struct LanRun
         lan.down();
     }
 };
+
+// The first lines of a LAN test's initTestCase: the namespaces need root, and
+// a run that cannot start fails with its reason.
+#define VOQ_START_LAN_RUN(run)                                                                                   \
+    do {                                                                                                        \
+        if (geteuid() != 0)                                                                                     \
+            QSKIP("network namespaces need root");                                                             \
+        const QString lanError = (run).setUp();                                                                 \
+        QVERIFY2(lanError.isEmpty(), qPrintable(lanError));                                                     \
+    } while (false)

@@ -12,8 +12,6 @@
 #include <QDir>
 #include <QtTest>
 
-#include <unistd.h>
-
 class TestEnergyMeterLan : public QObject
 {
     Q_OBJECT
@@ -24,10 +22,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
-            QSKIP("network namespaces need root");
-        const QString error = m_run.setUp();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        VOQ_START_LAN_RUN(m_run);
     }
 
     void cleanupTestCase() { m_run.tearDown(); }

@@ -14,8 +14,6 @@
 #include <QImage>
 #include <QtTest>
 
-#include <unistd.h>
-
 namespace {
 
 // The global top left of a widget the driver finds.
@@ -64,10 +62,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
-            QSKIP("network namespaces need root");
-        const QString error = m_run.setUp();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        VOQ_START_LAN_RUN(m_run);
     }
 
     void cleanupTestCase() { m_run.tearDown(); }

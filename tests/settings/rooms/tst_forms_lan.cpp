@@ -16,8 +16,6 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include <unistd.h>
-
 class TestFormsLan : public QObject
 {
     Q_OBJECT
@@ -69,10 +67,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
-            QSKIP("network namespaces need root");
-        const QString error = m_run.setUp();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        VOQ_START_LAN_RUN(m_run);
     }
 
     void cleanupTestCase() { m_run.tearDown(); }

@@ -15,8 +15,6 @@
 #include <QSet>
 #include <QtTest>
 
-#include <unistd.h>
-
 namespace {
 
 const QByteArray kEditor = "PageSettingRoomManagerEdit";
@@ -48,10 +46,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
-            QSKIP("network namespaces need root");
-        const QString error = m_run.setUp();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        VOQ_START_LAN_RUN(m_run);
     }
 
     void cleanupTestCase() { m_run.tearDown(); }

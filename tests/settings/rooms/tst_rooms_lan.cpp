@@ -12,8 +12,6 @@
 #include <QImage>
 #include <QtTest>
 
-#include <unistd.h>
-
 class TestRoomsLan : public QObject
 {
     Q_OBJECT
@@ -30,10 +28,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
-            QSKIP("network namespaces need root");
-        const QString error = m_run.setUp();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        VOQ_START_LAN_RUN(m_run);
     }
 
     void cleanupTestCase() { m_run.tearDown(); }

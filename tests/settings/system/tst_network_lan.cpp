@@ -9,8 +9,6 @@
 
 #include <QtTest>
 
-#include <unistd.h>
-
 class TestNetworkLan : public QObject
 {
     Q_OBJECT
@@ -45,10 +43,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
-            QSKIP("network namespaces need root");
-        const QString error = m_run.setUp();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        VOQ_START_LAN_RUN(m_run);
     }
 
     void cleanupTestCase() { m_run.tearDown(); }

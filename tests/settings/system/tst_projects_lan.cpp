@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QtTest>
 
-#include <unistd.h>
-
 class TestProjectsLan : public QObject
 {
     Q_OBJECT
@@ -36,10 +34,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (geteuid() != 0)
-            QSKIP("network namespaces need root");
-        const QString error = m_run.setUp();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        VOQ_START_LAN_RUN(m_run);
     }
 
     void cleanupTestCase() { m_run.tearDown(); }
