@@ -14,6 +14,9 @@ public:
     void setFontStyle(int slot);
     int fontStyle() const { return m_fontSlot; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void init();
 

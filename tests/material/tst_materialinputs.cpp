@@ -61,6 +61,25 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("abc"));
     }
 
+    // A hint drawn in the text's white would read as something already typed.
+    void placeholderIsDim()
+    {
+        QWidget window;
+        auto* edit = new QtMaterialLineEdit(&window);
+        edit->setPlaceholderText(QStringLiteral("Leave empty"));
+        edit->setGeometry(10, 10, 200, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QColor text = edit->palette().color(QPalette::Text);
+        const QColor hint = edit->palette().color(QPalette::PlaceholderText);
+        QCOMPARE(text, QColor(Qt::white));
+        QVERIFY2(hint.alpha() < 160, describe(hint));
+        // A restyle (as hover brings) must not bring the white back.
+        edit->setStyleSheet(edit->styleSheet());
+        QVERIFY2(edit->palette().color(QPalette::PlaceholderText).alpha() < 160,
+                 describe(edit->palette().color(QPalette::PlaceholderText)));
+    }
+
     // Editable when built; a plain drop-down after setEditable(false), still dark and white-bordered.
     void comboBox()
     {
