@@ -8,6 +8,8 @@
 #include "tests/support/projectdatabase.h"
 
 #include <QSignalSpy>
+
+#include <memory>
 #include <QtTest>
 
 namespace {
@@ -48,8 +50,7 @@ class TestFloorHeatForm : public QObject
 
 private:
     PageSettingRoomManagerFloorHeatInformation *m_page = nullptr;
-    QSignalSpy *m_information = nullptr;
-    QSignalSpy *m_navigation = nullptr;
+    std::unique_ptr<FormFixture::SaveWatch> m_watch;
 
     QtMaterialLineEdit *field(const char *name) { return m_page->findChild<QtMaterialLineEdit *>(name); }
     QtMaterialCheckBox *hideBox() { return m_page->findChild<QtMaterialCheckBox *>(); }
@@ -76,14 +77,12 @@ private slots:
         QVERIFY(FormFixture::run(QLatin1String(kProject)));
         m_page = new PageSettingRoomManagerFloorHeatInformation(QStringLiteral("Floor Heat Information"),
                                                                 QStringLiteral("Floor Heat Information"));
-        m_information = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
-        m_navigation = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsPageIdChanged);
+        m_watch = std::make_unique<FormFixture::SaveWatch>();
     }
 
     void cleanup()
     {
-        delete m_information;
-        delete m_navigation;
+        m_watch.reset();
         delete m_page;
     }
 
@@ -170,12 +169,12 @@ private slots:
         m_page->findChild<QtMaterialFlatButton *>()->click();
         QCOMPARE(storedRow(room.toInt(), number.toInt()), row);
         if (message.isEmpty()) {
-            QCOMPARE(m_information->size(), 0);
-            QCOMPARE(FormFixture::lastNavigation(*m_navigation), QStringLiteral("Edit Room|Edit Room|%1|0").arg(room));
+            QCOMPARE(m_watch->information.size(), 0);
+            QCOMPARE(m_watch->wentTo(), QStringLiteral("Edit Room|Edit Room|%1|0").arg(room));
         } else {
-            QCOMPARE(m_information->size(), 1);
-            QCOMPARE(m_information->at(0).at(0).toString(), message);
-            QCOMPARE(m_navigation->size(), 0);
+            QCOMPARE(m_watch->information.size(), 1);
+            QCOMPARE(m_watch->information.at(0).at(0).toString(), message);
+            QCOMPARE(m_watch->navigation.size(), 0);
         }
     }
 
@@ -200,10 +199,10 @@ private slots:
         fill({"Moved", "3", "30", "1"}, false);
         m_page->findChild<QtMaterialFlatButton *>()->click();
         QCOMPARE(FormFixture::rows(QStringLiteral("select * from tbl_air_conditioner order by id"), QLatin1Char(' ')), before);
-        QCOMPARE(m_information->size(), 1);
-        QCOMPARE(m_information->at(0).at(0).toString(),
+        QCOMPARE(m_watch->information.size(), 1);
+        QCOMPARE(m_watch->information.at(0).at(0).toString(),
                  QStringLiteral("The floor heating could not be saved; nothing was changed"));
-        QCOMPARE(m_navigation->size(), 0);
+        QCOMPARE(m_watch->navigation.size(), 0);
         QCOMPARE(field("name")->text(), QStringLiteral("Moved"));
     }
 

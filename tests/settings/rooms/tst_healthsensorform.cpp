@@ -7,6 +7,8 @@
 #include "tests/support/projectdatabase.h"
 
 #include <QSignalSpy>
+
+#include <memory>
 #include <QtTest>
 
 namespace {
@@ -30,8 +32,7 @@ class TestHealthSensorForm : public QObject
 
 private:
     PageSettingRoomManagerHealthSensorInformation *m_page = nullptr;
-    QSignalSpy *m_information = nullptr;
-    QSignalSpy *m_navigation = nullptr;
+    std::unique_ptr<FormFixture::SaveWatch> m_watch;
 
     QtMaterialLineEdit *field(const char *name) { return m_page->findChild<QtMaterialLineEdit *>(name); }
     QString shown()
@@ -54,14 +55,12 @@ private slots:
         QVERIFY(FormFixture::run(QLatin1String(kProject)));
         m_page = new PageSettingRoomManagerHealthSensorInformation(QStringLiteral("Health Sensor Information"),
                                                                    QStringLiteral("Health Sensor Information"));
-        m_information = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
-        m_navigation = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsPageIdChanged);
+        m_watch = std::make_unique<FormFixture::SaveWatch>();
     }
 
     void cleanup()
     {
-        delete m_information;
-        delete m_navigation;
+        m_watch.reset();
         delete m_page;
     }
 
@@ -105,12 +104,12 @@ private slots:
         save();
         QCOMPARE(storedRows(), rows);
         if (message.isEmpty()) {
-            QCOMPARE(m_information->size(), 0);
-            QCOMPARE(FormFixture::lastNavigation(*m_navigation), QStringLiteral("Edit Room|Edit Room|5|0"));
+            QCOMPARE(m_watch->information.size(), 0);
+            QCOMPARE(m_watch->wentTo(), QStringLiteral("Edit Room|Edit Room|5|0"));
         } else {
-            QCOMPARE(m_information->size(), 1);
-            QCOMPARE(m_information->at(0).at(0).toString(), message);
-            QCOMPARE(m_navigation->size(), 0);
+            QCOMPARE(m_watch->information.size(), 1);
+            QCOMPARE(m_watch->information.at(0).at(0).toString(), message);
+            QCOMPARE(m_watch->navigation.size(), 0);
         }
     }
 
@@ -154,10 +153,10 @@ private slots:
         field("deviceId")->setText(QStringLiteral("9"));
         save();
         QCOMPARE(storedRows(), before);
-        QCOMPARE(m_information->size(), 1);
-        QCOMPARE(m_information->at(0).at(0).toString(),
+        QCOMPARE(m_watch->information.size(), 1);
+        QCOMPARE(m_watch->information.at(0).at(0).toString(),
                  QStringLiteral("The health sensor could not be saved; nothing was changed"));
-        QCOMPARE(m_navigation->size(), 0);
+        QCOMPARE(m_watch->navigation.size(), 0);
         QCOMPARE(field("name")->text(), QStringLiteral("Moved"));
     }
 
@@ -167,8 +166,8 @@ private slots:
         FormFixture::enterShown(*m_page, QStringLiteral("1"), QStringLiteral("5"));
         QVERIFY(FormFixture::run(QStringLiteral("delete from tbl_health_sensor where health_sensor_id = 1")));
         save();
-        QCOMPARE(m_information->size(), 1);
-        QCOMPARE(m_navigation->size(), 0);
+        QCOMPARE(m_watch->information.size(), 1);
+        QCOMPARE(m_watch->navigation.size(), 0);
     }
 
     // Both address fields take digits only: a typed "-1" must not reach the bus as 255.

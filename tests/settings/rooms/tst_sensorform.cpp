@@ -13,6 +13,8 @@
 
 #include <QGridLayout>
 #include <QSignalSpy>
+
+#include <memory>
 #include <QtTest>
 
 namespace {
@@ -44,8 +46,7 @@ class TestSensorForm : public QObject
 
 private:
     PageSettingRoomManagerSensorInformation *m_page = nullptr;
-    QSignalSpy *m_information = nullptr;
-    QSignalSpy *m_navigation = nullptr;
+    std::unique_ptr<FormFixture::SaveWatch> m_watch;
 
     QtMaterialLineEdit *field(const QString &name) { return m_page->findChild<QtMaterialLineEdit *>(name); }
     QtMaterialComboBox *box(const char *name) { return m_page->findChild<QtMaterialComboBox *>(name); }
@@ -81,14 +82,12 @@ private slots:
         QVERIFY(FormFixture::run(QLatin1String(kProject)));
         m_page = new PageSettingRoomManagerSensorInformation(QStringLiteral("Sensor Information"),
                                                              QStringLiteral("Sensor Information"));
-        m_information = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
-        m_navigation = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsPageIdChanged);
+        m_watch = std::make_unique<FormFixture::SaveWatch>();
     }
 
     void cleanup()
     {
-        delete m_information;
-        delete m_navigation;
+        m_watch.reset();
         delete m_page;
     }
 
@@ -185,12 +184,12 @@ private slots:
         pressSave();
         QCOMPARE(storedRow(id.toInt()), row);
         if (message.isEmpty()) {
-            QCOMPARE(m_information->size(), 0);
-            QCOMPARE(FormFixture::lastNavigation(*m_navigation), QStringLiteral("Edit Room|Edit Room|5|0"));
+            QCOMPARE(m_watch->information.size(), 0);
+            QCOMPARE(m_watch->wentTo(), QStringLiteral("Edit Room|Edit Room|5|0"));
         } else {
-            QCOMPARE(m_information->size(), 1);
-            QCOMPARE(m_information->at(0).at(0).toString(), message);
-            QCOMPARE(m_navigation->size(), 0);
+            QCOMPARE(m_watch->information.size(), 1);
+            QCOMPARE(m_watch->information.at(0).at(0).toString(), message);
+            QCOMPARE(m_watch->navigation.size(), 0);
         }
     }
 
@@ -247,10 +246,10 @@ private slots:
         play({"name=Moved", "subnetId=2", "deviceId=9", "zone=3"});
         pressSave();
         QCOMPARE(FormFixture::rows(QStringLiteral("select * from tbl_sensor order by id"), QLatin1Char(' ')), before);
-        QCOMPARE(m_information->size(), 1);
-        QCOMPARE(m_information->at(0).at(0).toString(),
+        QCOMPARE(m_watch->information.size(), 1);
+        QCOMPARE(m_watch->information.at(0).at(0).toString(),
                  QStringLiteral("The sensor could not be saved; nothing was changed"));
-        QCOMPARE(m_navigation->size(), 0);
+        QCOMPARE(m_watch->navigation.size(), 0);
         QCOMPARE(field(QStringLiteral("name"))->text(), QStringLiteral("Moved"));
     }
 

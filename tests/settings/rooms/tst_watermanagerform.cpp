@@ -8,6 +8,8 @@
 #include "tests/support/projectdatabase.h"
 
 #include <QSignalSpy>
+
+#include <memory>
 #include <QtTest>
 
 namespace {
@@ -52,8 +54,7 @@ class TestWaterManagerForm : public QObject
 
 private:
     PageSettingRoomManagerWaterManagerInformation *m_page = nullptr;
-    QSignalSpy *m_information = nullptr;
-    QSignalSpy *m_navigation = nullptr;
+    std::unique_ptr<FormFixture::SaveWatch> m_watch;
 
     QtMaterialLineEdit *field(const QString &name)
     {
@@ -102,14 +103,12 @@ private slots:
         QVERIFY(FormFixture::run(QLatin1String(kProject)));
         m_page = new PageSettingRoomManagerWaterManagerInformation(QStringLiteral("Water Manager Information"),
                                                                    QStringLiteral("Water Manager Information"));
-        m_information = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
-        m_navigation = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsPageIdChanged);
+        m_watch = std::make_unique<FormFixture::SaveWatch>();
     }
 
     void cleanup()
     {
-        delete m_information;
-        delete m_navigation;
+        m_watch.reset();
         delete m_page;
     }
 
@@ -188,12 +187,12 @@ private slots:
         m_page->findChild<QtMaterialFlatButton *>()->click();
         QCOMPARE(storedRow(id.toInt()), row);
         if (message.isEmpty()) {
-            QCOMPARE(m_information->size(), 0);
-            QCOMPARE(FormFixture::lastNavigation(*m_navigation), QStringLiteral("Edit Room|Edit Room|5|0"));
+            QCOMPARE(m_watch->information.size(), 0);
+            QCOMPARE(m_watch->wentTo(), QStringLiteral("Edit Room|Edit Room|5|0"));
         } else {
-            QCOMPARE(m_information->size(), 1);
-            QCOMPARE(m_information->at(0).at(0).toString(), message);
-            QCOMPARE(m_navigation->size(), 0);
+            QCOMPARE(m_watch->information.size(), 1);
+            QCOMPARE(m_watch->information.at(0).at(0).toString(), message);
+            QCOMPARE(m_watch->navigation.size(), 0);
         }
     }
 
@@ -248,10 +247,10 @@ private slots:
         play({"name=Moved", "pumpSubnetId=2", "pumpDeviceId=9", "pumpChannel=1"});
         m_page->findChild<QtMaterialFlatButton *>()->click();
         QCOMPARE(FormFixture::rows(QStringLiteral("select * from tbl_water_manager order by id"), QLatin1Char(' ')), before);
-        QCOMPARE(m_information->size(), 1);
-        QCOMPARE(m_information->at(0).at(0).toString(),
+        QCOMPARE(m_watch->information.size(), 1);
+        QCOMPARE(m_watch->information.at(0).at(0).toString(),
                  QStringLiteral("The water manager could not be saved; nothing was changed"));
-        QCOMPARE(m_navigation->size(), 0);
+        QCOMPARE(m_watch->navigation.size(), 0);
         QCOMPARE(field(QStringLiteral("name"))->text(), QStringLiteral("Moved"));
     }
 
