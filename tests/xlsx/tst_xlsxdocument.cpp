@@ -180,7 +180,15 @@ private slots:
         QTest::newRow("whole character at the cut")
             << QStringList{QString(30, QLatin1Char('x')) + QStringLiteral("\U0001F600")}
             << QStringList{QString(30, QLatin1Char('x'))};
-        QTest::newRow("control characters") << QStringList{QStringLiteral("a\x01" "b")} << QStringList{QStringLiteral("ab")};
+        // A tab or line end reads back as a space: replaced before the names are made
+        // unique, they cannot clash unseen.
+        QTest::newRow("control characters")
+            << QStringList{QStringLiteral("a\x01" "b"), QStringLiteral("a\tb"), QStringLiteral("a b"), QStringLiteral("a\nb")}
+            << QStringList{QStringLiteral("a_b"), QStringLiteral("a_b (2)"), QStringLiteral("a b"), QStringLiteral("a_b (3)")};
+        // Myanmar letters before the pair once made the cut fall inside it.
+        QTest::newRow("surrogate pair after Myanmar at the cut")
+            << QStringList{QString(30, QChar(0x1000)) + QStringLiteral("\U0001F600")}
+            << QStringList{QString(30, QChar(0x1000))};
     }
     // Every name a reader opens, unique ignoring case, in the order added.
     void sheetNames()
