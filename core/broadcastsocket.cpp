@@ -159,7 +159,7 @@ bool BroadcastSocket::openNetwork()
         const QHostAddress host(g_hostIp);
         const bool foreignHost = !host.isNull() && !QNetworkInterface::allAddresses().contains(host);
         if (foreignHost || !bindUdp(QHostAddress::AnyIPv4)) {
-            report(QStringLiteral("failed to bind %1:%2!").arg(g_hostIp).arg(kBusPort));
+            report(QStringLiteral("failed to bind %1:%2!").arg(g_hostIp, QString::number(kBusPort)));
             return false;
         }
         finishOpen();

@@ -99,7 +99,7 @@ QString freeProjectName(const QString &name, const QStringList &taken)
     for (int n = 1; containsIgnoringCase(taken, candidate)
                     || containsIgnoringCase(folders, candidate);
          ++n)
-        candidate = QStringLiteral("%1_%2").arg(name).arg(n);
+        candidate = name + QLatin1Char('_') + QString::number(n);
     return candidate;
 }
 

@@ -1,16 +1,13 @@
 #include "xlsx/xlsxdocument.h"
 
-#include "xlsx/xlsxpackage.h"
 #include "xlsx/xlsxtext.h"
+#include "xlsx/xlsxworksheet.h"
+#include "xlsx/xlsxzipwriter.h"
 
 #include <QDir>
-#include <QHash>
-#include <QLocale>
-#include <QMap>
 #include <QSaveFile>
-#include <QVector>
 
-#include <cmath>
+#include <vector>
 
 namespace QXlsx {
 
@@ -20,75 +17,6 @@ const char kXmlHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"y
 const char kMainNs[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char kRelNs[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const char kPackageRelNs[] = "http://schemas.openxmlformats.org/package/2006/relationships";
-
-struct Cell {
-    enum Kind { Text, Number, Boolean };
-    Kind kind = Text;
-    // The text of a string cell, or the number or 0/1 as written in <v>.
-    QString value;
-};
-
-struct Sheet {
-    QString name;
-    QMap<int, QMap<int, Cell>> rows;
-    QVector<CellRange> merges;
-};
-
-bool isIntegerType(int type)
-{
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::SChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isUnsignedType(int type)
-{
-    switch (type) {
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-Cell cellOf(const QVariant &value)
-{
-    Cell cell;
-    const int type = value.userType();
-    if (isIntegerType(type)) {
-        cell.kind = Cell::Number;
-        cell.value = QString::number(value.toLongLong());
-    } else if (isUnsignedType(type)) {
-        cell.kind = Cell::Number;
-        cell.value = QString::number(value.toULongLong());
-    } else if (type == QMetaType::Double || type == QMetaType::Float) {
-        const double number = value.toDouble();
-        if (std::isfinite(number)) {
-            cell.kind = Cell::Number;
-            cell.value = QString::number(number, 'g', QLocale::FloatingPointShortest);
-        } else {
-            // A number cell cannot hold infinity or NaN.
-            cell.value = value.toString();
-        }
-    } else if (type == QMetaType::Bool) {
-        cell.kind = Cell::Boolean;
-        cell.value = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    } else {
-        cell.value = value.toString();
-    }
-    return cell;
-}
 
 QByteArray contentTypesXml(int sheetCount)
 {
@@ -105,8 +33,6 @@ QByteArray contentTypesXml(int sheetCount)
                    .arg(i);
     xml += QStringLiteral("<Override PartName=\"/xl/styles.xml\" "
                           "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-                          "<Override PartName=\"/xl/sharedStrings.xml\" "
-                          "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
                           "</Types>");
     return xml.toUtf8();
 }
@@ -120,15 +46,15 @@ QByteArray packageRelsXml()
         .toUtf8();
 }
 
-QByteArray workbookXml(const QVector<Sheet> &sheets)
+QByteArray workbookXml(const QStringList &names)
 {
     QString xml = QLatin1String(kXmlHead);
     xml += QStringLiteral("<workbook xmlns=\"%1\" xmlns:r=\"%2\"><sheets>")
                .arg(QLatin1String(kMainNs), QLatin1String(kRelNs));
-    for (int i = 0; i < sheets.size(); ++i)
+    // One arg() for all: a name holding "%1" must stay a name.
+    for (int i = 0; i < names.size(); ++i)
         xml += QStringLiteral("<sheet name=\"%1\" sheetId=\"%2\" r:id=\"rId%2\"/>")
-                   .arg(xmlEscaped(sheets.at(i).name))
-                   .arg(i + 1);
+                   .arg(xmlEscaped(names.at(i)), QString::number(i + 1));
     xml += QStringLiteral("</sheets></workbook>");
     return xml.toUtf8();
 }
@@ -145,10 +71,6 @@ QByteArray workbookRelsXml(int sheetCount)
                           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
                           "Target=\"styles.xml\"/>")
                .arg(sheetCount + 1);
-    xml += QStringLiteral("<Relationship Id=\"rId%1\" "
-                          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
-                          "Target=\"sharedStrings.xml\"/>")
-               .arg(sheetCount + 2);
     xml += QStringLiteral("</Relationships>");
     return xml.toUtf8();
 }
@@ -169,99 +91,59 @@ QByteArray stylesXml()
         .toUtf8();
 }
 
-// The shared string table: each distinct text once, in order of first use.
-class SharedStrings
-{
-public:
-    int indexOf(const QString &text)
-    {
-        const auto found = m_index.constFind(text);
-        if (found != m_index.constEnd()) {
-            ++m_uses;
-            return found.value();
-        }
-        const int index = m_texts.size();
-        m_index.insert(text, index);
-        m_texts.append(text);
-        ++m_uses;
-        return index;
-    }
-
-    QByteArray xml() const
-    {
-        QString xml = QLatin1String(kXmlHead);
-        xml += QStringLiteral("<sst xmlns=\"%1\" count=\"%2\" uniqueCount=\"%3\">")
-                   .arg(QLatin1String(kMainNs))
-                   .arg(m_uses)
-                   .arg(m_texts.size());
-        for (const QString &text : m_texts)
-            xml += QStringLiteral("<si><t xml:space=\"preserve\">") + xmlEscaped(text) + QStringLiteral("</t></si>");
-        xml += QStringLiteral("</sst>");
-        return xml.toUtf8();
-    }
-
-private:
-    QHash<QString, int> m_index;
-    QStringList m_texts;
-    int m_uses = 0;
-};
-
-QByteArray worksheetXml(const Sheet &sheet, SharedStrings &strings)
-{
-    QString xml = QLatin1String(kXmlHead);
-    xml += QStringLiteral("<worksheet xmlns=\"%1\" xmlns:r=\"%2\">").arg(QLatin1String(kMainNs), QLatin1String(kRelNs));
-    xml += QStringLiteral("<sheetData>");
-    for (auto row = sheet.rows.constBegin(); row != sheet.rows.constEnd(); ++row) {
-        xml += QStringLiteral("<row r=\"%1\">").arg(row.key());
-        for (auto column = row.value().constBegin(); column != row.value().constEnd(); ++column) {
-            const Cell &cell = column.value();
-            const QString reference = cellReference(row.key(), column.key());
-            switch (cell.kind) {
-            case Cell::Text:
-                xml += QStringLiteral("<c r=\"%1\" t=\"s\"><v>%2</v></c>").arg(reference).arg(strings.indexOf(cell.value));
-                break;
-            case Cell::Number:
-                xml += QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(reference, cell.value);
-                break;
-            case Cell::Boolean:
-                xml += QStringLiteral("<c r=\"%1\" t=\"b\"><v>%2</v></c>").arg(reference, cell.value);
-                break;
-            }
-        }
-        xml += QStringLiteral("</row>");
-    }
-    xml += QStringLiteral("</sheetData>");
-    if (!sheet.merges.isEmpty()) {
-        xml += QStringLiteral("<mergeCells count=\"%1\">").arg(sheet.merges.size());
-        for (const CellRange &range : sheet.merges)
-            xml += QStringLiteral("<mergeCell ref=\"%1\"/>").arg(range.toString());
-        xml += QStringLiteral("</mergeCells>");
-    }
-    xml += QStringLiteral("</worksheet>");
-    return xml.toUtf8();
-}
-
 } // namespace
 
 struct Document::Data {
-    QVector<Sheet> sheets;
-    mutable QString error;
+    std::vector<std::unique_ptr<XlsxWorksheet>> sheets;
+    QString error;
 
-    Sheet &current()
+    XlsxWorksheet &current()
     {
-        if (sheets.isEmpty())
+        if (sheets.empty())
             addSheet(QString());
-        return sheets.last();
+        return *sheets.back();
     }
 
     void addSheet(const QString &wanted)
     {
         QStringList taken;
-        for (const Sheet &sheet : qAsConst(sheets))
-            taken << sheet.name;
-        Sheet sheet;
-        sheet.name = validSheetName(wanted, taken, sheets.size() + 1);
-        sheets.append(sheet);
+        for (const auto &sheet : sheets)
+            taken << sheet->name();
+        // Only the newest sheet takes cells: the one before may go out whole.
+        if (!sheets.empty())
+            sheets.back()->close();
+        sheets.emplace_back(new XlsxWorksheet(validSheetName(wanted, taken, int(sheets.size()) + 1)));
+    }
+
+    bool write(QIODevice *device)
+    {
+        // A spreadsheet program opens no workbook without a sheet.
+        XlsxWorksheet empty(validSheetName(QString(), QStringList(), 1));
+        std::vector<XlsxWorksheet *> all;
+        QStringList names;
+        for (const auto &sheet : sheets)
+            all.push_back(sheet.get());
+        if (all.empty())
+            all.push_back(&empty);
+        for (XlsxWorksheet *sheet : all)
+            names << sheet->name();
+        const int count = int(all.size());
+
+        XlsxZipWriter zip(device);
+        bool ok = zip.addEntry(QStringLiteral("[Content_Types].xml"), contentTypesXml(count))
+                  && zip.addEntry(QStringLiteral("_rels/.rels"), packageRelsXml())
+                  && zip.addEntry(QStringLiteral("xl/workbook.xml"), workbookXml(names))
+                  && zip.addEntry(QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelsXml(count))
+                  && zip.addEntry(QStringLiteral("xl/styles.xml"), stylesXml());
+        for (int i = 0; ok && i < count; ++i) {
+            ok = all[i]->addTo(zip, QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1));
+            if (!all[i]->errorString().isEmpty())
+                error = all[i]->errorString();
+        }
+        ok = ok && zip.finish();
+        if (!ok && error.isEmpty())
+            error = zip.errorString();
+        return ok;
     }
 };
 
@@ -283,8 +165,8 @@ bool Document::addSheet(const QString &name, AbstractSheet::SheetType type)
 QStringList Document::sheetNames() const
 {
     QStringList names;
-    for (const Sheet &sheet : qAsConst(d->sheets))
-        names << sheet.name;
+    for (const auto &sheet : d->sheets)
+        names << sheet->name();
     return names;
 }
 
@@ -292,18 +174,7 @@ bool Document::write(int row, int column, const QVariant &value, const Format &)
 {
     if (!isCellInSheet(row, column))
         return false;
-    Sheet &sheet = d->current();
-    if (!value.isValid()) {
-        auto found = sheet.rows.find(row);
-        if (found != sheet.rows.end()) {
-            found->remove(column);
-            if (found->isEmpty())
-                sheet.rows.erase(found);
-        }
-        return true;
-    }
-    sheet.rows[row][column] = cellOf(value);
-    return true;
+    return d->current().write(row, column, value);
 }
 
 bool Document::mergeCells(const CellRange &range, const Format &)
@@ -312,59 +183,32 @@ bool Document::mergeCells(const CellRange &range, const Format &)
         return false;
     if (range.firstRow() == range.lastRow() && range.firstColumn() == range.lastColumn())
         return false;
-    Sheet &sheet = d->current();
-    for (const CellRange &merged : qAsConst(sheet.merges)) {
-        if (merged.intersects(range))
-            return false;
-    }
-    sheet.merges.append(range);
-    return true;
+    return d->current().merge(range);
 }
 
 bool Document::saveAs(const QString &fileName) const
 {
     d->error.clear();
-    const QString shown = QDir::toNativeSeparators(fileName);
-    // A spreadsheet program opens no workbook without a sheet.
-    QVector<Sheet> sheets = d->sheets;
-    if (sheets.isEmpty()) {
-        Sheet empty;
-        empty.name = validSheetName(QString(), QStringList(), 1);
-        sheets.append(empty);
-    }
-
-    SharedStrings strings;
-    QList<XlsxPart> sheetParts;
-    for (int i = 0; i < sheets.size(); ++i)
-        sheetParts << XlsxPart(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), worksheetXml(sheets.at(i), strings));
-    QList<XlsxPart> parts;
-    parts << XlsxPart(QStringLiteral("[Content_Types].xml"), contentTypesXml(sheets.size()))
-          << XlsxPart(QStringLiteral("_rels/.rels"), packageRelsXml())
-          << XlsxPart(QStringLiteral("xl/workbook.xml"), workbookXml(sheets))
-          << XlsxPart(QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelsXml(sheets.size()))
-          << XlsxPart(QStringLiteral("xl/styles.xml"), stylesXml())
-          << XlsxPart(QStringLiteral("xl/sharedStrings.xml"), strings.xml());
-    parts += sheetParts;
-
-    QByteArray archive;
-    QString reason;
-    if (!zipXlsxParts(parts, archive, reason)) {
-        d->error = QStringLiteral("%1: %2").arg(shown, reason);
-        return false;
-    }
     if (fileName.isEmpty()) {
         d->error = QStringLiteral("no file name given");
         return false;
     }
+    const QString shown = QDir::toNativeSeparators(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         d->error = QStringLiteral("%1: %2").arg(shown, file.errorString());
         return false;
     }
-    if (file.write(archive) != archive.size()) {
-        d->error = QStringLiteral("%1: %2").arg(shown, file.errorString());
+    // Every write and the last flush are checked before the old file is replaced:
+    // commit() alone reports success when its own final flush fails (a full disk).
+    bool ok = d->write(&file);
+    if (ok && !file.flush()) {
+        d->error = file.errorString();
+        ok = false;
+    }
+    if (!ok) {
+        d->error = QStringLiteral("%1: %2").arg(shown, d->error);
         file.cancelWriting();
-        file.commit();
         return false;
     }
     if (!file.commit()) {

@@ -12,9 +12,10 @@
 
 namespace QXlsx {
 
-// An xlsx workbook built in memory and written in one go. Cells are written to
-// the current sheet, the one added last (a first write without a sheet adds
-// "Sheet1"). Rows and columns count from 1.
+// An xlsx workbook. Cells are written to the current sheet, the one added last (a
+// first write without a sheet adds "Sheet1"). Rows and columns count from 1. A
+// sheet written from top to bottom holds only its last few rows in memory: the
+// ones above are already compressed into a temporary file (see XlsxWorksheet).
 //
 // Texts are always string cells, never formulas, whatever they begin with;
 // integers, floating-point numbers and booleans are numbers and booleans;
@@ -34,16 +35,17 @@ public:
     // The sheets' names as they will be written, in order.
     QStringList sheetNames() const;
 
-    // Sets one cell; an invalid QVariant clears it. False outside the sheet.
+    // Sets one cell; an invalid QVariant clears it. False outside the sheet, or
+    // when the rows written out could not be kept (saveAs then fails and says why).
     bool write(int row, int column, const QVariant &value, const Format &format = Format());
     // Merges a range of at least two cells. False for one cell, a range outside
     // the sheet, or one that overlaps an earlier merge of the same sheet.
     bool mergeCells(const CellRange &range, const Format &format = Format());
 
     // Writes the workbook to the file, replacing it only once the whole file is
-    // written: a failed save leaves an existing file as it was. It changes no
-    // permission itself: a read-only file stays unwritten where the system
-    // refuses. False with errorString() on failure.
+    // written and flushed: a failed save, a full disk included, leaves an existing
+    // file as it was. It changes no permission itself: a read-only file stays
+    // unwritten where the system refuses. False with errorString() on failure.
     bool saveAs(const QString &fileName) const;
     // Why the last save failed, naming the file.
     QString errorString() const;

@@ -1,7 +1,5 @@
 #include "xlsx/xlsxtext.h"
 
-#include <QTextBoundaryFinder>
-
 bool isCellInSheet(int row, int column)
 {
     return row >= 1 && row <= kXlsxMaxRows && column >= 1 && column <= kXlsxMaxColumns;
@@ -85,16 +83,15 @@ QString xmlEscaped(const QString &text)
 
 namespace {
 
-// The text cut to at most `units` UTF-16 units at a grapheme boundary, so no
-// surrogate pair or accent is split from its letter.
+// The text cut to at most `units` UTF-16 units between two code points, never
+// inside a surrogate pair.
 QString cutAtWholeCharacter(const QString &text, int units)
 {
     if (text.size() <= units)
         return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int cut = 0;
-    for (int next = finder.toNextBoundary(); next != -1 && next <= units; next = finder.toNextBoundary())
-        cut = next;
+    int cut = units;
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate() && text.at(cut).isLowSurrogate())
+        --cut;
     return text.left(cut);
 }
 
@@ -116,7 +113,14 @@ bool isTaken(const QString &name, const QStringList &taken)
 
 QString validSheetName(const QString &wanted, const QStringList &taken, int number)
 {
-    QString name = xmlStorableText(wanted);
+    // A tab or line end in an attribute is read back as a space, so "a\tb" and "a b"
+    // would clash unseen: every control character becomes '_' like the forbidden ones.
+    QString name = wanted;
+    for (QChar &c : name) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    }
+    name = xmlStorableText(name);
     for (QChar &c : name) {
         switch (c.unicode()) {
         case '[':

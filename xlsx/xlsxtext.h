@@ -26,9 +26,9 @@ QString xmlEscaped(const QString &text);
 
 // Longest sheet name a spreadsheet program opens.
 constexpr int kXlsxMaxSheetNameLength = 31;
-// A name for a new sheet that spreadsheet programs accept: characters XML cannot
-// hold dropped, each of []:*?/\ replaced by '_', no apostrophe at either end, at
-// most 31 UTF-16 units cut after a whole character, "Sheet<number>" for an empty
-// result, and " (2)", " (3)" ... added when it would repeat one of `taken`
-// ignoring case.
+// A name for a new sheet that spreadsheet programs accept: each control character
+// and each of []:*?/\ replaced by '_', other characters XML cannot hold dropped,
+// no apostrophe at either end, at most 31 UTF-16 units cut between two code points,
+// "Sheet<number>" for an empty result, and " (2)", " (3)" ... added when it would
+// repeat one of `taken` ignoring case.
 QString validSheetName(const QString &wanted, const QStringList &taken, int number);

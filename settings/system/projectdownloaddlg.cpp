@@ -147,7 +147,7 @@ void ProjectDownloadDlg::pushButtonDownloadDevice_clicked()
     if (host.isNull() || !server->listen(host, m_serverPort)) {
         qWarning() << "hand-over server cannot listen:" << server->errorString();
         delete server;
-        emit signalsInformation(QStringLiteral("Failed to start server(%1:%2)!").arg(g_hostIp).arg(m_serverPort));
+        emit signalsInformation(QStringLiteral("Failed to start server(%1:%2)!").arg(g_hostIp, QString::number(m_serverPort)));
         return;
     }
     m_server = server;

@@ -132,6 +132,9 @@ private slots:
                                              << "failed to parse host name voq-test.invalid!";
         QTest::newRow("local, address not on this machine") << 0 << "" << "" << "" << "192.0.2.77"
                                                             << "failed to bind 192.0.2.77:6000!";
+        // The stored address is text: its "%1" is not a place for the port.
+        QTest::newRow("local, scoped address not on this machine") << 0 << "" << "" << "" << "fe80::1%1"
+                                                                   << "failed to bind fe80::1%1:6000!";
         QTest::newRow("mode 3") << 3 << "" << "" << "" << "127.0.0.1" << "invalid network type 3!";
     }
 

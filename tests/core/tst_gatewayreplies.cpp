@@ -41,10 +41,7 @@ QString describe(const std::optional<GatewayReply> &r)
         if (!r->success)
             return QStringLiteral("server refused");
         return QStringLiteral("server %1:%2 [%3] kind %4")
-            .arg(r->serverAddress)
-            .arg(r->port)
-            .arg(r->password)
-            .arg(r->serverType);
+            .arg(r->serverAddress, QString::number(r->port), r->password, QString::number(r->serverType));
     case GatewayReply::ServerWritten:
         return r->success ? QStringLiteral("server written") : QStringLiteral("server write refused");
     case GatewayReply::DomainName:

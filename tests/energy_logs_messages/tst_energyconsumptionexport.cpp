@@ -151,7 +151,8 @@ private slots:
         dialog.initDlgCtrl();
         QStringList seen;
         for (QtMaterialCheckBox *box : dialog.checkBoxes())
-            seen << QStringLiteral("%1 %2 %3").arg(box->text()).arg(box->property("room_id").toInt()).arg(box->isChecked());
+            seen << QStringLiteral("%1 %2 %3").arg(box->text(), QString::number(box->property("room_id").toInt()),
+                                                   QString::number(box->isChecked()));
         QCOMPARE(seen, QStringList({"Villa-Ground-Kitchen 2 0", "Villa-Ground-Hall 1 0", "-- 9 0"}));
     }
 

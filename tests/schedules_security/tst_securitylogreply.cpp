@@ -43,7 +43,7 @@ QStringList linesOf(const QList<SecurityLogRecord> &records)
 {
     QStringList lines;
     for (const SecurityLogRecord &r : records)
-        lines << QStringLiteral("%1 #%2").arg(fieldText(r.line)).arg(r.color, 8, 16, QLatin1Char('0'));
+        lines << fieldText(r.line) + QStringLiteral(" #%1").arg(r.color, 8, 16, QLatin1Char('0'));
     return lines;
 }
 

@@ -65,11 +65,9 @@ QStringList lightRows()
         QStringLiteral("select light_id,rgb,brightness,version,original_type from tbl_light order by light_id,rgb"));
     while (query.next()) {
         rows << QStringLiteral("%1/%2:%3:%4:%5")
-                    .arg(query.value(0).toInt())
-                    .arg(query.value(1).toInt())
-                    .arg(query.value(2).toInt())
-                    .arg(query.value(3).toString())
-                    .arg(query.value(4).toInt());
+                    .arg(QString::number(query.value(0).toInt()), QString::number(query.value(1).toInt()),
+                         QString::number(query.value(2).toInt()), query.value(3).toString(),
+                         QString::number(query.value(4).toInt()));
     }
     return rows;
 }

@@ -1,9 +1,14 @@
 // The workbook writer, checked by what outside readers find in its files.
 
+#include "tests/support/externaltool.h"
+#include "tests/support/nofilegrowth.h"
+#include "tests/support/smalldisk.h"
 #include "tests/xlsx/xlsxreader.h"
 #include "xlsx/xlsxdocument.h"
 #include "xlsx/xlsxtext.h"
+#include "xlsx/xlsxworksheet.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -35,6 +40,62 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// A text that differs in every cell and needs escaping, so that a sheet compresses
+// little and a misplaced cell shows.
+QString cellText(int row, int column)
+{
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArray::number(row * 100 + column), QCryptographicHash::Md5).toHex().left(12);
+    return QStringLiteral("r%1 c%2 <&> \u00E9 %3").arg(QString::number(row), QString::number(column),
+                                                      QString::fromLatin1(hash));
+}
+
+// Rows of five texts from `first` to `last` on the current sheet.
+void writeRows(QXlsx::Document &document, int first, int last)
+{
+    for (int row = first; row <= last; ++row) {
+        for (int column = 1; column <= 5; ++column)
+            document.write(row, column, cellText(row, column));
+    }
+}
+
+// True when both readers see exactly the cells writeRows wrote for rows 1 to `rows`.
+bool holdsRows(const QJsonObject &seen, const QString &sheet, int rows, QString &why)
+{
+    const QJsonObject raw = seen.value(QStringLiteral("cells")).toObject().value(sheet).toObject();
+    const QJsonObject opened =
+        seen.value(QStringLiteral("openpyxl")).toObject().value(QStringLiteral("cells")).toObject().value(sheet).toObject();
+    if (raw.size() != rows * 5 || opened.size() != rows * 5) {
+        why = QStringLiteral("%1 and %2 cells").arg(QString::number(raw.size()), QString::number(opened.size()));
+        return false;
+    }
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= 5; ++column) {
+            const QString reference = cellReference(row, column);
+            const QString text = cellText(row, column);
+            if (raw.value(reference).toArray() != QJsonArray{QStringLiteral("s"), text}
+                || opened.value(reference).toString() != text) {
+                why = reference;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A valid workbook at `path`, to be kept whole by a save that fails.
+QByteArray writeEarlierWorkbook(const QString &path)
+{
+    QXlsx::Document earlier;
+    earlier.write(1, 1, QStringLiteral("earlier"));
+    return earlier.saveAs(path) ? fileBytes(path) : QByteArray();
 }
 
 } // namespace
@@ -180,7 +241,18 @@ private slots:
         QTest::newRow("whole character at the cut")
             << QStringList{QString(30, QLatin1Char('x')) + QStringLiteral("\U0001F600")}
             << QStringList{QString(30, QLatin1Char('x'))};
-        QTest::newRow("control characters") << QStringList{QStringLiteral("a\x01" "b")} << QStringList{QStringLiteral("ab")};
+        // A tab or line end reads back as a space: replaced before the names are made
+        // unique, they cannot clash unseen.
+        QTest::newRow("control characters")
+            << QStringList{QStringLiteral("a\x01" "b"), QStringLiteral("a\tb"), QStringLiteral("a b"), QStringLiteral("a\nb")}
+            << QStringList{QStringLiteral("a_b"), QStringLiteral("a_b (2)"), QStringLiteral("a b"), QStringLiteral("a_b (3)")};
+        // A name is never taken as a format: "%1" stays in the name and the sheet ids stay numbers.
+        QTest::newRow("percent signs") << QStringList{QStringLiteral("Living %1"), QStringLiteral("%2 %1 %L1")}
+                                       << QStringList{QStringLiteral("Living %1"), QStringLiteral("%2 %1 %L1")};
+        // Myanmar letters before the pair once made the cut fall inside it.
+        QTest::newRow("surrogate pair after Myanmar at the cut")
+            << QStringList{QString(30, QChar(0x1000)) + QStringLiteral("\U0001F600")}
+            << QStringList{QString(30, QChar(0x1000))};
     }
     // Every name a reader opens, unique ignoring case, in the order added.
     void sheetNames()
@@ -223,7 +295,7 @@ private slots:
         const QStringList parts = strings(seen.value(QStringLiteral("parts")));
         QCOMPARE(parts.first(), QStringLiteral("[Content_Types].xml"));
         for (const char *part : {"_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/styles.xml",
-                                 "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml", "xl/worksheets/sheet3.xml"})
+                                 "xl/worksheets/sheet1.xml", "xl/worksheets/sheet3.xml"})
             QVERIFY2(parts.contains(QLatin1String(part)), part);
         const QStringList sheets{QStringLiteral("Sheet1"), QStringLiteral("Hall"), QStringLiteral("Kitchen")};
         QCOMPARE(strings(seen.value(QStringLiteral("sheets"))), sheets);
@@ -275,6 +347,166 @@ private slots:
         QVERIFY2(document.errorString().contains(QDir::toNativeSeparators(path)), qPrintable(document.errorString()));
         QVERIFY(!QFileInfo(path).isFile());
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    }
+
+    void fullDisk_data()
+    {
+        QTest::addColumn<qint64>("free");
+        QTest::addColumn<int>("rows");
+        // Small workbooks once sat in the file's buffer until commit() flushed them
+        // and ignored the failure: the earlier file was replaced by an empty one.
+        QTest::newRow("nothing free, one cell") << qint64(0) << 1;
+        QTest::newRow("4 KiB free, a workbook of a few KiB") << qint64(4096) << 60;
+        QTest::newRow("4 KiB free, a long sheet") << qint64(4096) << 20000;
+    }
+    // On a full disk the save says it failed and the earlier file stays whole.
+    void fullDisk()
+    {
+        QFETCH(qint64, free);
+        QFETCH(int, rows);
+        QXlsx::Document document;
+        writeRows(document, 1, rows);
+        // The workbook must need more than is free for the case to mean anything.
+        const QString elsewhere = m_dir.filePath(QStringLiteral("fits.xlsx"));
+        QVERIFY(document.saveAs(elsewhere));
+        QVERIFY(QFileInfo(elsewhere).size() > free);
+
+        QTemporaryDir dir;
+        SmallDisk disk(dir.path(), 512 * 1024);
+        if (!disk.isMounted())
+            QSKIP("mounting a small disk needs root");
+        const QString path = dir.filePath(QStringLiteral("export.xlsx"));
+        const QByteArray earlier = writeEarlierWorkbook(path);
+        QVERIFY(!earlier.isEmpty());
+        QVERIFY(disk.leaveFree(free));
+        const QStringList before = entries(dir.path());
+
+        QVERIFY(!document.saveAs(path));
+        QVERIFY2(document.errorString().contains(QDir::toNativeSeparators(path)), qPrintable(document.errorString()));
+        QCOMPARE(fileBytes(path), earlier);
+        QCOMPARE(entries(dir.path()), before);
+    }
+
+    void filesCannotGrow_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one cell") << 1;
+        // The rows written out to the temporary file fail there first.
+        QTest::newRow("a long sheet") << 5000;
+    }
+    // Where no file can grow (the seam for a full disk without root), the same holds.
+    void filesCannotGrow()
+    {
+        QFETCH(int, rows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("export.xlsx"));
+        const QByteArray earlier = writeEarlierWorkbook(path);
+        QVERIFY(!earlier.isEmpty());
+        const QStringList before = entries(dir.path());
+        {
+            const NoFileGrowth full;
+            QXlsx::Document document;
+            writeRows(document, 1, rows);
+            QVERIFY(!document.saveAs(path));
+            QVERIFY(!document.errorString().isEmpty());
+        }
+        QCOMPARE(fileBytes(path), earlier);
+        QCOMPARE(entries(dir.path()), before);
+    }
+
+    // A long sheet goes out as it is written and comes back whole, before and
+    // after a second sheet with a merge.
+    void longSheets()
+    {
+        QXlsx::Document document;
+        QVERIFY(document.addSheet(QStringLiteral("first")));
+        writeRows(document, 1, 3000);
+        QVERIFY(document.addSheet(QStringLiteral("second")));
+        writeRows(document, 1, 2000);
+        QVERIFY(document.mergeCells(QXlsx::CellRange(2001, 1, 2001, 3)));
+        const QString path = m_dir.filePath(QStringLiteral("long.xlsx"));
+        QVERIFY2(document.saveAs(path), qPrintable(document.errorString()));
+
+        // The zip container is ours too: Info-ZIP checks it besides Python.
+        QVERIFY(runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), path}));
+        QJsonObject seen;
+        QVERIFY(readXlsx(path, seen));
+        QString why;
+        QVERIFY2(holdsRows(seen, QStringLiteral("first"), 3000, why), qPrintable(why));
+        QVERIFY2(holdsRows(seen, QStringLiteral("second"), 2000, why), qPrintable(why));
+        QCOMPARE(strings(seen.value(QStringLiteral("merges")).toObject().value(QStringLiteral("second"))),
+                 QStringList{QStringLiteral("A2001:C2001")});
+    }
+
+    // Rows already written out may still be written, cleared and merged: the
+    // workbook is the same as one written from top to bottom.
+    void writesInAnyOrder()
+    {
+        QXlsx::Document inOrder;
+        writeRows(inOrder, 1, 300);
+        QVERIFY(inOrder.mergeCells(QXlsx::CellRange(1, 6, 2, 7)));
+
+        QXlsx::Document columns;
+        for (int column = 5; column >= 1; --column) {
+            for (int row = 1; row <= 300; ++row)
+                QVERIFY(columns.write(row, column, cellText(row, column)));
+        }
+        QVERIFY(columns.write(400, 1, QStringLiteral("gone")));
+        QVERIFY(columns.write(400, 1, QVariant()));
+        QVERIFY(columns.mergeCells(QXlsx::CellRange(1, 6, 2, 7)));
+
+        QJsonObject expected;
+        QJsonObject seen;
+        const QString first = m_dir.filePath(QStringLiteral("inorder.xlsx"));
+        const QString second = m_dir.filePath(QStringLiteral("columns.xlsx"));
+        QVERIFY(inOrder.saveAs(first) && readXlsx(first, expected));
+        QVERIFY(columns.saveAs(second) && readXlsx(second, seen));
+        QString why;
+        QVERIFY2(holdsRows(seen, QStringLiteral("Sheet1"), 300, why), qPrintable(why));
+        for (const char *key : {"cells", "merges", "openpyxl"})
+            QCOMPARE(seen.value(QLatin1String(key)), expected.value(QLatin1String(key)));
+    }
+
+    // A save between writes takes a snapshot; the writes after it carry on.
+    void savedBetweenWrites()
+    {
+        QXlsx::Document document;
+        writeRows(document, 1, 500);
+        const QString early = m_dir.filePath(QStringLiteral("early.xlsx"));
+        QVERIFY(document.saveAs(early));
+        writeRows(document, 501, 1000);
+        const QString later = m_dir.filePath(QStringLiteral("later.xlsx"));
+        QVERIFY(document.saveAs(later));
+        // Row 10 went out long ago.
+        QVERIFY(document.write(10, 1, 7));
+        const QString last = m_dir.filePath(QStringLiteral("last.xlsx"));
+        QVERIFY(document.saveAs(last));
+
+        QJsonObject seen;
+        QString why;
+        QVERIFY(readXlsx(early, seen));
+        QVERIFY2(holdsRows(seen, QStringLiteral("Sheet1"), 500, why), qPrintable(why));
+        QVERIFY(readXlsx(later, seen));
+        QVERIFY2(holdsRows(seen, QStringLiteral("Sheet1"), 1000, why), qPrintable(why));
+        QVERIFY(readXlsx(last, seen));
+        QCOMPARE(openpyxlSeen(seen, QStringLiteral("Sheet1"), QStringLiteral("A10")), QJsonValue(7));
+        QCOMPARE(openpyxlSeen(seen, QStringLiteral("Sheet1"), QStringLiteral("A1000")), QJsonValue(cellText(1000, 1)));
+    }
+
+    // Memory does not grow with a sheet written from top to bottom; once a row
+    // written out is written again, the sheet holds all its rows.
+    void heldRowsStayFew()
+    {
+        XlsxWorksheet sheet(QStringLiteral("log"));
+        int most = 0;
+        for (int row = 1; row <= 10000; ++row) {
+            for (int column = 1; column <= 5; ++column)
+                QVERIFY(sheet.write(row, column, cellText(row, column)));
+            most = qMax(most, sheet.heldRows());
+        }
+        QCOMPARE(most, XlsxWorksheet::kHeldRows);
+        QVERIFY(sheet.write(1, 1, QStringLiteral("again")));
+        QCOMPARE(sheet.heldRows(), 10000);
     }
 
     // Over a read-only file the writer either fails and keeps the old bytes, or (for a

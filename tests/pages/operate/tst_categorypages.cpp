@@ -61,9 +61,7 @@ QString describe(PollingTile *tile)
 {
     if (auto *light = qobject_cast<LightItem *>(tile)) {
         const LightRecord r = light->record();
-        return QStringLiteral("light %1 %2 [%3,%4,%5,%6] %7/%8/%9,%10/%11/%12")
-            .arg(r.light_id)
-            .arg(fieldText(r.light_remark))
+        const QString levels = QStringLiteral("[%1,%2,%3,%4] %5/%6/%7,%8/%9/%10")
             .arg(r.brightness[0])
             .arg(r.brightness[1])
             .arg(r.brightness[2])
@@ -74,6 +72,7 @@ QString describe(PollingTile *tile)
             .arg(r.subnet_id[3])
             .arg(r.device_id[3])
             .arg(r.channel[3]);
+        return QStringLiteral("light %1 ").arg(r.light_id) + fieldText(r.light_remark) + QLatin1Char(' ') + levels;
     }
     const AirConditionerRecord r = qobject_cast<ClimateTile *>(tile)->record();
     return QStringLiteral("%1 %2 %3/%4/%5 %6 %7 %8")

@@ -107,11 +107,8 @@ QString describe(PollingTile *tile)
     if (auto *health = qobject_cast<HealthSensorItem *>(tile)) {
         const HealthSensorRecord r = health->record();
         return QStringLiteral("health %1 %2 %3/%4 room %5")
-            .arg(r.health_sensor_id)
-            .arg(text(r.health_sensor_remark))
-            .arg(r.subnet_id)
-            .arg(r.device_id)
-            .arg(r.room_id);
+            .arg(QString::number(r.health_sensor_id), text(r.health_sensor_remark), QString::number(r.subnet_id),
+                 QString::number(r.device_id), QString::number(r.room_id));
     }
     if (auto *water = qobject_cast<WaterManagerItem *>(tile)) {
         const WaterManagerRecord r = water->record();

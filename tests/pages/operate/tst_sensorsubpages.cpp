@@ -29,7 +29,7 @@ bool addHealthSensor(int roomId, int id, const QString &name, int device)
 {
     return run(QStringLiteral("insert into tbl_health_sensor(health_sensor_id,health_sensor_remark,subnet_id,device_id,"
                               "room_id) values(%1,'%2',1,%3,%4)")
-                   .arg(id).arg(name).arg(device).arg(roomId));
+                   .arg(QString::number(id), name, QString::number(device), QString::number(roomId)));
 }
 
 bool addVoq(int roomId, int id, int device)

@@ -49,7 +49,7 @@ QStringList cells(QGridLayout *grid)
         int row, column, rowSpan, columnSpan;
         grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
         if (tile)
-            result.append(QStringLiteral("%1@%2,%3").arg(tile->name()).arg(row).arg(column));
+            result.append(QStringLiteral("%1@%2,%3").arg(tile->name(), QString::number(row), QString::number(column)));
     }
     return result;
 }

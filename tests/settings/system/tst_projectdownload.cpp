@@ -345,6 +345,20 @@ private slots:
         QVERIFY(!dialog.broadcasting());
     }
 
+    // The stored host address is text: its "%1" is not a place for the port.
+    void serverCannotListenOnAScopedAddress()
+    {
+        const QString host = g_hostIp;
+        g_hostIp = QStringLiteral("fe80::1%1");
+        ProjectDownloadDlg dialog;
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        dialog.codeEdit()->setText(QStringLiteral("42"));
+        dialog.pushButtonDownloadDevice_clicked();
+        g_hostIp = host;
+        QCOMPARE(texts(said), QStringList{QStringLiteral("Failed to start server(fe80::1%1:8080)!")});
+        QVERIFY(!dialog.server());
+    }
+
     // What the dialog says about an archive from the service, and whether the caller reloads.
     void cloudImports_data()
     {

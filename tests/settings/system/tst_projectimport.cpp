@@ -139,6 +139,12 @@ private slots:
         for (const char *bad : {"a:b", "CON", "x.", ""})
             QCOMPARE(freeProjectName(QLatin1String(bad), taken), QString());
     }
+
+    // A name is not a format: its "%1" stays, and the number goes at the end.
+    void freeNameOfANameWithPercentSigns()
+    {
+        QCOMPARE(freeProjectName(QStringLiteral("Villa %1"), {QStringLiteral("Villa %1")}), QStringLiteral("Villa %1_1"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProjectImport)

@@ -21,7 +21,7 @@ QStringList cells(QGridLayout *grid)
         int row, column, rowSpan, columnSpan;
         grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
         if (auto *tile = qobject_cast<SettingItem *>(grid->itemAt(i)->widget()))
-            result << QStringLiteral("%1@%2,%3").arg(tile->name()).arg(row).arg(column);
+            result << QStringLiteral("%1@%2,%3").arg(tile->name(), QString::number(row), QString::number(column));
     }
     return result;
 }

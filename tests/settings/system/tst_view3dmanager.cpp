@@ -55,7 +55,7 @@ QStringList cells(QGridLayout *grid)
         int row, column, rowSpan, columnSpan;
         grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
         if (tile)
-            result << QStringLiteral("%1|%2@%3,%4").arg(tile->name(), tile->iconName()).arg(row).arg(column);
+            result << QStringLiteral("%1|%2@%3,%4").arg(tile->name(), tile->iconName(), QString::number(row), QString::number(column));
     }
     return result;
 }

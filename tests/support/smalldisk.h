@@ -1,0 +1,52 @@
+#pragma once
+
+// A small tmpfs mounted over a folder in a mount namespace of the test process's
+// own, to meet a disk that is really full. Mounting needs root, as the test run
+// has; isMounted() says whether it worked, and a test skips otherwise.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <sched.h>
+#include <sys/mount.h>
+
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &folder, qint64 bytes)
+        : m_folder(folder)
+    {
+        const QByteArray path = QFile::encodeName(folder);
+        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+        // Private, so the mount shows nowhere else, not even to the parent namespace.
+        m_mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                    && ::mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+
+    // Fills the disk with a file of its own until `bytes` (whole pages) are left free.
+    bool leaveFree(qint64 bytes)
+    {
+        QFile filler(QDir(m_folder).filePath(QStringLiteral(".filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray page(4096, 'x');
+        while (filler.write(page) == page.size()) {
+        }
+        return filler.resize(qMax<qint64>(0, filler.size() - bytes));
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
