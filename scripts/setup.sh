@@ -7,7 +7,7 @@ APT_PACKAGES="
   build-essential cmake ninja-build ccache pkg-config lld
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5svg5-dev
   libqt5charts5-dev qtmultimedia5-dev libqt5multimedia5-plugins
-  libquazip1-qt5-dev zlib1g-dev
+  libquazip1-qt5-dev zlib1g-dev libsqlite3-dev
   python3-openpyxl
   fonts-roboto
   sqlite3 unzip curl python3 iproute2 util-linux xvfb xauth

@@ -19,6 +19,8 @@
 #include <QDate>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlRecord>
 
@@ -123,6 +125,28 @@ void createMissingTable(const QString &table)
     });
 }
 
+// Moves the empty file and the journals beside it out of the way, so the new
+// database neither takes them over nor loses them; the names they got.
+QStringList setAsideLeftovers(const QString &path)
+{
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    QStringList kept;
+    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString file = path + suffix;
+        if (!QFileInfo::exists(file))
+            continue;
+        const QString stem = file + QStringLiteral(".broken-") + time;
+        QString target = stem;
+        for (int n = 1; QFileInfo::exists(target); ++n)
+            target = stem + QLatin1Char('-') + QString::number(n);
+        if (QFile::rename(file, target))
+            kept << QDir::toNativeSeparators(target);
+        else
+            QFile::remove(file);
+    }
+    return kept;
+}
+
 } // namespace
 
 QString projectDatabasePath(const QString &name)
@@ -141,6 +165,8 @@ QString initDatabase()
 
     QStringList names;
     projectNames(names);
+    // A list from an earlier start means its current project had a database.
+    const bool listedBefore = !names.isEmpty();
     if (names.isEmpty())
         createProjectXml();
     upgradeProjectXml(names);
@@ -177,8 +203,22 @@ QString initDatabase()
                                            "at %3.")
             .arg(current, damage, QDir::toNativeSeparators(path));
     }
+    QString lost;
+    if (listedBefore && !QFileInfo(path).isDir() && QFileInfo(path).size() == 0) {
+        const QStringList kept = setAsideLeftovers(path);
+        lost = QCoreApplication::translate("DatabaseStartup",
+                                           "The database of the project \"%1\" was missing or empty at %2 "
+                                           "(deleted or emptied while the application was running). A new, "
+                                           "empty database was made.")
+                   .arg(current, QDir::toNativeSeparators(path));
+        if (!kept.isEmpty())
+            lost += QLatin1Char(' ')
+                + QCoreApplication::translate("DatabaseStartup", "What was left of the old one is kept as %1.")
+                      .arg(kept.join(QStringLiteral(", ")));
+        qWarning().noquote() << "Project database missing or empty, made anew:" << path << kept;
+    }
     createTables(path);
-    return QString();
+    return lost;
 }
 
 void createTables(const QString &path)

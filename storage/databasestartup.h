@@ -16,7 +16,11 @@ QString projectDatabasePath(const QString &name);
 // writer that keeps a changed host address in tbl_network. A damaged database
 // (see databaseDamage) is not opened and stays as it is: the connection is left
 // on an empty database in memory, and the result tells the user which project,
-// what is wrong and where the file lies. Empty when the project was opened.
+// what is wrong and where the file lies. A project that was listed before this
+// start but whose database is missing or empty (deleted or truncated while the
+// application ran) gets a new, empty database; the empty file and any journal
+// are kept aside as "<file>.broken-<time>" and the result tells the user so.
+// Empty when the project was opened as it was.
 QString initDatabase();
 
 // Opens the file as the current project database, completes it and loads the

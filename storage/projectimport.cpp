@@ -1,5 +1,6 @@
 #include "storage/projectimport.h"
 
+#include "storage/projectdatabasecheck.h"
 #include "storage/projectfiles.h"
 #include "storage/projectlifecycle.h"
 #include "storage/projectlist.h"
@@ -10,9 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
+#include <QDirIterator>
+#include <QSet>
+#include <QStorageInfo>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfileinfo.h>
 
 namespace {
 
@@ -21,44 +25,56 @@ QString translated(const char *text)
     return QCoreApplication::translate("ProjectImport", text);
 }
 
-bool containsIgnoringCase(const QStringList &names, const QString &name)
+// Names as a file system that ignores case compares them.
+QSet<QString> foldedNames(const QStringList &names)
 {
-    for (const QString &taken : names) {
-        if (taken.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    QSet<QString> folded;
+    folded.reserve(names.size());
+    for (const QString &name : names)
+        folded.insert(name.toCaseFolded());
+    return folded;
 }
 
-// Reads the checks' answers on a connection of its own, which is removed again.
-QString checkDatabase(const QString &path)
+QString freeName(const QString &name, const QSet<QString> &taken)
 {
-    const QString connection = QStringLiteral("import-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QString problem;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        // Read-only: a file that is no database is neither made nor changed.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            problem = translated("its database cannot be opened");
-        } else {
-            QSqlQuery check(db);
-            if (!check.exec(QStringLiteral("pragma quick_check")) || !check.next()
-                || check.value(0).toString() != QLatin1String("ok")) {
-                problem = translated("its database is damaged");
-            } else {
-                QSqlQuery version(db);
-                if (!version.exec(QStringLiteral("select name from tbl_version")) || !version.next()
-                    || version.value(0).toString() != QLatin1String("voq"))
-                    problem = translated("it holds no project database");
-            }
-            check.finish();
-        }
-        db.close();
+    // A suffix never mends a bad name ("a:b_1" is as bad), so there is nothing to count up to.
+    if (!isValidProjectName(name))
+        return QString();
+    QString candidate = name;
+    for (int n = 1; taken.contains(candidate.toCaseFolded()); ++n)
+        candidate = name + QLatin1Char('_') + QString::number(n);
+    return candidate;
+}
+
+qint64 folderBytes(const QString &folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        bytes += it.fileInfo().size();
     }
-    QSqlDatabase::removeDatabase(connection);
-    return problem;
+    return bytes;
+}
+
+qint64 unpackedBytes(const QString &archive)
+{
+    QuaZip zip(archive);
+    if (!zip.open(QuaZip::mdUnzip))
+        return 0;
+    qint64 bytes = 0;
+    for (const QuaZipFileInfo64 &info : zip.getFileInfoList64())
+        bytes += qint64(info.uncompressedSize);
+    return bytes;
+}
+
+// Asked after a write failed: the failure came from a full disk when what was
+// to be written does not fit in what is free now.
+bool lacksSpaceFor(qint64 bytes)
+{
+    QStorageInfo disk(databaseFolderPath());
+    disk.refresh();
+    return disk.isValid() && disk.bytesAvailable() < bytes;
 }
 
 } // namespace
@@ -78,29 +94,11 @@ QStringList listProjectFolders(const QString &folder)
                                   QDir::Name | QDir::IgnoreCase);
 }
 
-QString projectDatabaseProblem(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || info.isSymLink())
-        return translated("it holds no project database");
-    if (info.size() == 0)
-        return translated("its database is empty");
-    return checkDatabase(path);
-}
-
 QString freeProjectName(const QString &name, const QStringList &taken)
 {
     const QStringList folders =
         QDir(databaseFolderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    // A suffix never mends a bad name ("a:b_1" is as bad), so there is nothing to count up to.
-    if (!isValidProjectName(name))
-        return QString();
-    QString candidate = name;
-    for (int n = 1; containsIgnoringCase(taken, candidate)
-                    || containsIgnoringCase(folders, candidate);
-         ++n)
-        candidate = name + QLatin1Char('_') + QString::number(n);
-    return candidate;
+    return freeName(name, foldedNames(taken + folders));
 }
 
 ProjectImportResult importProjects(const QString &archive)
@@ -113,21 +111,27 @@ ProjectImportResult importProjects(const QString &archive)
     const QString unpacked = temporaryPath(QString());
     if (!unpackProjects(archive, unpacked)) {
         QDir(unpacked).removeRecursively();
+        result.noSpace = lacksSpaceFor(unpackedBytes(archive));
         return result;
     }
     result.unpacked = true;
 
-    QStringList taken = projectNames();
+    // The list and the database folder are read once and the list written once:
+    // an archive may hold thousands of projects.
+    QSet<QString> taken = foldedNames(
+        projectNames()
+        + QDir(databaseFolderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    QStringList copiedFrom;
     for (const QString &name : listProjectFolders(unpacked)) {
         const QString source = unpacked + QLatin1Char('/') + name;
         const QString problem = projectDatabaseProblem(source + QLatin1Char('/') + name + QStringLiteral(".db3"));
         if (!problem.isEmpty()) {
-            result.skipped << QStringLiteral("%1: %2").arg(name, problem);
+            result.skipped << name + QStringLiteral(": ") + problem;
             continue;
         }
-        const QString newName = freeProjectName(name, taken);
+        const QString newName = freeName(name, taken);
         if (newName.isEmpty()) {
-            result.skipped << QStringLiteral("%1: %2").arg(name, translated("its name cannot be a project name"));
+            result.skipped << name + QStringLiteral(": ") + translated("its name cannot be a project name");
             continue;
         }
         const QString target = projectFolderPath(newName);
@@ -137,19 +141,28 @@ ProjectImportResult importProjects(const QString &archive)
         if (copied && newName != name)
             copied = QFile::rename(target + QLatin1Char('/') + name + QStringLiteral(".db3"),
                                    target + QLatin1Char('/') + newName + QStringLiteral(".db3"));
-        // The entry comes only after the whole folder: a listed project always has its database.
         if (!copied) {
             removeProjectFolder(target);
-            result.skipped << QStringLiteral("%1: %2").arg(name, translated("it could not be copied"));
+            if (lacksSpaceFor(folderBytes(source))) {
+                result.noSpace = true;
+                result.skipped << name + QStringLiteral(": ") + translated("there is not enough free disk space");
+            } else {
+                result.skipped << name + QStringLiteral(": ") + translated("it could not be copied");
+            }
             continue;
         }
-        if (!addProject(newName)) {
-            removeProjectFolder(target);
-            result.skipped << QStringLiteral("%1: %2").arg(name, translated("the project list could not be written"));
-            continue;
-        }
-        taken << newName;
+        taken.insert(newName.toCaseFolded());
+        copiedFrom << name;
         result.imported << newName;
+    }
+    // The entries come only after their whole folders: a listed project always has its database.
+    if (!result.imported.isEmpty() && !addProjects(result.imported)) {
+        for (int i = 0; i < result.imported.size(); ++i) {
+            removeProjectFolder(projectFolderPath(result.imported.at(i)));
+            result.skipped << copiedFrom.at(i) + QStringLiteral(": ")
+                    + translated("the project list could not be written");
+        }
+        result.imported.clear();
     }
     QDir(unpacked).removeRecursively();
     return result;

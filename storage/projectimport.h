@@ -5,6 +5,8 @@
 // here, renamed "<name>_<n>" when its name is taken. Nothing of a folder that
 // fails its checks reaches the database folder or the project list.
 
+#include "storage/projectdatabasecheck.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,8 @@ struct ProjectImportResult
     QStringList imported;
     // The archive's folders left out, each "<name>: <why>".
     QStringList skipped;
+    // The archive, or one of its projects, could not be written for lack of disk space.
+    bool noSpace = false;
 };
 
 // True when the file begins like a zip archive (a local entry, or the end
@@ -24,11 +28,6 @@ bool hasZipSignature(const QString &path);
 
 // The folders of an unpacked archive (no hidden ones), by name ignoring case.
 QStringList listProjectFolders(const QString &folder);
-
-// Empty when the file is a sound project database of this system; otherwise
-// why not. Opens a connection of its own, read-only, so g_cppSQLite3DB stays
-// on the current project.
-QString projectDatabaseProblem(const QString &path);
 
 // The first of name, name_1, name_2 ... that is a valid project name, is not
 // among `taken` and has no folder in the database folder (both compared
@@ -39,6 +38,6 @@ QString freeProjectName(const QString &name, const QStringList &taken);
 // Unpacks the archive into a temporary folder and imports its projects: each
 // folder's database is checked, the folder gets its free name (its database
 // file renamed with it), is copied whole into the database folder, and only
-// then joins project.xml. The temporary folder is removed; the archive is left
+// then joins project.xml, all entries in one write. The temporary folder is removed; the archive is left
 // to the caller.
 ProjectImportResult importProjects(const QString &archive);

@@ -1,15 +1,18 @@
 #include "storage/projectlist.h"
 
 #include "core/globals.h"
+#include "storage/projectdatabasecheck.h"
 #include "storage/projectname.h"
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
-#include <QTextStream>
+#include <QSet>
+#include <QXmlStreamWriter>
 
 namespace {
 
@@ -41,20 +44,101 @@ bool readDocument(QDomDocument &doc)
     return true;
 }
 
+// Element names, attributes and texts in document order; blank texts, comments
+// and processing instructions left out, as a parse of the file drops or ignores them.
+void describe(const QDomElement &element, QString &out)
+{
+    out += QLatin1Char('<') + element.tagName();
+    const QDomNamedNodeMap attributes = element.attributes();
+    QStringList pairs;
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        pairs << attribute.name() + QLatin1Char('=') + attribute.value();
+    }
+    pairs.sort();
+    out += QLatin1Char(' ') + pairs.join(QLatin1Char(' ')) + QLatin1Char('>');
+    QString text;
+    const auto flushText = [&] {
+        if (!text.trimmed().isEmpty())
+            out += QStringLiteral("\"") + text + QLatin1Char('"');
+        text.clear();
+    };
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isText() || child.isCDATASection()) {
+            text += child.toCharacterData().data();
+        } else if (child.isElement()) {
+            flushText();
+            describe(child.toElement(), out);
+        }
+    }
+    flushText();
+    out += QStringLiteral("</>");
+}
+
+void writeElement(QXmlStreamWriter &writer, const QDomElement &element)
+{
+    writer.writeStartElement(element.tagName());
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        writer.writeAttribute(attribute.name(), attribute.value());
+    }
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isText() || child.isCDATASection())
+            writer.writeCharacters(child.toCharacterData().data());
+        else if (child.isElement())
+            writeElement(writer, child.toElement());
+    }
+    writer.writeEndElement();
+}
+
+// The file's bytes, or empty when they would not read back as the same tree:
+// a text that XML cannot hold (U+FFFF, a control character) must never reach
+// the disk, where it would make the whole list unreadable.
+QByteArray serialise(const QDomDocument &doc)
+{
+    QByteArray bytes;
+    {
+        QXmlStreamWriter writer(&bytes);
+        writer.setCodec("UTF-8");
+        writer.setAutoFormatting(true);
+        writer.setAutoFormattingIndent(4);
+        writer.writeStartDocument();
+        writeElement(writer, doc.documentElement());
+        writer.writeEndDocument();
+        if (writer.hasError())
+            return QByteArray();
+    }
+    QDomDocument back;
+    QString error;
+    if (!back.setContent(bytes, &error)) {
+        qWarning() << "project.xml not written, it would not read back:" << error;
+        return QByteArray();
+    }
+    QString wanted;
+    QString got;
+    describe(doc.documentElement(), wanted);
+    describe(back.documentElement(), got);
+    if (wanted != got) {
+        qWarning() << "project.xml not written, a text would not read back as it was";
+        return QByteArray();
+    }
+    return bytes;
+}
+
 bool writeDocument(const QDomDocument &doc)
 {
+    const QByteArray bytes = serialise(doc);
+    if (bytes.isEmpty())
+        return false;
     QSaveFile file(projectXmlPath());
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning() << "project.xml cannot be written:" << file.errorString();
         return false;
     }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    doc.save(stream, 4, QDomNode::EncodingFromDocument);
-    stream.flush();
     // commit() alone reports success when its own final flush fails (a full
     // disk): the list would be replaced by an empty file.
-    if (stream.status() != QTextStream::Ok || !file.flush()) {
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         qWarning() << "project.xml cannot be written:" << file.errorString();
         file.cancelWriting();
         return false;
@@ -164,21 +248,49 @@ bool setAsideUnusableFile()
     return true;
 }
 
+// The folders of the database folder that hold a project database of their own
+// name, by name ignoring case. The pages are not read through: a damaged
+// database is still its owner's project, and opening it says what is wrong.
+QStringList projectsOnDisk()
+{
+    const QString folder = g_appDirPath + QStringLiteral("/database");
+    QStringList names;
+    for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                                        QDir::Name | QDir::IgnoreCase)) {
+        if (isValidProjectName(name)
+            && projectDatabaseProblem(folder + QLatin1Char('/') + name + QLatin1Char('/') + name
+                                          + QStringLiteral(".db3"),
+                                      false)
+                   .isEmpty())
+            names << name;
+    }
+    return names;
+}
+
 } // namespace
 
 bool createProjectXml()
 {
     if (!setAsideUnusableFile())
         return false;
+    // Without a usable list, the projects are the folders that hold their own
+    // database: a lost list must not hide them. A fresh installation has none.
+    QStringList names = projectsOnDisk();
+    const QString home = QStringLiteral("Home");
+    if (names.isEmpty())
+        names << home;
     QDomDocument doc;
     doc.appendChild(doc.createProcessingInstruction(
         QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     QDomElement root = doc.createElement(QStringLiteral("general"));
     doc.appendChild(root);
-    root.appendChild(newProjectElement(doc, QStringLiteral("Home")));
+    for (const QString &name : names)
+        root.appendChild(newProjectElement(doc, name));
     QDomElement current = doc.createElement(kCurrent);
-    appendTextElement(doc, current, kName, QStringLiteral("Home"));
+    appendTextElement(doc, current, kName, names.contains(home) ? home : names.first());
     root.appendChild(current);
+    if (names.size() > 1 || names.first() != home)
+        qWarning() << "project.xml rebuilt from the project folders:" << names;
     return writeDocument(doc);
 }
 
@@ -332,21 +444,33 @@ bool setProjectValues(const QString &project, const QList<QPair<QString, QString
 
 bool addProject(const QString &name)
 {
-    if (!isValidProjectName(name)) {
-        qWarning() << "refused project name:" << name;
-        return false;
+    return addProjects({name});
+}
+
+bool addProjects(const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (!isValidProjectName(name)) {
+            qWarning() << "refused project name:" << name;
+            return false;
+        }
     }
     QDomDocument doc;
     if (!readDocument(doc))
         return false;
     // Names that differ only in case would share one folder where case is ignored.
-    for (const QDomElement &project : projectElements(doc)) {
-        if (project.firstChildElement(kName).text().compare(name, Qt::CaseInsensitive) == 0) {
+    QSet<QString> taken;
+    for (const QDomElement &project : projectElements(doc))
+        taken.insert(project.firstChildElement(kName).text().toCaseFolded());
+    for (const QString &name : names) {
+        if (taken.contains(name.toCaseFolded())) {
             qWarning() << "refused project name, already taken:" << name;
             return false;
         }
+        taken.insert(name.toCaseFolded());
     }
-    doc.documentElement().appendChild(newProjectElement(doc, name));
+    for (const QString &name : names)
+        doc.documentElement().appendChild(newProjectElement(doc, name));
     return writeDocument(doc);
 }
 

@@ -7,7 +7,9 @@
 //
 // A missing, unreadable or malformed file makes the readers return false with
 // their output untouched and the writers change nothing; a malformed file is
-// reported to the debug log. Names that cannot be a project folder's name
+// reported to the debug log. The file is written through an XML writer and
+// read back in memory first: a text that would not read back as it was (one
+// XML cannot hold) makes the writer fail and leaves the file as it was. Names that cannot be a project folder's name
 // (isValidProjectName) are never written and never handed out.
 
 #include <QList>
@@ -15,10 +17,13 @@
 #include <QString>
 #include <QStringList>
 
-// Writes the default list (one project "Home", current "Home"). An existing file
-// that cannot be read or parsed, or that lists no project with a usable name, is
-// kept beside it as "project.xml.broken-<time>" instead of being lost. True when
-// the new file was written.
+// Writes a new list: every folder of the database folder that holds a project
+// database of its own name (projectDatabaseProblem, pages not checked), or
+// "Home" alone when there is none; the current project is "Home" when listed,
+// else the first. An existing file that cannot be read or parsed, or that lists
+// no project with a usable name, is kept beside it as
+// "project.xml.broken-<time>" instead of being lost. True when the new file was
+// written.
 bool createProjectXml();
 
 // Gives every listed project that lacks "electricity_rental" one with "0.0".
@@ -58,6 +63,11 @@ bool setProjectValues(const QString &project, const QList<QPair<QString, QString
 // Appends a project with the default properties. A name that is not a valid
 // project name, or that equals a listed project's name ignoring case, is refused.
 bool addProject(const QString &name);
+
+// Appends several projects in one write, in the given order; all or none. The
+// same names are refused as by addProject, and so are two of the list that
+// differ only in case.
+bool addProjects(const QStringList &names);
 
 // Removes the first project of that name; the current project is left as it is.
 bool removeProject(const QString &name);

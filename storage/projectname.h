@@ -8,6 +8,8 @@
 // True when the name can stand as one file or folder name on every platform the
 // application runs on: not empty, no path separators, no "." or "..", no leading
 // dot (the application's own temporary entries begin with one), no control
-// characters, none of < > : " | ? *, no trailing dot or blank, and not a
-// reserved device name (CON, NUL, COM1 ...).
+// characters (C0 and C1, tab and newline included), no U+FFFE or U+FFFF, no half
+// of a surrogate pair, none of < > : " | ? *, not only white space (U+3000,
+// U+00A0 ...), no trailing dot or blank, and not a reserved device name (CON,
+// NUL, COM1 ...). Such a name can always be written into project.xml.
 bool isValidProjectName(const QString &name);

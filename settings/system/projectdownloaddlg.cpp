@@ -217,7 +217,8 @@ void ProjectDownloadDlg::slotsReplyFinished()
         projectsImported = true;
         emit signalsInformation(tr("success."));
     } else if (!result.unpacked) {
-        emit signalsInformation(tr("The received file is not a usable project archive!"));
+        emit signalsInformation(result.noSpace ? tr("Not enough free disk space to import the projects!")
+                                               : tr("The received file is not a usable project archive!"));
     } else if (result.skipped.isEmpty()) {
         emit signalsInformation(tr("The archive holds no project!"));
     }

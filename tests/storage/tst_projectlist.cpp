@@ -231,6 +231,25 @@ private slots:
         QTest::newRow("device with extension") << "COM1.db3" << false;
         QTest::newRow("trailing dot") << "name." << false;
         QTest::newRow("trailing blank") << "name " << false;
+        // What XML 1.0 cannot hold would leave project.xml unparsable after addProject.
+        QTest::newRow("U+FFFE") << QString(QChar(0xFFFE)) + "Villa" << false;
+        QTest::newRow("U+FFFF") << "Villa" + QString(QChar(0xFFFF)) + "x" << false;
+        QTest::newRow("lone high surrogate") << "a" + QString(QChar(0xD83D)) + "b" << false;
+        QTest::newRow("lone low surrogate at the end") << "a" + QString(QChar(0xDE00)) << false;
+        QTest::newRow("newline") << "a\nb" << false;
+        QTest::newRow("carriage return") << "a\rb" << false;
+        QTest::newRow("delete") << "a\x7f" "b" << false;
+        QTest::newRow("C1 control") << "a" + QString(QChar(0x85)) + "b" << false;
+        // Blank by Unicode's rules: the name would show as nothing.
+        QTest::newRow("ideographic space") << QString(QChar(0x3000)) << false;
+        QTest::newRow("no-break spaces") << QString(2, QChar(0xA0)) << false;
+        QTest::newRow("em space then no-break space") << QString(QChar(0x2003)) + QChar(0xA0) << false;
+        // Still fine: a whole pair, noncharacters XML allows, a blank between letters.
+        QTest::newRow("emoji pair") << "Villa " + QString::fromUcs4(U"\U0001F3E0") << true;
+        QTest::newRow("plane 1 noncharacter") << "a" + QString::fromUcs4(U"\U0001FFFE") << true;
+        QTest::newRow("U+FDD0") << "a" + QString(QChar(0xFDD0)) << true;
+        QTest::newRow("ideographic space inside") << "A" + QString(QChar(0x3000)) + "B" << true;
+        QTest::newRow("Myanmar") << QString::fromUtf8("\xe1\x80\x99\xe1\x80\xbc\xe1\x80\x94\xe1\x80\xba") << true;
     }
 
     // Names become folder and file names: anything that is not one plain component is refused.
