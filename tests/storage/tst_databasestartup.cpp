@@ -511,6 +511,93 @@ private slots:
         g_cppSQLite3DB.close();
         QCOMPARE(fingerprint(home), before);
     }
+
+    // A list that no longer parses must not hide the projects on disk: every folder that holds
+    // its own project database is listed again, and the broken file is kept.
+    void brokenListRebuiltFromFolders()
+    {
+        QVERIFY(initDatabase().isEmpty());
+        g_cppSQLite3DB.close();
+        const QString database = g_appDirPath + QStringLiteral("/database");
+        const QString home = projectDatabasePath(QStringLiteral("Home"));
+        for (const QString &name : {QStringLiteral("Office"), QStringLiteral("büro"), QStringLiteral("Lab")}) {
+            QVERIFY(addProject(name));
+            QVERIFY(QDir().mkpath(database + QLatin1Char('/') + name));
+            QVERIFY(QFile::copy(home, projectDatabasePath(name)));
+        }
+        // Not projects: pictures only, a text where the database belongs, a database of another name.
+        QVERIFY(QDir().mkpath(database + QStringLiteral("/Pictures")));
+        QVERIFY(QDir().mkpath(database + QStringLiteral("/Junk")));
+        QVERIFY(sqliteRun(database + QStringLiteral("/Junk/Junk.db3"), QStringLiteral("create table t(x);")));
+        QVERIFY(QDir().mkpath(database + QStringLiteral("/Moved")));
+        QVERIFY(QFile::copy(home, database + QStringLiteral("/Moved/Other.db3")));
+        QVERIFY(setCurrentProject(QStringLiteral("Office")));
+
+        QFile xml(database + QStringLiteral("/project.xml"));
+        QVERIFY(xml.open(QIODevice::ReadOnly));
+        const QByteArray broken = xml.readAll().left(150) + QByteArray("\xef\xbf\xbe</name>");
+        xml.close();
+        QVERIFY(xml.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        xml.write(broken);
+        xml.close();
+
+        QVERIFY(initDatabase().isEmpty());
+        QCOMPARE(projectNames(), (QStringList{"büro", "Home", "Lab", "Office"}));
+        QCOMPARE(currentProjectName(), QStringLiteral("Home"));
+        const QStringList kept = QDir(database).entryList({"project.xml.broken-*"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QFile old(database + QLatin1Char('/') + kept.first());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), broken);
+    }
+
+    void lostDatabaseTold_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("deleted") << "deleted" << QStringList();
+        QTest::newRow("emptied") << "emptied" << QStringList{"Home.db3.broken-"};
+        // A journal left beside a new file would be played into it.
+        QTest::newRow("deleted, journal left") << "journal" << QStringList{"Home.db3-journal.broken-"};
+        QTest::newRow("folder deleted") << "folder" << QStringList();
+    }
+
+    // A database lost while the application ran is made anew at the next start, but the
+    // person is told which project and where, and what was left stays aside.
+    void lostDatabaseTold()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, kept);
+        QVERIFY(initDatabase().isEmpty());
+        g_cppSQLite3DB.close();
+        const QString home = projectDatabasePath(QStringLiteral("Home"));
+        const QString folder = QFileInfo(home).path();
+        if (how == QLatin1String("folder")) {
+            QVERIFY(QDir(folder).removeRecursively());
+        } else if (how == QLatin1String("emptied")) {
+            QVERIFY(QFile(home).resize(0));
+        } else {
+            QVERIFY(QFile::remove(home));
+            if (how == QLatin1String("journal")) {
+                QFile journal(home + QStringLiteral("-journal"));
+                QVERIFY(journal.open(QIODevice::WriteOnly) && journal.write(QByteArray(512, 'j')) == 512);
+            }
+        }
+
+        const QString told = initDatabase();
+        QVERIFY2(told.contains(QStringLiteral("\"Home\"")), qPrintable(told));
+        QVERIFY2(told.contains(QDir::toNativeSeparators(home)), qPrintable(told));
+        g_cppSQLite3DB.close();
+        QCOMPARE(sqliteRead(home, QStringLiteral("select name from tbl_version")), QStringLiteral("voq"));
+        QStringList left = QDir(folder).entryList({"*.broken-*"}, QDir::Files);
+        for (QString &name : left)
+            name = name.left(name.indexOf(QStringLiteral(".broken-")) + 8);
+        QCOMPARE(left, kept);
+        for (const QString &name : kept)
+            QVERIFY2(told.contains(name), qPrintable(told));
+        // Told once: the next start opens the new database quietly.
+        QVERIFY(initDatabase().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseStartup)

@@ -4,6 +4,7 @@
 #include "storage/projectimport.h"
 #include "storage/projectlist.h"
 #include "tests/settings/system/transferfixture.h"
+#include "tests/support/smalldisk.h"
 
 #include <QtTest>
 
@@ -144,6 +145,93 @@ private slots:
     void freeNameOfANameWithPercentSigns()
     {
         QCOMPARE(freeProjectName(QStringLiteral("Villa %1"), {QStringLiteral("Villa %1")}), QStringLiteral("Villa %1_1"));
+    }
+
+    void hostileDatabaseRefused_data()
+    {
+        QTest::addColumn<QString>("sql");   // run on the received project's database before packing
+        // Selecting from it would never end: the check must refuse it from the schema alone.
+        QTest::newRow("tbl_version a view over an endless recursion")
+            << "drop table tbl_version; create view tbl_version as with recursive c(x) as "
+               "(select 1 union all select x + 1 from c) select 'voq' as name, '3.11' as version, '' as date "
+               "from c where x < 0;";
+        // Would run on the GUI thread when the project is opened and its logs purged.
+        QTest::newRow("trigger on the log") << "create trigger spin after delete on tbl_log begin select count(*) "
+                                               "from (with recursive c(x) as (select 1 union all select x + 1 "
+                                               "from c) select x from c); end;";
+        QTest::newRow("name a generated column")
+            << "drop table tbl_version; create table tbl_version(id integer primary key, version text, date text, "
+               "name text generated always as ('voq') virtual); insert into tbl_version(version) values('3.11');";
+        QTest::newRow("tbl_version without a name")
+            << "drop table tbl_version; create table tbl_version(id integer primary key, version text); "
+               "insert into tbl_version(version) values('3.11');";
+        QTest::newRow("another system's database") << "update tbl_version set name = 'other';";
+    }
+
+    // A received database is judged without running anything it defines: each of these is
+    // left out at import (the test completing shows nothing hung), and nothing of it stays.
+    void hostileDatabaseRefused()
+    {
+        QFETCH(QString, sql);
+        QTemporaryDir content;
+        const QString folder = content.filePath(QStringLiteral("Evil"));
+        QVERIFY(writeProjectFolder(folder, QStringLiteral("Evil"), FolderKind::Project));
+        QVERIFY(sqliteRun(folder + QStringLiteral("/Evil.db3"), sql));
+        QVERIFY(writeProjectFolder(content.filePath(QStringLiteral("Good")), QStringLiteral("Good"),
+                                   FolderKind::Project));
+        QVERIFY(JlCompress::compressDir(archive(), content.path(), true));
+
+        const ProjectImportResult result = importProjects(archive());
+
+        QVERIFY(result.unpacked);
+        QCOMPARE(result.imported, QStringList{"Good"});
+        QCOMPARE(result.skipped.size(), 1);
+        QVERIFY2(result.skipped.first().startsWith(QStringLiteral("Evil: ")), qPrintable(result.skipped.first()));
+        QCOMPARE(projectNames(), (QStringList{"Home", "Good"}));
+        QVERIFY(!QFileInfo::exists(projectFolderPath(QStringLiteral("Evil"))));
+    }
+
+    void fullDiskSaysSo_data()
+    {
+        QTest::addColumn<int>("free");   // 0: a few pages; 1: the unpacked archive and half again; 2: plenty
+        QTest::addColumn<bool>("unpacked");
+        QTest::addColumn<QStringList>("imported");
+        QTest::addColumn<QString>("skipped");
+        QTest::newRow("archive does not unpack") << 0 << false << QStringList() << QString();
+        QTest::newRow("project does not copy") << 1 << true << QStringList()
+                                               << "Lab: there is not enough free disk space";
+        // The same disk with room: the mark is not set for every import there.
+        QTest::newRow("room enough") << 2 << true << QStringList{"Lab"} << QString();
+    }
+
+    // On a full disk the person reads that space ran out, not that the archive is unusable.
+    void fullDiskSaysSo()
+    {
+        QFETCH(int, free);
+        QFETCH(bool, unpacked);
+        QFETCH(QStringList, imported);
+        QFETCH(QString, skipped);
+        QTemporaryDir outside;
+        const QString zip = outside.filePath(QStringLiteral("received.zip"));
+        QVERIFY(writeArchive(zip, {{QStringLiteral("Lab"), FolderKind::Project}}));
+        const qint64 content = QFileInfo(projectDatabasePath(QStringLiteral("Home"))).size() + 4096;
+
+        SmallDisk disk(databaseFolderPath(), 64LL * 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP("mounting a small disk needs root");
+        QVERIFY(createProjectXml());
+        const qint64 left = free == 0 ? 8192 : free == 1 ? content + content / 2 : 32LL * 1024 * 1024;
+        QVERIFY(disk.leaveFree(left));
+
+        const ProjectImportResult result = importProjects(zip);
+
+        QCOMPARE(result.unpacked, unpacked);
+        QCOMPARE(result.noSpace, free < 2);
+        QCOMPARE(result.imported, imported);
+        QCOMPARE(result.skipped.join(QLatin1Char(';')), skipped);
+        QCOMPARE(projectNames(), QStringList{"Home"} + imported);
+        QCOMPARE(QFileInfo::exists(projectFolderPath(QStringLiteral("Lab"))), !imported.isEmpty());
+        QCOMPARE(transferLeftovers(), QStringList());
     }
 };
 
