@@ -340,6 +340,25 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), xml);
     }
+
+    void valueThatWouldNotReadBack_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("U+FFFF") << QString(QChar(0xFFFF));
+        QTest::newRow("control character") << "0.5\x01";
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800));
+    }
+
+    // A text XML cannot hold is refused by the writer: the list stays as it was and readable.
+    void valueThatWouldNotReadBack()
+    {
+        QFETCH(QString, value);
+        QVERIFY(createProjectXml());
+        const QByteArray before = xmlBytes();
+        QVERIFY(!setProjectValue("Home", "electricity_price", value));
+        QCOMPARE(xmlBytes(), before);
+        QCOMPARE(projectNames(), QStringList{"Home"});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProjectList)
