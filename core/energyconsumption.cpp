@@ -1,6 +1,7 @@
 #include "core/energyconsumption.h"
 
 #include "core/busreply.h"
+#include "core/decimaltext.h"
 #include "core/opcodes.h"
 
 #include <QDateTime>
@@ -53,7 +54,7 @@ double energyKwh(quint16 reading, quint16 multiplier)
 
 double roundedTo(double value, int decimals)
 {
-    return QString::asprintf(decimals == 1 ? "%.1f" : "%.2f", value).toDouble();
+    return decimalRounded(value, decimals == 1 ? 1 : 2);
 }
 
 double electricityPriceFrom(const QString &text)

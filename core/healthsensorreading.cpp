@@ -37,8 +37,8 @@ std::optional<HealthSensorReading> decodeHealthSensorReply(const BusReply &reply
         return std::nullopt;
     HealthSensorReading reading;
     reading.noise = (reply.contentByte(7) << 8) | reply.contentByte(8);
-    // Below zero the sensor sends the two's complement (0xF6 is -10).
-    reading.temperature = qint8(reply.contentByte(13));
+    // Read unsigned: 0xF6 is 246, which grades 0 like any reading out of range.
+    reading.temperature = reply.contentByte(13);
     reading.humidity = reply.contentByte(14);
     reading.co2Grade = reply.contentByte(31);
     reading.vocGrade = reply.contentByte(32);
@@ -105,17 +105,11 @@ HealthIndex healthIndexOf(const HealthSensorReading &reading)
             + healthGradeScore(reading.vocGrade);
         result.index = sum / 5;
         result.status = HealthStatus::Good;
-    } else {
-        result.status = healthGradeReady(reading.coGrade) ? HealthStatus::Bad : HealthStatus::NotReady;
     }
     return result;
 }
 
 QString healthStatusName(HealthStatus status)
 {
-    switch (status) {
-    case HealthStatus::Good: return QStringLiteral("Good");
-    case HealthStatus::NotReady: return QStringLiteral("Not Ready");
-    default: return QStringLiteral("Bad");
-    }
+    return status == HealthStatus::Good ? QStringLiteral("Good") : QStringLiteral("Bad");
 }

@@ -12,7 +12,7 @@ struct BusReply;
 struct HealthSensorReading
 {
     int noise = 0;        // dB
-    int temperature = 0;  // degrees Celsius, signed
+    int temperature = 0;  // degrees Celsius, the byte read unsigned (0..255)
     int humidity = 0;     // percent
     int co2Grade = 0;     // HealthGrade
     int vocGrade = 0;
@@ -33,7 +33,7 @@ int healthTemperatureScore(int celsius);
 int healthHumidityScore(int percent);
 int healthNoiseScore(int noise);
 
-enum class HealthStatus { Good, Bad, NotReady };
+enum class HealthStatus { Good, Bad };
 
 struct HealthIndex
 {
@@ -42,7 +42,7 @@ struct HealthIndex
 };
 
 // The mean of the temperature, humidity, noise, CO2 and VOC scores while the
-// CO grade is 1 or 2 ("Good"); 0 otherwise: "Bad" for a CO risk, "Not Ready"
-// while the CO grade is not ready.
+// CO grade is 1 or 2 ("Good"); 0 and "Bad" for any other CO grade, one that is
+// not ready included.
 HealthIndex healthIndexOf(const HealthSensorReading &reading);
 QString healthStatusName(HealthStatus status);

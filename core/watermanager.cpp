@@ -1,6 +1,7 @@
 #include "core/watermanager.h"
 
 #include "core/busreply.h"
+#include "core/decimaltext.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ int monthKey(const WaterMeterReading &r)
 
 double oneDecimal(float value)
 {
-    return QString::asprintf("%.1f", double(value)).toDouble();
+    return decimalRounded(double(value), 1);
 }
 
 } // namespace
@@ -45,7 +46,7 @@ QString waterVolumeText(const WaterManagerRecord &record, float fraction)
 {
     const double volume = record.water_tank_min_capacity
         + (record.water_tank_max_capacity - record.water_tank_min_capacity) * double(fraction);
-    return QString::asprintf("%.2f", volume) + QString::fromUtf8(record.water_tank_unit);
+    return decimalText(volume, 2) + QString::fromUtf8(record.water_tank_unit);
 }
 
 void decodeWaterHistory(const BusReply &reply, WaterMeterReading &current, bool &currentValid,

@@ -1,5 +1,6 @@
 #include "energy_logs_messages/energyconsumptionexportdlg.h"
 
+#include "core/decimaltext.h"
 #include "core/fixedtext.h"
 #include "energy_logs_messages/workbookexport.h"
 #include "frame/dialoglook.h"
@@ -98,14 +99,14 @@ QList<QStringList> EnergyConsumptionExportDlg::meterBlock(const EnergyMeterData 
     double consumption = 0;
     double cost = 0;
     for (int k = 11; k >= 0; --k) {
-        const QString used = QString::asprintf("%.2f", double(data.consumption[k][0]));
-        const QString paid = QString::asprintf("%.1f", double(data.costs[k].cost));
+        const QString used = decimalText(double(data.consumption[k][0]), 2);
+        const QString paid = decimalText(double(data.costs[k].cost), 1);
         // The totals add what the cells show.
         consumption += used.toDouble();
         cost += paid.toDouble();
         rows << QStringList{monthName(data.costs[k].month), used, paid};
     }
-    rows << QStringList{tr("Total"), QString::asprintf("%.2f", consumption), QString::asprintf("%.1f", cost)};
+    rows << QStringList{tr("Total"), decimalText(consumption, 2), decimalText(cost, 1)};
     return rows;
 }
 

@@ -30,6 +30,16 @@ bool roomHasFloorHeatings(int roomId)
         roomId);
 }
 
+bool roomHasAirConditionerTab(int roomId)
+{
+    return hasRows("select id from tbl_air_conditioner where room_id = ? and air_conditioner_no <= 1", roomId);
+}
+
+bool roomHasFloorHeatingTab(int roomId)
+{
+    return hasRows("select id from tbl_air_conditioner where room_id = ? and air_conditioner_no > 1", roomId);
+}
+
 bool roomHasSecurityModule(int roomId)
 {
     return hasRows("select id from tbl_security where room_id = ?", roomId);

@@ -1,5 +1,6 @@
 #include "storage/schemaupgrade.h"
 
+#include "core/decimaltext.h"
 #include "storage/commandvocabulary.h"
 #include "storage/cppsqlite3db.h"
 #include "storage/firmwareversions.h"
@@ -164,7 +165,7 @@ void seedEverything()
 
 QString currentSchemaVersionText()
 {
-    return QString::asprintf("%.2f", 3.11);
+    return decimalText(3.11, 2);
 }
 
 QString storedDatabaseVersion()

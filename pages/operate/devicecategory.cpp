@@ -132,6 +132,15 @@ bool roomHasCategory(int roomId, int category)
     return isCategory(category) && kCategories[category].presence(roomId);
 }
 
+bool roomHasCategoryTab(int roomId, int category)
+{
+    if (category == DeviceCategoryAC)
+        return roomHasAirConditionerTab(roomId);
+    if (category == DeviceCategoryFloorHeat)
+        return roomHasFloorHeatingTab(roomId);
+    return roomHasCategory(roomId, category);
+}
+
 QList<PollingTile *> createDeviceTiles(int roomId, int category)
 {
     if (!isCategory(category) || !kCategories[category].tiles)

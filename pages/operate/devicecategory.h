@@ -35,6 +35,9 @@ QString deviceCategoryIcon(int category);
 // or else security sensors, or a row of the category's own table. A failing
 // query, or a code outside 0..9, reads as none.
 bool roomHasCategory(int roomId, int category);
+// The same for the room page's tabs, except that AC and Floor Heat split the
+// climate numbers at 1 (any number up to 1, any above).
+bool roomHasCategoryTab(int roomId, int category);
 // Whether a room group of the category places its tiles side by side in one
 // row; the others stand one per row across the width (the single-tile
 // categories make one tile at most).

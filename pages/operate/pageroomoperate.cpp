@@ -68,7 +68,7 @@ void PageRoomOperate::slotsPageEnter(QString roomId, QString resetTabs)
             RoomTab *page = m_subPages[size_t(category)];
             if (!page)
                 continue;
-            if (roomHasCategory(m_roomId, category)) {
+            if (roomHasCategoryTab(m_roomId, category)) {
                 m_tabs->addTab(deviceCategoryIcon(category), deviceCategoryName(category));
                 page->loadItems(m_roomId);
             } else {

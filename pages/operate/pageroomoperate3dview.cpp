@@ -27,8 +27,8 @@ struct TabRow
 // A room's security module alone shows nothing on its picture: only sensors count.
 const TabRow kTabs[PageRoomOperate3DView::TabCount] = {
     {DeviceCategoryLighting, nullptr, roomHasLights},
-    {DeviceCategoryAC, nullptr, roomHasAirConditioners},
-    {DeviceCategoryFloorHeat, nullptr, roomHasFloorHeatings},
+    {DeviceCategoryAC, nullptr, roomHasAirConditionerTab},
+    {DeviceCategoryFloorHeat, nullptr, roomHasFloorHeatingTab},
     {-1, QT_TRANSLATE_NOOP("PageRoomOperate3DView", ":/myImages/png/icon-security-zones.png"),
      roomHasSecuritySensors},
 };

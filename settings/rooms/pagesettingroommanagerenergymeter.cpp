@@ -1,6 +1,7 @@
 #include "settings/rooms/pagesettingroommanagerenergymeter.h"
 
 #include "core/broadcastsocket.h"
+#include "core/decimaltext.h"
 #include "core/powermeterrecord.h"
 #include "frame/pageids.h"
 #include "material/qtmateriallabel.h"
@@ -56,7 +57,7 @@ QString joined(int a, int b, int c)
 // One decimal, with a point whatever the user's locale: the meter readers parse it so.
 QString priceText(float price)
 {
-    return QString::number(double(price), 'f', 1);
+    return decimalText(double(price), 1);
 }
 
 float priceValue(const QLineEdit *field)

@@ -1,6 +1,7 @@
 #include "settings/rooms/pagesettingroommanagervoqinformation.h"
 
 #include "core/broadcastsocket.h"
+#include "core/decimaltext.h"
 #include "core/voqrecord.h"
 #include "frame/iconselectdlg.h"
 #include "frame/manageritem.h"
@@ -163,10 +164,10 @@ void PageSettingRoomManagerVOQInformation::slotsPageEnter(QString voqId, QString
     case VoqVoltageInput:
     case VoqCurrentInput:
         m_unit->setText(row.unit);
-        m_measureLow->setText(QString::asprintf("%.1f", row.measureLow));
-        m_measureHigh->setText(QString::asprintf("%.1f", row.measureHigh));
-        m_minValue->setText(QString::asprintf("%.1f", row.minValue));
-        m_maxValue->setText(QString::asprintf("%.1f", row.maxValue));
+        m_measureLow->setText(decimalText(row.measureLow, 1));
+        m_measureHigh->setText(decimalText(row.measureHigh, 1));
+        m_minValue->setText(decimalText(row.minValue, 1));
+        m_maxValue->setText(decimalText(row.maxValue, 1));
         break;
     case VoqDryContact:
         m_open->setText(row.open);

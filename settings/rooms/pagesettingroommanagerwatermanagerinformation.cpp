@@ -1,6 +1,7 @@
 #include "settings/rooms/pagesettingroommanagerwatermanagerinformation.h"
 
 #include "core/broadcastsocket.h"
+#include "core/decimaltext.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
@@ -22,7 +23,7 @@ double doubleOf(const QLineEdit *edit)
 
 QString oneDecimal(double value)
 {
-    return QString::asprintf("%.1f", value);
+    return decimalText(value, 1);
 }
 
 } // namespace

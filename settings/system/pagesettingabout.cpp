@@ -1,6 +1,7 @@
 #include "settings/system/pagesettingabout.h"
 
 #include "core/appsettings.h"
+#include "core/decimaltext.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
 #include "storage/schemaupgrade.h"
@@ -89,7 +90,7 @@ PageSettingAbout::PageSettingAbout(const QString &id, const QString &name, QWidg
     vendor->setColumnStretch(1, 1);
     vendor->setRowStretch(5, 1);
 
-    m_softwareVersion = new QtMaterialLabel(QString::asprintf("V%.2f", kSoftwareVersion), 4, this);
+    m_softwareVersion = new QtMaterialLabel(QStringLiteral("V") + decimalText(kSoftwareVersion, 2), 4, this);
     m_softwareVersion->setObjectName(QStringLiteral("softwareVersion"));
     m_databaseVersion = new QtMaterialLabel(QStringLiteral("V") + storedDatabaseVersion(), 4, this);
     m_databaseVersion->setObjectName(QStringLiteral("databaseVersion"));

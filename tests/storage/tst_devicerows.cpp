@@ -6,6 +6,7 @@
 #include "core/fixedtext.h"
 #include "storage/climaterows.h"
 #include "storage/lightrows.h"
+#include "storage/roomdevicerows.h"
 #include "tests/support/projectdatabase.h"
 
 #include <QSqlQuery>
@@ -316,6 +317,35 @@ private slots:
         for (const AirConditionerRecord &r : roomClimateDevices(1, true))
             numbers << r.air_conditioner_no;
         QCOMPARE(numbers, (QList<int>{0, 1, 2, 3}));
+    }
+
+    void climatePresence_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("found");  // category AC, category FH, tab AC, tab FH
+        QTest::newRow("0") << 0 << "1010";
+        QTest::newRow("1") << 1 << "1010";
+        QTest::newRow("2") << 2 << "0101";
+        QTest::newRow("3") << 3 << "0101";
+        QTest::newRow("4") << 4 << "0001";
+        QTest::newRow("-1") << -1 << "0010";
+    }
+
+    // The category pages count numbers 0..3 only; the room's tabs split every number at 1,
+    // so a stray number still gives its side a tab.
+    void climatePresence()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, found);
+        insertClimate(number, 0, {});
+        // Another room's row on the other side must not count.
+        QVERIFY(g_cppSQLite3DB.execSql(
+            QStringLiteral("insert into tbl_air_conditioner(air_conditioner_no,room_id) values(?,2)"), {3 - number}));
+        QString got;
+        for (bool present : {roomHasAirConditioners(1), roomHasFloorHeatings(1), roomHasAirConditionerTab(1),
+                             roomHasFloorHeatingTab(1)})
+            got += present ? QLatin1Char('1') : QLatin1Char('0');
+        QCOMPARE(got, found);
     }
 };
 

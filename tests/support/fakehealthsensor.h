@@ -2,7 +2,7 @@
 
 // An indoor health sensor of the fake installation:
 //   0x2024 [0x14, 0x00] -> 0x2025 [0x14, 0x00, F8, 4 x 0, noise (16 bits), 4 x 0,
-//                          temperature (signed byte), humidity, 16 x 0, CO2, VOC, CO grade]
+//                          temperature (unsigned byte), humidity, 16 x 0, CO2, VOC, CO grade]
 
 #include "tests/support/fakestatefuldevice.h"
 
@@ -12,7 +12,7 @@ public:
     struct State
     {
         int noise = 35;
-        int temperature = 22;  // degrees Celsius, -128..127
+        int temperature = 22;  // degrees Celsius, 0..255
         int humidity = 40;
         int co2Grade = 1;
         int vocGrade = 2;

@@ -1,5 +1,6 @@
 #include "tiles/metering_security/energymeterbasicitem.h"
 
+#include "core/decimaltext.h"
 #include "material/qtmaterialstyle.h"
 
 #include <QConicalGradient>
@@ -42,22 +43,22 @@ void EnergyMeterBasicItem::setValues(float voltage, float current, float power, 
 
 QString EnergyMeterBasicItem::powerText() const
 {
-    return m_liveValid ? QString::asprintf("%.3f", double(m_power) / 1000) : tr("...");
+    return m_liveValid ? decimalText(double(m_power) / 1000, 3) : tr("...");
 }
 
 QString EnergyMeterBasicItem::voltageText() const
 {
-    return m_liveValid ? QString::asprintf("%.1fV", double(m_voltage)) : tr("...");
+    return m_liveValid ? decimalText(double(m_voltage), 1) + QStringLiteral("V") : tr("...");
 }
 
 QString EnergyMeterBasicItem::currentText() const
 {
-    return m_liveValid ? QString::asprintf("%.1fA", double(m_current)) : tr("...");
+    return m_liveValid ? decimalText(double(m_current), 1) + QStringLiteral("A") : tr("...");
 }
 
 QString EnergyMeterBasicItem::costText() const
 {
-    return m_costValid ? QString::asprintf("%.3f", double(m_costPerHour)) + m_unit + QStringLiteral("/H") : tr("...");
+    return m_costValid ? decimalText(double(m_costPerHour), 3) + m_unit + QStringLiteral("/H") : tr("...");
 }
 
 void EnergyMeterBasicItem::paintEvent(QPaintEvent *)

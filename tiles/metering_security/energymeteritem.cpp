@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "core/busreply.h"
+#include "core/decimaltext.h"
 #include "core/fixedtext.h"
 #include "core/metercommands.h"
 #include "core/meterhistory.h"
@@ -163,8 +164,9 @@ void EnergyMeterItem::sendRead()
         sendChannelStep();
         break;
     default:
-        // A meter of no known kind: nothing to ask, nothing to report lost.
-        setFinished();
+        // A meter of no known kind gets the first Orvo read; its replies are
+        // not taken, so it ends reported lost rather than refreshed.
+        readMeterD2(m_record.subnet_id, m_record.device_id);
         break;
     }
 }
@@ -624,7 +626,7 @@ void EnergyMeterItem::updateChart()
     QList<qreal> values;
     for (int k = 11; k >= 0; --k) {
         names << shortMonthName(m_data.costs[k].month);
-        values << QString::asprintf("%.1f", double(m_data.costs[k].cost)).toDouble();
+        values << decimalRounded(double(m_data.costs[k].cost), 1);
     }
     m_chartView->setBars(fieldText(m_record.price_unit), names, values, meterChartTop(largest));
 }

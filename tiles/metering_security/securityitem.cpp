@@ -191,18 +191,16 @@ void SecurityItem::handleReply(const BusReply &reply)
         break;
     }
     case SecurityModeAnswer::Set: {
-        const bool firstConfirmation = !m_modeConfirmed;
         m_modeConfirmed = true;
         takeMode(answer->mode);
         if (silentPanicMode(m_record))
             rememberSilentPanic(m_record, m_mode);
         if (m_duress) {
-            if (firstConfirmation) {
-                rememberSilentPanic(m_record, m_mode);
-                resetTries();
-                slotsSetStatus();
-                restartCommandTimer();
-            }
+            // Every confirmation (a repeated one too) starts the silent panic afresh.
+            rememberSilentPanic(m_record, m_mode);
+            resetTries();
+            slotsSetStatus();
+            restartCommandTimer();
         } else {
             setFinished();
             m_setting = false;

@@ -1,6 +1,7 @@
 #include "tiles/metering_security/voqitem.h"
 
 #include "core/busreply.h"
+#include "core/decimaltext.h"
 #include "core/fixedtext.h"
 #include "core/securitycommands.h"
 #include "core/voqreading.h"
@@ -54,9 +55,8 @@ void VOQItem::sendRead()
     case VoqRelayOutput:
     case VoqLevelOutput: readVoqRelayStatus(subnet, device); break;
     default:
-        // A kind this application cannot read has nothing to wait for: done,
-        // without a read and without a lost device.
-        setFinished();
+        // A kind this application cannot read: nothing is sent, and after the
+        // ten ticks the point is reported lost rather than refreshed.
         break;
     }
 }
@@ -65,7 +65,7 @@ QString VOQItem::textOf(int raw) const
 {
     switch (m_record.voq_type) {
     case VoqVoltageInput:
-    case VoqCurrentInput: return QString::number(voqAnalogValue(m_record, raw), 'f', 2);
+    case VoqCurrentInput: return decimalText(voqAnalogValue(m_record, raw), 2);
     case VoqTemperature: return QStringLiteral("%1 %2").arg(raw).arg(tr("\u00B0C"));
     case VoqDryContact: return raw != 0 ? fieldText(m_record.open) : fieldText(m_record.close);
     case VoqRelayOutput: return raw != 0 ? QStringLiteral("ON") : QStringLiteral("OFF");

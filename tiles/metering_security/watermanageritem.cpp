@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "core/busreply.h"
+#include "core/decimaltext.h"
 #include "core/fixedtext.h"
 #include "core/meterhistory.h"
 #include "core/opcodes.h"
@@ -131,9 +132,9 @@ bool WaterManagerItem::sendNextRead()
 void WaterManagerItem::sendRead()
 {
     m_commanding = false;
-    // Nothing set up: nothing to ask and nothing to report lost.
-    if (!sendNextRead())
-        setFinished();
+    // Nothing set up: nothing is sent, and after the ten ticks the manager is
+    // reported lost rather than refreshed.
+    sendNextRead();
 }
 
 void WaterManagerItem::sendCommand()
@@ -340,7 +341,7 @@ void WaterManagerItem::updateChart()
     }
     double largest = 0;
     for (const WaterMonthValue &value : m_monthValues)
-        largest = std::max(largest, QString::asprintf("%.1f", double(value.value)).toDouble());
+        largest = std::max(largest, decimalRounded(double(value.value), 1));
     const QDate last(m_meterYear, m_meterMonth, 1);
     QStringList labels;
     QList<qreal> values;

@@ -1,5 +1,6 @@
 #include "tiles/metering_security/watertanktempitem.h"
 
+#include "core/decimaltext.h"
 #include "core/watermanager.h"
 #include "material/qtmaterialstyle.h"
 
@@ -80,9 +81,9 @@ void WaterTankTempItem::paintEvent(QPaintEvent *)
     painter.setPen(Qt::white);
     drawText(painter, tank, Qt::AlignCenter, style.themeFont(3), volumeText());
     drawText(painter, tank, Qt::AlignHCenter | Qt::AlignTop, style.themeFont(8),
-             QString::asprintf("%.2f", m_record.water_tank_max_capacity));
+             decimalText(m_record.water_tank_max_capacity, 2));
     drawText(painter, tank, Qt::AlignHCenter | Qt::AlignBottom, style.themeFont(8),
-             QString::asprintf("%.2f", m_record.water_tank_min_capacity));
+             decimalText(m_record.water_tank_min_capacity, 2));
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0x1F, 0x29, 0x33));

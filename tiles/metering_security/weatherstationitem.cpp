@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "core/busreply.h"
+#include "core/decimaltext.h"
 #include "core/fixedtext.h"
 #include "frame/dialoglook.h"
 #include "material/qtmaterialstyle.h"
@@ -9,8 +10,6 @@
 
 #include <QPainter>
 #include <QPixmap>
-
-#include <cstdio>
 
 namespace {
 
@@ -52,9 +51,7 @@ const Direction &directionOf(int bits)
 // As "%.1f" writes it (a half rounds to even: -3.25 is -3.2).
 QString oneDecimal(float value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", double(value));
-    return QString::fromLatin1(text);
+    return decimalText(double(value), 1);
 }
 
 } // namespace

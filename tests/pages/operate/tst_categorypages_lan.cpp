@@ -81,7 +81,7 @@ private slots:
         weather.humidity = 62;
         devices.addDevice<FakeWeatherStation>(1, 55)->setState(weather);
         devices.addDevice<FakeHealthSensor>(1, 70)->setState({35, 22, 40, 1, 2, 1});
-        devices.addDevice<FakeHealthSensor>(1, 71)->setState({120, -2, 85, 3, 2, 4});
+        devices.addDevice<FakeHealthSensor>(1, 71)->setState({120, 12, 85, 3, 2, 4});
         devices.addDevice<FakeWaterManager>(1, 80);
         devices.addDevice<FakeVoqModule>(1, 61)->setState({{73}, {}, {}, {}});
         devices.addDevice<FakeVoqModule>(1, 62)->setState({{20}, {}, {}, {}});

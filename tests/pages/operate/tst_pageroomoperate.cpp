@@ -131,6 +131,27 @@ private slots:
         }
     }
 
+    void strayClimateNumbers_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("tabs");
+        QTest::newRow("4") << 4 << "Floor Heat";
+        QTest::newRow("-1") << -1 << "AC";
+    }
+
+    // The AC and Floor Heat tabs split the climate numbers at 1, so a number outside 0..3 still
+    // gives its side a tab (whose sub-page lists numbers 0..3 only).
+    void strayClimateNumbers()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, tabs);
+        QVERIFY(ProjectFixture::run(QStringLiteral("insert into tbl_air_conditioner(air_conditioner_no,subnet_id,"
+                                                   "device_id,channel,room_id) values(%1,1,30,1,1)")
+                                        .arg(number)));
+        enter(1, QStringLiteral("1"));
+        QCOMPARE(tabTexts(m_page->tabs()), tabs);
+    }
+
     // Room B after room A: B's tabs from the first; a sub-page of A's that B lacks is hidden.
     void anotherRoomRebuilds()
     {

@@ -21,7 +21,7 @@ class TestPageRoomOperateWaterManager : public QObject
 private:
     std::unique_ptr<FakeInstallation> m_bus;
 
-    // A water manager with no device set up: its poll ends at once.
+    // A water manager with no device set up: it sends nothing and ends lost.
     static bool addWaterManager(int roomId, int id)
     {
         return g_cppSQLite3DB.execSql(
@@ -71,8 +71,10 @@ private slots:
         QCOMPARE(tiles[0]->x(), tiles[2]->x());
         page.refresh();
         QCOMPARE(page.refreshKey(), QStringLiteral("1_water_manager"));
+        // Managers with nothing set up are not refreshed: the summary counts them lost.
         QTRY_VERIFY(!page.watcher()->isWatching());
-        QCOMPARE(page.refreshingCtrl()->statusText(), QStringLiteral("Refresh Successfully"));
+        QCOMPARE(page.refreshingCtrl()->statusText(),
+                 QStringLiteral("Refresh finished: 3 of 3 devices lost connection"));
 
         // Another room without one: no tile, and a refresh that ends at once.
         page.loadItems(2);

@@ -75,7 +75,7 @@ private slots:
         weather.uvIndex = 4;
         server.addDevice<FakeWeatherStation>(3, 4)->setState(weather);
         devices.addDevice<FakeHealthSensor>(1, 70)->setState({35, 22, 40, 1, 2, 1});
-        devices.addDevice<FakeHealthSensor>(1, 71)->setState({120, -2, 85, 3, 2, 4});
+        devices.addDevice<FakeHealthSensor>(1, 71)->setState({120, 12, 85, 3, 2, 4});
         devices.addDevice<FakeVoqModule>(1, 60)->setState({{73}, {}, {}, {}});
         devices.addDevice<FakeVoqModule>(1, 61)->setState({{}, {20, 64}, {}, {}});
         devices.addDevice<FakeVoqModule>(1, 62, 0x1B8A)->setState({{}, {}, {0, 1}, {}});
@@ -108,7 +108,7 @@ private slots:
                                                  "voc gas Normal"),
                                   10000);
         QTRY_COMPARE_WITH_TIMEOUT(lastSentence(QStringLiteral("health_sensor_Cellar air")),
-                                  QStringLiteral("Villa-Ground-Garden|health index 0,health status Bad,temp -2\u00B0C,"
+                                  QStringLiteral("Villa-Ground-Garden|health index 0,health status Bad,temp 12\u00B0C,"
                                                  "humidity 85%,noise 120dB,co gas Med Risk,co2 gas Low Risk,"
                                                  "voc gas Normal"),
                                   10000);

@@ -238,6 +238,33 @@ private slots:
         }
     }
 
+    void strayClimateNumbers_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::newRow("4") << 4 << QStringList{"Floor Heat"};
+        QTest::newRow("-1") << -1 << QStringList{"AC"};
+    }
+
+    // The AC and Floor Heat tabs split the climate numbers at 1, so a number outside 0..3 still
+    // gives its side a tab.
+    void strayClimateNumbers()
+    {
+        QFETCH(int, number);
+        QFETCH(QStringList, tabs);
+        QVERIFY(addRoom(1, QStringLiteral("Hall")));
+        QVERIFY(addClimate(1, number, QStringLiteral("Stray"), 30));
+        PageRoomOperate3DView page(QStringLiteral("Operate Room 3D View"), QStringLiteral("Villa-Ground-Hall"));
+        page.resize(1600, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        emit g_broadcastSocket.signalsPageEnter(QStringLiteral("1"), QString());
+        QStringList texts;
+        for (int i = 0; i < page.tabs()->count(); ++i)
+            texts << page.tabs()->tabText(i);
+        QCOMPARE(texts, tabs);
+    }
+
     // A tab switch first stops every refresh (the shown tab's tiles send nothing more), then starts the
     // new tab's: its tiles' first requests come after the stop. The hidden tab's line reports nothing.
     void tabSwitchStopsFirst()

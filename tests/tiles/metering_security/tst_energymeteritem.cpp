@@ -489,6 +489,9 @@ private slots:
         QTest::newRow("type 1, one phase") << 1 << false << false << "1-30 lost connection";
         QTest::newRow("type 1, three phases") << 1 << true << false << "1-30,1-31 or 1-32 lost connection";
         QTest::newRow("type 2") << 2 << false << false << "1-30 lost connection";
+        // A type outside 0..2 is asked the first Orvo question, but an answer does not count.
+        QTest::newRow("type 5, meter answers") << 5 << false << true << "1-30 lost connection";
+        QTest::newRow("type -1, meter answers") << -1 << false << true << "1-30 lost connection";
     }
 
     void giveUp()
@@ -503,22 +506,11 @@ private slots:
         showMeter(tile);
         tile.startRefreshDelayed(0);
         QTRY_VERIFY_WITH_TIMEOUT(tile.isRefreshFinished(), kChainTimeoutMs);
+        QVERIFY(tile.isConnectionLost());
         QTRY_COMPARE(information(), QStringList{text});
         const QStringList sent = commands(*m_bus);
         // Ten sends of the step that went unanswered, then nothing.
         QCOMPARE(sent.mid(sent.size() - 10), QStringList(QVector<QString>(10, sent.last()).toList()));
-    }
-
-    // A meter type the tile does not know sends nothing and is not reported lost.
-    void unknownType()
-    {
-        EnergyMeterItem tile(makeMeter(5), kCard);
-        showMeter(tile);
-        tile.startRefreshDelayed(0);
-        QVERIFY(tile.isRefreshFinished());
-        QTest::qWait(20 * kPeriodMs);
-        QVERIFY(m_bus->commands().isEmpty());
-        QVERIFY(information().isEmpty());
     }
 
     // A reset blanks the gauge and the chart and starts over from the first

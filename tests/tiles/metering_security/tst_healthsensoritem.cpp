@@ -1,6 +1,6 @@
 // The health sensor tile: the scores at their boundaries, the health index,
-// and the tile against fake sensors (its read, what it logs, the signed
-// temperature, a CO grade that is not ready yet, giving up).
+// and the tile against fake sensors (its read, what it logs, the unsigned
+// temperature byte, a CO grade that is not ready yet, giving up).
 
 #include "core/healthsensorreading.h"
 #include "tests/support/fakehealthsensor.h"
@@ -94,8 +94,8 @@ private slots:
         QTest::addColumn<QList<int>>("values");
         QTest::addColumn<QList<int>>("scores");
         QTest::newRow("temperature") << ScoreFunction(healthTemperatureScore)
-                                     << QList<int>{-10, 5, 6, 10, 11, 15, 16, 19, 20, 26, 27, 29, 30, 34, 35, 39, 40}
-                                     << QList<int>{0, 0, 25, 25, 50, 50, 75, 75, 100, 100, 75, 75, 50, 50, 25, 25, 0};
+                                     << QList<int>{5, 6, 10, 11, 15, 16, 19, 20, 26, 27, 29, 30, 34, 35, 39, 40, 246, 255}
+                                     << QList<int>{0, 25, 25, 50, 50, 75, 75, 100, 100, 75, 75, 50, 50, 25, 25, 0, 0, 0};
         QTest::newRow("humidity") << ScoreFunction(healthHumidityScore)
                                   << QList<int>{9, 10, 29, 30, 50, 51, 80, 81}
                                   << QList<int>{0, 50, 50, 100, 100, 50, 50, 0};
@@ -128,9 +128,10 @@ private slots:
         QTest::newRow("all worst, CO excellent") << reading(45, 90, 600, 5, 5, 1) << 0 << "Good";
         QTest::newRow("CO low risk") << reading(22, 40, 15, 1, 1, 3) << 0 << "Bad";
         QTest::newRow("CO high risk") << reading(22, 40, 15, 1, 1, 5) << 0 << "Bad";
-        // A sensor still warming up is not bad air.
-        QTest::newRow("CO not ready") << reading(22, 40, 15, 1, 1, 0) << 0 << "Not Ready";
-        QTest::newRow("CO grade 6") << reading(22, 40, 15, 1, 1, 6) << 0 << "Not Ready";
+        // A CO grade that is not ready (0, or 6 and up) counts as bad air, whatever else reads.
+        QTest::newRow("CO not ready") << reading(22, 40, 15, 1, 1, 0) << 0 << "Bad";
+        QTest::newRow("CO grade 6") << reading(22, 40, 15, 1, 1, 6) << 0 << "Bad";
+        QTest::newRow("CO grade 255") << reading(22, 40, 15, 1, 1, 255) << 0 << "Bad";
     }
 
     // The five scores' mean counts only while the CO grade is 1 or 2.
@@ -151,13 +152,13 @@ private slots:
         QTest::newRow("good") << FakeHealthSensor::State{35, 22, 40, 1, 2, 1}
                               << "health index 90,health status Good,temp 22" + kC
                                      + ",humidity 40%,noise 35dB,co gas Excellent,co2 gas Excellent,voc gas Normal";
-        // 0xF6 below zero is -10 degrees, not 246.
-        QTest::newRow("frost") << FakeHealthSensor::State{600, -10, 90, 3, 4, 2}
-                               << "health index 15,health status Good,temp -10" + kC
+        // The temperature byte is unsigned: 0xF6 is 246 degrees, which scores 0.
+        QTest::newRow("byte 0xF6") << FakeHealthSensor::State{600, 0xF6, 90, 3, 4, 2}
+                                   << "health index 15,health status Good,temp 246" + kC
                                       + ",humidity 90%,noise 600dB,co gas Normal,co2 gas Low Risk,voc gas Med Risk";
-        // Before its CO reading is ready the sensor's state is told as such, not as bad air.
+        // A CO grade not ready: only the grade's name says so, the status is "Bad".
         QTest::newRow("CO not ready") << FakeHealthSensor::State{35, 22, 40, 1, 1, 0}
-                                      << "health index 0,health status Not Ready,temp 22" + kC
+                                      << "health index 0,health status Bad,temp 22" + kC
                                              + ",humidity 40%,noise 35dB,co gas Not Ready,co2 gas Excellent,"
                                                "voc gas Excellent";
         QTest::newRow("CO high risk") << FakeHealthSensor::State{35, 22, 40, 9, 1, 5}

@@ -369,6 +369,39 @@ private slots:
         QCOMPARE(marked(tile), QList<int>{3});
     }
 
+    // A confirmation repeated during the silent panic (a resent set answered late, or the panel
+    // telling it again) sends the silent panic at once and gives it ten fresh sends.
+    void repeatedConfirmationRestartsSilentPanic()
+    {
+        PollingTile::setTimerPeriod(kPeriodMs);
+        FakeSecurityPanel *panel = addPanel();
+        panel->on(0x010C, [](const FakeBusPacket &) { return std::optional<QByteArray>(); });
+        QVERIFY(insertSecurityRow(panelRecord()));
+        SecurityItem tile(panelRecord(), QColor(38, 52, 64));
+        showTile(tile);
+        SendTimes sends;
+        const auto silentPanics = [&sends] {
+            int n = 0;
+            for (const QByteArray &frame : sends.frames())
+                n += frame.size() > 27 && quint8(frame.at(21)) == 0x01 && quint8(frame.at(22)) == 0x0C;
+            return n;
+        };
+        {
+            UnlockAnswers answers(kSecurity);
+            QTest::mouseClick(tile.modeItems().at(2), Qt::LeftButton);
+        }
+        QTRY_VERIFY(silentPanics() >= 3);
+        const int before = silentPanics();
+        QVERIFY(!tile.isRefreshFinished());
+        deliver(devicePacket(1, 50, 0x0105, bytes({1, 3})));
+        QCOMPARE(silentPanics(), before + 1);
+        QTRY_VERIFY(tile.isRefreshFinished());
+        QTest::qWait(6 * kPeriodMs);
+        QCOMPARE(silentPanics(), before + 10);
+        QCOMPARE(information(), QStringList{"Unlock successfully"});
+        QCOMPARE(marked(tile), QList<int>{3});
+    }
+
     // A cancelled unlock dialog changes nothing and says nothing.
     void unlockCancelled()
     {

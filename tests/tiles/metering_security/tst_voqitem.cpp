@@ -1,7 +1,7 @@
 // The VOQ point tile: the reading each kind takes from its replies (analogue
 // scaling, signed temperatures, dry contacts on the two module layouts,
 // outputs), its read and sentence per kind against a fake module, the texts
-// a stop resets to, and a kind it cannot read.
+// a stop resets to, and points that can give no reading.
 
 #include "core/voqreading.h"
 #include "tests/support/fakevoqmodule.h"
@@ -104,6 +104,9 @@ private slots:
                                              << devicePacket(1, 60, 0xEF01, bytes({1, 50})) << "50.00";
         QTest::newRow("4-20 mA, empty range") << point(1, 1, range(7, 7)) << current << "50.00";
         QTest::newRow("top below bottom") << point(0, 3, range(10, 0)) << analog << "-20.00";
+        // Half of 0.25 is an exact tie: "%.2f" writes it to the even digit.
+        QTest::newRow("value on a tie") << point(0, 1, [](VoqRecord &r) { r.measure_high = 0.25; })
+                                        << devicePacket(1, 60, 0xEF01, bytes({1, 50})) << "0.12";
         const QByteArray temperature = devicePacket(1, 60, 0xE3E8, bytes({0, 21, 0xFB}));
         QTest::newRow("temperature") << point(2, 1) << temperature << QString::fromUtf8("21 \u00B0C");
         QTest::newRow("temperature below zero") << point(2, 2) << temperature << QString::fromUtf8("-5 \u00B0C");
@@ -207,18 +210,37 @@ private slots:
         QCOMPARE(tile.valueText(), text);
     }
 
-    // A kind this application cannot read sends nothing and is not reported lost.
-    void unknownKind()
+    void unreadable_data()
     {
-        VOQItem tile(point(7));
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("kind 6") << 6 << 1 << QStringList{};
+        QTest::newRow("kind -1") << -1 << 1 << QStringList{};
+        // The module answers, but channel 0 is no reading of it.
+        QTest::newRow("channel 0") << int(VoqLevelOutput) << 0
+                                   << repeated(10, QStringLiteral("readVoqRelayStatus 1/60"));
+    }
+
+    // A point that can give no reading is not refreshed: it ends reported lost, once.
+    void unreadable()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, channel);
+        QFETCH(QStringList, sent);
+        FakeVoqModule::State state;
+        state.levels = {40};
+        m_bus->addDevice<FakeVoqModule>(1, 60)->setState(state);
+        VOQItem tile(point(kind, channel));
         tile.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tile));
         tile.startRefreshDelayed(0);
+        QTRY_COMPARE(information(), QStringList{"Tank lost connection"});
         QVERIFY(tile.isRefreshFinished());
-        QTest::qWait(15 * kPeriodMs);
-        QVERIFY(m_bus->received().isEmpty());
-        QVERIFY(information().isEmpty());
-        QVERIFY(!tile.isPolling());
+        QVERIFY(tile.isConnectionLost());
+        QVERIFY(!tile.dataReceived());
+        QTRY_VERIFY(!tile.isPolling());
+        QCOMPARE(commands(*m_bus), sent);
     }
 
     // Ten unanswered reads, then the name with "lost connection", once.

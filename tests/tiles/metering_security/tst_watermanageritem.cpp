@@ -272,17 +272,20 @@ private slots:
         QCOMPARE(tile.pumpSwitch()->isHidden(), !(parts & Pump));
     }
 
-    // Nothing set up: no send, no lost-connection text, finished at once.
+    // Nothing set up: no send, yet not a refresh that succeeded: after ten ticks the remark is
+    // reported lost, once, and the tile counts as lost.
     void nothingSetUp()
     {
         WaterManagerItem tile(makeRecord(0));
         showWater(tile);
         tile.startRefreshDelayed(0);
-        QVERIFY(tile.isRefreshFinished());
-        QTest::qWait(15 * kPeriodMs);
+        QVERIFY(!tile.isRefreshFinished());
+        QTRY_VERIFY(tile.isRefreshFinished());
+        QVERIFY(tile.isConnectionLost());
+        QTRY_COMPARE(information(), QStringList{"Cistern lost connection"});
+        QTRY_VERIFY(!tile.isPolling());
         QVERIFY(commands(*m_bus).isEmpty());
-        QVERIFY(information().isEmpty());
-        QVERIFY(!tile.isConnectionLost());
+        QCOMPARE(information().size(), 1);
         QVERIFY(logRows().isEmpty());
     }
 
