@@ -100,7 +100,7 @@ private slots:
                 return QDir().mkpath(source + QStringLiteral("/x"));
             return commit == QLatin1String("ok");
         };
-        QCOMPARE(replaceFile(source, target, record), result);
+        QCOMPARE(::replaceFile(source, target, record), result);
         QCOMPARE(ran, committed);
         QCOMPARE(content(target), atTarget);
         QCOMPARE(content(source), atSource);
