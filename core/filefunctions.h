@@ -2,7 +2,23 @@
 
 #include <QString>
 
+#include <functional>
+
 // Copies one file (the source may be an embedded resource). Backslashes in the
 // destination become slashes; equal paths count as done. Without overwrite an
 // existing destination makes the copy fail.
 bool copyFile(const QString &source, QString destination, bool overwrite);
+
+enum class FileReplacement {
+    Replaced,      // the new file is at the target, commit() succeeded, the old file is gone
+    NotMoved,      // the new file could not be put in place; commit() did not run; nothing changed
+    CommitFailed,  // commit() failed; the new file is back where it was, the old one at the target
+    NotRestored,   // a failure, and a file could not be put back: the old one waits beside the target
+};
+
+// Puts `source` at `target` around commit(), which records the change
+// elsewhere (a database row). A file already at `target` is moved aside to
+// `target` + ".old" and deleted only once the new file is in place and
+// commit() succeeded; on any failure it is put back, so the target never
+// names a missing file because of this call.
+FileReplacement replaceFile(const QString &source, const QString &target, const std::function<bool()> &commit);

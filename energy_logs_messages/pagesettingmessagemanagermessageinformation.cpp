@@ -1,6 +1,7 @@
 #include "energy_logs_messages/pagesettingmessagemanagermessageinformation.h"
 
 #include "core/broadcastsocket.h"
+#include "core/filefunctions.h"
 #include "frame/manageritem.h"
 #include "frame/pageids.h"
 #include "frame/picturechoice.h"
@@ -10,13 +11,12 @@
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtheme.h"
+#include "storage/messagenames.h"
 #include "storage/messagerows.h"
 #include "storage/projectfiles.h"
 #include "storage/projectlist.h"
-#include "storage/sqlvalues.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QRegularExpressionValidator>
 
@@ -48,10 +48,7 @@ PageSettingMessageManagerMessageInformation::PageSettingMessageManagerMessageInf
     m_name->setObjectName(QStringLiteral("name"));
     m_type = new QtMaterialComboBox(this);
     m_type->setEditable(false);
-    QStringList types;
-    dbColumnStrings(QStringLiteral("select message_type_name from tbl_message_type order by message_type"), {},
-                    QStringLiteral("message_type_name"), types);
-    m_type->addItems(types);
+    m_type->addItems(messageTypeNames());
     m_switchNo = new QtMaterialLineEdit(this);
     m_switchNo->setObjectName(QStringLiteral("switchNo"));
     // Digits only: a minus sign would reach the panel as another switch.
@@ -166,17 +163,6 @@ void PageSettingMessageManagerMessageInformation::takePictureFile(const QString 
     m_picture->setIconName(draftPictureName());
 }
 
-// The draft becomes the definition's picture; false when the file cannot be moved.
-bool PageSettingMessageManagerMessageInformation::keepDraftPicture()
-{
-    const QString folder = projectFolder();
-    if (folder.isEmpty())
-        return false;
-    const QString target = folder + QLatin1Char('/') + messagePictureName(m_messageId) + QStringLiteral(".png");
-    QFile::remove(target);
-    return QFile::rename(folder + QLatin1Char('/') + draftPictureName() + QStringLiteral(".png"), target);
-}
-
 void PageSettingMessageManagerMessageInformation::pushButtonSave_clicked()
 {
     const int switchNo = switchNoFromText(m_switchNo->text());
@@ -192,7 +178,6 @@ void PageSettingMessageManagerMessageInformation::pushButtonSave_clicked()
         emit g_broadcastSocket.signalsInformation(tr("The universal switch no has been used,please input new value!"));
         return;
     }
-    bool saved = false;
     bool logsDropped = false;
     if (m_existing) {
         MessageDefinition stored;
@@ -205,22 +190,41 @@ void PageSettingMessageManagerMessageInformation::pushButtonSave_clicked()
                 return;
             logsDropped = true;
         }
-        saved = updateMessageDefinition(definition, logsDropped);
-    } else {
-        saved = insertMessageDefinition(definition);
     }
-    if (!saved) {
+    const bool existing = m_existing;
+    const auto commit = [&definition, existing, logsDropped] {
+        return existing ? updateMessageDefinition(definition, logsDropped) : insertMessageDefinition(definition);
+    };
+    // A picture file moves into place together with the row naming it: the old file stays until both are done.
+    FileReplacement outcome = FileReplacement::NotMoved;
+    const QString folder = projectFolder();
+    const QString pictureFile = messagePictureName(m_messageId) + QStringLiteral(".png");
+    if (!draft)
+        outcome = commit() ? FileReplacement::Replaced : FileReplacement::CommitFailed;
+    else if (!folder.isEmpty())
+        outcome = replaceFile(folder + QLatin1Char('/') + draftPictureName() + QStringLiteral(".png"),
+                              folder + QLatin1Char('/') + pictureFile, commit);
+    switch (outcome) {
+    case FileReplacement::Replaced:
+        break;
+    case FileReplacement::NotMoved:
+        emit g_broadcastSocket.signalsInformation(
+            tr("The picture cannot be stored; nothing was saved, please choose the picture again"));
+        return;
+    case FileReplacement::CommitFailed:
         emit g_broadcastSocket.signalsInformation(tr("The message could not be saved; nothing was changed"));
+        return;
+    case FileReplacement::NotRestored:
+        emit g_broadcastSocket.signalsInformation(
+            tr("The message could not be saved, and its old picture is left as %1.old in the project folder")
+                .arg(pictureFile));
         return;
     }
     m_existing = true;
     if (logsDropped)
         emit g_broadcastSocket.signalsRemoveMessage(m_messageId, 3);
-    if (draft) {
-        if (!keepDraftPicture())
-            emit g_broadcastSocket.signalsInformation(tr("The picture cannot be stored; the message keeps its picture"));
+    if (draft)
         m_picture->setIconName(messagePictureName(m_messageId));
-    }
     const QString manager = pageIdText(PageId::MessageManager);
     emit g_broadcastSocket.signalsPageIdChanged(manager, manager, QString(), QString());
 }

@@ -31,7 +31,6 @@ private:
     QString draftPictureName() const;
     void dropDraftPicture();
     void takePictureFile(const QString &path);
-    bool keepDraftPicture();
 
     int m_messageId = 0;
     bool m_existing = false;

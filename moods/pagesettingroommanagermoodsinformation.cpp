@@ -1,6 +1,7 @@
 #include "moods/pagesettingroommanagermoodsinformation.h"
 
 #include "core/broadcastsocket.h"
+#include "core/filefunctions.h"
 #include "core/fixedtext.h"
 #include "frame/manageritem.h"
 #include "frame/pageids.h"
@@ -16,7 +17,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QGridLayout>
 
 namespace {
@@ -245,21 +245,35 @@ void PageSettingRoomManagerMoodsInformation::pushButtonSave_clicked()
     m.ac2_bool = m_boxes[AC2]->isChecked() ? 1 : 0;
     m.floor_heat1_bool = m_boxes[FloorHeat1]->isChecked() ? 1 : 0;
     m.floor_heat2_bool = m_boxes[FloorHeat2]->isChecked() ? 1 : 0;
-    if (!saveMood(save)) {
+    const auto commit = [&save] { return saveMood(save); };
+    // A picture file moves into place together with the row naming it: the old file stays until both are done.
+    FileReplacement outcome = FileReplacement::NotMoved;
+    const QString folder = projectFolder();
+    const QString pictureFile = moodPictureName(m_moodId) + QStringLiteral(".png");
+    if (!draft)
+        outcome = commit() ? FileReplacement::Replaced : FileReplacement::CommitFailed;
+    else if (!folder.isEmpty())
+        outcome = replaceFile(folder + QLatin1Char('/') + draftPictureName() + QStringLiteral(".png"),
+                              folder + QLatin1Char('/') + pictureFile, commit);
+    switch (outcome) {
+    case FileReplacement::Replaced:
+        break;
+    case FileReplacement::NotMoved:
+        emit g_broadcastSocket.signalsInformation(
+            tr("The picture cannot be stored; nothing was saved, please choose the picture again"));
+        return;
+    case FileReplacement::CommitFailed:
         emit g_broadcastSocket.signalsInformation(tr("The mood could not be saved; nothing was changed"));
+        return;
+    case FileReplacement::NotRestored:
+        emit g_broadcastSocket.signalsInformation(
+            tr("The mood could not be saved, and its old picture is left as %1.old in the project folder")
+                .arg(pictureFile));
         return;
     }
     m_moodExists = true;
-
-    if (draft) {
-        const QString folder = projectFolder();
-        const QString target = folder + QLatin1Char('/') + moodPictureName(m_moodId) + QStringLiteral(".png");
-        QFile::remove(target);
-        if (folder.isEmpty()
-            || !QFile::rename(folder + QLatin1Char('/') + draftPictureName() + QStringLiteral(".png"), target))
-            emit g_broadcastSocket.signalsInformation(tr("The picture cannot be stored; the mood keeps its picture"));
+    if (draft)
         m_picture->setIconName(moodPictureName(m_moodId));
-    }
 
     const QString editRoom = pageIdText(PageId::EditRoom);
     emit g_broadcastSocket.signalsPageIdChanged(editRoom, editRoom, QString::number(m_roomId), tr("0"));

@@ -228,8 +228,13 @@ void PageScheduleClimate::finishRefresh()
 void PageScheduleClimate::pushButtonAddSchedule_clicked()
 {
     // A number from a partly read list could be one the device already uses.
-    if (!m_listComplete || m_phase != Phase::Idle) {
+    if (m_phase != Phase::Idle) {
         emit g_broadcastSocket.signalsInformation(tr("Refreshing...,please wait for moment."));
+        return;
+    }
+    // Idle with a partial list: the read was lost, and nothing reads it again until a refresh.
+    if (!m_listComplete) {
+        emit g_broadcastSocket.signalsInformation(tr("The schedules could not be read; please refresh them first."));
         return;
     }
     ACScheduleDlg dialog(nullptr);

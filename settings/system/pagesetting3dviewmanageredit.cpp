@@ -6,7 +6,9 @@
 #include "material/qtmaterialtabs.h"
 #include "settings/system/view3diconeditor.h"
 #include "storage/projectfiles.h"
+#include "storage/moodrows.h"
 #include "storage/projectlist.h"
+#include "storage/roomdevicerows.h"
 #include "storage/view3drows.h"
 
 #include <QDir>
@@ -21,21 +23,22 @@ struct Category
     const char *text;
     const char *icon;
     View3DEditorKind editor;
+    bool (*present)(int roomId);
 };
 
 const Category kCategories[] = {
     {QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", "Lighting"),
      QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", ":/myImages/png/edit_room/icon-room-lighting.png"),
-     View3DEditorKind::Lighting},
+     View3DEditorKind::Lighting, &roomHasLightRows},
     {QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", "AC"),
      QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", ":/myImages/png/edit_room/icon-room-ac.png"),
-     View3DEditorKind::AC},
+     View3DEditorKind::AC, &roomHasAirConditioners},
     {QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", "Floor Heat"),
      QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", ":/myImages/png/edit_room/icon-room-floorheat.png"),
-     View3DEditorKind::FloorHeat},
+     View3DEditorKind::FloorHeat, &roomHasFloorHeatings},
     {QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", "Security Zones"),
      QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", ":/myImages/png/icon-security-zones.png"),
-     View3DEditorKind::SecurityZones},
+     View3DEditorKind::SecurityZones, &roomHasSecuritySensors},
 };
 
 // Kind 1 of the icon picker: the built-in 3D view pictures.
@@ -89,13 +92,13 @@ void PageSetting3DViewManagerEdit::slotsPageEnter(QString roomId)
     m_tabs->clearTabs();
     for (int i = 0; i < m_editors.size(); ++i) {
         View3DIconEditor *editor = m_editors.at(i);
-        // A room without devices of a kind gets no tab; its editor stays hidden.
-        editor->loadRoomView(m_roomId);
-        if (editor->icons().isEmpty()) {
+        // A kind the room lacks gets no tab; its editor is hidden and keeps the room it showed last.
+        if (!kCategories[i].present(m_roomId)) {
             editor->hide();
             continue;
         }
         m_tabs->addTab(tr(kCategories[i].icon), tr(kCategories[i].text));
+        editor->loadRoomView(m_roomId);
     }
     if (m_tabs->count() > 0)
         m_tabs->setCurrentTab(0);

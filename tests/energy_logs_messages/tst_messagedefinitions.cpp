@@ -319,6 +319,55 @@ private slots:
         QCOMPARE(definitionRows(), kStored);
         QFile::remove(stored);
     }
+
+    void draftNotMoved_data()
+    {
+        QTest::addColumn<int>("messageId");
+        // The fault: the old file was deleted before the new one was in place.
+        QTest::newRow("over the message's own picture file") << 3;
+        // The row must not come to name a file that was never stored.
+        QTest::newRow("over a built-in picture") << 2;
+    }
+    // A draft that cannot be moved into place at Save saves nothing: the row,
+    // the old picture file and the form stay, and the message says so.
+    void draftNotMoved()
+    {
+        QFETCH(int, messageId);
+        const QString folder = makeProjectFolder();
+        QVERIFY(!folder.isEmpty());
+        const QString stored = folder + QStringLiteral("/photo_Message_3.png");
+        QVERIFY(colouredPicture(Qt::red).save(stored));
+        QTemporaryDir files;
+        const QString blue = files.filePath(QStringLiteral("blue.bmp"));
+        QVERIFY(colouredPicture(Qt::blue).save(blue));
+
+        PageSettingMessageManagerMessageInformation page(QStringLiteral("Message Information"),
+                                                         QStringLiteral("Message Information"));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        emit g_broadcastSocket.signalsPageEnter(QString::number(messageId));
+        auto *tile = page.findChild<ManagerItem *>();
+        whenModal<IconStyleDlg>([](IconStyleDlg *style) {
+            style->iconStyle = 1;
+            style->accept();
+        });
+        answerFileDialog(blue);
+        emit tile->signalsIconEdit(tile->iconName());
+        const QString draft = folder + QLatin1Char('/') + tile->iconName() + QStringLiteral(".png");
+        QVERIFY(QFile::remove(draft));
+        m_information->clear();
+        page.findChild<QtMaterialFlatButton *>()->click();
+
+        QCOMPARE(m_information->size(), 1);
+        QCOMPARE(m_information->last().at(0).toString(),
+                 QStringLiteral("The picture cannot be stored; nothing was saved, please choose the picture again"));
+        QCOMPARE(m_navigation->size(), 0);
+        QCOMPARE(definitionRows(), kStored);
+        QCOMPARE(QImage(stored).pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("photo_Message_*")}, QDir::Files),
+                 QStringList{QStringLiteral("photo_Message_3.png")});
+        QFile::remove(stored);
+    }
 };
 
 QTEST_MAIN(TestMessageDefinitions)

@@ -378,6 +378,59 @@ private slots:
         emit g_broadcastSocket.signalsPageRemoveMoodsInformation();
         QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList{"photo_Mood_3.png"});
     }
+
+    void draftNotMoved_data()
+    {
+        QTest::addColumn<bool>("ownPicture");
+        // The fault: the old file was deleted before the new one was in place.
+        QTest::newRow("over the mood's own picture file") << true;
+        // The row must not come to name a file that was never stored.
+        QTest::newRow("over a built-in picture") << false;
+    }
+    // A draft that cannot be moved into place at Save saves nothing: the row,
+    // the old picture file and the form stay, and the message says so.
+    void draftNotMoved()
+    {
+        QFETCH(bool, ownPicture);
+        const QString target = m_folder + QStringLiteral("/photo_Mood_3.png");
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString red = QDir::temp().filePath(QStringLiteral("red.png"));
+        QVERIFY(picture.save(red));
+        picture.fill(Qt::blue);
+        const QString blue = QDir::temp().filePath(QStringLiteral("blue.png"));
+        QVERIFY(picture.save(blue));
+
+        enter(QStringLiteral("3-1"), QStringLiteral("1"));
+        m_page->nameField()->setText(QStringLiteral("Evening"));
+        tick({Page::Light});
+        if (ownPicture)
+            m_page->takePictureFile(red);
+        else
+            m_page->pictureTile()->setIconName(QStringLiteral("moods_7"));
+        m_page->pushButtonSave_clicked();
+        const QStringList moods = moodRows();
+        QCOMPARE(moods.value(0).section(QLatin1Char('|'), 2, 2),
+                 ownPicture ? QStringLiteral("photo_Mood_3") : QStringLiteral("moods_7"));
+
+        enter(QStringLiteral("3-1"), QStringLiteral("1"));
+        m_page->nameField()->setText(QStringLiteral("Night"));
+        m_page->takePictureFile(blue);
+        QVERIFY(QFile::remove(m_folder + QLatin1Char('/') + m_page->draftPictureName() + QStringLiteral(".png")));
+        information().clear();
+        QSignalSpy navigation(&g_broadcastSocket, &BroadcastSocket::signalsPageIdChanged);
+        m_page->pushButtonSave_clicked();
+
+        QCOMPARE(information(), QStringList{"The picture cannot be stored; nothing was saved, please choose the "
+                                            "picture again"});
+        QCOMPARE(navigation.size(), 0);
+        QCOMPARE(moodRows(), moods);
+        QCOMPARE(QDir(m_folder).entryList(QDir::Files),
+                 ownPicture ? QStringList{"photo_Mood_3.png"} : QStringList{});
+        if (ownPicture)
+            QCOMPARE(QImage(target).pixel(0, 0), QColor(Qt::red).rgb());
+        QCOMPARE(m_page->nameField()->text(), QStringLiteral("Night"));
+    }
 };
 
 QTEST_MAIN(TestMoodForm)

@@ -293,6 +293,21 @@ private slots:
         QVERIFY(page->scheduleList().isEmpty());
     }
 
+    // After a read that was lost nothing is refreshing: Add says the list could
+    // not be read and asks for a refresh.
+    void addAfterALostRead()
+    {
+        auto *ac = m_bus->addDevice<FakeAirConditioner>(1, 30);
+        ac->setFault(FakeBusDevice::Fault::NoAnswer);
+        auto page = showPage<PageScheduleAC>("AC Schedule");
+        QVERIFY(page);
+        page->slotsPageEnter(QStringLiteral("Hall AC"), kAddress);
+        QTRY_COMPARE(information(), QStringList{"Hall AC lost connection"});
+        information().clear();
+        page->addButton()->click();
+        QCOMPARE(information(), QStringList{"The schedules could not be read; please refresh them first."});
+    }
+
     // A refresh pressed while a write is unanswered waits for its outcome:
     // the write is reported, then the list is read again.
     void refreshDuringAWrite()

@@ -3,6 +3,7 @@
 // and an export row reads what is stored now.
 
 #include "storage/messagelog.h"
+#include "storage/messagenames.h"
 #include "storage/messagerows.h"
 #include "tests/support/messagefixture.h"
 
@@ -235,6 +236,16 @@ private slots:
         QVERIFY(deleteMessageLogRows({2, 6}));
         QCOMPARE(logIds(), QStringLiteral("1 3 4 5"));
         QVERIFY(deleteMessageLogRows({}));
+    }
+
+    // The form's type combo takes its index as the stored type: the names come
+    // in code order even when the rows were written the other way round.
+    void typeNamesInCodeOrder()
+    {
+        QVERIFY(MessageFixture::run(QStringLiteral(
+            "delete from tbl_message_type; insert into tbl_message_type(message_type,message_type_name) "
+            "values(1,'alarm message'),(0,'service message');")));
+        QCOMPARE(messageTypeNames(), (QStringList{"service message", "alarm message"}));
     }
 
     // A room without its region or floor keeps both hyphens.

@@ -40,11 +40,13 @@ void insertLocalRow()
                         "ip_port_mac,password,server_ip,room_id) values(0,9,9,0,0,'','','',6)"));
 }
 
+// A NULL text column reads as "<null>", so that it differs from an empty text.
 QString storedRow()
 {
     QVariantList row;
-    if (!dbFirstRow(QStringLiteral("select type,subnet_id,device_id,server_subnet_id,server_device_id,ip_port_mac,"
-                                   "password,server_ip from tbl_weather where room_id=6"),
+    if (!dbFirstRow(QStringLiteral("select type,subnet_id,device_id,server_subnet_id,server_device_id,"
+                                   "coalesce(ip_port_mac,'<null>'),coalesce(password,'<null>'),"
+                                   "coalesce(server_ip,'<null>') from tbl_weather where room_id=6"),
                     {}, row))
         return QStringLiteral("none");
     QStringList texts;
@@ -56,7 +58,9 @@ QString storedRow()
 QString remembered(const QString &mac)
 {
     QString password = QStringLiteral("none");
-    dbValueString(QStringLiteral("select password from tbl_ip_port_mac where ip_port_mac=?"), {mac},
+    dbValueString(QStringLiteral("select coalesce(password,'<null>') as password from tbl_ip_port_mac "
+                                 "where ip_port_mac=?"),
+                  {mac},
                   QStringLiteral("password"), password);
     return password;
 }

@@ -170,6 +170,32 @@ private slots:
         QCOMPARE(page.editors().at(0)->pictureName(), QStringLiteral("3d_view_01"));
     }
 
+    // An editor whose kind the entered room lacks is not reloaded: hidden, it
+    // keeps the room it loaded last, while the kinds present load the new room.
+    void absentKindKeepsItsRoom()
+    {
+        PageSetting3DViewManagerEdit &page = enter(QStringLiteral("2"));
+        View3DIconEditor *lighting = page.editors().at(int(View3DEditorKind::Lighting));
+        View3DIconEditor *floorHeat = page.editors().at(int(View3DEditorKind::FloorHeat));
+        QCOMPARE(floorHeat->roomName(), QStringLiteral("Bath"));
+        QCOMPARE(floorHeat->icons().size(), 2);
+
+        enter(QStringLiteral("1"));
+        QCOMPARE(lighting->roomName(), QStringLiteral("Hall"));
+        QCOMPARE(lighting->pictureName(), QStringLiteral("3d_view_01"));
+        QVERIFY(!floorHeat->isVisible());
+        QCOMPARE(floorHeat->roomName(), QStringLiteral("Bath"));
+        QCOMPARE(floorHeat->pictureName(), QStringLiteral("3d_view_02"));
+        QCOMPARE(floorHeat->icons().size(), 2);
+
+        // A room without any device reloads none of the four.
+        enter(QStringLiteral("4"));
+        QCOMPARE(lighting->roomName(), QStringLiteral("Hall"));
+        QCOMPARE(lighting->icons().size(), 1);
+        QCOMPARE(floorHeat->roomName(), QStringLiteral("Bath"));
+        QCOMPARE(shownEditors(page), QList<int>{});
+    }
+
     void builtInPicture_data()
     {
         QTest::addColumn<QString>("room");
@@ -192,6 +218,7 @@ private slots:
         QFETCH(QString, stored);
         PageSetting3DViewManagerEdit &page = enter(room);
         const QString before = storedPicture(room.toInt());
+        const QStringList editorsBefore = editorPictures(page);
         int pickerKind = -1;
         whenModal<IconStyleDlg>([cancelStyle](IconStyleDlg *style) {
             style->iconStyle = 0;
@@ -207,9 +234,9 @@ private slots:
         QTest::mousePress(page.changeImageLabel(), Qt::RightButton);
         if (!cancelStyle)
             QCOMPARE(pickerKind, 1);
-        QCOMPARE(storedPicture(room.toInt()), stored == QLatin1String("3d_view_01") ? before : stored);
-        const QString shown = stored == QLatin1String("3d_view_01") ? before : stored;
-        QCOMPARE(editorPictures(page), four(shown));
+        const bool picked = stored != QLatin1String("3d_view_01");
+        QCOMPARE(storedPicture(room.toInt()), picked ? stored : before);
+        QCOMPARE(editorPictures(page), picked ? four(stored) : editorsBefore);
     }
 
     // A file becomes photo_3dView_<room>.png in the project folder, a second
@@ -282,6 +309,7 @@ private slots:
             moved = m_folder + QStringLiteral(".away");
             QVERIFY(QDir().rename(m_folder, moved));
         }
+        const QStringList editorsBefore = editorPictures(page);
         QSignalSpy info(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
         page.importPicture(file);
         if (!moved.isEmpty())
@@ -291,7 +319,7 @@ private slots:
         QCOMPARE(info.first().first().toString(), message);
         QVERIFY(!QFile::exists(target));
         QCOMPARE(storedPicture(1), QStringLiteral("3d_view_01"));
-        QCOMPARE(editorPictures(page), four("3d_view_01"));
+        QCOMPARE(editorPictures(page), editorsBefore);
     }
 };
 
