@@ -23,7 +23,7 @@ PageSettingMessageManager::PageSettingMessageManager(const QString &id, const QS
 {
     m_groupBox = new QtMaterialGroupBox(QString());
     m_groupBox->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
-    m_grid = new TileGridLayout(kTileSize);
+    m_grid = new TileGridLayout(kTileSize, TileGridLayout::Rows, FullRowStretch::NextFreeCell);
     m_groupBox->setLayout(m_grid);
     auto *canvas = new QtMaterialCanvas;
     canvas->setWidget(m_groupBox);

@@ -6,11 +6,15 @@
 #include "storage/lastupdaterows.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QGridLayout>
+
+#include <algorithm>
 
 namespace {
 const int kStepMs = 100;
 const int kFullHeight = 80;
+const int kSpinnerGap = 8;
 } // namespace
 
 RefreshingCtrl::RefreshingCtrl(QWidget *parent)
@@ -28,6 +32,8 @@ RefreshingCtrl::RefreshingCtrl(QWidget *parent)
     grid->addWidget(m_lastUpdate, 1, 0, Qt::AlignCenter);
     grid->setRowStretch(2, 1);
     setFixedHeight(kFullHeight);
+    // The status text is centred and changes width with its text; the spinner follows it.
+    m_status->installEventFilter(this);
 
     connect(&g_broadcastSocket, &BroadcastSocket::signalsStopRefresh, this, &RefreshingCtrl::stopRefresh);
     connect(&m_loadingTimer, &QTimer::timeout, this, &RefreshingCtrl::loading);
@@ -80,6 +86,23 @@ void RefreshingCtrl::loading()
     m_steps = 0;
     m_status->setText(tr("Is Refreshing..."));
     m_spinner->startAnimation();
+    placeSpinner();
+}
+
+bool RefreshingCtrl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_status && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeSpinner();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RefreshingCtrl::placeSpinner()
+{
+    // Centred over the line it would stand on the status text; beside it both stay readable.
+    const QRect text = m_status->geometry();
+    const int x = std::max(text.left() - kSpinnerGap - m_spinner->width(), 0);
+    const int y = std::max(text.center().y() - m_spinner->height() / 2, 0);
+    m_spinner->move(x, y);
 }
 
 void RefreshingCtrl::stopRefresh(bool delay)

@@ -37,7 +37,13 @@ public slots:
     void loading();
     void delay();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The spinner stands left of the status text, on its line.
+    void placeSpinner();
+
     QtMaterialLabel *m_status = nullptr;
     QtMaterialLabel *m_lastUpdate = nullptr;
     ProgressIndicator *m_spinner = nullptr;

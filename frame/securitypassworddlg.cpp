@@ -41,6 +41,8 @@ SecurityPasswordDlg::SecurityPasswordDlg(QWidget *parent)
     auto *confirm = new QtMaterialFlatButton(tr("Confirm"), 7, this);
     confirm->setObjectName(QStringLiteral("confirm"));
     connect(confirm, &QtMaterialFlatButton::clicked, this, &SecurityPasswordDlg::pushButtonOk_clicked);
+    // Return confirms what was typed, wherever the button stands in the row.
+    confirm->setDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);

@@ -21,6 +21,8 @@ SecurityUnlockDlg::SecurityUnlockDlg(QWidget *parent)
     auto *confirm = new QtMaterialFlatButton(tr("Confirm"), 7, this);
     confirm->setObjectName(QStringLiteral("confirm"));
     connect(confirm, &QtMaterialFlatButton::clicked, this, &SecurityUnlockDlg::pushButtonOk_clicked);
+    // Return confirms what was typed, wherever the button stands in the row.
+    confirm->setDefault(true);
     m_password = layOutPasswordCard(this, tr("Please input the unlock password"), tr("Unlock password"), cancel, confirm);
     m_password->setValidator(new QIntValidator(m_password));
 }

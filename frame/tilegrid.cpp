@@ -21,14 +21,17 @@ int tileHorizontalSpacing(int width, int tileWidth)
     return std::max((width - columns * tileWidth) / (columns + 1), 0);
 }
 
-void placeTiles(QGridLayout *grid, const QList<QWidget *> &tiles, int columns)
+void placeTiles(QGridLayout *grid, const QList<QWidget *> &tiles, int columns, FullRowStretch fullRow)
 {
     columns = std::max(columns, 1);
     for (int i = 0; i < tiles.size(); ++i)
         grid->addWidget(tiles.at(i), i / columns, i % columns);
     const int rows = (tiles.size() + columns - 1) / columns;
     grid->setRowStretch(rows, 1);
-    grid->setColumnStretch(rows == 1 ? tiles.size() : columns, 1);
+    int stretched = columns;
+    if (rows == 1)
+        stretched = tiles.size() == columns && fullRow == FullRowStretch::NextFreeCell ? 0 : tiles.size();
+    grid->setColumnStretch(stretched, 1);
 }
 
 QPair<int, int> managerGridStretch(int tileCount, int columns)

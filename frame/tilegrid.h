@@ -14,11 +14,20 @@ int tileColumnCount(int width, int tileWidth);
 // The horizontal spacing that spreads the columns evenly over the width.
 int tileHorizontalSpacing(int width, int tileWidth);
 
+// Which column stretches when the tiles exactly fill one row.
+enum class FullRowStretch {
+    // The column right of the last tile, at index `columns`.
+    AfterLastTile,
+    // Column 0, the column of the next free cell.
+    NextFreeCell,
+};
+
 // Places the tiles row by row, `columns` to a row, and lets the row below the
 // last one and the column right of the last one stretch (the column at index
-// `columns` once there is more than one row, or none), so the tiles stay at the
-// top left.
-void placeTiles(QGridLayout *grid, const QList<QWidget *> &tiles, int columns);
+// `columns` once there is more than one row, or none; for a full single row the
+// column `fullRow` names), so the tiles stay at the top left.
+void placeTiles(QGridLayout *grid, const QList<QWidget *> &tiles, int columns,
+                FullRowStretch fullRow = FullRowStretch::AfterLastTile);
 
 // The grids of the settings pages (the room manager and its lists, the 3D
 // view manager): the row and the column that stretch after `tileCount` tiles

@@ -7,9 +7,10 @@
 
 #include <algorithm>
 
-TileGridLayout::TileGridLayout(int tileWidth, Flow flow)
+TileGridLayout::TileGridLayout(int tileWidth, Flow flow, FullRowStretch fullRow)
     : m_tileWidth(tileWidth)
     , m_flow(flow)
+    , m_fullRow(fullRow)
 {
     setSizeConstraint(QLayout::SetNoConstraint);
     setVerticalSpacing(20);
@@ -70,7 +71,7 @@ void TileGridLayout::place(const QList<QWidget *> &tiles)
     }
     clearStretches(this);
     const int columns = m_flow == OneRow ? std::max(m_columns, int(tiles.size())) : m_columns;
-    placeTiles(this, tiles, columns);
+    placeTiles(this, tiles, columns, m_fullRow);
 }
 
 void TileGridLayout::fitWidth()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/tilegrid.h"
+
 #include <QGridLayout>
 #include <QList>
 #include <QPointer>
@@ -21,7 +23,8 @@ public:
         OneRow,
     };
 
-    explicit TileGridLayout(int tileWidth, Flow flow = Rows);
+    explicit TileGridLayout(int tileWidth, Flow flow = Rows,
+                            FullRowStretch fullRow = FullRowStretch::AfterLastTile);
 
     // The tiles, in this order, in place of those the grid held (which the
     // owner has discarded).
@@ -47,6 +50,7 @@ private:
 
     int m_tileWidth;
     Flow m_flow;
+    FullRowStretch m_fullRow;
     int m_width = -1;
     int m_columns = 1;
     QList<QPointer<QWidget>> m_tiles;

@@ -16,6 +16,8 @@ UnlockDlg::UnlockDlg(QWidget *parent)
     auto *confirm = new QtMaterialFlatButton(tr("Confirm"), 7, this);
     confirm->setObjectName(QStringLiteral("confirm"));
     connect(confirm, &QtMaterialFlatButton::clicked, this, &UnlockDlg::pushButtonOk_clicked);
+    // Return confirms what was typed, wherever the button stands in the row.
+    confirm->setDefault(true);
     auto *cancel = new QtMaterialFlatButton(tr("Cancel"), 7, this);
     cancel->setObjectName(QStringLiteral("cancel"));
     connect(cancel, &QtMaterialFlatButton::clicked, this, &UnlockDlg::close);

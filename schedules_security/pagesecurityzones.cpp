@@ -66,7 +66,7 @@ void PageSecurityZones::buildSensorItems(int roomId)
     QList<QWidget *> tiles;
     for (const SensorRecord &record : roomSensors(roomId))
         tiles << new SecuritySensorItem(record, false);
-    placeTiles(grid, tiles, columns);
+    placeTiles(grid, tiles, columns, FullRowStretch::NextFreeCell);
     if (m_groupBox->layout() != grid)
         m_groupBox->setLayout(grid);
 }

@@ -77,6 +77,19 @@ QFont captionFont(double pixelSize, QFont::Weight weight)
     return font;
 }
 
+// The tiles of rooms and 3D views write their caption in white at the top left, over
+// the top quarter of the picture: that band is darkened evenly, fading out below it.
+void paintCaptionBand(QPainter &p, double W, double H)
+{
+    QLinearGradient shade(QPointF(0, 0), QPointF(0, H * 0.34));
+    shade.setColorAt(0, QColor(0, 0, 0, 150));
+    shade.setColorAt(0.74, QColor(0, 0, 0, 140));
+    shade.setColorAt(1, QColor(0, 0, 0, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(shade);
+    p.drawRect(QRectF(0, 0, W, H * 0.34));
+}
+
 } // namespace
 
 PicturePainter::PicturePainter(const QString &glyphFolder)
@@ -543,37 +556,38 @@ void PicturePainter::paintRoom(QPainter &p, const ResourceEntry &e)
         p.drawLine(QPointF(back.left() + back.width() * t, back.bottom()), QPointF(-W * 0.6 + W * 2.2 * t, H));
     }
 
-    // A window on the left wall, a skirting line and a ceiling lamp.
-    QPolygonF window({QPointF(W * 0.06, H * 0.20), QPointF(W * 0.19, H * 0.26),
-                      QPointF(W * 0.19, H * 0.52), QPointF(W * 0.06, H * 0.60)});
-    QLinearGradient sky(QPointF(0, H * 0.2), QPointF(0, H * 0.6));
+    // A window on the left wall, a skirting line and the light of a lamp on the back wall;
+    // all below the band at the top where the tiles write the room's name.
+    QPolygonF window({QPointF(W * 0.06, H * 0.30), QPointF(W * 0.19, H * 0.33),
+                      QPointF(W * 0.19, H * 0.58), QPointF(W * 0.06, H * 0.66)});
+    QLinearGradient sky(QPointF(0, H * 0.3), QPointF(0, H * 0.66));
     sky.setColorAt(0, QColor(0xBB, 0xDE, 0xFB, 200));
     sky.setColorAt(1, QColor(0xE3, 0xF2, 0xFD, 140));
     p.setPen(QPen(base.lighter(160), 3));
     p.setBrush(sky);
     p.drawPolygon(window);
-    p.drawLine(QPointF(W * 0.125, H * 0.23), QPointF(W * 0.125, H * 0.56));
+    p.drawLine(QPointF(W * 0.125, H * 0.315), QPointF(W * 0.125, H * 0.62));
     p.setPen(QPen(QColor(255, 255, 255, 60), 2));
     p.drawLine(back.bottomLeft() - QPointF(0, H * 0.025), back.bottomRight() - QPointF(0, H * 0.025));
-    QRadialGradient glow(QPointF(W / 2, H * 0.06), H * 0.5);
-    glow.setColorAt(0, QColor(255, 244, 214, 150));
+    QRadialGradient glow(QPointF(W / 2, H * 0.42), H * 0.42);
+    glow.setColorAt(0, QColor(255, 244, 214, 110));
     glow.setColorAt(1, QColor(255, 244, 214, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(glow);
-    p.drawRect(QRectF(0, 0, W, H * 0.6));
-    p.setBrush(QColor(255, 250, 235));
-    p.drawEllipse(QPointF(W / 2, H * 0.075), W * 0.035, H * 0.025);
+    p.drawRect(QRectF(0, H * 0.24, W, H * 0.6));
 
     const double g = back.height() * 0.62;
     drawShadowedGlyph(p, e.glyph, QRectF(back.center().x() - g / 2, back.center().y() - g / 2, g, g),
                       QColor(255, 255, 255, 235));
 
-    // Darker corners keep the room name that the tiles write over the picture readable.
+    // Darker corners, and a dark calm band along the top where the tiles write the
+    // room's name in white, keep that name readable.
     QRadialGradient vignette(QPointF(W / 2, H / 2), W * 0.62);
     vignette.setColorAt(0.55, QColor(0, 0, 0, 0));
     vignette.setColorAt(1, QColor(0, 0, 0, 110));
     p.setBrush(vignette);
     p.drawRect(QRectF(0, 0, W, H));
+    paintCaptionBand(p, W, H);
 }
 
 void PicturePainter::paintMood(QPainter &p, const ResourceEntry &e)
@@ -657,9 +671,11 @@ void PicturePainter::paintPlan(QPainter &p, const ResourceEntry &e)
         p.drawLine(QPointF(x, 0), QPointF(x, H));
     for (double y = cell; y < H; y += cell)
         p.drawLine(QPointF(0, y), QPointF(W, y));
+    paintCaptionBand(p, W, H);
 
-    // Split the outline into rooms: each cut takes the longer side of a room.
-    const QRectF outline(W * 0.06, H * 0.08, W * 0.88, H * 0.84);
+    // Split the outline into rooms: each cut takes the longer side of a room. The plan
+    // starts below the band at the top where the 3D View tiles write the room's name.
+    const QRectF outline(W * 0.06, H * 0.28, W * 0.88, H * 0.68);
     QVector<QRectF> rooms{outline};
     const int wanted = dice.integer(4, 7);
     QVector<QLineF> walls;

@@ -8,6 +8,7 @@
 #include "energy_logs_messages/pagesettingmessagemanagermessageinformation.h"
 #include "frame/iconstyledlg.h"
 #include "frame/manageritem.h"
+#include "frame/tilegridlayout.h"
 #include "frame/zelmessagebox.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallineedit.h"
@@ -200,6 +201,45 @@ private slots:
         QCOMPARE(ids, tiles);
         emit add->signalsEdit(ManagerItemAdd, 0);
         QCOMPARE(m_navigation->last().mid(0, 3), (QList<QVariant>{"Message Information", "Message Information", next}));
+    }
+
+    void fullRow_data()
+    {
+        QTest::addColumn<int>("missing"); // tiles short of one full row, add tile included
+        QTest::addColumn<bool>("firstColumn");
+        QTest::newRow("one short") << 1 << false;
+        QTest::newRow("exactly one row") << 0 << true;
+        QTest::newRow("one into the second row") << -1 << false;
+    }
+
+    // Tiles that exactly fill one row stretch column 0, the column of the next free cell;
+    // otherwise the column after the last tile of a single row, or the one after the last column.
+    void fullRow()
+    {
+        QFETCH(int, missing);
+        QFETCH(bool, firstColumn);
+        PageSettingMessageManager page(QStringLiteral("Message Manager"), QStringLiteral("Message Manager"));
+        page.resize(1000, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.buildMessageTiles();
+        auto *grid = dynamic_cast<TileGridLayout *>(page.findChild<ManagerItem *>()->parentWidget()->layout());
+        QVERIFY(grid);
+        QTRY_VERIFY(grid->columns() > 1);
+        const int columns = grid->columns();
+        const int definitions = columns - 1 - missing;
+        QString sql = QStringLiteral("delete from tbl_message;");
+        for (int id = 1; id <= definitions; ++id)
+            sql += QStringLiteral("insert into tbl_message(message_id,universal_switch_no) values(%1,%1);").arg(id);
+        QVERIFY(MessageFixture::run(sql));
+        page.buildMessageTiles();
+        const int tiles = definitions + 1;
+        QCOMPARE(page.findChildren<ManagerItem *>().size(), tiles);
+        const int rows = (tiles + columns - 1) / columns;
+        const int stretched = firstColumn ? 0 : (rows == 1 ? tiles : columns);
+        for (int c = 0; c < grid->columnCount(); ++c)
+            QCOMPARE(grid->columnStretch(c), c == stretched ? 1 : 0);
+        QCOMPARE(grid->rowStretch(rows), 1);
     }
 
     void deleteTile_data()

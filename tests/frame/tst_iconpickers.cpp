@@ -61,9 +61,15 @@ private slots:
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("lastRow");
         QTest::addColumn<int>("stretchColumn");
-        QTest::newRow("one partial row") << 3 << 4 << 0 << 3;
-        QTest::newRow("one full row") << 4 << 4 << 0 << 4;
-        QTest::newRow("several rows") << 9 << 4 << 2 << 4;
+        QTest::addColumn<bool>("nextFreeCell");
+        QTest::newRow("one partial row") << 3 << 4 << 0 << 3 << false;
+        QTest::newRow("one full row") << 4 << 4 << 0 << 4 << false;
+        QTest::newRow("several rows") << 9 << 4 << 2 << 4 << false;
+        // Grids that stretch the column of the next free cell: (1, 0) after a full single row.
+        QTest::newRow("next free cell: partial row") << 3 << 4 << 0 << 3 << true;
+        QTest::newRow("next free cell: full row") << 4 << 4 << 0 << 0 << true;
+        QTest::newRow("next free cell: several rows") << 9 << 4 << 2 << 4 << true;
+        QTest::newRow("next free cell: one column") << 1 << 1 << 0 << 0 << true;
     }
 
     // Tiles fill rows from the left; the row below and the column right of them stretch.
@@ -73,20 +79,20 @@ private slots:
         QFETCH(int, columns);
         QFETCH(int, lastRow);
         QFETCH(int, stretchColumn);
+        QFETCH(bool, nextFreeCell);
         QWidget parent;
         QList<QWidget *> tiles;
         for (int i = 0; i < count; ++i)
             tiles << new QWidget;
         auto *grid = new QGridLayout(&parent);
-        placeTiles(grid, tiles, columns);
+        placeTiles(grid, tiles, columns, nextFreeCell ? FullRowStretch::NextFreeCell : FullRowStretch::AfterLastTile);
         int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
         grid->getItemPosition(grid->indexOf(tiles.last()), &row, &column, &rowSpan, &columnSpan);
         QCOMPARE(row, lastRow);
         QCOMPARE(column, (count - 1) % columns);
         QCOMPARE(grid->rowStretch(lastRow + 1), 1);
-        QCOMPARE(grid->columnStretch(stretchColumn), 1);
-        for (int c = 0; c < stretchColumn; ++c)
-            QCOMPARE(grid->columnStretch(c), 0);
+        for (int c = 0; c < grid->columnCount(); ++c)
+            QCOMPARE(grid->columnStretch(c), c == stretchColumn ? 1 : 0);
     }
 
     void iconSeries_data()

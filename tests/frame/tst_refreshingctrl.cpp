@@ -1,6 +1,7 @@
 #include "core/broadcastsocket.h"
 #include "frame/progressindicator.h"
 #include "frame/refreshingctrl.h"
+#include "material/qtmateriallabel.h"
 #include "storage/cppsqlite3db.h"
 #include "storage/sqlvalues.h"
 #include "tests/support/projectdatabase.h"
@@ -37,6 +38,24 @@ private:
         dbValueString(QStringLiteral("select last_update_time from tbl_last_update where last_update_id = ?"), {key},
                       QStringLiteral("last_update_time"), time);
         return time;
+    }
+
+    QWidget *statusLabel() const
+    {
+        for (QtMaterialLabel *label : m_line->findChildren<QtMaterialLabel *>()) {
+            if (label->text() == m_line->statusText())
+                return label;
+        }
+        return nullptr;
+    }
+
+    QString describe(QWidget *text) const
+    {
+        const QRect s = m_line->spinner()->geometry();
+        const QRect t = text->geometry();
+        return QStringLiteral("spinner %1,%2 %3x%4; text %5,%6 %7x%8")
+            .arg(s.x()).arg(s.y()).arg(s.width()).arg(s.height())
+            .arg(t.x()).arg(t.y()).arg(t.width()).arg(t.height());
     }
 
 private slots:
@@ -76,8 +95,7 @@ private slots:
         QTRY_VERIFY(m_line->spinner()->isAnimated());
         QVERIFY(clock.elapsed() >= 350);
         QCOMPARE(m_line->statusText(), QStringLiteral("Is Refreshing..."));
-        // The spinner stands centred at the top of the line.
-        QCOMPARE(m_line->spinner()->geometry(), QRect((m_line->width() - 32) / 2, 0, 32, 32));
+        QCOMPARE(m_line->spinner()->size(), QSize(32, 32));
 
         m_line->stopRefresh(true);
         clock.restart();
@@ -86,6 +104,39 @@ private slots:
         QVERIFY(m_line->isVisible());
         QTRY_VERIFY(!m_line->isVisible());
         QVERIFY(clock.elapsed() >= 350);
+    }
+
+    void spinnerBesideText_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("widerTo");
+        QTest::newRow("page width") << 1600 << 1900;
+        QTest::newRow("narrow line") << 300 << 700;
+        QTest::newRow("line narrowed while turning") << 1900 << 400;
+    }
+
+    // The spinner turns on the status text's line, just left of the text and never over it,
+    // also when the line changes width while it turns.
+    void spinnerBesideText()
+    {
+        QFETCH(int, width);
+        QFETCH(int, widerTo);
+        m_page->resize(std::max(width, widerTo), 400);
+        m_line->resize(width, m_line->height());
+        m_line->startRefresh(QStringLiteral("lighting"));
+        QTRY_VERIFY(m_line->spinner()->isAnimated());
+        QWidget *text = statusLabel();
+        QVERIFY(text);
+        const auto beside = [&]() {
+            const QRect spinner = m_line->spinner()->geometry();
+            const QRect label = text->geometry();
+            return !spinner.intersects(label) && spinner.right() < label.left()
+                   && label.left() - spinner.right() <= 16 && spinner.top() <= label.center().y()
+                   && label.center().y() <= spinner.bottom();
+        };
+        QTRY_VERIFY2(beside(), qPrintable(describe(text)));
+        m_line->resize(widerTo, m_line->height());
+        QTRY_VERIFY2(beside(), qPrintable(describe(text)));
     }
 
     // Success while still opening: full height at once, the spinner never turns.

@@ -204,6 +204,49 @@ private slots:
         QVERIFY(painter.paint(entry, &error) == plain);
     }
 
+    void captionBandIsDark_data()
+    {
+        QTest::addColumn<QString>("path");
+        ResourceManifest manifest;
+        QVERIFY2(manifest.load(manifestFile()), qPrintable(manifest.errorString()));
+        for (const ResourceEntry &e : manifest.entries()) {
+            if (e.style == QLatin1String("scene-room") || e.style == QLatin1String("plan"))
+                QTest::newRow(qPrintable(e.path)) << e.path;
+        }
+    }
+
+    // Room and 3D View tiles (300 x 160) write their name in white from (10, 10) over the
+    // picture: under the whole first line, any pixel bright enough to fall below a 4.5:1
+    // contrast with white (a lamp, a wall line) eats the letters.
+    void captionBandIsDark()
+    {
+        QFETCH(QString, path);
+        const QImage tile = QImage(path).scaled(300, 160, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!tile.isNull());
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        double brightest = 0;
+        QPoint at;
+        for (int y = 10; y < 38; ++y) {
+            for (int x = 10; x < tile.width(); ++x) {
+                const QRgb rgb = tile.pixel(x, y);
+                const double luminance =
+                    0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+                if (luminance > brightest) {
+                    brightest = luminance;
+                    at = QPoint(x, y);
+                }
+            }
+        }
+        const double contrast = 1.05 / (brightest + 0.05);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("contrast %1 at %2,%3")
+                                                 .arg(QString::number(contrast, 'f', 2), QString::number(at.x()),
+                                                      QString::number(at.y()))));
+    }
+
     void namesBuiltAtRunTime_data()
     {
         QTest::addColumn<QString>("pattern");

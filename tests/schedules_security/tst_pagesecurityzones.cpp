@@ -74,7 +74,8 @@ private slots:
         QTest::addColumn<int>("stretchedColumn");
         QTest::addColumn<int>("stretchedRow");
         QTest::newRow("1920, ten sensors") << 1920 << 10 << 9 << 19 << 9 << 2;
-        QTest::newRow("1920, one full row") << 1920 << 9 << 9 << 19 << 9 << 1;
+        // A full single row: the next free cell is (1, 0), so column 0 stretches.
+        QTest::newRow("1920, one full row") << 1920 << 9 << 9 << 19 << 0 << 1;
         QTest::newRow("1920, three sensors") << 1920 << 3 << 9 << 19 << 3 << 1;
         QTest::newRow("1600, ten sensors") << 1600 << 10 << 8 << 7 << 8 << 2;
         QTest::newRow("192: one column") << 192 << 3 << 1 << 0 << 1 << 3;

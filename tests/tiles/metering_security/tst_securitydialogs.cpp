@@ -4,13 +4,21 @@
 // the database opens, the defaults as hashed settings, none in any log line.
 
 #include "core/appsettings.h"
+#include "core/globals.h"
+#include "core/lockpassword.h"
 #include "frame/securitypassworddlg.h"
+#include "frame/securityunlockdlg.h"
+#include "frame/unlockdlg.h"
+#include "material/qtmaterialflatbutton.h"
+#include "material/qtmateriallineedit.h"
 #include "material/qtmateriallabel.h"
 #include "storage/databasestartup.h"
 #include "storage/securityrows.h"
 #include "tests/tiles/metering_security/securitybench.h"
 
 #include <QSignalSpy>
+
+#include <memory>
 #include <QtTest>
 
 using namespace TileBench;
@@ -128,6 +136,68 @@ private slots:
         QCOMPARE(dialog.isVisible(), !accepted);
         QCOMPARE(dialog.securityPasswordUsed, securityUsed);
         QCOMPARE(shown(messages), message.isEmpty() ? QStringList{} : QStringList{message});
+    }
+
+    void returnConfirms_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::newRow("security unlock") << "security unlock" << "1111" << "";
+        QTest::newRow("security unlock, wrong password") << "security unlock" << "1112" << "Password error";
+        QTest::newRow("security password change") << "security password change" << "1111" << "";
+        QTest::newRow("security password change, wrong old")
+            << "security password change" << "1112" << "The old password error";
+        QTest::newRow("settings unlock") << "settings unlock" << "1111" << "";
+        QTest::newRow("settings unlock, wrong password") << "settings unlock" << "1112" << "Password error!";
+    }
+
+    // Return in a password field confirms what was typed (Cancel comes first in the
+    // security dialogs' row and would otherwise take Return, closing without a word).
+    void returnConfirms()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QVERIFY(insertSecurityRow(roomRow(), QStringLiteral("1111"), QStringLiteral("2222")));
+        g_lockPassword = hashLockPassword(QStringLiteral("1111"));
+        std::unique_ptr<MyDialog> shownDialog;
+        QLineEdit *last = nullptr;
+        if (dialog == QLatin1String("security unlock")) {
+            auto *unlock = new SecurityUnlockDlg;
+            unlock->roomId = kRoom;
+            shownDialog.reset(unlock);
+            last = unlock->passwordField();
+        } else if (dialog == QLatin1String("security password change")) {
+            auto *change = new SecurityPasswordDlg;
+            change->roomId = kRoom;
+            change->initDlgCtrl();
+            shownDialog.reset(change);
+            change->oldField()->setText(typed);
+            change->newField()->setText(QStringLiteral("3333"));
+            typed = QStringLiteral("3333");
+            last = change->confirmField();
+        } else {
+            shownDialog.reset(new UnlockDlg);
+            last = shownDialog->findChild<QtMaterialLineEdit *>(QStringLiteral("password"));
+        }
+        QVERIFY(last);
+        QSignalSpy messages(shownDialog.get(), &MyDialog::signalsInformation);
+        QSignalSpy rejected(shownDialog.get(), &QDialog::rejected);
+        shownDialog->show();
+        last->setFocus();
+        QTest::keyClicks(last, typed);
+        QTest::keyClick(last, Qt::Key_Return);
+        QCOMPARE(shown(messages), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(shownDialog->result() == QDialog::Accepted, message.isEmpty());
+        QCOMPARE(shownDialog->isVisible(), !message.isEmpty());
+        QCOMPARE(rejected.count(), 0);
+        // The row keeps its order: Cancel before Confirm in the security dialogs.
+        const QList<QtMaterialFlatButton *> buttons = shownDialog->findChildren<QtMaterialFlatButton *>();
+        QtMaterialFlatButton *cancel = shownDialog->findChild<QtMaterialFlatButton *>(QStringLiteral("cancel"));
+        QtMaterialFlatButton *confirm = shownDialog->findChild<QtMaterialFlatButton *>(QStringLiteral("confirm"));
+        QVERIFY(cancel && confirm && buttons.size() == 2);
+        QCOMPARE(cancel->x() < confirm->x(), dialog != QLatin1String("settings unlock"));
     }
 
     // The unlock field takes what an integer validator takes.
