@@ -11,6 +11,7 @@
 #include "storage/databasestartup.h"
 #include "storage/eventlog.h"
 #include "storage/lightrows.h"
+#include "storage/replytransaction.h"
 #include "storage/schema.h"
 
 #include <QCoreApplication>
@@ -113,11 +114,14 @@ int main(int argc, char *argv[])
                  sizeof light.light_remark);
         QElapsedTimer timer;
         timer.start();
-        // What a light does with its reply: the row, then the sentence.
-        storeLightLevel(light, 0);
-        writeEventLog(QStringLiteral("light_Light %1").arg(light.light_id),
-                      QStringLiteral("status is %1").arg(i % 2 ? QStringLiteral("100%") : QStringLiteral("off")),
-                      light.room_id, 0);
+        {
+            // What a light does with its reply: the row, then the sentence, in one transaction.
+            const ReplyTransaction reply;
+            storeLightLevel(light, 0);
+            writeEventLog(QStringLiteral("light_Light %1").arg(light.light_id),
+                          QStringLiteral("status is %1").arg(i % 2 ? QStringLiteral("100%") : QStringLiteral("off")),
+                          light.room_id, 0);
+        }
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
