@@ -156,12 +156,26 @@ QList<MessageItem *> PageMessage::messageItems() const
     return items;
 }
 
+messageRecord PageMessage::recordAt(int index) const
+{
+    // The texts as stored now (empty for a row deleted since the list was built);
+    // the state as the list last learnt it, from its rows or an acknowledgement.
+    const MessageLogKey &key = m_keys.at(index);
+    messageRecord record;
+    readMessageLog(key.id, record);
+    const messageRecord known = keyRecord(key);
+    record.id = known.id;
+    record.message_id = known.message_id;
+    record.message_type = known.message_type;
+    record.message_status = known.message_status;
+    record.panel_id = known.panel_id;
+    record.room_id = known.room_id;
+    return record;
+}
+
 MessageItem *PageMessage::makeItem(int index)
 {
-    messageRecord record;
-    if (!readMessageLog(m_keys.at(index).id, record))
-        record = keyRecord(m_keys.at(index));
-    auto *item = new MessageItem(record, m_groupBox);
+    auto *item = new MessageItem(recordAt(index), m_groupBox);
     connect(this, &PageMessage::signalsLogsChecked, item, &MessageItem::slotsMessageChecked);
     connect(this, &PageMessage::signalsLogsVisible, item, &MessageItem::slotsMessageVisible);
     item->slotsMessageVisible(m_selecting);
@@ -171,11 +185,7 @@ MessageItem *PageMessage::makeItem(int index)
 
 void PageMessage::showRow(MessageItem *item, int index)
 {
-    // The stored row as it is now; one deleted since the list was built keeps its ids.
-    messageRecord record;
-    if (!readMessageLog(m_keys.at(index).id, record))
-        record = keyRecord(m_keys.at(index));
-    item->setRecord(record);
+    item->setRecord(recordAt(index));
     item->slotsMessageVisible(m_selecting);
     item->slotsMessageChecked(m_ticked.testBit(index));
 }

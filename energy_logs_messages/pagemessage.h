@@ -51,6 +51,7 @@ public slots:
 
 private:
     void fillRoomFilter();
+    messageRecord recordAt(int index) const;
     MessageItem *makeItem(int index);
     void showRow(MessageItem *item, int index);
     void keepRow(const MessageItem *item, int index);
