@@ -3,7 +3,9 @@
 // holds many rows (100,000 unless the first argument says otherwise), with the
 // commits SQLite makes per reply. The file lies in the folder of the second
 // argument (the current folder by default): a disk, so each commit syncs as it
-// would for a user. A plain program, run by hand; not part of the tests.
+// would for a user. A third argument "old" measures the earlier way for
+// comparison: no index on the log, and the row and the sentence committed each
+// on its own. A plain program, run by hand; not part of the tests.
 
 #include "core/globals.h"
 #include "core/lightrecord.h"
@@ -25,6 +27,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -86,6 +89,7 @@ int main(int argc, char *argv[])
     g_appDirPath = root.path();
     g_retainDays = QStringLiteral("30");
     const QString path = root.filePath(QStringLiteral("bench.db3"));
+    const bool old = argc > 3 && qstrcmp(argv[3], "old") == 0;
 
     // A file as an older release left it: the tables, the rows, nothing more.
     g_cppSQLite3DB.setDatabaseName(path);
@@ -97,6 +101,8 @@ int main(int argc, char *argv[])
         return 3;
     // Opened as the application opens a project.
     createTables(path);
+    if (old)
+        g_cppSQLite3DB.execSql(QStringLiteral("drop index idx_log_device_newest"));
     sqlite3 *handle = openHandle();
     if (!handle)
         return 4;
@@ -116,7 +122,9 @@ int main(int argc, char *argv[])
         timer.start();
         {
             // What a light does with its reply: the row, then the sentence, in one transaction.
-            const ReplyTransaction reply;
+            std::optional<ReplyTransaction> reply;
+            if (!old)
+                reply.emplace();
             storeLightLevel(light, 0);
             writeEventLog(QStringLiteral("light_Light %1").arg(light.light_id),
                           QStringLiteral("status is %1").arg(i % 2 ? QStringLiteral("100%") : QStringLiteral("off")),
@@ -125,6 +133,7 @@ int main(int argc, char *argv[])
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
+    std::printf("%s\n", old ? "separate commits, no index" : "one transaction, indexed");
     std::printf("tbl_log rows            %d\n", logRows);
     std::printf("replies                 %d\n", kReplies);
     std::printf("reply -> written median %.2f ms\n", times[times.size() / 2]);
