@@ -10,11 +10,17 @@
 
 LogItem::LogItem(LogRecord record, QWidget *parent)
     : DynamicWidget(cardColor(), parent)
-    , m_record(record)
 {
     setFixedHeight(40);
-    setToolTip(QStringLiteral("%1 %2").arg(fieldText(m_record.log_device), fieldText(m_record.log_event)));
+    setRecord(record);
     connect(this, &LogItem::signalsPressed, this, &LogItem::slotsPressed);
+}
+
+void LogItem::setRecord(LogRecord record)
+{
+    m_record = record;
+    setToolTip(QStringLiteral("%1 %2").arg(fieldText(m_record.log_device), fieldText(m_record.log_event)));
+    update();
 }
 
 QColor LogItem::textColor() const

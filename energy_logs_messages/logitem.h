@@ -15,6 +15,8 @@ public:
     bool isChecked() const { return m_checked; }
     bool isCheckBoxShown() const { return m_checkBoxShown; }
     LogRecord record() const { return m_record; }
+    // Shows another row: a long list hands its row widgets on as it scrolls.
+    void setRecord(LogRecord record);
     // The pen of its texts: #E35151 for an alert, white otherwise.
     QColor textColor() const;
 

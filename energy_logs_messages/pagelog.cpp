@@ -2,8 +2,8 @@
 
 #include "core/broadcastsocket.h"
 #include "energy_logs_messages/logitem.h"
-#include "energy_logs_messages/itemgrid.h"
 #include "energy_logs_messages/listpageparts.h"
+#include "energy_logs_messages/rowwindow.h"
 #include "energy_logs_messages/workbookexport.h"
 #include "frame/zelmessagebox.h"
 #include "material/qtmaterialcanvas.h"
@@ -45,6 +45,10 @@ PageLog::PageLog(const QString &id, const QString &name, QWidget *parent)
 
     m_groupBox = new QtMaterialGroupBox(QString());
     QtMaterialCanvas *canvas = createRowCanvas(m_groupBox, QStringLiteral("logs"));
+    m_rows = new RowWindow(
+        canvas, m_groupBox, [this](int index) { return makeItem(index); },
+        [this](QWidget *row, int index) { showRow(static_cast<LogItem *>(row), index); },
+        [this](QWidget *row, int index) { m_ticked.setBit(index, static_cast<LogItem *>(row)->isChecked()); });
 
     m_cancel = createRedButton(tr("Cancel"), QStringLiteral("cancel"));
     m_delete = createPictureLabel(tr(":/myImages/png/icon-system-delete.png"), tr("Delete"), QStringLiteral("delete"));
@@ -84,11 +88,31 @@ QString PageLog::endText() const
 QList<LogItem *> PageLog::logItems() const
 {
     QList<LogItem *> items;
-    for (const QPointer<LogItem> &item : m_items) {
-        if (item)
-            items << item.data();
-    }
+    for (QWidget *row : m_rows->widgets())
+        items << static_cast<LogItem *>(row);
     return items;
+}
+
+LogItem *PageLog::makeItem(int index)
+{
+    auto *item = new LogItem(LogRecord(), m_groupBox);
+    connect(this, &PageLog::signalsLogsChecked, item, &LogItem::slotsLogsChecked);
+    connect(this, &PageLog::signalsLogsVisible, item, &LogItem::slotsLogsVisible);
+    showRow(item, index);
+    return item;
+}
+
+void PageLog::showRow(LogItem *item, int index)
+{
+    LogRecord record;
+    // A row deleted since the list was built shows empty, as its id.
+    if (!readLogRecord(m_ids.at(index), record)) {
+        record = LogRecord();
+        record.id = m_ids.at(index);
+    }
+    item->setRecord(record);
+    item->slotsLogsVisible(m_selecting);
+    item->slotsLogsChecked(m_ticked.testBit(index));
 }
 
 void PageLog::slotsPageEnter()
@@ -110,28 +134,22 @@ void PageLog::dateTimeChanged()
 void PageLog::buildLogItems()
 {
     leaveSelection(m_cancel, m_selectAll);
-
-    QGridLayout *grid = emptiedItemGrid(m_groupBox, m_items);
-
-    const QList<LogRecord> records = logRecordsInRange(startText(), endText());
-    int n = 0;
-    for (const LogRecord &record : records) {
-        auto *item = new LogItem(record, m_groupBox);
-        connect(this, &PageLog::signalsLogsChecked, item, &LogItem::slotsLogsChecked);
-        connect(this, &PageLog::signalsLogsVisible, item, &LogItem::slotsLogsVisible);
-        grid->addWidget(item, n++, 0);
-        m_items << item;
-    }
-    grid->setRowStretch(n, 1);
+    m_selecting = false;
+    m_ids = logIdsInRange(startText(), endText()).toVector();
+    m_ticked = QBitArray(m_ids.size());
+    m_rows->reset(m_ids.size());
 }
 
 void PageLog::pushButtonSelectAll_clicked()
 {
+    m_ticked.fill(true);
     emit signalsLogsChecked(true);
 }
 
 void PageLog::pushButtonCancel_clicked()
 {
+    m_ticked.fill(false);
+    m_selecting = false;
     emit signalsLogsChecked(false);
     emit signalsLogsVisible(false);
     leaveSelection(m_cancel, m_selectAll);
@@ -140,15 +158,17 @@ void PageLog::pushButtonCancel_clicked()
 void PageLog::labelDelete_pressed()
 {
     const bool selecting = enterSelection(m_cancel, m_selectAll);
+    m_selecting = true;
     emit signalsLogsVisible(true);
     if (!selecting)
         return;
 
-    // Exactly the ticked rows, by id: rows written since the list was built are not on it.
+    // Exactly the ticked rows, by id, in view or not: rows written since the list was built are not on it.
+    m_rows->keepAll();
     QList<int> ticked;
-    for (LogItem *item : logItems()) {
-        if (item->isChecked())
-            ticked << item->record().id;
+    for (int i = 0; i < m_ids.size(); ++i) {
+        if (m_ticked.testBit(i))
+            ticked << m_ids.at(i);
     }
     ZELMessageBox box(QStringLiteral("%1 logs will be deleted.").arg(ticked.size()), 450, 160, MessageBoxCancelOk);
     if (box.exec() != QDialog::Accepted)
@@ -161,9 +181,7 @@ void PageLog::labelDelete_pressed()
 void PageLog::labelExport_pressed()
 {
     // The workbook holds what the list shows, in its order.
-    QList<int> ids;
-    for (LogItem *item : logItems())
-        ids << item->record().id;
+    const QList<int> ids = m_ids.toList();
     if (ids.isEmpty()) {
         emit g_broadcastSocket.signalsInformation(tr("No logs"));
         return;

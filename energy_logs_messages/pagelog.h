@@ -2,17 +2,21 @@
 
 #include "frame/mydialog.h"
 
+#include <QBitArray>
 #include <QList>
-#include <QPointer>
+#include <QVector>
 
 class LogItem;
+class RowWindow;
 class QtMaterialDateTimeEdit;
 class QtMaterialFlatButton;
 class QtMaterialGroupBox;
 class QtMaterialLabel;
 
 // The event log between two times, newest first. The user ticks rows and
-// deletes exactly those, or exports the list to a workbook.
+// deletes exactly those, or exports the list to a workbook. The list may hold
+// a hundred thousand rows: it keeps their ids and ticks, and row widgets exist
+// only for the rows in view.
 class PageLog : public MyDialog
 {
     Q_OBJECT
@@ -20,8 +24,10 @@ class PageLog : public MyDialog
 public:
     PageLog(const QString &id, const QString &name, QWidget *parent = nullptr);
 
-    // The rows of the current list, newest first.
+    // The row widgets of the current list, newest first: those in view.
     QList<LogItem *> logItems() const;
+    // The rows of the current list, in view or not.
+    int logCount() const { return m_ids.size(); }
     // Rebuilds the list from the range of the two edits (ends selection mode).
     void buildLogItems();
 
@@ -40,6 +46,8 @@ public slots:
 private:
     QString startText() const;
     QString endText() const;
+    LogItem *makeItem(int index);
+    void showRow(LogItem *item, int index);
 
     QtMaterialDateTimeEdit *m_start = nullptr;
     QtMaterialDateTimeEdit *m_end = nullptr;
@@ -48,5 +56,9 @@ private:
     QtMaterialFlatButton *m_cancel = nullptr;
     QtMaterialLabel *m_delete = nullptr;
     QtMaterialFlatButton *m_selectAll = nullptr;
-    QList<QPointer<LogItem>> m_items;
+    RowWindow *m_rows = nullptr;
+    // The listed rows' ids, newest first, and which of them are ticked.
+    QVector<int> m_ids;
+    QBitArray m_ticked;
+    bool m_selecting = false;
 };

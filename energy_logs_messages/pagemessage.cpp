@@ -1,8 +1,8 @@
 #include "energy_logs_messages/pagemessage.h"
 
 #include "core/broadcastsocket.h"
-#include "energy_logs_messages/itemgrid.h"
 #include "energy_logs_messages/listpageparts.h"
+#include "energy_logs_messages/rowwindow.h"
 #include "energy_logs_messages/workbookexport.h"
 #include "frame/messageitem.h"
 #include "frame/zelmessagebox.h"
@@ -12,6 +12,7 @@
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
+#include "storage/messagelog.h"
 #include "storage/messagerows.h"
 #include "storage/messagenames.h"
 
@@ -40,6 +41,19 @@ void fillCodes(QtMaterialComboBox *combo, const QString &any, const QStringList 
 int filterValue(const QtMaterialComboBox *combo)
 {
     return combo->currentData().toInt();
+}
+
+// A listed row as a record: its ids, without texts (the export reads those from the table).
+messageRecord keyRecord(const MessageLogKey &key)
+{
+    messageRecord record;
+    record.id = key.id;
+    record.message_id = key.message_id;
+    record.message_type = key.message_type;
+    record.message_status = key.message_status;
+    record.panel_id = key.panel_id;
+    record.room_id = key.room_id;
+    return record;
 }
 
 } // namespace
@@ -87,6 +101,10 @@ PageMessage::PageMessage(const QString &id, const QString &name, QWidget *parent
 
     m_groupBox = new QtMaterialGroupBox(QString());
     QtMaterialCanvas *canvas = createRowCanvas(m_groupBox, QStringLiteral("messages"));
+    m_rows = new RowWindow(
+        canvas, m_groupBox, [this](int index) { return makeItem(index); },
+        [this](QWidget *row, int index) { showRow(static_cast<MessageItem *>(row), index); },
+        [this](QWidget *row, int index) { keepRow(static_cast<MessageItem *>(row), index); });
 
     m_cancel = createRedButton(tr("Cancel"), QStringLiteral("cancel"));
     m_delete = createPictureLabel(QStringLiteral(":/myImages/png/icon-system-delete.png"), tr("Delete"),
@@ -117,6 +135,8 @@ PageMessage::PageMessage(const QString &id, const QString &name, QWidget *parent
     connect(m_cancel, &QtMaterialFlatButton::clicked, this, &PageMessage::pushButtonCancel_clicked);
     connect(m_selectAll, &QtMaterialFlatButton::clicked, this, &PageMessage::pushButtonSelectAll_clicked);
     connect(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter, this, &PageMessage::slotsPageEnter);
+    // Rows out of view have no widget to follow an acknowledgement for them.
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsUpdateMessage, this, &PageMessage::followUpdate);
 }
 
 void PageMessage::fillRoomFilter()
@@ -131,11 +151,65 @@ void PageMessage::fillRoomFilter()
 QList<MessageItem *> PageMessage::messageItems() const
 {
     QList<MessageItem *> items;
-    for (const QPointer<MessageItem> &item : m_items) {
-        if (item)
-            items << item.data();
-    }
+    for (QWidget *row : m_rows->widgets())
+        items << static_cast<MessageItem *>(row);
     return items;
+}
+
+messageRecord PageMessage::recordAt(int index) const
+{
+    // The texts as stored now (empty for a row deleted since the list was built);
+    // the state as the list last learnt it, from its rows or an acknowledgement.
+    const MessageLogKey &key = m_keys.at(index);
+    messageRecord record;
+    readMessageLog(key.id, record);
+    const messageRecord known = keyRecord(key);
+    record.id = known.id;
+    record.message_id = known.message_id;
+    record.message_type = known.message_type;
+    record.message_status = known.message_status;
+    record.panel_id = known.panel_id;
+    record.room_id = known.room_id;
+    return record;
+}
+
+MessageItem *PageMessage::makeItem(int index)
+{
+    auto *item = new MessageItem(recordAt(index), m_groupBox);
+    connect(this, &PageMessage::signalsLogsChecked, item, &MessageItem::slotsMessageChecked);
+    connect(this, &PageMessage::signalsLogsVisible, item, &MessageItem::slotsMessageVisible);
+    item->slotsMessageVisible(m_selecting);
+    item->slotsMessageChecked(m_ticked.testBit(index));
+    return item;
+}
+
+void PageMessage::showRow(MessageItem *item, int index)
+{
+    item->setRecord(recordAt(index));
+    item->slotsMessageVisible(m_selecting);
+    item->slotsMessageChecked(m_ticked.testBit(index));
+}
+
+void PageMessage::keepRow(const MessageItem *item, int index)
+{
+    const messageRecord record = item->record();
+    MessageLogKey &key = m_keys[index];
+    key.message_id = record.message_id;
+    key.message_type = record.message_type;
+    key.message_status = record.message_status;
+    key.panel_id = record.panel_id;
+    key.room_id = record.room_id;
+    m_ticked.setBit(index, item->isChecked());
+}
+
+void PageMessage::followUpdate(const messageRecord &record)
+{
+    for (MessageLogKey &key : m_keys) {
+        if (key.id == record.id) {
+            key = {record.id, record.message_id, record.message_type, record.message_status, record.panel_id,
+                   record.room_id};
+        }
+    }
 }
 
 void PageMessage::slotsPageEnter()
@@ -168,30 +242,24 @@ void PageMessage::dateTimeChanged()
 void PageMessage::buildMessageItems()
 {
     leaveSelection(m_cancel, m_selectAll);
-
-    QGridLayout *grid = emptiedItemGrid(m_groupBox, m_items);
-
+    m_selecting = false;
     const MessageLogFilter filter{filterValue(m_type), filterValue(m_status), filterValue(m_room),
                                   m_start->dateTime().toString(listTimeFormat()), m_end->dateTime().toString(listTimeFormat())};
-    const QList<messageRecord> records = messageLogRecords(filter);
-    int n = 0;
-    for (const messageRecord &record : records) {
-        auto *item = new MessageItem(record, m_groupBox);
-        connect(this, &PageMessage::signalsLogsChecked, item, &MessageItem::slotsMessageChecked);
-        connect(this, &PageMessage::signalsLogsVisible, item, &MessageItem::slotsMessageVisible);
-        grid->addWidget(item, n++, 0);
-        m_items << item;
-    }
-    grid->setRowStretch(n, 1);
+    m_keys = messageLogKeys(filter).toVector();
+    m_ticked = QBitArray(m_keys.size());
+    m_rows->reset(m_keys.size());
 }
 
 void PageMessage::pushButtonSelectAll_clicked()
 {
+    m_ticked.fill(true);
     emit signalsLogsChecked(true);
 }
 
 void PageMessage::pushButtonCancel_clicked()
 {
+    m_ticked.fill(false);
+    m_selecting = false;
     emit signalsLogsChecked(false);
     emit signalsLogsVisible(false);
     leaveSelection(m_cancel, m_selectAll);
@@ -200,14 +268,17 @@ void PageMessage::pushButtonCancel_clicked()
 void PageMessage::labelDelete_pressed()
 {
     const bool selecting = enterSelection(m_cancel, m_selectAll);
+    m_selecting = true;
     emit signalsLogsVisible(true);
     if (!selecting)
         return;
 
+    // The ticked rows in view or not.
+    m_rows->keepAll();
     QList<int> ticked;
-    for (MessageItem *item : messageItems()) {
-        if (item->isChecked())
-            ticked << item->record().id;
+    for (int i = 0; i < m_keys.size(); ++i) {
+        if (m_ticked.testBit(i))
+            ticked << m_keys.at(i).id;
     }
     ZELMessageBox box(QStringLiteral("%1 msgs will be deleted.").arg(ticked.size()), 450, 160, MessageBoxCancelOk);
     if (box.exec() != QDialog::Accepted)
@@ -225,16 +296,14 @@ void PageMessage::labelDelete_pressed()
 void PageMessage::labelExport_pressed()
 {
     // The workbook holds what the list shows, in its order, with the records' current state.
-    QList<messageRecord> records;
-    for (MessageItem *item : messageItems())
-        records << item->record();
-    if (records.isEmpty()) {
+    if (m_keys.isEmpty()) {
         emit g_broadcastSocket.signalsInformation(tr("No messages"));
         return;
     }
+    m_rows->keepAll();
     QList<QStringList> rows;
-    for (const messageRecord &record : qAsConst(records))
-        rows << messageExportRow(record);
+    for (const MessageLogKey &key : qAsConst(m_keys))
+        rows << messageExportRow(keyRecord(key));
     exportTextTable(this, QStringLiteral("%s_message.xlsx"), tr("message"),
                     {tr("Receiving Time"), tr("Room Name"), tr("Panel Name"), tr("Message Name"), tr("Message Type"),
                      tr("Message Status"), tr("Message Remark"), tr("Deal Time")},

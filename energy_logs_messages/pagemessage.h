@@ -2,10 +2,15 @@
 
 #include "frame/mydialog.h"
 
+#include "core/messagerecord.h"
+#include "storage/messagerows.h"
+
+#include <QBitArray>
 #include <QList>
-#include <QPointer>
+#include <QVector>
 
 class MessageItem;
+class RowWindow;
 class QtMaterialComboBox;
 class QtMaterialDateTimeEdit;
 class QtMaterialFlatButton;
@@ -15,6 +20,8 @@ class QtMaterialLabel;
 // The logged panel messages, filtered by type, status, room and a receive-time
 // range, newest first. A row opens its message to acknowledge it; the user
 // ticks rows and deletes exactly those, or exports the list to a workbook.
+// The list keeps the listed rows' keys and ticks; row widgets exist only for
+// the rows in view.
 class PageMessage : public MyDialog
 {
     Q_OBJECT
@@ -22,8 +29,10 @@ class PageMessage : public MyDialog
 public:
     PageMessage(const QString &id, const QString &name, QWidget *parent = nullptr);
 
-    // The rows of the current list, newest first.
+    // The row widgets of the current list, newest first: those in view.
     QList<MessageItem *> messageItems() const;
+    // The rows of the current list, in view or not.
+    int messageCount() const { return m_keys.size(); }
     // Rebuilds the list from the filters (ends selection mode).
     void buildMessageItems();
 
@@ -42,6 +51,11 @@ public slots:
 
 private:
     void fillRoomFilter();
+    messageRecord recordAt(int index) const;
+    MessageItem *makeItem(int index);
+    void showRow(MessageItem *item, int index);
+    void keepRow(const MessageItem *item, int index);
+    void followUpdate(const messageRecord &record);
 
     QtMaterialComboBox *m_type = nullptr;
     QtMaterialComboBox *m_status = nullptr;
@@ -53,5 +67,9 @@ private:
     QtMaterialFlatButton *m_cancel = nullptr;
     QtMaterialLabel *m_delete = nullptr;
     QtMaterialFlatButton *m_selectAll = nullptr;
-    QList<QPointer<MessageItem>> m_items;
+    RowWindow *m_rows = nullptr;
+    // The listed rows, newest first, and which of them are ticked.
+    QVector<MessageLogKey> m_keys;
+    QBitArray m_ticked;
+    bool m_selecting = false;
 };

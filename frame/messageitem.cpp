@@ -75,6 +75,18 @@ void MessageItem::showEvent(QShowEvent *event)
     DynamicWidget::showEvent(event);
 }
 
+QList<QRect> MessageItem::textBoxes(int width, int height)
+{
+    const int free = qMax(0, width - 1080);
+    const int room = free / 2;
+    return {QRect(80, 0, 250, height),
+            QRect(340, 0, 150 + room, height),
+            QRect(500 + room, 0, 150, height),
+            QRect(660 + room, 0, qMax(0, width - 1080 - room), height),
+            QRect(width - 421, 0, 250, height),
+            QRect(width - 161, 0, 150, height)};
+}
+
 void MessageItem::paintEvent(QPaintEvent *event)
 {
     DynamicWidget::paintEvent(event);
@@ -98,17 +110,13 @@ void MessageItem::paintEvent(QPaintEvent *event)
         // Rows always take the embedded pictures, never a project picture.
         painter.drawPixmap(QRect(50, (h - 24) / 2, 24, 24), QPixmap(messagePicturePath(m_names.iconName, false)));
         const QFontMetrics metrics(font);
-        const auto text = [&](int x, int boxWidth, const QString &value) {
-            const int width = qMax(0, boxWidth);
-            painter.drawText(QRect(x, 0, width, h), Qt::AlignCenter,
-                             metrics.elidedText(value, Qt::ElideRight, width));
-        };
-        text(80, 250, messageText(m_record.recv_time));
-        text(340, 150, m_names.roomText);
-        text(500, 150, m_names.panelName);
-        text(660, w - 1080, m_names.messageName);
-        text(w - 421, 250, m_names.typeName);
-        text(w - 161, 150, m_names.statusName);
+        const QList<QRect> boxes = textBoxes(w, h);
+        const QStringList texts{messageText(m_record.recv_time), m_names.roomText, m_names.panelName,
+                                m_names.messageName, m_names.typeName, m_names.statusName};
+        for (int i = 0; i < boxes.size(); ++i) {
+            painter.drawText(boxes.at(i), Qt::AlignCenter,
+                             metrics.elidedText(texts.at(i), Qt::ElideRight, boxes.at(i).width()));
+        }
     }
 
     paintBottomLine(painter, this);

@@ -4,6 +4,9 @@
 #include "frame/dynamicwidget.h"
 #include "storage/messagenames.h"
 
+#include <QList>
+#include <QRect>
+
 // One logged panel message as a row 40 pixels high: check box in selection
 // mode, the message's picture, receive time, room, panel, message name, type
 // and status, coloured by its state. Pressed outside selection mode it opens
@@ -22,6 +25,10 @@ public:
     void setRecord(messageRecord record);
     // The names the row shows, as last looked up.
     const MessageNames &names() const { return m_names; }
+    // Where a row this wide draws its texts: receive time, room, panel, message
+    // name, type, status. Beyond 1080 pixels the room shares the free width with
+    // the message name, so a "region-floor-room" caption is not cut short.
+    static QList<QRect> textBoxes(int width, int height);
 
 public slots:
     void slotsUpdateMessage(messageRecord _messageRecord);

@@ -147,6 +147,15 @@ QStringList setAsideLeftovers(const QString &path)
     return kept;
 }
 
+// A device's newest sentence is looked up at every reply: without the index
+// that is a scan and sort of the whole log. Files of older releases get it
+// here; their readers ignore it.
+void createLogIndex()
+{
+    g_cppSQLite3DB.execSql(QStringLiteral("create index if not exists idx_log_device_newest "
+                                          "on tbl_log(log_device,log_address,log_type,log_time)"));
+}
+
 } // namespace
 
 QString projectDatabasePath(const QString &name)
@@ -241,8 +250,10 @@ void completeProjectDatabase()
             repairIpPortMacTable();
         } else {
             createMissingTable(table);
-            if (table == QLatin1String("tbl_log"))
+            if (table == QLatin1String("tbl_log")) {
+                createLogIndex();
                 purgeTable(table, QStringLiteral("log_time"), QDateTime::currentDateTime());
+            }
             else if (table == QLatin1String("tbl_message_log"))
                 purgeTable(table, QStringLiteral("recv_time"), QDateTime::currentDateTime());
         }

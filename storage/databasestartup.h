@@ -29,8 +29,8 @@ void createTables(const QString &path);
 
 // Completes the database that g_cppSQLite3DB is open on: missing tables created
 // (and seeded), logs purged, tbl_network and tbl_ip_port_mac repaired, the
-// version row written when its table is new, the schema upgraded. Does not
-// touch the network-setting strings.
+// version row written when its table is new, the event log indexed by device,
+// the schema upgraded. Does not touch the network-setting strings.
 void completeProjectDatabase();
 
 // True when the file's tbl_version names it a project database of this system.

@@ -20,26 +20,40 @@ QString placeholders(int count)
     return marks.join(QLatin1Char(','));
 }
 
+// Columns: id, log_type, log_address, log_device, log_event, log_time.
+LogRecord logRecordFromRow(const QSqlQuery &query)
+{
+    LogRecord record;
+    record.id = query.value(0).toInt();
+    record.log_type = query.value(1).toInt();
+    copyToField(record.log_address, query.value(2).toString());
+    copyToField(record.log_device, query.value(3).toString());
+    copyToField(record.log_event, query.value(4).toString());
+    copyToField(record.log_time, query.value(5).toString());
+    return record;
+}
+
 } // namespace
 
-QList<LogRecord> logRecordsInRange(const QString &start, const QString &end)
+QList<int> logIdsInRange(const QString &start, const QString &end)
 {
-    QList<LogRecord> records;
+    QList<int> ids;
     QSqlQuery query = g_cppSQLite3DB.querySql(
-        QStringLiteral("select id,log_type,log_address,log_device,log_event,log_time from tbl_log "
-                       "where log_time >= ? and log_time <= ? order by log_time desc,id desc"),
+        QStringLiteral("select id from tbl_log where log_time >= ? and log_time <= ? order by log_time desc,id desc"),
         {start, end});
-    while (query.next()) {
-        LogRecord record;
-        record.id = query.value(0).toInt();
-        record.log_type = query.value(1).toInt();
-        copyToField(record.log_address, query.value(2).toString());
-        copyToField(record.log_device, query.value(3).toString());
-        copyToField(record.log_event, query.value(4).toString());
-        copyToField(record.log_time, query.value(5).toString());
-        records << record;
-    }
-    return records;
+    while (query.next())
+        ids << query.value(0).toInt();
+    return ids;
+}
+
+bool readLogRecord(int id, LogRecord &record)
+{
+    QSqlQuery query = g_cppSQLite3DB.querySql(
+        QStringLiteral("select id,log_type,log_address,log_device,log_event,log_time from tbl_log where id = ?"), {id});
+    if (!query.next())
+        return false;
+    record = logRecordFromRow(query);
+    return true;
 }
 
 QList<QStringList> logExportRows(const QList<int> &ids)

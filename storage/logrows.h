@@ -9,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 
-// The rows with start <= log_time <= end, newest first (rows of one second by
-// falling id); empty when the query fails.
-QList<LogRecord> logRecordsInRange(const QString &start, const QString &end);
+// The ids of the rows with start <= log_time <= end, newest first (rows of one
+// second by falling id); empty when the query fails.
+QList<int> logIdsInRange(const QString &start, const QString &end);
+// The row with this id; false when it is gone or the query fails.
+bool readLogRecord(int id, LogRecord &record);
 
 // For each id, in the order given, whose row still exists: its time, address,
 // device, event and the name of its type in tbl_log_type (empty for a type

@@ -122,10 +122,12 @@ bool deleteMessageDefinition(int messageId)
     return commitOrRollBack(ok);
 }
 
-QList<messageRecord> messageLogRecords(const MessageLogFilter &filter)
+namespace {
+
+// The page's filter as the tests after "where", with their values.
+QString messageLogWhere(const MessageLogFilter &filter, QVariantList &values)
 {
     QStringList tests;
-    QVariantList values;
     if (filter.messageType != 255) {
         tests << QStringLiteral("message_type = ?");
         values << filter.messageType;
@@ -140,15 +142,44 @@ QList<messageRecord> messageLogRecords(const MessageLogFilter &filter)
     }
     tests << QStringLiteral("recv_time >= ? and recv_time <= ?");
     values << filter.start << filter.end;
+    return tests.join(QStringLiteral(" and "));
+}
 
+} // namespace
+
+QList<messageRecord> messageLogRecords(const MessageLogFilter &filter)
+{
+    QVariantList values;
+    const QString where = messageLogWhere(filter, values);
     QList<messageRecord> records;
     QSqlQuery query = g_cppSQLite3DB.querySql(
-        QStringLiteral("select * from tbl_message_log where %1 order by recv_time desc, id desc")
-            .arg(tests.join(QStringLiteral(" and "))),
-        values);
+        QStringLiteral("select * from tbl_message_log where %1 order by recv_time desc, id desc").arg(where), values);
     while (query.next())
         records << messageRecordFromRow(query);
     return records;
+}
+
+QList<MessageLogKey> messageLogKeys(const MessageLogFilter &filter)
+{
+    QVariantList values;
+    const QString where = messageLogWhere(filter, values);
+    QList<MessageLogKey> keys;
+    QSqlQuery query = g_cppSQLite3DB.querySql(
+        QStringLiteral("select id,message_id,message_type,message_status,panel_id,room_id from tbl_message_log "
+                       "where %1 order by recv_time desc, id desc")
+            .arg(where),
+        values);
+    while (query.next()) {
+        MessageLogKey key;
+        key.id = query.value(0).toInt();
+        key.message_id = query.value(1).toInt();
+        key.message_type = query.value(2).toInt();
+        key.message_status = query.value(3).toInt();
+        key.panel_id = query.value(4).toInt();
+        key.room_id = query.value(5).toInt();
+        keys << key;
+    }
+    return keys;
 }
 
 bool deleteMessageLogRows(const QList<int> &ids)

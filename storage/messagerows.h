@@ -48,6 +48,21 @@ struct MessageLogFilter
 // id); empty when the query fails.
 QList<messageRecord> messageLogRecords(const MessageLogFilter &filter);
 
+// What a long list keeps of a listed row: its id and the ids its names come
+// from, without the texts.
+struct MessageLogKey
+{
+    qint32 id = 0;
+    qint32 message_id = 0;
+    qint32 message_type = 0;
+    qint32 message_status = 0;
+    qint32 panel_id = 0;
+    qint32 room_id = 0;
+};
+
+// The keys of the rows messageLogRecords gives, in its order.
+QList<MessageLogKey> messageLogKeys(const MessageLogFilter &filter);
+
 // Deletes exactly these rows, all or none; nothing to delete is a success.
 bool deleteMessageLogRows(const QList<int> &ids);
 

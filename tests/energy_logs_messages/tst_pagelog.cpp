@@ -8,6 +8,7 @@
 #include "energy_logs_messages/workbookexport.h"
 #include "frame/zelmessagebox.h"
 #include "material/qtmaterialdatetimeedit.h"
+#include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialflatbutton.h"
 #include "storage/cppsqlite3db.h"
 
@@ -89,6 +90,31 @@ void tick(PageLog &page, const QList<int> &ids)
         if (ids.contains(item->record().id))
             emit item->signalsPressed();
     }
+}
+
+// Rows 1000 to 1299, older than the six: one a second from 01:00 on 31 January.
+bool addLongTail()
+{
+    return g_cppSQLite3DB.execSql(QStringLiteral(
+        "with recursive n(i) as (select 0 union all select i+1 from n where i < 299) "
+        "insert into tbl_log(id,log_type,log_address,log_device,log_event,log_time) "
+        "select 1000+i,0,'Villa-Ground-Hall','light_Desk','tail '||i,"
+        "strftime('%Y-%m-%d %H:%M:%S','2024-01-31 01:00:00',i||' seconds') from n"));
+}
+
+QScrollBar *scrollBar(PageLog &page)
+{
+    return page.findChild<QtMaterialCanvas *>()->verticalScrollBar();
+}
+
+// The row widget showing this id, or none.
+LogItem *rowOf(const PageLog &page, int id)
+{
+    for (LogItem *item : page.logItems()) {
+        if (item->record().id == id)
+            return item;
+    }
+    return nullptr;
 }
 
 QStringList rowTexts(const QJsonObject &seen, int row, int columns)
@@ -247,6 +273,79 @@ private slots:
         QCOMPARE(m_information->count(), 0);
     }
 
+    // A long list has widgets only for the rows in view; scrolled, they show the
+    // rows coming into view, and their number does not grow.
+    void longListMakesRowsForTheView()
+    {
+        QVERIFY(addLongTail());
+        m_page->buildLogItems();
+        QCOMPARE(m_page->logCount(), 306);
+        const int inView = m_page->logItems().size();
+        QVERIFY2(inView > 0 && inView < 40, qPrintable(QString::number(inView)));
+        QCOMPARE(m_page->logItems().first()->record().id, 6);
+        QTRY_VERIFY(scrollBar(*m_page)->maximum() > 0);
+        auto *viewport = m_page->findChild<QtMaterialCanvas *>()->viewport();
+        for (int value = 0; value <= scrollBar(*m_page)->maximum(); value += viewport->height() / 2)
+            scrollBar(*m_page)->setValue(value);
+        scrollBar(*m_page)->setValue(scrollBar(*m_page)->maximum());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The oldest row is on screen, in its own texts.
+        LogItem *oldest = rowOf(*m_page, 1000);
+        QVERIFY(oldest);
+        QCOMPARE(QString::fromUtf8(oldest->record().log_event), QStringLiteral("tail 0"));
+        const int y = oldest->mapTo(viewport, QPoint(0, 0)).y();
+        QVERIFY2(y >= 0 && y + oldest->height() <= viewport->height(), qPrintable(QString::number(y)));
+        QVERIFY(m_page->findChildren<LogItem *>().size() <= inView + 2);
+    }
+
+    // Ticks belong to rows, not to widgets: Select All reaches rows out of view, a
+    // row unticked at the bottom stays unticked, and the deletion and its question
+    // count every row of the list.
+    void ticksOverTheWholeList()
+    {
+        QVERIFY(addLongTail());
+        m_page->buildLogItems();
+        QTRY_VERIFY(scrollBar(*m_page)->maximum() > 0);
+        m_page->labelDelete_pressed();
+        m_page->findChild<QtMaterialFlatButton *>(QStringLiteral("selectAll"))->click();
+        tick(*m_page, {6});
+        scrollBar(*m_page)->setValue(scrollBar(*m_page)->maximum());
+        QVERIFY(rowOf(*m_page, 1000) && rowOf(*m_page, 1000)->isChecked() && rowOf(*m_page, 1000)->isCheckBoxShown());
+        tick(*m_page, {1000});
+        scrollBar(*m_page)->setValue(0);
+        QVERIFY(rowOf(*m_page, 6) && !rowOf(*m_page, 6)->isChecked());
+        QVERIFY(rowOf(*m_page, 5)->isChecked());
+
+        QString question;
+        whenModal<ZELMessageBox>([&question](ZELMessageBox *box) {
+            for (QLabel *label : box->findChildren<QLabel *>()) {
+                if (label->text().contains(QLatin1String("logs")))
+                    question = label->text();
+            }
+            box->accept();
+        });
+        m_page->labelDelete_pressed();
+        QCOMPARE(question, QStringLiteral("304 logs will be deleted."));
+        QCOMPARE(storedIds(), QStringLiteral("6 1000"));
+        QCOMPARE(m_page->logCount(), 2);
+    }
+
+    // The workbook holds every row of a long list, also those never scrolled into view.
+    void exportOfALongList()
+    {
+        QVERIFY(addLongTail());
+        m_page->buildLogItems();
+        const QString path = m_dir.filePath(QStringLiteral("long.xlsx"));
+        answerFileDialog(path);
+        m_page->labelExport_pressed();
+        QJsonObject seen;
+        QVERIFY(readXlsx(path, seen));
+        QCOMPARE(rowTexts(seen, 2, 1), QStringList{QStringLiteral("2024-01-31 12:00:01")});
+        QCOMPARE(rowTexts(seen, 307, 5), (QStringList{"2024-01-31 01:00:00", "Villa-Ground-Hall", "light_Desk",
+                                                      "tail 0", "device status"}));
+        QCOMPARE(rowTexts(seen, 308, 1), QStringList{QStringLiteral("<none>")});
+    }
+
     // A deletion the database refuses part-way keeps every row and says so: more rows than
     // one statement takes, the refused one in the last statement.
     void refusedDeletionKeepsEveryRow()
@@ -258,7 +357,7 @@ private slots:
         QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral(
             "create trigger refuse before delete on tbl_log when old.id = 100 begin select raise(abort, 'kept'); end;")));
         m_page->buildLogItems();
-        QCOMPARE(m_page->logItems().size(), 706);
+        QCOMPARE(m_page->logCount(), 706);
         m_page->labelDelete_pressed();
         m_page->findChild<QtMaterialFlatButton *>(QStringLiteral("selectAll"))->click();
         whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
@@ -268,7 +367,7 @@ private slots:
         QCOMPARE(count.value(0).toInt(), 706);
         QCOMPARE(m_information->count(), 1);
         QCOMPARE(m_information->at(0).at(0).toString(), QStringLiteral("Fail to delete logs."));
-        QCOMPARE(m_page->logItems().size(), 706);
+        QCOMPARE(m_page->logCount(), 706);
     }
 
     // The workbook holds the list as shown, newest first, every cell text; rows

@@ -9,6 +9,7 @@
 #include "energy_logs_messages/pagemessage.h"
 #include "frame/messageitem.h"
 #include "frame/zelmessagebox.h"
+#include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialdatetimeedit.h"
 #include "material/qtmaterialflatbutton.h"
@@ -63,6 +64,31 @@ QtMaterialComboBox *combo(PageMessage &page, const char *name)
 QString logIds()
 {
     return MessageFixture::logRows(QStringLiteral("id")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+// Rows 1000 to 1199, service messages of the first room, one a second from
+// 2024-03-01 00:00:01 on: between row 1 and row 2.
+bool addLongTail()
+{
+    return MessageFixture::run(QStringLiteral(
+        "with recursive n(i) as (select 0 union all select i+1 from n where i < 199) "
+        "insert into tbl_message_log(id,message_id,message_type,message_status,panel_id,room_id,message_log_remark,"
+        "recv_time,deal_time) select 1000+i,2,0,0,1,1,'',"
+        "strftime('%Y-%m-%d %H:%M:%S','2024-03-01 00:00:01',i||' seconds'),'' from n;"));
+}
+
+QScrollBar *scrollBar(PageMessage &page)
+{
+    return page.findChild<QtMaterialCanvas *>()->verticalScrollBar();
+}
+
+MessageItem *rowOf(const PageMessage &page, int id)
+{
+    for (MessageItem *item : page.messageItems()) {
+        if (item->record().id == id)
+            return item;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -261,6 +287,70 @@ private slots:
         QCOMPARE(row(3), (QStringList{"", "Villa--Kitchen", "Kitchen Panel", "Fire", "alarm message", "suspend", "",
                                       ""}));
         QCOMPARE(row(4).first(), QStringLiteral("<none>"));
+    }
+
+    // An acknowledgement of a row out of view reaches its row when it is scrolled
+    // into view, and the export, which holds every row of the list.
+    void longListFollowsAcknowledgements()
+    {
+        QVERIFY(addLongTail());
+        m_page->buildMessageItems();
+        QCOMPARE(m_page->messageCount(), 205);
+        QVERIFY(m_page->messageItems().size() < 40);
+        QVERIFY(!rowOf(*m_page, 1000));
+        messageRecord acknowledged = rowOf(*m_page, 5)->record();
+        acknowledged.id = 1000;
+        acknowledged.message_status = 3;
+        emit g_broadcastSocket.signalsUpdateMessage(acknowledged);
+
+        QTRY_VERIFY(scrollBar(*m_page)->maximum() > 0);
+        scrollBar(*m_page)->setValue(scrollBar(*m_page)->maximum());
+        QVERIFY(rowOf(*m_page, 1000));
+        QCOMPARE(rowOf(*m_page, 1000)->record().message_status, 3);
+        QCOMPARE(QString::fromUtf8(rowOf(*m_page, 1000)->record().recv_time), QStringLiteral("2024-03-01 00:00:01"));
+
+        const QString path = m_dir.filePath(QStringLiteral("long.xlsx"));
+        answerFileDialog(path);
+        m_page->labelExport_pressed();
+        QJsonObject seen;
+        QVERIFY(readXlsx(path, seen));
+        const QJsonObject cells =
+            seen.value(QStringLiteral("cells")).toObject().value(QStringLiteral("message")).toObject();
+        // Rows 5 4 3 2, the tail newest first, then row 1: row 1000 is the 204th.
+        QCOMPARE(cells.value(QStringLiteral("A205")).toArray().at(1).toString(), QStringLiteral("2024-03-01 00:00:01"));
+        QCOMPARE(cells.value(QStringLiteral("F205")).toArray().at(1).toString(), QStringLiteral("processed"));
+        QCOMPARE(cells.value(QStringLiteral("A206")).toArray().at(1).toString(), QStringLiteral("2024-03-01 00:00:00"));
+        QVERIFY(cells.value(QStringLiteral("A207")).isUndefined());
+    }
+
+    // Select All ticks rows out of view too; a row unticked in view stays out of
+    // the deletion, and every view hears of each row really gone.
+    void longListDeletion()
+    {
+        QVERIFY(addLongTail());
+        m_page->buildMessageItems();
+        QTRY_VERIFY(scrollBar(*m_page)->maximum() > 0);
+        m_page->labelDelete_pressed();
+        m_page->findChild<QtMaterialFlatButton *>(QStringLiteral("selectAll"))->click();
+        emit rowOf(*m_page, 5)->signalsPressed();
+        scrollBar(*m_page)->setValue(scrollBar(*m_page)->maximum());
+        QVERIFY(rowOf(*m_page, 1)->isChecked());
+        scrollBar(*m_page)->setValue(0);
+        QVERIFY(!rowOf(*m_page, 5)->isChecked());
+
+        QString question;
+        whenModal<ZELMessageBox>([&question](ZELMessageBox *box) {
+            for (QLabel *label : box->findChildren<QLabel *>()) {
+                if (label->text().contains(QLatin1String("msgs")))
+                    question = label->text();
+            }
+            box->accept();
+        });
+        m_page->labelDelete_pressed();
+        QCOMPARE(question, QStringLiteral("204 msgs will be deleted."));
+        QCOMPARE(logIds(), QStringLiteral("5"));
+        QCOMPARE(m_removal->count(), 204);
+        QCOMPARE(shownIds(*m_page), QStringLiteral("5"));
     }
 
     // Nothing listed: no dialog, no file.

@@ -6,6 +6,7 @@
 #include "frame/manageritem.h"
 #include "frame/messagedialogs.h"
 #include "frame/messageitem.h"
+#include "material/qtmaterialstyle.h"
 #include "tests/support/messagefixture.h"
 #include "tests/support/projectfolder.h"
 #include "storage/messagelog.h"
@@ -200,6 +201,43 @@ private slots:
         const QImage image = rendered(row);
         QVERIFY(hasColour(image, QRect(80, 5, 250, 30), colour));
         QVERIFY(hasColour(image, QRect(1400 - 161, 5, 150, 30), colour));
+    }
+
+    void roomCaption_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("whole");
+        // No width to spare: the boxes the row always had.
+        QTest::newRow("1080 wide") << 1080 << false;
+        QTest::newRow("1400 wide") << 1400 << true;
+        // A full-screen page: the caption was cut to "House-Groun…" with hundreds of pixels free.
+        QTest::newRow("1840 wide") << 1840 << true;
+    }
+
+    // A wide row gives the room caption room enough; the six boxes stay in order without overlapping.
+    void roomCaption()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, whole);
+        QVERIFY(MessageFixture::run(QStringLiteral("update tbl_region set region_name = 'House' where region_id = 1;"
+                                                   "update tbl_floor set floor_name = 'Ground Floor';"
+                                                   "update tbl_room set room_name = 'Living Room' where room_id = 1;")));
+        const QString caption = QStringLiteral("House-Ground Floor-Living Room");
+        const QList<QRect> boxes = MessageItem::textBoxes(width, 40);
+        QCOMPARE(boxes.size(), 6);
+        for (int i = 1; i < boxes.size(); ++i)
+            QVERIFY2(boxes.at(i).left() > boxes.at(i - 1).right(), qPrintable(QString::number(i)));
+        QCOMPARE(boxes.at(1).left(), 340);
+        const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(8));
+        QCOMPARE(metrics.elidedText(caption, Qt::ElideRight, boxes.at(1).width()) == caption, whole);
+
+        MessageItem row(logRow(1));
+        QCOMPARE(row.names().roomText, caption);
+        row.resize(width, 40);
+        const QImage image = rendered(row);
+        // Drawn past the 150 pixels of the narrow box, and only in its own box.
+        const QRect beyond(491, 5, boxes.at(1).right() - 490, 30);
+        QCOMPARE(hasColour(image, beyond, QColor(227, 81, 81)), whole);
     }
 
     // A message whose definition is gone is an empty card with its bottom line.

@@ -1,8 +1,17 @@
 #include "tests/support/projectdatabase.h"
+#include "core/globals.h"
+#include "core/lightrecord.h"
+#include "storage/databasestartup.h"
 #include "storage/eventlog.h"
+#include "storage/lightrows.h"
+#include "storage/replytransaction.h"
 #include "storage/sqlvalues.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -32,6 +41,56 @@ QStringList logRows()
     return rows;
 }
 
+// Counts the commits SQLite makes on the connection g_cppSQLite3DB holds (the
+// only open one here) while it lives.
+class CommitCounter
+{
+public:
+    CommitCounter()
+    {
+        for (const QString &name : QSqlDatabase::connectionNames()) {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.isOpen())
+                m_handle = *static_cast<sqlite3 *const *>(db.driver()->handle().data());
+        }
+        if (m_handle)
+            sqlite3_commit_hook(m_handle, &CommitCounter::counted, &m_commits);
+    }
+    ~CommitCounter()
+    {
+        if (m_handle)
+            sqlite3_commit_hook(m_handle, nullptr, nullptr);
+    }
+    bool isHooked() const { return m_handle; }
+    int commits() const { return m_commits; }
+
+private:
+    static int counted(void *commits)
+    {
+        ++*static_cast<int *>(commits);
+        return 0;
+    }
+    sqlite3 *m_handle = nullptr;
+    int m_commits = 0;
+};
+
+LightRecord hallLight(int level)
+{
+    LightRecord light;
+    light.light_id = 1;
+    light.room_id = 1;
+    light.brightness[0] = level;
+    return light;
+}
+
+QString storedLevel()
+{
+    QString level;
+    dbValueString(QStringLiteral("select brightness from tbl_light where light_id = 1"), {},
+                  QStringLiteral("brightness"), level);
+    return level;
+}
+
 } // namespace
 
 class TestEventLog : public QObject
@@ -43,6 +102,82 @@ private slots:
     {
         QVERIFY(openFreshProjectDatabase());
         addPlace(1, QStringLiteral("Villa"), 1, 1, QStringLiteral("Ground"), 1, 1, 1, QStringLiteral("Hall"));
+    }
+
+    // A reply's device row and its sentence reach the file in one commit; an inner
+    // transaction adds none of its own.
+    void oneCommitPerReply()
+    {
+        QVERIFY(g_cppSQLite3DB.execSql(
+            QStringLiteral("insert into tbl_light(light_id,light_type,room_id,brightness) values(1,0,1,0)")));
+        for (int i = 0; i < 20; ++i)
+            writeEventLog(QStringLiteral("light_Desk"), QStringLiteral("status is %1%").arg(i), 1, 0);
+        const CommitCounter counter;
+        QVERIFY(counter.isHooked());
+        {
+            const ReplyTransaction reply;
+            QVERIFY(storeLightLevel(hallLight(100), 0));
+            writeEventLog(QStringLiteral("light_Desk"), QStringLiteral("status is 100%"), 1, 0);
+            {
+                const ReplyTransaction inner;
+                writeEventLog(QStringLiteral("light_Lamp"), QStringLiteral("status is on"), 1, 0);
+            }
+            QCOMPARE(counter.commits(), 0);
+        }
+        QCOMPARE(counter.commits(), 1);
+        QCOMPARE(storedLevel(), QStringLiteral("100"));
+        QCOMPARE(logRows().mid(20), (QStringList{QStringLiteral("0|Villa-Ground-Hall|light_Desk|status is 100%"),
+                                                 QStringLiteral("0|Villa-Ground-Hall|light_Lamp|status is on")}));
+    }
+
+    // A reply handled while another transaction runs joins it: nothing is
+    // committed before that one is, and its rollback takes the reply too.
+    void replyInsideAnotherTransaction()
+    {
+        QVERIFY(g_cppSQLite3DB.execSql(
+            QStringLiteral("insert into tbl_light(light_id,light_type,room_id,brightness) values(1,0,1,0)")));
+        const CommitCounter counter;
+        QVERIFY(g_cppSQLite3DB.beginTransaction());
+        {
+            const ReplyTransaction reply;
+            QVERIFY(storeLightLevel(hallLight(40), 0));
+            writeEventLog(QStringLiteral("light_Desk"), QStringLiteral("status is 40%"), 1, 0);
+        }
+        QCOMPARE(counter.commits(), 0);
+        g_cppSQLite3DB.rollbackTransaction();
+        QCOMPARE(storedLevel(), QStringLiteral("0"));
+        QCOMPARE(logRows(), QStringList());
+    }
+
+    // A file written before the index existed gets it when opened, and the
+    // lookup of a device's newest sentence goes through it instead of a scan.
+    void olderFileGetsTheIndex()
+    {
+        const QString path = g_cppSQLite3DB.databaseName();
+        auto plan = [] {
+            QStringList steps;
+            QSqlQuery query = g_cppSQLite3DB.querySql(
+                QStringLiteral("explain query plan select log_event from tbl_log where log_type = ? and "
+                               "log_address = ? and log_device = ? order by log_time desc,id desc limit 1"),
+                {0, QStringLiteral("Villa-Ground-Hall"), QStringLiteral("light_Desk")});
+            while (query.next())
+                steps << query.value(3).toString();
+            return steps.join(QLatin1Char(';'));
+        };
+        QVERIFY2(!plan().contains(QLatin1String("INDEX")), qPrintable(plan()));
+        g_retainDays = QStringLiteral("30");
+        createTables(path);
+        QVERIFY(dbHasRows(
+            QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = 'tbl_log'"), {}));
+        const QString steps = plan();
+        QVERIFY2(steps.contains(QLatin1String("USING INDEX")) && !steps.contains(QLatin1String("TEMP B-TREE")),
+                 qPrintable(steps));
+        // Opening it again adds no second one.
+        createTables(path);
+        QCOMPARE(dbValueInt(QStringLiteral("select count(*) as n from sqlite_master where type = 'index' and "
+                                           "tbl_name = 'tbl_log'"),
+                            {}, QStringLiteral("n")),
+                 1);
     }
 
     // The row carries the room's full place, the key, the sentence and a sortable time.

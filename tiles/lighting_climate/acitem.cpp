@@ -7,6 +7,7 @@
 #include "frame/sliderctrl.h"
 #include "material/qtmateriallabel.h"
 #include "storage/climaterows.h"
+#include "storage/replytransaction.h"
 #include "tiles/lighting_climate/climatetext.h"
 #include "tiles/lighting_climate/modespeed.h"
 #include "tiles/lighting_climate/modespeeditem.h"
@@ -179,6 +180,7 @@ void ACItem::takeLimits(const AcLimitsState &limits)
 
 void ACItem::takeState(const AcState &state)
 {
+    const ReplyTransaction reply;
     AirConditionerRecord &r = m_record;
     r.status = state.status;
     r.current_cool_temperature = state.coolTemperature;

@@ -6,6 +6,7 @@
 #include "frame/sliderctrl.h"
 #include "material/qtmateriallabel.h"
 #include "storage/climaterows.h"
+#include "storage/replytransaction.h"
 #include "tiles/lighting_climate/climatetext.h"
 
 FloorHeatItem::FloorHeatItem(AirConditionerRecord record, bool inOverlay, QWidget *parent)
@@ -69,6 +70,7 @@ void FloorHeatItem::takeLimits(const FloorHeatLimits &limits)
 
 void FloorHeatItem::takeState(const FloorHeatState &state)
 {
+    const ReplyTransaction reply;
     m_record.temperature_unit = state.temperatureUnit;
     m_record.room_temperature = state.roomTemperature;
     m_record.status = state.status;
@@ -81,6 +83,7 @@ void FloorHeatItem::takeState(const FloorHeatState &state)
 
 void FloorHeatItem::takeSetting(const FloorHeatSetting &setting)
 {
+    const ReplyTransaction reply;
     // An answer changes only what it reports.
     if (setting.kind == FloorHeatSetting::Power) {
         m_record.status = setting.value;

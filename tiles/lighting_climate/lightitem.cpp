@@ -11,6 +11,7 @@
 #include "material/qtmaterialtheme.h"
 #include "storage/eventlog.h"
 #include "storage/lightrows.h"
+#include "storage/replytransaction.h"
 #include "tiles/common/colorlabel.h"
 #include "tiles/lighting_climate/colorselectdlg.h"
 #include "tiles/lighting_climate/lightcolor.h"
@@ -339,6 +340,7 @@ void LightItem::takeScene(const SceneState &scene)
     // Switched off, the device reports scene 0.
     if (r.light_type == LightTypeScene && scene.area == quint8(r.channel[0])
         && (scene.scene == quint8(r.us_id) || scene.scene == 0)) {
+        const ReplyTransaction reply;
         setFinished();
         storeLightLevel(r, 0);
         writeStatusLog();
@@ -387,6 +389,7 @@ void LightItem::takeColor(const ColorLightState &color)
 
 void LightItem::levelReported()
 {
+    const ReplyTransaction reply;
     setFinished();
     storeLightLevel(m_record, 0);
     updateStatus();
@@ -396,6 +399,9 @@ void LightItem::levelReported()
 void LightItem::takeMultiChannelReply(const BusReply &reply)
 {
     const std::optional<LightLevelState> acknowledged = decodeLevelReply(reply);
+    // The channels' rows and, once all have answered, the sentence: one commit.
+    // Opened only for a reply of this light: every light sees every reply.
+    std::optional<ReplyTransaction> transaction;
     bool matched = false;
     for (int slot = 0; slot < 4; ++slot) {
         if (!slotInUse(slot) || !slotFrom(slot, reply))
@@ -412,6 +418,8 @@ void LightItem::takeMultiChannelReply(const BusReply &reply)
             continue;
         m_record.brightness[slot] = *level;
         m_answered |= quint8(1 << slot);
+        if (!transaction)
+            transaction.emplace();
         storeLightLevel(m_record, slot);
         matched = true;
     }
