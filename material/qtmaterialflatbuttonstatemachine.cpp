@@ -86,6 +86,13 @@ QtMaterialFlatButtonStateMachine::QtMaterialFlatButtonStateMachine(QtMaterialFla
     shrink->setDuration(840);
     m_haloPulse->addAnimation(shrink);
     m_haloPulse->setLoopCount(-1);
+
+    // The pulse ticks at the animation rate: it runs only while a focused state shows the
+    // halo, and is paused (not stopped) between them so moving the pointer keeps its phase.
+    for (QState* focused : {m_neutralFocusedState, m_hoveredFocusedState}) {
+        connect(focused, &QState::entered, this, &QtMaterialFlatButtonStateMachine::runHaloPulse);
+        connect(focused, &QState::exited, m_haloPulse, &QAbstractAnimation::pause);
+    }
 }
 
 QtMaterialFlatButtonStateMachine::~QtMaterialFlatButtonStateMachine() = default;
@@ -128,7 +135,7 @@ void QtMaterialFlatButtonStateMachine::setHaloScaleFactor(qreal factor)
     if (m_haloScaleFactor == factor)
         return;
     m_haloScaleFactor = factor;
-    // The pulse runs for every button; only a visible halo needs the repaint.
+    // Only a visible halo needs the repaint.
     if (m_button->isHaloVisible() && m_button->hasFocus())
         m_button->update();
 }
@@ -164,8 +171,15 @@ void QtMaterialFlatButtonStateMachine::syncCheckedState()
 
 void QtMaterialFlatButtonStateMachine::startMachine()
 {
-    m_haloPulse->start();
     start();
+}
+
+void QtMaterialFlatButtonStateMachine::runHaloPulse()
+{
+    if (m_haloPulse->state() == QAbstractAnimation::Paused)
+        m_haloPulse->resume();
+    else if (m_haloPulse->state() == QAbstractAnimation::Stopped)
+        m_haloPulse->start();
 }
 
 bool QtMaterialFlatButtonStateMachine::eventFilter(QObject* watched, QEvent* event)

@@ -59,6 +59,7 @@ private:
 
     void addInteraction(QEvent::Type eventType, QState* from, QState* to);
     void animate(QAbstractTransition* transition);
+    void runHaloPulse();
 
     QtMaterialFlatButton* const m_button;
     QState* const m_topLevelState;

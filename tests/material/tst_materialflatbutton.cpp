@@ -346,6 +346,76 @@ private slots:
         QVERIFY(qAbs(machine->haloScaleFactor() - 0.63) < 0.001);
     }
 
+    void idleButtonRunsNoAnimation_data()
+    {
+        QTest::addColumn<QString>("step");
+        // A button nobody touched: a page full of them must not wake the screen.
+        QTest::newRow("untouched") << QString();
+        // Hover shows the overlay only, no halo to pulse.
+        QTest::newRow("hovered") << QStringLiteral("hover");
+        // A click takes the focus into the pressed state, whose halo is invisible.
+        QTest::newRow("clicked") << QStringLiteral("click");
+        // The halo goes with the focus, and so must its pulse.
+        QTest::newRow("focus lost") << QStringLiteral("tab away");
+    }
+
+    void idleButtonRunsNoAnimation()
+    {
+        QFETCH(QString, step);
+        QWidget window;
+        auto* other = new QtMaterialFlatButton(QStringLiteral("A"), 7, &window);
+        auto* button = new QtMaterialFlatButton(QStringLiteral("B"), 7, &window);
+        button->move(0, 60);
+        button->setHaloVisible(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus(Qt::TabFocusReason);
+        QtMaterialFlatButtonStateMachine* machine = machineOf(button);
+        QTRY_VERIFY(inState(machine, machine->neutralState()));
+        if (step == QLatin1String("hover")) {
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(button, &enter);
+        } else if (step == QLatin1String("click")) {
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(button, &enter);
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
+            QCoreApplication::processEvents();
+            QVERIFY(inState(machine, machine->pressedState()));
+        } else if (step == QLatin1String("tab away")) {
+            button->setFocus(Qt::TabFocusReason);
+            QVERIFY(inState(machine, machine->neutralFocusedState()));
+            other->setFocus(Qt::TabFocusReason);
+            QVERIFY(inState(machine, machine->neutralState()));
+        }
+        // Transitions that are still under way end; whatever runs on after that would run forever.
+        finishAnimations(button);
+        for (QPropertyAnimation* animation : button->findChildren<QPropertyAnimation*>())
+            QVERIFY2(animation->state() != QAbstractAnimation::Running, animation->propertyName().constData());
+    }
+
+    // Moving the pointer over a focused button keeps the halo pulsing where it was.
+    void pulseKeepsItsPhaseOnHover()
+    {
+        QWidget window;
+        auto* other = new QtMaterialFlatButton(QStringLiteral("A"), 7, &window);
+        auto* button = new QtMaterialFlatButton(QStringLiteral("B"), 7, &window);
+        button->move(0, 60);
+        button->setHaloVisible(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus(Qt::TabFocusReason);
+        QtMaterialFlatButtonStateMachine* machine = machineOf(button);
+        button->setFocus(Qt::TabFocusReason);
+        auto* pulse = machine->findChild<QSequentialAnimationGroup*>();
+        QCOMPARE(pulse->state(), QAbstractAnimation::Running);
+        pulse->setCurrentTime(500);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(button, &enter);
+        QVERIFY(inState(machine, machine->hoveredFocusedState()));
+        QCOMPARE(pulse->state(), QAbstractAnimation::Running);
+        QVERIFY(pulse->currentTime() >= 500);
+    }
+
     // A checkable button fills over 200 ms when clicked checked, and empties when clicked again.
     void checkedFill()
     {

@@ -1,0 +1,611 @@
+// How the application holds up at the size of a real installation: builds a realistic
+// project (50 rooms, 500 devices of every kind) and a large one (100 rooms x 10 lights,
+// 100,000 event-log rows, 10,000 messages), runs each voq binary named on the command
+// line on an X screen with the test driver, with fake lights answering on a virtual LAN,
+// and prints one table with a column per binary:
+//   page entry (first and again) for every page, idle wakeups per second after 5 s
+//   without input, resident memory, a light's reply until written (with its fdatasync
+//   count, from strace), and the Log page's export to a workbook.
+// A plain program run by hand as root inside a private network (see README); not a test.
+//   unshare --net -- sh -c 'ip link set lo up && bench_scale /old/voq /new/voq'
+
+#include "storage/cppsqlite3db.h"
+#include "tests/support/fakeinstallation.h"
+#include "tests/support/fakelightdevice.h"
+#include "tests/support/lanrun.h"
+#include "tests/support/sqlitetool.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+
+#include <cstdio>
+#include <memory>
+
+#ifndef VOQ_DEFAULT_LOCK_PASSWORD
+#define VOQ_DEFAULT_LOCK_PASSWORD ""
+#endif
+
+namespace {
+
+// A page of the page table: its id, the class the driver finds it by, its two parameters.
+struct PageRow
+{
+    const char *id;
+    const char *className;
+    const char *prm1;
+    const char *prm2;
+};
+
+const PageRow kPages[] = {
+    {"Home", "PageHome", "", ""},
+    {"Rooms", "PageRooms", "", ""},
+    {"Operate Room", "PageRoomOperate", "1", ""},
+    {"3D View", "Page3DView", "", ""},
+    {"Operate Room 3D View", "PageRoomOperate3DView", "1", ""},
+    {"Lighting", "PageDeviceOperateLighting", "", ""},
+    {"AC", "PageDeviceOperateAC", "", ""},
+    {"Floor Heat", "PageDeviceOperateFloorHeat", "", ""},
+    {"Security", "PageDeviceOperateSecurity", "", ""},
+    {"Energy Meter", "PageDeviceOperateEnergyMeter", "", ""},
+    {"Weather Station", "PageDeviceOperateWeatherStation", "", ""},
+    {"Health Sensor", "PageDeviceOperateHealthSensor", "", ""},
+    {"Water Manager", "PageDeviceOperateWaterManager", "", ""},
+    {"VOQ", "PageDeviceOperateVOQ", "", ""},
+    {"Moods", "PageDeviceOperateMoods", "", ""},
+    {"AC Schedule", "PageScheduleAC", "", ""},
+    {"Floor Heat Schedule", "PageScheduleFloorHeat", "", ""},
+    {"Schedule Detail", "PageScheduleDetail", "1", "0"},
+    {"Light Schedule", "PageScheduleLight", "1", ""},
+    {"Security Zones", "PageSecurityZones", "1", ""},
+    {"Security Logs", "PageSecurityLogs", "1", ""},
+    {"Security Panic", "PageSecurityPanic", "1", ""},
+    {"Energy Consumption", "PageEnergyConsumption", "", ""},
+    {"Energy Detail", "PageEnergyDetail", "1", "0"},
+    {"Log", "PageLog", "", ""},
+    {"Message", "PageMessage", "", ""},
+    {"Setting", "PageSetting", "", ""},
+    {"Message Manager", "PageSettingMessageManager", "", ""},
+    {"Message Information", "PageSettingMessageManagerMessageInformation", "1", ""},
+    {"Rooms Manager", "PageSettingRoomManager", "", ""},
+    {"Edit Room", "PageSettingRoomManagerEdit", "1", ""},
+    {"Moods Information", "PageSettingRoomManagerMoodsInformation", "1", ""},
+    {"Diy Command", "PageSettingRoomManagerMoodsDiyCommand", "1", "1"},
+    {"3D View Manager", "PageSetting3DViewManager", "", ""},
+    {"3D View Setting", "PageSetting3DViewManagerEdit", "1", ""},
+    {"Project Setting", "PageSettingProject", "", ""},
+    {"Project Information", "PageSettingProjectInformation", "Home", ""},
+    {"About", "PageSettingAbout", "", ""},
+    {"Network Setting", "PageSettingNetwork", "", ""},
+    {"Change Device Address", "PageSettingChangeDeviceAddress", "", ""},
+    {"Light Information", "PageSettingRoomManagerLightingInformation", "1", "1"},
+    {"AC Information", "PageSettingRoomManagerACInformation", "0", "1"},
+    {"Floor Heat Information", "PageSettingRoomManagerFloorHeatInformation", "2", "1"},
+    {"Sensor Information", "PageSettingRoomManagerSensorInformation", "1", "1"},
+    {"Health Sensor Information", "PageSettingRoomManagerHealthSensorInformation", "1", "1"},
+    {"Water Manager Information", "PageSettingRoomManagerWaterManagerInformation", "1", "1"},
+    {"VOQ Information", "PageSettingRoomManagerVOQInformation", "1", "1"},
+    {"Panel Information", "PageSettingRoomManagerPanelInformation", "1", "1"},
+};
+
+// Pages whose idle wakeups are counted (5 s settle, 5 s counted each).
+const char *const kIdlePages[] = {"Home", "Operate Room", "Lighting", "Rooms", "AC", "Security", "Moods", "Setting"};
+
+constexpr int kPageLimitMs = 60000;
+
+void pump(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+QString fmtMs(qint64 ms)
+{
+    return ms < 0 ? QStringLiteral("-") : QString::number(ms);
+}
+
+// ---- projects ----
+
+bool exec(const QString &sql, const QVariantList &values = {})
+{
+    if (g_cppSQLite3DB.execSql(sql, values))
+        return true;
+    std::fprintf(stderr, "failed: %s\n", qPrintable(sql));
+    return false;
+}
+
+bool addPlaces(int rooms)
+{
+    bool ok = exec(QStringLiteral("insert into tbl_region(region_name,region_id) values('Villa',1)"));
+    for (int floor = 1; floor <= 5; ++floor)
+        ok = ok && exec(QStringLiteral("insert into tbl_floor(floor_name,floor_id,region_id) values(?,?,1)"),
+                        {QStringLiteral("Floor %1").arg(floor), floor});
+    for (int room = 1; room <= rooms; ++room)
+        ok = ok && exec(QStringLiteral("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
+                                       "values(?,?,?,?,1)"),
+                        {QStringLiteral("Room %1").arg(room), QStringLiteral("room_%1").arg(room % 8 + 1), room,
+                         (room - 1) % 5 + 1});
+    return ok;
+}
+
+bool addLight(int room, int lightId, int device, int channel, int type)
+{
+    return exec(QStringLiteral("insert into tbl_light(light_id,light_type,light_remark,subnet_id,device_id,channel,"
+                               "icon_name_of_light_on,icon_name_of_light_off,brightness,rgb,room_id) "
+                               "values(?,?,?,1,?,?,'light_01_on','light_01_off',0,0,?)"),
+                {lightId, type, QStringLiteral("Light %1-%2").arg(room).arg(lightId), device, channel, room});
+}
+
+// 50 rooms, ten devices each: four lights, an AC, a floor heating, a sensor, a health
+// sensor, a water manager and a VOQ point; per room an energy meter, a mood and a panel,
+// a security module in every fifth room and a weather station in every tenth.
+bool fillRealistic()
+{
+    bool ok = addPlaces(50);
+    for (int room = 1; room <= 50 && ok; ++room) {
+        const int device = room;  // lights on device `room`, channels 1..4
+        for (int light = 1; light <= 4; ++light)
+            ok = ok && addLight(room, light, device, light, light == 1 ? 1 : 0);
+        ok = ok && exec(QStringLiteral("insert into tbl_air_conditioner(air_conditioner_no,air_conditioner_type,remark,"
+                                       "subnet_id,device_id,channel,room_id) values(0,0,?,2,?,1,?),(2,0,?,3,?,1,?)"),
+                        {QStringLiteral("AC %1").arg(room), room, room, QStringLiteral("Floor %1").arg(room), room, room});
+        ok = ok && exec(QStringLiteral("insert into tbl_sensor(sensor_id,sensor_type,sensor_remark,icon_name,subnet_id,"
+                                       "device_id,channel,condition,room_id) values(1,0,?,'sensor_1',4,?,1,0,?)"),
+                        {QStringLiteral("Sensor %1").arg(room), room, room});
+        ok = ok && exec(QStringLiteral("insert into tbl_health_sensor(health_sensor_id,health_sensor_remark,subnet_id,"
+                                       "device_id,room_id) values(1,?,5,?,?)"),
+                        {QStringLiteral("Health %1").arg(room), room, room});
+        ok = ok && exec(QStringLiteral("insert into tbl_water_manager(water_manager_id,water_manager_remark,"
+                                       "water_meter_subnet_id,water_meter_device_id,water_meter_channel,room_id) "
+                                       "values(1,?,6,?,1,?)"),
+                        {QStringLiteral("Water %1").arg(room), room, room});
+        ok = ok && exec(QStringLiteral("insert into tbl_voq(voq_id,voq_type,voq_remark,icon_name,subnet_id,device_id,"
+                                       "channel,unit,measure_low,measure_high,min_value,max_value,open,close,room_id) "
+                                       "values(1,0,?,'voq_1',7,?,1,'C',0,100,0,100,'Open','Close',?)"),
+                        {QStringLiteral("Point %1").arg(room), room, room});
+        ok = ok && exec(QStringLiteral("insert into tbl_power_meter(type,subnet_id,device_id,channel,degree,ladder,"
+                                       "price_unit,room_id) values(0,'8',?,'1','0','0','0',?)"),
+                        {QString::number(room), room});
+        ok = ok && exec(QStringLiteral("insert into tbl_mood(mood_id,mood_name,mood_icon_name,light_bool,ac1_bool,"
+                                       "ac2_bool,floor_heat1_bool,floor_heat2_bool,curtain_bool,audio_bool,diy_bool,"
+                                       "room_id) values(1,?,'mood_1',1,0,0,0,0,0,0,0,?)"),
+                        {QStringLiteral("Mood %1").arg(room), room});
+        ok = ok && exec(QStringLiteral("insert into tbl_panel(panel_id,panel_remark,subnet_id,device_id,room_id) "
+                                       "values(1,?,9,?,?)"),
+                        {QStringLiteral("Panel %1").arg(room), room, room});
+        if (room % 5 == 0)
+            ok = ok && exec(QStringLiteral("insert into tbl_security(subnet_id,device_id,area_no,unlock_pwd,"
+                                           "security_pwd,room_id) values(10,?,1,'1357','1357',?)"),
+                            {room, room});
+        if (room % 10 == 0)
+            ok = ok && exec(QStringLiteral("insert into tbl_weather(type,subnet_id,device_id,server_subnet_id,"
+                                           "server_device_id,ip_port_mac,password,server_ip,room_id) "
+                                           "values(0,11,?,0,0,'','','',?)"),
+                            {room, room});
+        ok = ok && exec(QStringLiteral("insert into tbl_3d_view_manager(icon_name,room_id) values('view_1',?)"), {room});
+    }
+    return ok;
+}
+
+// 100 rooms of ten lights (device `room`, channels 1..10), 100,000 log rows over the last
+// three hours and 10,000 messages received today.
+bool fillLarge()
+{
+    bool ok = addPlaces(100);
+    for (int room = 1; room <= 100 && ok; ++room) {
+        for (int light = 1; light <= 10; ++light)
+            ok = ok && addLight(room, light, room, light, 1);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 100000 && ok; ++i) {
+        const int room = i % 100 + 1;
+        ok = exec(QStringLiteral("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                                 "values(?,?,?,?,?)"),
+                  {i % 7 == 0 ? 1 : 0, QStringLiteral("Villa-Floor %1-Room %2").arg((room - 1) % 5 + 1).arg(room),
+                   QStringLiteral("light_Light %1-%2").arg(room).arg(i % 10 + 1),
+                   QStringLiteral("status is %1%").arg(i % 101),
+                   now.addMSecs(-qint64(100000 - i) * 100).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    }
+    ok = ok && exec(QStringLiteral("insert into tbl_message(message_id,message_type,message_remark,icon_name,"
+                                   "universal_switch_no) values(1,0,'Water leak','message_1',7)"));
+    ok = ok && exec(QStringLiteral("insert into tbl_panel(panel_id,panel_remark,subnet_id,device_id,room_id) "
+                                   "values(1,'Panel',1,200,1)"));
+    for (int i = 0; i < 10000 && ok; ++i) {
+        const QString at = now.addSecs(-(10000 - i)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        ok = exec(QStringLiteral("insert into tbl_message_log(message_id,message_type,message_status,panel_id,room_id,"
+                                 "message_log_remark,recv_time,deal_time) values(1,0,?,1,?,'Water leak',?,?)"),
+                  {i % 2, i % 100 + 1, at, i % 2 ? at : QString()});
+    }
+    return ok;
+}
+
+bool fillProject(const QString &path, bool large)
+{
+    g_cppSQLite3DB.close();
+    g_cppSQLite3DB.setDatabaseName(path);
+    if (!g_cppSQLite3DB.beginTransaction())
+        return false;
+    const bool ok = large ? fillLarge() : fillRealistic();
+    if (!ok) {
+        g_cppSQLite3DB.rollbackTransaction();
+        return false;
+    }
+    const bool committed = g_cppSQLite3DB.commitTransaction();
+    g_cppSQLite3DB.close();
+    return committed;
+}
+
+// ---- the running application ----
+
+// Resident memory of the process in MiB.
+long rssMiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    }
+    return -1;
+}
+
+// Context switches of all the process's threads: each is a wakeup of a sleeping thread or a preemption.
+qint64 switches(qint64 pid)
+{
+    qint64 total = 0;
+    const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile status(QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(task));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return total;
+}
+
+class Session
+{
+public:
+    explicit Session(const QString &binary)
+        : m_binary(binary)
+    {
+    }
+
+    ~Session() { m_run.tearDown(); }
+
+    QString setUp(bool large)
+    {
+        if (!m_run.app.prepare(m_binary))
+            return QStringLiteral("cannot copy ") + m_binary;
+        QString error;
+        if (!m_run.lan.up(&error))
+            return error;
+        if (!m_run.app.createProjectDatabase())
+            return QStringLiteral("no project database");
+        if (!fillProject(m_run.app.databasePath(), large))
+            return QStringLiteral("project not filled");
+        if (!m_run.lan.enter(VirtualLan::Devices))
+            return QStringLiteral("cannot enter the devices' side");
+        m_devices = std::make_unique<FakeInstallation>();
+        const bool listening =
+            m_devices->listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
+        m_run.lan.leave();
+        if (!listening)
+            return QStringLiteral("the fake devices cannot listen");
+        for (int device = 1; device <= (large ? 100 : 50); ++device)
+            m_devices->addDevice<FakeLightDevice>(1, quint8(device));
+        m_display = m_run.screen.start(&m_run.lan, VirtualLan::App);
+        if (m_display.isEmpty())
+            return QStringLiteral("no X screen");
+        return start();
+    }
+
+    QString start()
+    {
+        m_run.app.stop();
+        if (!m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true))
+            return QStringLiteral("the application did not start");
+        if (!waitShown("PageHome", kPageLimitMs))
+            return QStringLiteral("Home did not show");
+        m_unlocked = false;
+        pump(2000);
+        return QString();
+    }
+
+    qint64 pid() { return m_run.app.process().processId(); }
+    bool running() { return m_run.app.process().state() == QProcess::Running; }
+
+    QByteArray command(const QByteArray &line, int timeoutMs = kPageLimitMs)
+    {
+        QCoreApplication::processEvents();
+        return m_run.app.command(line, timeoutMs);
+    }
+
+    bool waitShown(const QByteArray &className, int limitMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < limitMs && running()) {
+            if (command("find " + className, limitMs).startsWith("ok"))
+                return true;
+            pump(5);
+        }
+        return false;
+    }
+
+    bool unlock()
+    {
+        if (m_unlocked)
+            return true;
+        command("go Setting|Setting||");
+        if (!waitShown("UnlockDlg/QtMaterialLineEdit", 10000))
+            return false;
+        command("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD);
+        command("click UnlockDlg/QtMaterialFlatButton:0");
+        m_unlocked = waitShown("PageSetting", 10000);
+        return m_unlocked;
+    }
+
+    // Milliseconds from asking for the page until it is shown and the events its entry
+    // queued have run (a second command is answered only after them); -1 when it never showed.
+    qint64 enter(const PageRow &page, int limitMs = kPageLimitMs)
+    {
+        const QByteArray go = QByteArray("go ") + page.id + '|' + page.id + '|' + page.prm1 + '|' + page.prm2;
+        QElapsedTimer clock;
+        clock.start();
+        if (!command(go).startsWith("ok"))
+            return -1;
+        if (!waitShown(page.className, limitMs))
+            return -1;
+        command("find NoSuchWidget", limitMs);
+        return clock.elapsed();
+    }
+
+    qint64 goHome()
+    {
+        return enter(kPages[0]);
+    }
+
+    // Wakeups per second over 5 s, after 5 s without input.
+    double idleWakeups()
+    {
+        pump(5000);
+        const qint64 before = switches(pid());
+        pump(5000);
+        return (switches(pid()) - before) / 5.0;
+    }
+
+    // A light on the room page is switched; from the reply's arrival until the last
+    // fdatasync that follows it: milliseconds and the number of fdatasync calls.
+    QString replyToWritten()
+    {
+        const PageRow room{"Operate Room", "PageRoomOperate", "1", ""};
+        if (enter(room) < 0 || !waitShown("PageRoomOperate/LightItem:0", 10000))
+            return QStringLiteral("no room page");
+        pump(5000);  // the tab's refresh answered and written
+        const QString trace = QDir(m_run.app.rootPath()).filePath(QStringLiteral("reply.strace"));
+        QProcess strace;
+        strace.start(QStringLiteral("strace"),
+                     {QStringLiteral("-f"), QStringLiteral("-ttt"), QStringLiteral("-e"),
+                      QStringLiteral("trace=recvmsg,recvfrom,fdatasync,fsync"), QStringLiteral("-o"), trace,
+                      QStringLiteral("-p"), QString::number(pid())});
+        if (!strace.waitForStarted(5000))
+            return QStringLiteral("no strace");
+        pump(1500);
+        const QString before = sqliteRead(m_run.app.databasePath(), QStringLiteral("select count(*) from tbl_log"));
+        command("click PageRoomOperate/LightItem:0/QtMaterialLabel");
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000
+               && sqliteRead(m_run.app.databasePath(), QStringLiteral("select count(*) from tbl_log")) == before)
+            pump(20);
+        pump(1000);
+        strace.terminate();
+        strace.waitForFinished(5000);
+        QFile file(trace);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("no trace");
+        double replyAt = -1;
+        double lastSync = -1;
+        int syncs = 0;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() < 3)
+                continue;
+            const double at = fields.at(1).toDouble();
+            const QByteArray call = fields.at(2);
+            if (replyAt < 0 && (call.startsWith("recvmsg(") || call.startsWith("recvfrom(")) && !line.contains("= -1")
+                && !line.contains("unfinished"))
+                replyAt = at;
+            else if (replyAt >= 0 && (call.startsWith("fdatasync(") || call.startsWith("fsync("))) {
+                ++syncs;
+                lastSync = at;
+            }
+        }
+        if (replyAt < 0 || lastSync < 0)
+            return QStringLiteral("nothing written");
+        return QStringLiteral("%1 ms, %2 fdatasync").arg((lastSync - replyAt) * 1000, 0, 'f', 1).arg(syncs);
+    }
+
+    // The Log page's export of every row in range, through the save dialog.
+    QString exportLog()
+    {
+        const QString folder = QDir(m_run.app.rootPath()).filePath(QStringLiteral("exports"));
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/events.xlsx");
+        QFile::remove(path);
+        QElapsedTimer clock;
+        if (!command("click PageLog/QtMaterialLabel:2").startsWith("ok")
+            || !waitShown("QFileDialog/QLineEdit", 20000))
+            return QStringLiteral("no save dialog");
+        command("type QFileDialog/QLineEdit " + path.toUtf8());
+        clock.start();
+        command("key QFileDialog/QLineEdit Return");
+        // Written once the page answers again and the file is there.
+        while (clock.elapsed() < kPageLimitMs && !QFileInfo::exists(path))
+            pump(20);
+        command("find NoSuchWidget");
+        if (!QFileInfo::exists(path))
+            return QStringLiteral("not written in %1 s").arg(kPageLimitMs / 1000);
+        return QStringLiteral("%1 ms, %2 KiB").arg(clock.elapsed()).arg(QFileInfo(path).size() / 1024);
+    }
+
+private:
+    QString m_binary;
+    LanRun m_run;
+    std::unique_ptr<FakeInstallation> m_devices;
+    QString m_display;
+    bool m_unlocked = false;
+};
+
+using Column = QMap<QString, QString>;
+
+void note(const QString &row, const QString &value, Column &column, QStringList &rows)
+{
+    if (!rows.contains(row))
+        rows << row;
+    column[row] = value;
+    std::fprintf(stderr, "  %s: %s\n", qPrintable(row), qPrintable(value));
+}
+
+bool isLocked(const PageRow &page)
+{
+    const QString className = QString::fromLatin1(page.className);
+    return className.startsWith(QLatin1String("PageSetting"));
+}
+
+void measureRealistic(const QString &binary, Column &column, QStringList &rows)
+{
+    Session session(binary);
+    const QString error = session.setUp(false);
+    if (!error.isEmpty()) {
+        note(QStringLiteral("realistic project"), error, column, rows);
+        return;
+    }
+    note(QStringLiteral("realistic: RSS at Home (MiB)"), QString::number(rssMiB(session.pid())), column, rows);
+    session.unlock();
+    for (const PageRow &page : kPages) {
+        if (!session.running() && !session.start().isEmpty())
+            break;
+        if (isLocked(page))
+            session.unlock();
+        const qint64 first = session.enter(page);
+        session.goHome();
+        const qint64 again = first < 0 ? -1 : session.enter(page);
+        note(QStringLiteral("realistic: %1 entry first / again (ms)").arg(QLatin1String(page.id)),
+             fmtMs(first) + QStringLiteral(" / ") + fmtMs(again), column, rows);
+        session.goHome();
+    }
+    note(QStringLiteral("realistic: RSS after all pages (MiB)"), QString::number(rssMiB(session.pid())), column, rows);
+    for (const char *id : kIdlePages) {
+        for (const PageRow &page : kPages) {
+            if (qstrcmp(page.id, id) != 0)
+                continue;
+            if (isLocked(page) || qstrcmp(id, "Setting") == 0)
+                session.unlock();
+            const bool shown = session.enter(page) >= 0;
+            note(QStringLiteral("realistic: idle wakeups/s on %1").arg(QLatin1String(id)),
+                 shown ? QString::number(session.idleWakeups(), 'f', 1) : QStringLiteral("-"), column, rows);
+        }
+    }
+}
+
+void measureLarge(const QString &binary, Column &column, QStringList &rows)
+{
+    Session session(binary);
+    const QString error = session.setUp(true);
+    if (!error.isEmpty()) {
+        note(QStringLiteral("large project"), error, column, rows);
+        return;
+    }
+    const PageRow home = kPages[0];
+    const PageRow lighting{"Lighting", "PageDeviceOperateLighting", "", ""};
+    note(QStringLiteral("large: RSS at Home (MiB)"), QString::number(rssMiB(session.pid())), column, rows);
+    const qint64 first = session.enter(lighting);
+    note(QStringLiteral("large: RSS on Lighting, 1,000 lights (MiB)"), QString::number(rssMiB(session.pid())),
+         column, rows);
+    const qint64 homeAgain = session.enter(home);
+    const qint64 again = session.enter(lighting);
+    note(QStringLiteral("large: Lighting entry first / again (ms)"), fmtMs(first) + QStringLiteral(" / ") + fmtMs(again),
+         column, rows);
+    note(QStringLiteral("large: Home entry again (ms)"), fmtMs(homeAgain), column, rows);
+    note(QStringLiteral("large: idle wakeups/s on Lighting"), QString::number(session.idleWakeups(), 'f', 1), column,
+         rows);
+    session.enter(home);
+    pump(2000);
+    const long before = rssMiB(session.pid());
+    for (int i = 0; i < 50; ++i) {
+        session.enter(lighting);
+        session.enter(home);
+    }
+    pump(2000);
+    note(QStringLiteral("large: RSS before / after 50 Home<->Lighting (MiB)"),
+         QStringLiteral("%1 / %2").arg(before).arg(rssMiB(session.pid())), column, rows);
+    note(QStringLiteral("large: light reply -> written (100,000 log rows)"), session.replyToWritten(), column, rows);
+
+    const PageRow message{"Message", "PageMessage", "", ""};
+    const qint64 messageEntry = session.enter(message);
+    note(QStringLiteral("large: Message entry, 10,000 messages (ms)"),
+         messageEntry < 0 ? QStringLiteral("not shown in %1 s").arg(kPageLimitMs / 1000) : fmtMs(messageEntry),
+         column, rows);
+    if (messageEntry < 0 && !session.start().isEmpty())
+        return;
+    session.enter(home);
+    const PageRow log{"Log", "PageLog", "", ""};
+    const qint64 logEntry = session.enter(log);
+    note(QStringLiteral("large: Log entry, 100,000 rows (ms)"),
+         logEntry < 0 ? QStringLiteral("not shown in %1 s").arg(kPageLimitMs / 1000) : fmtMs(logEntry), column, rows);
+    note(QStringLiteral("large: Log export to xlsx"),
+         logEntry < 0 ? QStringLiteral("-") : session.exportLog(), column, rows);
+    if (session.running())
+        note(QStringLiteral("large: RSS after Log (MiB)"), QString::number(rssMiB(session.pid())), column, rows);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList binaries = app.arguments().mid(1);
+    if (binaries.isEmpty()) {
+        std::fprintf(stderr, "usage: %s <voq binary>... (as root, in a private network namespace)\n", argv[0]);
+        return 2;
+    }
+    QStringList rows;
+    QList<Column> columns;
+    for (const QString &binary : binaries) {
+        std::fprintf(stderr, "%s\n", qPrintable(binary));
+        Column column;
+        measureRealistic(QFileInfo(binary).absoluteFilePath(), column, rows);
+        measureLarge(QFileInfo(binary).absoluteFilePath(), column, rows);
+        columns << column;
+    }
+    QString header = QStringLiteral("| What |");
+    QString rule = QStringLiteral("|---|");
+    for (const QString &binary : binaries) {
+        header += QStringLiteral(" %1 |").arg(binary);
+        rule += QStringLiteral("---|");
+    }
+    std::printf("%s\n%s\n", qPrintable(header), qPrintable(rule));
+    for (const QString &row : rows) {
+        QString line = QStringLiteral("| %1 |").arg(row);
+        for (const Column &column : columns)
+            line += QStringLiteral(" %1 |").arg(column.value(row, QStringLiteral("-")));
+        std::printf("%s\n", qPrintable(line));
+    }
+    return 0;
+}
