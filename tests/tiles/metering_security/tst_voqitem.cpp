@@ -103,7 +103,8 @@ private slots:
         QTest::newRow("0-10 V, empty range") << point(0, 1, range(3, 3))
                                              << devicePacket(1, 60, 0xEF01, bytes({1, 50})) << "50.00";
         QTest::newRow("4-20 mA, empty range") << point(1, 1, range(7, 7)) << current << "50.00";
-        QTest::newRow("top below bottom") << point(0, 3, range(10, 0)) << analog << "-20.00";
+        // A top below the bottom must not show a value under the low end.
+        QTest::newRow("top below bottom") << point(0, 3, range(10, 0)) << analog << "0.00";
         const QByteArray temperature = devicePacket(1, 60, 0xE3E8, bytes({0, 21, 0xFB}));
         QTest::newRow("temperature") << point(2, 1) << temperature << QString::fromUtf8("21 \u00B0C");
         QTest::newRow("temperature below zero") << point(2, 2) << temperature << QString::fromUtf8("-5 \u00B0C");
