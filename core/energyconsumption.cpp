@@ -137,14 +137,16 @@ std::optional<EnergyChart> energyChart(const QList<EnergyChannelEntry> &table, c
         return date >= first && date <= today;
     };
 
+    // The axis is taken from the values as the bars show them: rounded to one
+    // decimal first, a price view's bar could stand above its top.
     double largest = 0;
     for (const EnergyRecord &record : records) {
         if (inWindow(localDate(record.time)))
-            largest = std::max(largest, shown(energyKwh(record.reading, multiplier), 1));
+            largest = std::max(largest, shown(energyKwh(record.reading, multiplier), 2));
     }
     // Today's daily bar comes from the table; the axis must reach it too.
     if (!annual)
-        largest = std::max(largest, shown(energyKwh(todayReading, multiplier), 1));
+        largest = std::max(largest, shown(energyKwh(todayReading, multiplier), 2));
 
     EnergyChart chart;
     chart.axisMaximum = energyAxisMaximum(largest, annual);

@@ -3,6 +3,8 @@
 #include "core/busreply.h"
 #include "core/opcodes.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint8 kSuccess = 0xF8;
@@ -80,7 +82,8 @@ double voqAnalogFraction(const VoqRecord &record, int raw)
     if (float(raw) <= scaledBottom)
         return 0;
     const float fraction = (float(raw) - scaledBottom) / scaledSpan;
-    return fraction > 1 ? 1.0 : double(fraction);
+    // A top set below the bottom makes the span negative: the value stays within its ends.
+    return double(std::clamp(fraction, 0.0f, 1.0f));
 }
 
 double voqAnalogValue(const VoqRecord &record, int raw)

@@ -21,7 +21,8 @@ std::optional<int> decodeVoqReply(const BusReply &reply, const VoqRecord &record
 
 // Where a raw analogue step lies in the point's electrical range, on the
 // device's scale of 0.1 V (kind 0) or 0.2 mA (kind 1) per step; 0 at or below
-// the bottom, at most 1. An empty range stands for 0-10 V or 4-20 mA.
+// the bottom, at most 1, and 0 when the top lies below the bottom. An empty
+// range stands for 0-10 V or 4-20 mA.
 double voqAnalogFraction(const VoqRecord &record, int raw);
 // The shown value of a raw analogue step: measure_low to measure_high.
 double voqAnalogValue(const VoqRecord &record, int raw);

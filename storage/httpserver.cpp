@@ -12,6 +12,19 @@ const QByteArray kAnswer =
 const QByteArray kMethod = QByteArrayLiteral("POST ");
 constexpr int kMaxHeadBytes = 16 * 1024;
 
+// What a request that is no POST of ours is told: a method of some other kind,
+// or bytes that are no request at all.
+QByteArray notOurRequest(const QByteArray &head)
+{
+    const int space = head.indexOf(' ');
+    const QByteArray method = space < 0 ? head : head.left(space);
+    for (const char c : method) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return QByteArrayLiteral("400 Bad Request");
+    }
+    return QByteArrayLiteral("405 Method Not Allowed");
+}
+
 QByteArray refusal(const QByteArray &status)
 {
     return "HTTP/1.1 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
@@ -139,6 +152,7 @@ void HttpServer::socketNewConnection()
         }
         m_socket = socket;
         m_stage = Stage::Head;
+        m_admitted = false;
         m_head.clear();
         m_headLinesChecked = 0;
         m_expectedLength = 0;
@@ -189,8 +203,7 @@ void HttpServer::readHead(QTcpSocket *socket, const QByteArray &chunk)
     m_head += chunk;
     const int compared = qMin(m_head.size(), kMethod.size());
     if (m_head.left(compared) != kMethod.left(compared)) {
-        // Not a request of ours: no answer at all.
-        fail(QByteArray(), tr("Invalid data."));
+        fail(notOurRequest(m_head), tr("Invalid data."));
         return;
     }
     if (!tokenLinesRight()) {
@@ -214,6 +227,7 @@ void HttpServer::readHead(QTcpSocket *socket, const QByteArray &chunk)
         fail("403 Forbidden", tr("The sending device is not admitted."));
         return;
     }
+    m_admitted = true;
     const qint64 length = contentLength(lines);
     if (length <= 0) {
         fail("411 Length Required", tr("Invalid data."));
@@ -228,6 +242,11 @@ void HttpServer::readHead(QTcpSocket *socket, const QByteArray &chunk)
     m_stage = Stage::Body;
     // From here the head's deadline gives way to the body's rate (set by deliver).
     m_bodyClock.start();
+    QPointer<HttpServer> self(this);
+    // Nothing of an earlier, broken-off post belongs to this archive.
+    emit signalsDownloadStarted();
+    if (!self || socket != m_socket)
+        return;
     deliver(socket, body);
 }
 
@@ -312,14 +331,18 @@ void HttpServer::socketDisconnected()
     if (socket != m_socket)
         return;
     m_socket = nullptr;
+    m_admitted = false;
     m_idle.stop();
     m_deadline.stop();
-    const bool started = m_stage == Stage::Body || (m_stage == Stage::Head && !m_head.isEmpty());
+    const bool started = m_stage == Stage::Body;
+    const bool cutOffHead = m_stage == Stage::Head && !m_head.isEmpty();
     m_stage = Stage::Head;
     m_head.clear();
     m_headLinesChecked = 0;
     if (started)
         report(tr("The transfer was interrupted."));
+    else if (cutOffHead)
+        qWarning() << "hand-over: a connection closed before its head was whole";
 }
 
 void HttpServer::socketIdle()
@@ -341,8 +364,10 @@ void HttpServer::deadlinePassed()
 
 void HttpServer::fail(const QByteArray &status, const QString &errorString)
 {
+    const bool admitted = m_admitted;
     QTcpSocket *socket = m_socket;
     m_socket = nullptr;
+    m_admitted = false;
     m_idle.stop();
     m_deadline.stop();
     m_stage = Stage::Head;
@@ -355,7 +380,11 @@ void HttpServer::fail(const QByteArray &status, const QString &errorString)
             socket->write(refusal(status));
         socket->disconnectFromHost();
     }
-    report(errorString);
+    // Only the admitted sender may end the owner's wait; a stranger is just turned away.
+    if (admitted)
+        report(errorString);
+    else
+        qWarning() << "hand-over: connection refused:" << status;
 }
 
 void HttpServer::report(const QString &errorString)

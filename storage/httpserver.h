@@ -7,7 +7,11 @@
 // closes the sender's connection, which ends the sender's upload.
 //
 // One archive per server: while a connection is open, and once an archive has
-// been received, other connections are refused. A
+// been received, other connections are refused. A sender is admitted once its
+// whole head has come with the right token; what a connection that was never
+// admitted does (a browser's GET, a wrong token, a port scan, a head cut off) is
+// answered with an HTTP error and logged, never reported: the owner's wait goes
+// on. Each admitted post begins a fresh archive (signalsDownloadStarted). A
 // body must announce its length, at most kMaxArchiveBytes; no more than that is
 // accepted. So that nobody holds the one slot by sending slowly, the request head
 // must be complete within a deadline from connecting, and the body must keep up
@@ -45,6 +49,8 @@ public:
     void setMinimumRate(int bytesPerSecond, int graceMilliseconds);
 
 signals:
+    // A sender was admitted: the pieces that follow make a new archive.
+    void signalsDownloadStarted();
     void signalsDownloadData(QByteArray downloadData);
     void signalsReplyPercent(int percent);
     void signalsReplyFinished();
@@ -72,6 +78,7 @@ private:
     qint64 m_receivedLength = 0;
     QPointer<QTcpSocket> m_socket;
     Stage m_stage = Stage::Head;
+    bool m_admitted = false;  // the current connection's head came whole with the right token
     bool m_answered = false;
     QByteArray m_head;
     int m_headLinesChecked = 0;  // offset in m_head past the last line whose token was judged

@@ -9,6 +9,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -258,6 +259,37 @@ private slots:
         QVERIFY(chart);
         QCOMPARE(join(chart->values), QString(QStringLiteral("0 ").repeated(30)).trimmed());
         QCOMPARE(chart->axisMaximum, 20.0);
+    }
+
+    void priceAxisCoversItsBars_data()
+    {
+        QTest::addColumn<bool>("annual");
+        QTest::addColumn<bool>("today");  // the reading is today's, from the table
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("bar");
+        QTest::addColumn<double>("axis");
+        // 0.0366 kWh: 0.0 to one decimal, 0.04 to two; at 621.94 a bar of 24.88 stood above an axis of 20.
+        QTest::newRow("a day's record") << false << false << 621.94 << 24.88 << 40.0;
+        QTest::newRow("today's reading") << false << true << 621.94 << 24.88 << 40.0;
+        QTest::newRow("a month's record") << true << false << 6219.4 << 248.78 << 400.0;
+    }
+
+    // In the price view the axis is taken from the bars as they are drawn, so none stands above it.
+    void priceAxisCoversItsBars()
+    {
+        QFETCH(bool, annual);
+        QFETCH(bool, today);
+        QFETCH(double, price);
+        QFETCH(double, bar);
+        QFETCH(double, axis);
+        const QDate day(2024, 6, 30);
+        // 366 x 6 / 60000 = 0.0366 kWh.
+        const QList<EnergyChannelEntry> table{EnergyChannelEntry{6, quint16(today ? 366 : 0)}};
+        const QList<EnergyRecord> records{recordOn(day.addDays(today ? -40 : -1), today ? 1 : 366)};
+        const auto chart = energyChart(table, records, 1, annual, true, price, day);
+        QVERIFY(chart);
+        QCOMPARE(*std::max_element(chart->values.cbegin(), chart->values.cend()), bar);
+        QCOMPARE(chart->axisMaximum, axis);
     }
 
     // Nothing to draw: no records, no table, or a channel outside the table.

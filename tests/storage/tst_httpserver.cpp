@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -40,13 +41,22 @@ QString writeArchive(const QString &name, const QByteArray &content)
 struct Owner
 {
     QList<QByteArray> pieces;
+    QByteArray archive;  // the pieces since the last post began
+    int starts = 0;
     QList<int> percents;
     int finished = 0;
     QStringList errors;
 
     explicit Owner(HttpServer &server)
     {
-        QObject::connect(&server, &HttpServer::signalsDownloadData, [this](QByteArray d) { pieces << d; });
+        QObject::connect(&server, &HttpServer::signalsDownloadStarted, [this] {
+            ++starts;
+            archive.clear();
+        });
+        QObject::connect(&server, &HttpServer::signalsDownloadData, [this](QByteArray d) {
+            pieces << d;
+            archive += d;
+        });
         QObject::connect(&server, &HttpServer::signalsReplyPercent, [this](int p) { percents << p; });
         QObject::connect(&server, &HttpServer::signalsReplyFinished, [this] { ++finished; });
         QObject::connect(&server, &HttpServer::signalsReplyErrorString, [this](QString e) { errors << e; });
@@ -94,6 +104,19 @@ class TestHttpServer : public QObject
 
 private:
     static bool listen(HttpServer &server) { return server.listen(QHostAddress::LocalHost, 0); }
+
+    // After whatever came before, an honest sender still gets its archive through whole.
+    static void honestPostGoesThrough(HttpServer &server, Owner &owner, const QByteArray &token = QByteArray())
+    {
+        const int finished = owner.finished;
+        const QByteArray b = body(700);
+        Sender sender;
+        QVERIFY(sender.connectTo(server));
+        sender.send(head(b.size(), token.isEmpty() ? token : "transferToken: " + token + "\r\n") + b);
+        QTRY_COMPARE(owner.finished, finished + 1);
+        QCOMPARE(owner.archive, b);
+        QTRY_COMPARE(sender.answer, kAnswer);
+    }
 
 private slots:
     void pieces_data()
@@ -166,15 +189,22 @@ private slots:
             << head(4, "Transfer-Encoding: chunked\r\n") + "PK.." << QByteArray("HTTP/1.1 411") << "Invalid data.";
         QTest::newRow("longer than announced")
             << head(4) + "PK..more" << QByteArray("HTTP/1.1 400") << "Invalid data.";
+        // Never admitted: turned away, and the owner hears nothing of it.
         QTest::newRow("endless head")
             << QByteArray("POST / HTTP/1.1\r\nX: ") + QByteArray(20000, 'x') << QByteArray("HTTP/1.1 431")
-            << "Invalid data.";
-        QTest::newRow("not a POST")
-            << QByteArray("GET / HTTP/1.1\r\nContent-Length: 2\r\n\r\nPK") << QByteArray() << "Invalid data.";
-        QTest::newRow("lower-case method") << head(2).toLower() + "PK" << QByteArray() << "Invalid data.";
+            << QString();
+        QTest::newRow("a browser's GET") << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1:8080\r\n\r\n")
+                                         << QByteArray("HTTP/1.1 405") << QString();
+        QTest::newRow("GET with a body")
+            << QByteArray("GET / HTTP/1.1\r\nContent-Length: 2\r\n\r\nPK") << QByteArray("HTTP/1.1 405")
+            << QString();
+        QTest::newRow("lower-case method") << head(2).toLower() + "PK" << QByteArray("HTTP/1.1 405") << QString();
+        QTest::newRow("no request at all") << QByteArray("\x16\x03\x01\x02\x00\x01", 6)
+                                           << QByteArray("HTTP/1.1 400") << QString();
     }
 
-    // A request that cannot be an honest archive is refused whole: never finished, the sender told so.
+    // A request that cannot be an honest archive is refused whole: never finished, the sender
+    // told so; the server goes on waiting for an honest one.
     void refused()
     {
         QFETCH(QByteArray, request);
@@ -186,48 +216,86 @@ private slots:
         Sender sender;
         QVERIFY(sender.connectTo(server));
         sender.send(request);
-        QTRY_COMPARE(owner.errors, QStringList{error});
         QTRY_VERIFY(sender.closed());
-        QCOMPARE(owner.finished, 0);
-        if (status.isEmpty())
-            QCOMPARE(sender.answer, QByteArray());
-        else
-            QVERIFY2(sender.answer.startsWith(status), sender.answer.constData());
+        QVERIFY2(sender.answer.startsWith(status), sender.answer.constData());
         QVERIFY(!sender.answer.contains("200 OK"));
+        QCOMPARE(owner.finished, 0);
+        // A report is queued: it would be there by the time the next sender is through.
+        honestPostGoesThrough(server, owner);
+        QCOMPARE(owner.errors, error.isEmpty() ? QStringList() : QStringList{error});
     }
 
-    // A sender that stops early, by closing or by going quiet, is reported once and never finished.
+    // A sender that stops early, by closing or by going quiet, is never finished; once admitted
+    // it is reported once, before that (a port scan, a head cut off) not at all.
     void interrupted_data()
     {
+        QTest::addColumn<QByteArray>("sent");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("closes") << true;
-        QTest::newRow("stalls") << false;
+        QTest::addColumn<QString>("error");
+        const QByteArray inBody = head(1000) + body(300);
+        QTest::newRow("closes in the body") << inBody << true << "The transfer was interrupted.";
+        QTest::newRow("stalls in the body") << inBody << false << "The transfer was interrupted.";
+        const QByteArray inHead = QByteArrayLiteral("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        QTest::newRow("closes in the head") << inHead << true << QString();
+        QTest::newRow("stalls in the head") << inHead << false << QString();
+        QTest::newRow("port scan") << QByteArray() << true << QString();
     }
 
     void interrupted()
     {
+        QFETCH(QByteArray, sent);
         QFETCH(bool, closes);
+        QFETCH(QString, error);
         HttpServer server;
         server.setIdleTimeout(200);
         QVERIFY(listen(server));
         Owner owner(server);
+        QSignalSpy accepted(&server, &QTcpServer::newConnection);
         Sender sender;
         QVERIFY(sender.connectTo(server));
-        sender.send(head(1000) + body(300));
+        if (!sent.isEmpty())
+            sender.send(sent);
         if (closes)
             sender.socket.disconnectFromHost();
-        QTRY_COMPARE(owner.errors, QStringList{"The transfer was interrupted."});
         QTRY_VERIFY(sender.closed());
         QCOMPARE(owner.finished, 0);
-        QCOMPARE(owner.data().size(), 300);
+        const int headEnd = sent.indexOf("\r\n\r\n");
+        QCOMPARE(owner.data().size(), headEnd < 0 ? 0 : sent.size() - headEnd - 4);
+        // Until the server has taken the connection and seen it close, it holds the one slot.
+        QTRY_COMPARE(accepted.count(), 1);
+        QTRY_VERIFY(server.findChildren<QTcpSocket *>().isEmpty());
+        honestPostGoesThrough(server, owner);
+        QCOMPARE(owner.errors, error.isEmpty() ? QStringList() : QStringList{error});
+    }
+
+    // A post broken off in its body leaves nothing in the next one: that archive begins afresh
+    // and holds exactly the second sender's bytes.
+    void abortedPostLeavesNothingBehind()
+    {
+        HttpServer server;
+        QVERIFY(listen(server));
+        Owner owner(server);
+        {
+            Sender first;
+            QVERIFY(first.connectTo(server));
+            first.send(head(1000) + QByteArray(400, 'X'));
+            QTRY_COMPARE(owner.archive.size(), 400);
+            first.socket.abort();
+            QTRY_COMPARE(owner.errors, QStringList{"The transfer was interrupted."});
+        }
+        honestPostGoesThrough(server, owner);
+        QCOMPARE(owner.starts, 2);
+        QVERIFY(!owner.archive.contains('X'));
     }
 
     void tooSlow_data()
     {
         QTest::addColumn<QByteArray>("start");
-        // Each byte restarts the idle timer; only an overall bound ends these.
-        QTest::newRow("head trickled") << QByteArray("POST / HTTP/1.1\r\nX-Padding: ");
-        QTest::newRow("body trickled") << head(100000) + "PK";
+        QTest::addColumn<QStringList>("errors");
+        // Each byte restarts the idle timer; only an overall bound ends these. A head never
+        // finished was never admitted: the owner does not hear of it.
+        QTest::newRow("head trickled") << QByteArray("POST / HTTP/1.1\r\nX-Padding: ") << QStringList();
+        QTest::newRow("body trickled") << head(100000) + "PK" << QStringList{"The transfer was interrupted."};
     }
 
     // A sender that keeps the one slot by trickling its head or its body is let go and
@@ -235,6 +303,7 @@ private slots:
     void tooSlow()
     {
         QFETCH(QByteArray, start);
+        QFETCH(QStringList, errors);
         const int deadline = 300;
         HttpServer server;
         server.setHeadDeadline(deadline);
@@ -253,7 +322,7 @@ private slots:
         // A byte that crosses the server's letting go resets the connection, and with it
         // the answer; when one arrives it says why.
         QVERIFY2(sender.answer.isEmpty() || sender.answer.startsWith("HTTP/1.1 408"), sender.answer.constData());
-        QCOMPARE(owner.errors, QStringList{"The transfer was interrupted."});
+        QTRY_COMPARE(owner.errors, errors);
         QCOMPARE(owner.finished, 0);
     }
 
@@ -347,7 +416,8 @@ private slots:
     }
 
     // With a per-transfer token set, only a request that carries it is taken; a wrong one
-    // is refused as soon as its line has arrived, not when the head ends or its time is up.
+    // is refused as soon as its line has arrived, not when the head ends or its time is up,
+    // and the owner's wait goes on for the sender with the right one.
     void token()
     {
         QFETCH(QList<QByteArray>, writes);
@@ -366,9 +436,11 @@ private slots:
             // A head left unfinished would end by its deadline, with another status.
             QTRY_VERIFY_WITH_TIMEOUT(sender.closed(), 60000);
             QVERIFY2(sender.answer.startsWith("HTTP/1.1 403"), sender.answer.constData());
-            QCOMPARE(owner.errors, QStringList{"The sending device is not admitted."});
             QVERIFY(owner.pieces.isEmpty());
+            honestPostGoesThrough(server, owner, "s3cret");
+            QCOMPARE(owner.starts, 1);
         }
+        QCOMPARE(owner.errors, QStringList());
     }
 
     // Our own client hands an archive over; its upload ends with the answer when the receiver lets go.

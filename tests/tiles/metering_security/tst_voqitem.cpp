@@ -103,7 +103,8 @@ private slots:
         QTest::newRow("0-10 V, empty range") << point(0, 1, range(3, 3))
                                              << devicePacket(1, 60, 0xEF01, bytes({1, 50})) << "50.00";
         QTest::newRow("4-20 mA, empty range") << point(1, 1, range(7, 7)) << current << "50.00";
-        QTest::newRow("top below bottom") << point(0, 3, range(10, 0)) << analog << "-20.00";
+        // A top below the bottom must not show a value under the low end.
+        QTest::newRow("top below bottom") << point(0, 3, range(10, 0)) << analog << "0.00";
         // Half of 0.25 is an exact tie: "%.2f" writes it to the even digit.
         QTest::newRow("value on a tie") << point(0, 1, [](VoqRecord &r) { r.measure_high = 0.25; })
                                         << devicePacket(1, 60, 0xEF01, bytes({1, 50})) << "0.12";
