@@ -151,6 +151,7 @@ void ProjectDownloadDlg::pushButtonDownloadDevice_clicked()
         return;
     }
     m_server = server;
+    connect(server, &HttpServer::signalsDownloadStarted, this, &ProjectDownloadDlg::slotsDownloadStarted);
     connect(server, &HttpServer::signalsDownloadData, this, &ProjectDownloadDlg::slotsDownloadData);
     connect(server, &HttpServer::signalsReplyPercent, this, &ProjectDownloadDlg::slotsReplyPercent);
     connect(server, &HttpServer::signalsReplyFinished, this, &ProjectDownloadDlg::slotsReplyFinished);
@@ -175,6 +176,14 @@ void ProjectDownloadDlg::slotsDownloadDB()
     if (m_server)
         m_server->setTransferToken(transferToken(announced));
     broadcastProjectTransferRequest(announced, g_hostIp, m_serverPort);
+}
+
+void ProjectDownloadDlg::slotsDownloadStarted()
+{
+    // A post begins: whatever an earlier, broken-off one left is not part of it.
+    dropArchive();
+    if (QFile::exists(m_archivePath))
+        fail(tr("Failed to open file!"));
 }
 
 void ProjectDownloadDlg::slotsDownloadData(QByteArray postData)

@@ -3,7 +3,8 @@
 // "Project Download": brings projects into this PC, from the cloud project
 // service by the code an upload returned, or from another PC that shows a
 // four-digit code: this PC then runs a one-archive HTTP server and asks for the
-// projects on the bus every second. A received archive is checked and imported
+// projects on the bus every second. A stray connection to that server is turned
+// away by it and leaves the wait alone; only the sender of the code ends it. A received archive is checked and imported
 // (see importProjects). Modal, never accepting itself; the close button ends it.
 
 #include "frame/mydialog.h"
@@ -48,6 +49,7 @@ public slots:
 
 private slots:
     void slotsDownloadDB();
+    void slotsDownloadStarted();
     void slotsDownloadData(QByteArray postData);
     void slotsDownloadServer(QByteArray data);
     void slotsReplyFinished();

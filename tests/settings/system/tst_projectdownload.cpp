@@ -10,6 +10,7 @@
 #include "tests/support/fakecloudprojectservice.h"
 #include "tests/support/sendtimes.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <memory>
@@ -199,23 +200,63 @@ private slots:
         QCOMPARE(sent.frames().size(), requests);
     }
 
-    // A post without the announced code is turned away and ends the wait with nothing imported.
-    void handOverRefusesAnotherCode()
+    void strayLeavesTheWait_data()
     {
+        QTest::addColumn<QByteArray>("stray");  // raw bytes; "post 43" posts the archive with code 43
+        QTest::newRow("a post with another code") << QByteArray("post 43");
+        QTest::newRow("a browser's GET") << QByteArray("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QTest::newRow("a post without a code")
+            << QByteArray("POST / HTTP/1.1\r\nContent-Length: 4\r\n\r\nPK\x03\x04");
+        QTest::newRow("a port scan") << QByteArray();
+        QTest::newRow("a head cut off") << QByteArray("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    }
+
+    // A connection from anyone but the sender of the code is turned away and the wait goes on:
+    // no notice, the requests and the server carry on, and the right sender's archive is imported.
+    void strayLeavesTheWait()
+    {
+        QFETCH(QByteArray, stray);
         QVERIFY(!archive({{"Office", FolderKind::Project}}).isEmpty());
+        SendTimes sent;
         const quint16 port = freePort();
         ProjectDownloadDlg dialog;
         dialog.setServerPort(port);
         QSignalSpy said(&dialog, &MyDialog::signalsInformation);
         dialog.codeEdit()->setText(QStringLiteral("42"));
         dialog.pushButtonDownloadDevice_clicked();
+        const QPointer<HttpServer> server = dialog.server();
+        QSignalSpy accepted(server.data(), &QTcpServer::newConnection);
 
-        QVERIFY(post(port, "43").startsWith(QStringLiteral("error: ")));
+        if (stray == "post 43") {
+            QVERIFY(post(port, "43").startsWith(QStringLiteral("error: ")));
+        } else {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            QVERIFY(socket.waitForConnected(5000));
+            socket.write(stray);
+            socket.flush();
+            // The server answers a whole request and lets go; the rest the stranger ends itself.
+            if (stray.endsWith("\r\n\r\n") || stray.endsWith("PK\x03\x04"))
+                QTRY_VERIFY_WITH_TIMEOUT(socket.state() == QAbstractSocket::UnconnectedState, 10000);
+            else
+                socket.disconnectFromHost();
+            // Gone from the server too, or it would still hold its one slot.
+            QTRY_VERIFY_WITH_TIMEOUT(!accepted.isEmpty(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(dialog.server()->findChildren<QTcpSocket *>().isEmpty(), 10000);
+        }
+        // A report from the server would come through the event loop: let it run past a request.
+        const int requests = sent.frames().size();
+        QTRY_VERIFY_WITH_TIMEOUT(sent.frames().size() > requests, 10000);
+        QCOMPARE(texts(said), QStringList());
+        QVERIFY(dialog.busy());
+        QVERIFY(dialog.broadcasting());
+        QCOMPARE(dialog.server(), server.data());
+        QVERIFY(dialog.server()->isListening());
+
+        QCOMPARE(post(port, "42"), QStringLiteral("POST data received!"));
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), 10000);
-        QCOMPARE(texts(said), QStringList{"The sending device is not admitted."});
-        QVERIFY(!dialog.projectsImported);
-        QCOMPARE(projectNames(), QStringList{"Home"});
-        QVERIFY(!dialog.server());
+        QCOMPARE(texts(said), QStringList{"success."});
+        QCOMPARE(projectNames(), (QStringList{"Home", "Office"}));
         QCOMPARE(transferLeftovers(), QStringList());
     }
 
