@@ -67,15 +67,28 @@ void clearStretches(QGridLayout *grid)
         grid->setColumnStretch(column, 0);
 }
 
+namespace {
+const char kDiscarded[] = "voqDiscarded";
+} // namespace
+
 void discardTile(QWidget *tile)
 {
     if (QWidget *parent = tile->parentWidget()) {
         if (QLayout *layout = parent->layout())
             layout->removeWidget(tile);
     }
-    // Out of the container at once, so a refresh in the same event does not
-    // find it among the new tiles; deleted once the event is done.
+    // Marked at once, so a refresh in the same event does not find it among the new
+    // tiles; deleted once the event is done.
+    tile->setProperty(kDiscarded, true);
     tile->hide();
-    tile->setParent(nullptr);
     tile->deleteLater();
+}
+
+bool isDiscarded(const QWidget *widget, const QWidget *container)
+{
+    for (const QWidget *w = widget; w && w != container; w = w->parentWidget()) {
+        if (w->property(kDiscarded).toBool())
+            return true;
+    }
+    return false;
 }

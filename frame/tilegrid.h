@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QWidget>
 
+#include <algorithm>
+
 class QGridLayout;
 
 // Tiles per row: the width divided by the tile width, one less when it
@@ -45,15 +47,30 @@ void placeInColumn(QGridLayout *grid, const QList<QWidget *> &widgets);
 // Every row and column of the grid back to stretch 0.
 void clearStretches(QGridLayout *grid);
 
-// Takes a tile out of its container's layout and widget tree and deletes it
-// after the current event.
+// Takes a tile out of its container's layout, hides it and deletes it after the
+// current event. It stays in the widget tree until then: taking it out would walk the
+// window's whole focus chain for every tile. It is marked, so liveTiles() passes it over.
 void discardTile(QWidget *tile);
+
+// Whether the widget, or a parent of it below the container, was discarded.
+bool isDiscarded(const QWidget *widget, const QWidget *container);
+
+// Every tile of class Tile below the container that was not discarded.
+template <class Tile>
+QList<Tile *> liveTiles(const QWidget *container)
+{
+    QList<Tile *> tiles = container->findChildren<Tile *>();
+    tiles.erase(std::remove_if(tiles.begin(), tiles.end(),
+                               [container](const Tile *tile) { return isDiscarded(tile, container); }),
+                tiles.end());
+    return tiles;
+}
 
 // Every tile of class Tile below the container, discarded.
 template <class Tile>
 void discardTiles(QWidget *container)
 {
-    const QList<Tile *> tiles = container->findChildren<Tile *>();
+    const QList<Tile *> tiles = liveTiles<Tile>(container);
     for (Tile *tile : tiles)
         discardTile(tile);
 }

@@ -59,7 +59,7 @@ PageScheduleClimate::PageScheduleClimate(const QString &id, const QString &name,
 
 QList<ScheduleACItem *> PageScheduleClimate::tiles() const
 {
-    return m_contentBox->findChildren<ScheduleACItem *>();
+    return liveTiles<ScheduleACItem>(m_contentBox);
 }
 
 void PageScheduleClimate::slotsPageEnter(QString name, QString id)

@@ -33,7 +33,7 @@ PageScheduleDetail::PageScheduleDetail(const QString &id, const QString &name, Q
 
 QList<DetailItem *> PageScheduleDetail::rows() const
 {
-    return m_contentBox->findChildren<DetailItem *>();
+    return liveTiles<DetailItem>(m_contentBox);
 }
 
 void PageScheduleDetail::slotsPageEnter(QString roomId, QString type)

@@ -70,7 +70,7 @@ PageScheduleLight::PageScheduleLight(const QString &id, const QString &name, QWi
 
 QList<ScheduleLightItem *> PageScheduleLight::tiles() const
 {
-    QList<ScheduleLightItem *> found = m_contentBox->findChildren<ScheduleLightItem *>();
+    QList<ScheduleLightItem *> found = liveTiles<ScheduleLightItem>(m_contentBox);
     // In grid order: the "All" tile first, then the lights.
     if (auto *grid = qobject_cast<QGridLayout *>(m_contentBox->layout())) {
         std::sort(found.begin(), found.end(), [grid](ScheduleLightItem *a, ScheduleLightItem *b) {

@@ -32,7 +32,7 @@ PageSecurityZones::PageSecurityZones(const QString &id, const QString &name, QWi
 
 QList<SecuritySensorItem *> PageSecurityZones::sensorItems() const
 {
-    return m_groupBox->findChildren<SecuritySensorItem *>();
+    return liveTiles<SecuritySensorItem>(m_groupBox);
 }
 
 QGridLayout *PageSecurityZones::tileGrid() const

@@ -27,31 +27,31 @@ namespace {
 
 // The category's tiles, one per record, in the records' order.
 template <class Tile, class Record>
-QList<PollingTile *> tilesOf(const QList<Record> &records)
+QList<PollingTile *> tilesOf(const QList<Record> &records, QWidget *parent)
 {
     QList<PollingTile *> tiles;
     for (const Record &record : records)
-        tiles << new Tile(record, false);
+        tiles << new Tile(record, false, parent);
     return tiles;
 }
 
 // The same for tiles that never stand behind a 3D view.
 template <class Tile, class Record>
-QList<PollingTile *> onScreenTiles(const QList<Record> &records)
+QList<PollingTile *> onScreenTiles(const QList<Record> &records, QWidget *parent)
 {
     QList<PollingTile *> tiles;
     for (const Record &record : records)
-        tiles << new Tile(record);
+        tiles << new Tile(record, parent);
     return tiles;
 }
 
 // The room's weather station (its first row) on a room group's card colour.
-QList<PollingTile *> weatherStationTiles(int roomId)
+QList<PollingTile *> weatherStationTiles(int roomId, QWidget *parent)
 {
     const QList<WeatherRecord> stations = roomWeatherStations(roomId);
     if (stations.isEmpty())
         return {};
-    return {new WeatherStationItem(stations.first(), cardColor())};
+    return {new WeatherStationItem(stations.first(), cardColor(), parent)};
 }
 
 struct CategoryRow
@@ -60,32 +60,38 @@ struct CategoryRow
     const char *icon;
     // Whether the room has devices of the category.
     bool (*presence)(int roomId);
-    // The tiles of a room's devices of the category; none when null.
-    QList<PollingTile *> (*tiles)(int roomId);
+    // The tiles of a room's devices of the category, made in the parent; none when null.
+    QList<PollingTile *> (*tiles)(int roomId, QWidget *parent);
     // A room group's tiles stand side by side, else one per row.
     bool fillsRows;
 };
 
 const CategoryRow kCategories[kDeviceCategoryCount] = {
     {PageId::Lighting, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-lighting.png"),
-     roomHasLights, [](int roomId) { return tilesOf<LightItem>(roomLights(roomId)); }, true},
+     roomHasLights,
+     [](int roomId, QWidget *parent) { return tilesOf<LightItem>(roomLights(roomId), parent); }, true},
     {PageId::AC, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-ac.png"),
-     roomHasAirConditioners, [](int roomId) { return tilesOf<ACItem>(roomClimateDevices(roomId, false)); }, true},
+     roomHasAirConditioners,
+     [](int roomId, QWidget *parent) { return tilesOf<ACItem>(roomClimateDevices(roomId, false), parent); }, true},
     {PageId::FloorHeat, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-floorheat.png"),
-     roomHasFloorHeatings, [](int roomId) { return tilesOf<FloorHeatItem>(roomClimateDevices(roomId, true)); }, true},
+     roomHasFloorHeatings,
+     [](int roomId, QWidget *parent) { return tilesOf<FloorHeatItem>(roomClimateDevices(roomId, true), parent); },
+     true},
     // A room without a security module still has the category through its sensors.
     {PageId::Security, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-security.png"),
      [](int roomId) { return roomHasSecurityModule(roomId) || roomHasSecuritySensors(roomId); },
-     [](int roomId) {
+     [](int roomId, QWidget *parent) {
          SecurityItem *tile = PageRoomOperateSecurity::createTile(roomId, cardColor());
+         if (tile && parent)
+             tile->setParent(parent);
          return tile ? QList<PollingTile *>{tile} : QList<PollingTile *>{};
      },
      false},
     {PageId::EnergyMeter, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-energy.png"),
      roomHasEnergyMeters,
-     [](int roomId) {
+     [](int roomId, QWidget *parent) {
          PowerMeterRecord record;
-         return roomPowerMeter(roomId, record) ? QList<PollingTile *>{new EnergyMeterItem(record, cardColor())}
+         return roomPowerMeter(roomId, record) ? QList<PollingTile *>{new EnergyMeterItem(record, cardColor(), parent)}
                                                : QList<PollingTile *>();
      },
      false},
@@ -95,18 +101,21 @@ const CategoryRow kCategories[kDeviceCategoryCount] = {
      roomHasWeatherStations, weatherStationTiles, false},
     {PageId::HealthSensor,
      QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-health-sensor.png"),
-     roomHasHealthSensors, [](int roomId) { return onScreenTiles<HealthSensorItem>(roomHealthSensors(roomId)); }, false},
+     roomHasHealthSensors,
+     [](int roomId, QWidget *parent) { return onScreenTiles<HealthSensorItem>(roomHealthSensors(roomId), parent); },
+     false},
     {PageId::WaterManager, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-water.png"),
      roomHasWaterManagers,
-     [](int roomId) {
+     [](int roomId, QWidget *parent) {
          QList<PollingTile *> tiles;
          for (const WaterManagerRecord &record : roomWaterManagers(roomId))
-             tiles << new WaterManagerItem(record);
+             tiles << new WaterManagerItem(record, parent);
          return tiles;
      },
      false},
     {PageId::VOQ, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-voq.png"),
-     roomHasVoqPoints, [](int roomId) { return onScreenTiles<VOQItem>(roomVoqPoints(roomId)); }, true},
+     roomHasVoqPoints,
+     [](int roomId, QWidget *parent) { return onScreenTiles<VOQItem>(roomVoqPoints(roomId), parent); }, true},
 };
 
 bool isCategory(int category)
@@ -141,23 +150,23 @@ bool roomHasCategoryTab(int roomId, int category)
     return roomHasCategory(roomId, category);
 }
 
-QList<PollingTile *> createDeviceTiles(int roomId, int category)
+QList<PollingTile *> createDeviceTiles(int roomId, int category, QWidget *parent)
 {
     if (!isCategory(category) || !kCategories[category].tiles)
         return {};
-    return kCategories[category].tiles(roomId);
+    return kCategories[category].tiles(roomId, parent);
 }
 
-QList<QWidget *> createGroupTiles(int roomId, int category)
+QList<QWidget *> createGroupTiles(int roomId, int category, QWidget *parent)
 {
     // Moods do not poll: their tiles stand in the group, which is finished at once.
     if (category == DeviceCategoryMoods) {
         QList<QWidget *> tiles;
         for (const MoodRecord &mood : roomMoods(roomId))
-            tiles << new MoodItem(mood);
+            tiles << new MoodItem(mood, parent);
         return tiles;
     }
-    const QList<PollingTile *> tiles = createDeviceTiles(roomId, category);
+    const QList<PollingTile *> tiles = createDeviceTiles(roomId, category, parent);
     return QList<QWidget *>(tiles.begin(), tiles.end());
 }
 

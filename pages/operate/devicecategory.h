@@ -48,7 +48,8 @@ bool deviceCategoryFillsRows(int category);
 // HealthSensorItem per health sensor or a VOQItem per VOQ point (by id), the
 // room's one EnergyMeterItem, or its one SecurityItem or WeatherStationItem on a
 // room group's card colour. Any other category gives none.
-QList<PollingTile *> createDeviceTiles(int roomId, int category);
+// Made in the parent when one is given, so they are styled once, in place.
+QList<PollingTile *> createDeviceTiles(int roomId, int category, QWidget *parent = nullptr);
 // The tiles of a category page's room group: the device tiles, and for Moods
 // the room's mood tiles, which poll nothing (none yet).
-QList<QWidget *> createGroupTiles(int roomId, int category);
+QList<QWidget *> createGroupTiles(int roomId, int category, QWidget *parent = nullptr);

@@ -45,7 +45,7 @@ void Page3DView::loadRooms()
     QList<QWidget *> tiles;
     for (int roomId : roomIdsByPlace()) {
         auto *tile = new ManagerItem(ManagerItem3DView, roomId, roomCaption(roomId), ensureView3DPicture(roomId),
-                                     false, QColor(31, 41, 51), kRoomTileWidth, kRoomTileHeight);
+                                     false, QColor(31, 41, 51), kRoomTileWidth, kRoomTileHeight, m_groupBoxItems);
         connect(tile, &ManagerItem::signalsEdit, this, &Page3DView::slotsEdit);
         tiles << tile;
     }

@@ -57,7 +57,7 @@ PageDeviceOperate::PageDeviceOperate(const QString &id, const QString &name, QWi
 
 QList<RoomItem *> PageDeviceOperate::roomItems() const
 {
-    return m_contentBox->findChildren<RoomItem *>();
+    return liveTiles<RoomItem>(m_contentBox);
 }
 
 void PageDeviceOperate::slotsPageEnter()
@@ -85,7 +85,7 @@ void PageDeviceOperate::loadRooms()
     QList<QWidget *> groups;
     for (int roomId : roomIdsByPlace()) {
         if (roomHasCategory(roomId, m_category))
-            groups << new RoomItem(roomId, m_category);
+            groups << new RoomItem(roomId, m_category, m_contentBox);
     }
     placeInColumn(grid, groups);
     if (m_contentBox->layout() != grid)

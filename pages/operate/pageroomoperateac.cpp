@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "frame/pageids.h"
+#include "frame/tilegrid.h"
 #include "material/qtmaterialgroupbox.h"
 #include "pages/operate/devicecategory.h"
 #include "pages/operate/schedulegates.h"
@@ -38,7 +39,7 @@ void PageRoomOperateAC::labelEnergy_pressed()
 void PageRoomOperateAC::labelSchedule_pressed()
 {
     const int kind = m_floorHeating ? FloorHeatingSchedule : AirConditionerSchedule;
-    const QList<ClimateTile *> units = groupBoxItems()->findChildren<ClimateTile *>();
+    const QList<ClimateTile *> units = liveTiles<ClimateTile>(groupBoxItems());
     for (const ClimateTile *unit : units) {
         if (climateSupportsSchedule(unit->record(), kind)) {
             emit g_broadcastSocket.signalsPageIdChanged(

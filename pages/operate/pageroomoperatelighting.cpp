@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "frame/pageids.h"
+#include "frame/tilegrid.h"
 #include "material/qtmaterialgroupbox.h"
 #include "pages/operate/devicecategory.h"
 #include "pages/operate/schedulegates.h"
@@ -26,7 +27,7 @@ void PageRoomOperateLighting::labelEnergy_pressed()
 
 void PageRoomOperateLighting::labelSchedule_pressed()
 {
-    const QList<LightItem *> lights = groupBoxItems()->findChildren<LightItem *>();
+    const QList<LightItem *> lights = liveTiles<LightItem>(groupBoxItems());
     for (const LightItem *light : lights) {
         if (lightSupportsSchedule(light->record())) {
             emit g_broadcastSocket.signalsPageIdChanged(pageIdText(PageId::LightSchedule),

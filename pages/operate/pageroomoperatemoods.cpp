@@ -31,7 +31,7 @@ PageRoomOperateMoods::PageRoomOperateMoods(QWidget *parent)
 
 QList<MoodItem *> PageRoomOperateMoods::tiles() const
 {
-    return m_groupBoxItems->findChildren<MoodItem *>();
+    return liveTiles<MoodItem>(m_groupBoxItems);
 }
 
 void PageRoomOperateMoods::loadItems(int roomId)

@@ -34,7 +34,7 @@ RoomItem::RoomItem(int roomId, int category, QWidget *parent)
     , m_category(category)
 {
     m_pictureName = roomPictureName(roomId);
-    m_title = new QtMaterialLabel(roomCaption(roomId));
+    m_title = new QtMaterialLabel(roomCaption(roomId), this);
     m_tileBox = createTileBox();
     QtMaterialCanvas *canvas = createScrollCanvas(m_tileBox, this, Qt::Horizontal);
 
@@ -55,7 +55,8 @@ RoomItem::RoomItem(int roomId, int category, QWidget *parent)
 
 void RoomItem::loadItems()
 {
-    const QList<QWidget *> tiles = createGroupTiles(m_roomId, m_category);
+    // Made inside the band, so each tile is styled once where it stays.
+    const QList<QWidget *> tiles = createGroupTiles(m_roomId, m_category, m_tileBox);
     if (deviceCategoryFillsRows(m_category)) {
         // One row: the band holds one tile's height and scrolls only sideways.
         auto *grid = new TileGridLayout(kDeviceTileWidth, TileGridLayout::OneRow);

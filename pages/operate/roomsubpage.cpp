@@ -43,7 +43,7 @@ QString RoomSubPage::refreshKey() const
 
 QList<PollingTile *> RoomSubPage::tiles() const
 {
-    return m_groupBoxItems->findChildren<PollingTile *>();
+    return liveTiles<PollingTile>(m_groupBoxItems);
 }
 
 void RoomSubPage::showTiles(int roomId, const QList<PollingTile *> &tiles)

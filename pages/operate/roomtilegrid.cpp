@@ -25,7 +25,7 @@ void RoomTileGrid::loadRooms()
     const QList<QPair<int, QString>> rooms = roomPicturesByPlace();
     for (const auto &[roomId, pictureName] : rooms) {
         auto *tile = new ManagerItem(ManagerItemRoom, roomId, roomCaption(roomId), pictureName, false,
-                                     QColor(31, 41, 51), kRoomTileWidth, kRoomTileHeight);
+                                     QColor(31, 41, 51), kRoomTileWidth, kRoomTileHeight, this);
         connect(tile, &ManagerItem::signalsEdit, this, &RoomTileGrid::slotsEdit);
         tiles << tile;
     }

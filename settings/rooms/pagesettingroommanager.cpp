@@ -62,13 +62,13 @@ void PageSettingRoomManager::loadRooms()
     QList<QWidget *> tiles;
     for (const auto &room : roomPicturesByPlace()) {
         auto *tile = new ManagerItem(ManagerItemRoom, room.first, roomCaption(room.first), room.second, true,
-                                     QColor(31, 41, 51), kTileWidth, kTileHeight);
+                                     QColor(31, 41, 51), kTileWidth, kTileHeight, m_box);
         connect(tile, &ManagerItem::signalsEdit, this, &PageSettingRoomManager::slotsEdit);
         connect(tile, &ManagerItem::signalsDelete, this, &PageSettingRoomManager::slotsDelete);
         tiles.append(tile);
     }
     auto *add = new ManagerItem(ManagerItemAdd, 0, QString(), QString(), false, QColor(61, 83, 102), kTileWidth,
-                                kTileHeight);
+                                kTileHeight, m_box);
     connect(add, &ManagerItem::signalsEdit, this, &PageSettingRoomManager::slotsEdit);
     tiles.append(add);
     placeManagerTiles(m_grid, tiles, columns);

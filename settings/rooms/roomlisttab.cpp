@@ -80,13 +80,13 @@ void RoomListTab::loadItems(int roomId)
     QList<QWidget *> tiles;
     for (const RoomListTile &row : roomListTiles(m_list, roomId)) {
         auto *tile = new ManagerItem(look.kind, row.id, row.name, row.icon, true, QColor(31, 41, 51), look.width,
-                                     look.height);
+                                     look.height, m_box);
         connect(tile, &ManagerItem::signalsEdit, this, &RoomListTab::slotsEdit);
         connect(tile, &ManagerItem::signalsDelete, this, &RoomListTab::slotsDelete);
         tiles.append(tile);
     }
     auto *add = new ManagerItem(ManagerItemAdd, 0, QString(), QString(), false, QColor(61, 83, 102), look.width,
-                                look.height);
+                                look.height, m_box);
     connect(add, &ManagerItem::signalsEdit, this, &RoomListTab::slotsEdit);
     tiles.append(add);
     placeManagerTiles(m_grid, tiles, columns);
@@ -119,7 +119,7 @@ void RoomListTab::slotsDelete(int type, int id)
     if (type != lookOf(m_list).kind)
         return;
     bool shown = false;
-    for (ManagerItem *tile : m_box->findChildren<ManagerItem *>()) {
+    for (ManagerItem *tile : liveTiles<ManagerItem>(m_box)) {
         if (tile->id() == id && tile->kind() == type) {
             shown = true;
             break;

@@ -56,7 +56,7 @@ void PageSetting3DViewManager::loadRooms()
     QList<QWidget *> tiles;
     for (int roomId : roomIdsByPlace()) {
         auto *tile = new ManagerItem(ManagerItem3DView, roomId, roomCaption(roomId), ensureView3DPicture(roomId), false,
-                                     QColor(31, 41, 51), kTileWidth, kTileHeight);
+                                     QColor(31, 41, 51), kTileWidth, kTileHeight, m_box);
         connect(tile, &ManagerItem::signalsEdit, this, &PageSetting3DViewManager::slotsEdit);
         tiles << tile;
     }

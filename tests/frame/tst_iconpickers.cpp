@@ -7,6 +7,7 @@
 #include "tests/support/modaldialog.h"
 
 #include <QGridLayout>
+#include <QPointer>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QDialog::DialogCode)
@@ -93,6 +94,42 @@ private slots:
         QCOMPARE(grid->rowStretch(lastRow + 1), 1);
         for (int c = 0; c < grid->columnCount(); ++c)
             QCOMPARE(grid->columnStretch(c), c == stretchColumn ? 1 : 0);
+    }
+
+    // A discarded tile leaves the grid and the live tiles at once, itself and what it holds,
+    // but stays in its window (no walk of the focus chain) until the event is done.
+    void discardedTilesLeaveTheLiveOnes()
+    {
+        QWidget window;
+        auto *grid = new QGridLayout(&window);
+        QList<QWidget *> tiles;
+        for (int i = 0; i < 3; ++i) {
+            auto *tile = new ManagerItem(ManagerItemRoom, i, QStringLiteral("Room %1").arg(i), QStringLiteral("room_1"),
+                                         false, QColor(31, 41, 51), 300, 160, &window);
+            tiles << tile;
+        }
+        placeTiles(grid, tiles, 3);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        tiles.at(1)->setFocus();
+
+        QPointer<QWidget> gone = tiles.at(1);
+        discardTile(gone);
+        QCOMPARE(gone->parentWidget(), &window);
+        QVERIFY(!gone->isVisible());
+        QCOMPARE(grid->indexOf(gone), -1);
+        QCOMPARE(liveTiles<ManagerItem>(&window), (QList<ManagerItem *>{qobject_cast<ManagerItem *>(tiles.at(0)),
+                                                                         qobject_cast<ManagerItem *>(tiles.at(2))}));
+        // The discarded tile's own parts are not live either.
+        for (QWidget *part : gone->findChildren<QWidget *>())
+            QVERIFY(isDiscarded(part, &window));
+        QVERIFY(!isDiscarded(tiles.at(0), &window));
+
+        discardTiles<ManagerItem>(&window);
+        QVERIFY(liveTiles<ManagerItem>(&window).isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(gone.isNull());
+        QVERIFY(window.findChildren<ManagerItem *>().isEmpty());
     }
 
     void iconSeries_data()

@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "frame/refreshingctrl.h"
+#include "frame/tilegrid.h"
 #include "tiles/common/pollingtile.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void RefreshWatcher::finishRefresh()
         return;
     }
     const QList<PollingTile *> tiles =
-        m_tiles ? m_tiles->findChildren<PollingTile *>() : QList<PollingTile *>();
+        m_tiles ? liveTiles<PollingTile>(m_tiles) : QList<PollingTile *>();
     if (!std::all_of(tiles.begin(), tiles.end(), [](const PollingTile *tile) { return tile->isRefreshFinished(); }))
         return;
     timerFinish.stop();
