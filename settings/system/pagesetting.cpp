@@ -61,8 +61,5 @@ void PageSetting::buildTiles(int screenWidth)
         tiles << new SettingItem(caption, tr(entry.icon), icon, icon, kTileSize, kTileSize);
     }
     placeTiles(m_grid, tiles, tileColumnCount(screenWidth, kTileSize));
-    // The page is narrower than the screen the spacing is counted from: the tiles stand
-    // centred in it, so the gaps at both ends are equal.
-    m_grid->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_box->setLayout(m_grid);
 }

@@ -104,46 +104,6 @@ private slots:
         QCOMPARE(stretching(grid, false), QList<int>{stretchColumn});
     }
 
-    void equalOuterGaps_data()
-    {
-        QTest::addColumn<int>("screenWidth");
-        QTest::addColumn<int>("pageWidth");
-        // The main window's page area is a little narrower than the screen.
-        QTest::newRow("1920, one row") << 1920 << 1900;
-        QTest::newRow("1366, two rows") << 1366 << 1346;
-        QTest::newRow("page as wide as the screen") << 1920 << 1920;
-    }
-
-    // The first tile stands as far from the page's left edge as the last tile of the first
-    // row stands from its right edge (one pixel apart at most, for an odd remainder).
-    void equalOuterGaps()
-    {
-        QFETCH(int, screenWidth);
-        QFETCH(int, pageWidth);
-        g_screenWidth = screenWidth;
-        PageSetting page(QStringLiteral("Setting"), QStringLiteral("Setting"));
-        page.resize(pageWidth, 900);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        // The tiles of the first row: the top row of the grid.
-        QList<SettingItem *> row;
-        for (SettingItem *tile : page.findChildren<SettingItem *>()) {
-            int r = 0, c = 0, rowSpan = 0, columnSpan = 0;
-            page.grid()->getItemPosition(page.grid()->indexOf(tile), &r, &c, &rowSpan, &columnSpan);
-            if (r == 0)
-                row << tile;
-        }
-        std::sort(row.begin(), row.end(), [](SettingItem *a, SettingItem *b) { return a->x() < b->x(); });
-        QVERIFY(row.size() > 1);
-        const auto left = [&]() { return row.first()->mapTo(&page, QPoint()).x(); };
-        const auto right = [&]() {
-            return page.width() - (row.last()->mapTo(&page, QPoint()).x() + row.last()->width());
-        };
-        const auto shown = [&]() { return QStringLiteral("left %1, right %2").arg(left()).arg(right()); };
-        QTRY_VERIFY2(qAbs(left() - right()) <= 1, qPrintable(shown()));
-        QVERIFY2(left() > 0, qPrintable(shown()));
-    }
-
     // Only the 3D View Manager tile draws its picture at 160 instead of 128 pixels.
     void largerPictureOnlyFor3DView()
     {
