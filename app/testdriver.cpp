@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
@@ -64,6 +65,28 @@ QAbstractScrollArea *clippingScrollArea(const QWidget *widget)
             return area;
     }
     return nullptr;
+}
+
+// Animations that will end by themselves and still run (those that loop for ever,
+// such as a spinner or a focus pulse, never end and so are not waited for).
+int endingAnimations()
+{
+    QList<QObject *> roots{qApp};
+    for (QWidget *window : QApplication::topLevelWidgets())
+        roots.append(window);
+    int running = 0;
+    for (QObject *root : roots) {
+        for (QAbstractAnimation *animation : root->findChildren<QAbstractAnimation *>()) {
+            if (animation->state() != QAbstractAnimation::Running)
+                continue;
+            bool endless = false;
+            for (QAbstractAnimation *a = animation; a && !endless; a = a->group())
+                endless = a->loopCount() < 0;
+            if (!endless)
+                ++running;
+        }
+    }
+    return running;
 }
 
 void sendMouse(QWidget *target, QEvent::Type type, const QPoint &global)
@@ -207,6 +230,11 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         else
             return "error the widget shows no text";
         return "ok " + text.toUtf8();
+    }
+    if (command == "drawn") {
+        QApplication::processEvents();
+        const int running = endingAnimations();
+        return running == 0 ? QByteArray("ok") : "busy " + QByteArray::number(running) + " animations";
     }
     if (command == "grab") {
         QApplication::processEvents();

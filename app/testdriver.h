@@ -37,6 +37,9 @@ class QWidget;
 //   release <path> <x> <y>         the left button released there, to the same widget
 //                                  (press, move and release are answered before they are
 //                                  delivered, like a click, and may lie outside the widget)
+//   drawn                          "ok" once pending events are handled and no animation
+//                                  that ends by itself still runs ("busy ..." before), so a
+//                                  screenshot shows the screen at rest
 //   grab <file>                    saves the whole screen as a picture
 //   text <path>                    "ok <text>": what a label, line edit or button shows
 //   pick <path> <entry>            selects the entry with that text (spaces too) in a combo

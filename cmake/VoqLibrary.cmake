@@ -1,8 +1,34 @@
-# voq_library(<target> [QT <modules>...] [DEPS <targets>...] [RESOURCES <qrc>...])
+# voq_library(<target> [QT <modules>...] [DEPS <targets>...] [RESOURCES <qrc>...]
+#             [PCH <kind>])
 # One static library per subsystem folder, made of every .cpp/.h in the folder and its
 # subfolders. New files are picked up on the next build without editing this list.
+# PCH: the precompiled header kind (default: widgets when it links Widgets, else core).
+# Built as unity batches when VOQ_UNITY is on: each batch parses the headers once.
+option(VOQ_UNITY "Build the libraries in unity batches" ON)
+set(VOQ_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a library")
+# Sources compiled on their own: a file-local (anonymous namespace or static) name of
+# theirs is also defined by another source of the same library, which a batch would
+# see twice. A new clash shows as a "redefinition" error: add the file here.
+set(VOQ_UNITY_APART
+  core/energyconsumption.cpp core/gatewaycommands.cpp core/healthsensorreading.cpp
+  core/lightcommands.cpp core/schedulecommands.cpp core/voqreading.cpp core/weathercommands.cpp
+  xlsx/xlsxworksheet.cpp
+  storage/messagerows.cpp storage/moodrows.cpp storage/climaterows.cpp storage/sensorrows.cpp
+  storage/securityrows.cpp storage/watermanagerformrows.cpp storage/sqlvalues.cpp
+  storage/projectimport.cpp storage/projectswitch.cpp storage/floorheatformrows.cpp
+  storage/healthsensorformrows.cpp
+  tiles/lighting_climate/lightscheduledlg.cpp
+  tiles/metering_security/watermanageritem.cpp
+  pages/operate/roomsubpage.cpp pages/operate/roomtilegrid.cpp
+  schedules_security/pageschedulefloorheat.cpp
+  settings/rooms/pagesettingroommanagerweatherstation.cpp
+  settings/rooms/pagesettingroommanagersensorinformation.cpp
+  settings/rooms/pagesettingroommanagervoqinformation.cpp
+  settings/system/pagesettingchangedeviceaddress.cpp settings/system/projectuploaddlg.cpp
+  frame/picturepaths.cpp
+)
 function(voq_library target)
-  cmake_parse_arguments(ARG "" "" "QT;DEPS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "QT;DEPS;RESOURCES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT sources AND NOT ARG_RESOURCES)
@@ -23,7 +49,23 @@ function(voq_library target)
     list(APPEND qt_targets Qt5::${module})
   endforeach()
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${qt_targets})
-  if("Widgets" IN_LIST ARG_QT)
+  if(VOQ_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VOQ_UNITY_BATCH})
+    # An included source counts as a header to GCC, which then warns about every
+    # class of it that holds a type of its own anonymous namespace.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # Sources whose file-local names clash with another source of their library.
+    foreach(source IN LISTS sources)
+      file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${source}")
+      if(relative IN_LIST VOQ_UNITY_APART)
+        set_source_files_properties("${source}" TARGET_DIRECTORY ${target}
+          PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
+  if(ARG_PCH)
+    voq_use_pch(${target} ${ARG_PCH})
+  elseif("Widgets" IN_LIST ARG_QT)
     voq_use_pch(${target} widgets)
   else()
     voq_use_pch(${target} core)

@@ -17,6 +17,8 @@ QtMaterialRippleOverlay::~QtMaterialRippleOverlay() = default;
 void QtMaterialRippleOverlay::addRipple(QtMaterialRipple* ripple)
 {
     ripple->setOverlay(this);
+    // A child of the overlay, so that whoever looks for running animations finds it.
+    ripple->setParent(this);
     m_ripples.push_back(ripple);
     ripple->start();
 

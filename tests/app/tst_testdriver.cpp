@@ -10,6 +10,8 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QAbstractItemView>
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -212,6 +214,29 @@ private slots:
         QCOMPARE(TestDriver::run("text QLabel"), QByteArray("ok Home project"));
         QCOMPARE(TestDriver::run("text QScrollArea"), QByteArray("error the widget shows no text"));
         QCOMPARE(TestDriver::run("text QLabel:5"), QByteArray("missing"));
+    }
+
+    // A screenshot waits for "drawn": an animation that ends by itself holds it back until
+    // it has ended; one that loops for ever (a spinner, a focus pulse) would hold it for ever.
+    void drawnWaitsForEndingAnimations()
+    {
+        auto *slide = new QPropertyAnimation(m_buttons.first(), "pos", m_window);
+        slide->setStartValue(QPoint(0, 0));
+        slide->setEndValue(QPoint(0, 40));
+        slide->setDuration(200);
+        auto *pulse = new QSequentialAnimationGroup(m_buttons.at(1));
+        auto *glow = new QPropertyAnimation(m_buttons.at(1), "pos", pulse);
+        glow->setStartValue(QPoint(0, 40));
+        glow->setEndValue(QPoint(0, 42));
+        glow->setDuration(100);
+        pulse->setLoopCount(-1);
+        pulse->start();
+        QCOMPARE(TestDriver::run("drawn"), QByteArray("ok"));
+        slide->start();
+        QCOMPARE(TestDriver::run("drawn"), QByteArray("busy 1 animations"));
+        QTRY_COMPARE(TestDriver::run("drawn"), QByteArray("ok"));
+        QCOMPARE(slide->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(pulse->state(), QAbstractAnimation::Running);
     }
 
     // A pick walks the keyboard's way, so the list's signals see each step; a list the user

@@ -35,7 +35,7 @@ private:
     }
     QByteArray shot(const char *name)
     {
-        QTest::qWait(500);
+        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
         return run("grab " + m_run.app.screenshotPath(QLatin1String(name)));
     }
 

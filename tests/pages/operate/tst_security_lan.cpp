@@ -98,7 +98,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(panel->area(1).mode, 2, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(logOf(database), QStringLiteral("mode is disarm|mode is away"), 10000);
         QVERIFY(!panel->area(1).silentPanic);
-        QTest::qWait(500);
+        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_away"))), QByteArray("ok"));
 
         // Vacation with the security password: armed as asked, then the silent panic.
@@ -122,7 +122,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(devices.commands().size() > 0
                                      && devices.commands().first().toString() == QLatin1String("readSecurityMode 1/50 1"),
                                  10000);
-        QTest::qWait(1500);
+        QTest::qWait(1500);  // a window for a log entry that must not come
         QCOMPARE(logOf(database), QStringLiteral("mode is disarm|mode is away|mode is vacation"));
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_tab"))), QByteArray("ok"));
         m_run.app.stop();

@@ -19,7 +19,7 @@ private:
 
     QByteArray grab(const char *name)
     {
-        QTest::qWait(1000);  // press ripples fade
+        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
         return m_run.app.command("grab " + m_run.app.screenshotPath(QLatin1String(name)));
     }
 

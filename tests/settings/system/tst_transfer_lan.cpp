@@ -30,7 +30,7 @@ private:
 
     static QByteArray grab(VoqProcess &app, const char *name)
     {
-        QTest::qWait(1000);  // press ripples fade
+        app.waitFor("drawn");  // at rest: ripples and slides done
         return app.command("grab " + app.screenshotPath(QLatin1String(name)));
     }
 

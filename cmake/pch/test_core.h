@@ -1,0 +1,4 @@
+// Precompiled for the tests that draw nothing.
+#include "cmake/pch/core.h"
+
+#include <QtTest>
