@@ -97,7 +97,7 @@ private slots:
             ran = true;
             // A folder with content in the draft's place keeps the new file from going back.
             if (commit.endsWith(QLatin1String("blocked")))
-                return QDir().mkpath(source + QStringLiteral("/x"));
+                QDir().mkpath(source + QStringLiteral("/x"));
             return commit == QLatin1String("ok");
         };
         QCOMPARE(::replaceFile(source, target, record), result);
