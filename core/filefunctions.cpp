@@ -39,3 +39,25 @@ FileReplacement replaceFile(const QString &source, const QString &target, const 
         QFile::remove(aside);
     return FileReplacement::Replaced;
 }
+
+QString storePictureWithRow(const QString &folder, const QString &draftFile, const QString &pictureFile,
+                            const std::function<bool()> &commit, const QString &what)
+{
+    FileReplacement outcome = FileReplacement::NotMoved;
+    if (draftFile.isEmpty())
+        outcome = commit() ? FileReplacement::Replaced : FileReplacement::CommitFailed;
+    else if (!folder.isEmpty())
+        outcome = replaceFile(folder + QLatin1Char('/') + draftFile, folder + QLatin1Char('/') + pictureFile, commit);
+    switch (outcome) {
+    case FileReplacement::Replaced:
+        return QString();
+    case FileReplacement::NotMoved:
+        return QStringLiteral("The picture cannot be stored; nothing was saved, please choose the picture again");
+    case FileReplacement::CommitFailed:
+        return QStringLiteral("The %1 could not be saved; nothing was changed").arg(what);
+    case FileReplacement::NotRestored:
+        break;
+    }
+    return QStringLiteral("The %1 could not be saved, and its old picture is left as %2.old in the project folder")
+        .arg(what, pictureFile);
+}

@@ -22,3 +22,10 @@ enum class FileReplacement {
 // commit() succeeded; on any failure it is put back, so the target never
 // names a missing file because of this call.
 FileReplacement replaceFile(const QString &source, const QString &target, const std::function<bool()> &commit);
+
+// Saves a picture and the row naming it as one step: with a draft file it is
+// moved to `pictureFile` in `folder` around commit() (see replaceFile), without
+// one only commit() runs. "" when both are done, else the sentence for the
+// user; `what` names the record ("mood", "message").
+QString storePictureWithRow(const QString &folder, const QString &draftFile, const QString &pictureFile,
+                            const std::function<bool()> &commit, const QString &what);

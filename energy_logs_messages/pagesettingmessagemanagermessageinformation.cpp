@@ -196,28 +196,11 @@ void PageSettingMessageManagerMessageInformation::pushButtonSave_clicked()
         return existing ? updateMessageDefinition(definition, logsDropped) : insertMessageDefinition(definition);
     };
     // A picture file moves into place together with the row naming it: the old file stays until both are done.
-    FileReplacement outcome = FileReplacement::NotMoved;
-    const QString folder = projectFolder();
-    const QString pictureFile = messagePictureName(m_messageId) + QStringLiteral(".png");
-    if (!draft)
-        outcome = commit() ? FileReplacement::Replaced : FileReplacement::CommitFailed;
-    else if (!folder.isEmpty())
-        outcome = replaceFile(folder + QLatin1Char('/') + draftPictureName() + QStringLiteral(".png"),
-                              folder + QLatin1Char('/') + pictureFile, commit);
-    switch (outcome) {
-    case FileReplacement::Replaced:
-        break;
-    case FileReplacement::NotMoved:
-        emit g_broadcastSocket.signalsInformation(
-            tr("The picture cannot be stored; nothing was saved, please choose the picture again"));
-        return;
-    case FileReplacement::CommitFailed:
-        emit g_broadcastSocket.signalsInformation(tr("The message could not be saved; nothing was changed"));
-        return;
-    case FileReplacement::NotRestored:
-        emit g_broadcastSocket.signalsInformation(
-            tr("The message could not be saved, and its old picture is left as %1.old in the project folder")
-                .arg(pictureFile));
+    const QString draftFile = draft ? draftPictureName() + QStringLiteral(".png") : QString();
+    const QString problem = storePictureWithRow(projectFolder(), draftFile, messagePictureName(m_messageId) + QStringLiteral(".png"),
+                                                commit, QStringLiteral("message"));
+    if (!problem.isEmpty()) {
+        emit g_broadcastSocket.signalsInformation(problem);
         return;
     }
     m_existing = true;
