@@ -3,6 +3,7 @@
 #include "core/broadcastsocket.h"
 
 #include <QAbstractAnimation>
+#include <QAnimationGroup>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
