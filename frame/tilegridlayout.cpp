@@ -7,10 +7,11 @@
 
 #include <algorithm>
 
-TileGridLayout::TileGridLayout(int tileWidth, Flow flow, FullRowStretch fullRow)
+TileGridLayout::TileGridLayout(int tileWidth, Flow flow, FullRowStretch fullRow, Ends ends)
     : m_tileWidth(tileWidth)
     , m_flow(flow)
     , m_fullRow(fullRow)
+    , m_ends(ends)
 {
     setSizeConstraint(QLayout::SetNoConstraint);
     setVerticalSpacing(20);
@@ -35,6 +36,9 @@ int TileGridLayout::availableWidth() const
     const QWidget *shown = view();
     if (!shown)
         return 0;
+    // Side margins of our own making follow the width; they take none of it.
+    if (m_ends == Ends::Spacing)
+        return shown->width();
     const QMargins margins = contentsMargins();
     return std::max(shown->width() - margins.left() - margins.right(), 0);
 }
@@ -46,9 +50,8 @@ void TileGridLayout::setTiles(const QList<QWidget *> &tiles)
     m_tiles.clear();
     for (QWidget *tile : tiles)
         m_tiles << tile;
-    m_width = availableWidth();
+    applyWidth(availableWidth());
     m_columns = tileColumnCount(m_width, m_tileWidth);
-    setHorizontalSpacing(tileHorizontalSpacing(m_width, m_tileWidth));
     place(tiles);
 }
 
@@ -88,13 +91,27 @@ void TileGridLayout::fitWidth()
     const int width = availableWidth();
     if (width == m_width)
         return;
-    m_width = width;
-    setHorizontalSpacing(tileHorizontalSpacing(width, m_tileWidth));
+    applyWidth(width);
     const int columns = tileColumnCount(width, m_tileWidth);
     if (columns == m_columns)
         return;
     m_columns = columns;
     place(placedTiles());
+}
+
+void TileGridLayout::applyWidth(int width)
+{
+    m_width = width;
+    const int spacing = tileHorizontalSpacing(width, m_tileWidth);
+    setHorizontalSpacing(spacing);
+    // Unplaced, the layout knows no top and bottom margins to keep yet.
+    if (m_ends != Ends::Spacing || !parentWidget())
+        return;
+    const int columns = tileColumnCount(width, m_tileWidth);
+    // What the integer spacing leaves over; none when a single tile is wider than the view.
+    const int rest = std::max(width - columns * m_tileWidth - (columns + 1) * spacing, 0);
+    const QMargins margins = contentsMargins();
+    setContentsMargins(spacing + rest / 2, margins.top(), spacing + rest - rest / 2, margins.bottom());
 }
 
 void TileGridLayout::setGeometry(const QRect &rect)

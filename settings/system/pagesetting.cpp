@@ -1,14 +1,12 @@
 #include "settings/system/pagesetting.h"
 
-#include "core/globals.h"
 #include "frame/pageids.h"
 #include "frame/settingitem.h"
-#include "frame/tilegrid.h"
+#include "frame/tilegridlayout.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "pages/operate/pagelayout.h"
 
-#include <QGridLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,15 +42,18 @@ PageSetting::PageSetting(const QString &id, const QString &name, QWidget *parent
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(canvas);
     setLayout(layout);
-    buildTiles(g_screenWidth);
+    buildTiles();
 }
 
-void PageSetting::buildTiles(int screenWidth)
+void PageSetting::buildTiles()
 {
-    m_grid = new QGridLayout;
-    m_grid->setSizeConstraint(QLayout::SetNoConstraint);
-    m_grid->setHorizontalSpacing(tileHorizontalSpacing(screenWidth, kTileSize));
-    m_grid->setVerticalSpacing(20);
+    // The page is narrower than the screen: counted from the screen, the last
+    // column left a smaller gap at the right than the first at the left.
+    // A full row stretches the column after its last tile, not column 0, so the
+    // first tile does not move off the left end.
+    m_grid = new TileGridLayout(kTileSize, TileGridLayout::Rows, FullRowStretch::AfterLastTile,
+                                TileGridLayout::Ends::Spacing);
+    m_box->setLayout(m_grid);
     const QString larger = pageIdText(PageId::View3DManager);
     QList<QWidget *> tiles;
     for (const MenuTile &entry : kTiles) {
@@ -60,6 +61,5 @@ void PageSetting::buildTiles(int screenWidth)
         const int icon = caption == larger ? 160 : 128;
         tiles << new SettingItem(caption, tr(entry.icon), icon, icon, kTileSize, kTileSize);
     }
-    placeTiles(m_grid, tiles, tileColumnCount(screenWidth, kTileSize));
-    m_box->setLayout(m_grid);
+    m_grid->setTiles(tiles);
 }

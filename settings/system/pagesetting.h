@@ -5,8 +5,8 @@
 
 #include "frame/mydialog.h"
 
-class QGridLayout;
 class QtMaterialGroupBox;
+class TileGridLayout;
 
 class PageSetting : public MyDialog
 {
@@ -15,13 +15,14 @@ class PageSetting : public MyDialog
 public:
     PageSetting(const QString &id, const QString &name, QWidget *parent = nullptr);
 
-    QGridLayout *grid() const { return m_grid; }
+    TileGridLayout *grid() const { return m_grid; }
     QtMaterialGroupBox *tileBox() const { return m_box; }
 
 private:
-    // Lays the tiles out for the screen width, row by row from the top left.
-    void buildTiles(int screenWidth);
+    // Lays the tiles out row by row from the top left, as many to a row as the
+    // width the page gives the grid holds, with equal gaps at both ends.
+    void buildTiles();
 
     QtMaterialGroupBox *m_box = nullptr;
-    QGridLayout *m_grid = nullptr;
+    TileGridLayout *m_grid = nullptr;
 };

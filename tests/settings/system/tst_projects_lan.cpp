@@ -23,6 +23,15 @@ private:
         return m_run.app.command("grab " + m_run.app.screenshotPath(QLatin1String(name)));
     }
 
+    // Where the widget stands on the screen; empty when it is not found.
+    QRect rectOf(const QByteArray &path)
+    {
+        const QList<QByteArray> fields = m_run.app.command("find " + path).split(' ');
+        if (fields.size() != 5 || fields.at(0) != "ok")
+            return QRect();
+        return QRect(fields.at(1).toInt(), fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt());
+    }
+
     QString database() const { return m_run.app.applicationDirectory() + QStringLiteral("/database"); }
 
     QByteArray projectXml() const
@@ -58,6 +67,16 @@ private slots:
         QCOMPARE(m_run.app.command("click UnlockDlg/QtMaterialFlatButton:0"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("find PageSetting/SettingItem:6").left(2), QByteArray("ok"));
         QCOMPARE(grab("settings_menu"), QByteArray("ok"));
+        // The seven tiles fill one row of the full-screen page, the first as far from the page's left edge
+        // as the last from its right edge, and none cut.
+        const QRect page = rectOf("PageSetting");
+        const QRect first = rectOf("PageSetting/SettingItem:0");
+        const QRect last = rectOf("PageSetting/SettingItem:6");
+        QCOMPARE(last.top(), first.top());
+        const int left = first.left() - page.left();
+        const int right = page.right() - last.right();
+        const QString ends = QStringLiteral("left %1, right %2 in a page of %3").arg(left).arg(right).arg(page.width());
+        QVERIFY2(left > 0 && right > 0 && qAbs(left - right) <= 1, qPrintable(ends));
 
         // Project Setting: Home alone, without a delete button.
         QCOMPARE(m_run.app.command("click PageSetting/SettingItem:0"), QByteArray("ok"));

@@ -1,8 +1,10 @@
-// The settings menu: seven tiles in their order, laid out for the screen width.
+// The settings menu: seven tiles in their order, laid out for the width the
+// page gives them, with equal gaps at both ends.
 
-#include "core/globals.h"
 #include "frame/dialoglook.h"
 #include "frame/settingitem.h"
+#include "frame/tilegridlayout.h"
+#include "material/qtmaterialcanvas.h"
 #include "settings/system/pagesetting.h"
 
 #include <QGridLayout>
@@ -10,6 +12,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -56,6 +59,32 @@ int pictureWidth(SettingItem *tile)
     return right - left + 1;
 }
 
+// Runs the posted layout requests, and those they post in turn.
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The menu shown on its own at that size.
+std::unique_ptr<PageSetting> showMenu(const QSize &size)
+{
+    auto page = std::make_unique<PageSetting>(QStringLiteral("Setting"), QStringLiteral("Setting"));
+    page->resize(size);
+    page->show();
+    settle();
+    return page;
+}
+
+// Where the tiles stand in the part of the page that shows the grid.
+QList<QRect> tileRects(PageSetting *page, QWidget *view)
+{
+    QList<QRect> rects;
+    for (SettingItem *tile : page->findChildren<SettingItem *>())
+        rects << QRect(tile->mapTo(view, QPoint(0, 0)), tile->size());
+    return rects;
+}
+
 } // namespace
 
 class TestSettingMenu : public QObject
@@ -72,6 +101,8 @@ private slots:
         QTest::addColumn<int>("stretchColumn");
         // Seven columns fill row 0 exactly; the column after the last tile stretches so they stay at the left.
         QTest::newRow("1920") << 1920 << 16 << "0,0 0,1 0,2 0,3 0,4 0,5 0,6" << 1 << 7;
+        // The width a 1920-pixel page leaves the grid still holds seven columns, with narrower gaps.
+        QTest::newRow("1900") << 1900 << 13 << "0,0 0,1 0,2 0,3 0,4 0,5 0,6" << 1 << 7;
         QTest::newRow("1366") << 1366 << 14 << "0,0 0,1 0,2 0,3 0,4 1,0 1,1" << 2 << 5;
         // An exact multiple of the tile loses a column, so the spacing never shrinks to nothing.
         QTest::newRow("1280") << 1280 << 51 << "0,0 0,1 0,2 0,3 1,0 1,1 1,2" << 2 << 4;
@@ -81,6 +112,8 @@ private slots:
         QTest::newRow("200") << 200 << 0 << "0,0 1,0 2,0 3,0 4,0 5,0 6,0" << 7 << 1;
     }
 
+    // The width the grid is shown in gives its columns and spacing; tiles run row by row in table
+    // order; the row below and the column after the tiles stretch.
     void grid()
     {
         QFETCH(int, width);
@@ -88,9 +121,13 @@ private slots:
         QFETCH(QString, layout);
         QFETCH(int, stretchRow);
         QFETCH(int, stretchColumn);
-        g_screenWidth = width;
-        PageSetting page(QStringLiteral("Setting"), QStringLiteral("Setting"));
-        QGridLayout *grid = page.grid();
+        // Tall enough that no vertical scroll bar takes width.
+        const auto page = showMenu(QSize(width + 200, 3000));
+        TileGridLayout *grid = page->grid();
+        // The page as much wider than the grid's width as it is now.
+        page->resize(page->width() - grid->availableWidth() + width, page->height());
+        QTRY_COMPARE(grid->availableWidth(), width);
+        settle();
         QCOMPARE(grid->horizontalSpacing(), spacing);
         QCOMPARE(grid->verticalSpacing(), 20);
         const QStringList names{"Project Setting", "Rooms Manager", "Message Manager", "Change Device Address",
@@ -104,10 +141,68 @@ private slots:
         QCOMPARE(stretching(grid, false), QList<int>{stretchColumn});
     }
 
+    void equalEnds_data()
+    {
+        QTest::addColumn<QSize>("first");
+        QTest::addColumn<QSize>("size");
+        // The page of a 1920 x 1080 window, below the menu bar: seven tiles in one row.
+        QTest::newRow("1920 wide") << QSize() << QSize(1920, 1000);
+        // 1920 pixels at 125 %, 1366 and 1280 wide screens: rows of five, five and four with a short last row.
+        QTest::newRow("1536 wide") << QSize() << QSize(1536, 800);
+        QTest::newRow("1366 wide") << QSize() << QSize(1366, 700);
+        QTest::newRow("1280 wide") << QSize() << QSize(1280, 950);
+        // A page made narrower after it was laid out follows the new width.
+        QTest::newRow("1920 then 1366") << QSize(1920, 1000) << QSize(1366, 700);
+        // Four rows do not fit the height: the scroll bar takes its width from the right end.
+        QTest::newRow("700 wide, scrolling") << QSize() << QSize(700, 500);
+    }
+
+    // The first column stands as far from the left end of the view as the last from the right end,
+    // within a pixel, and every tile is whole and inside the view; between the tiles stand the
+    // grid's own gaps, so the ends are gaps of the same kind.
+    void equalEnds()
+    {
+        QFETCH(QSize, first);
+        QFETCH(QSize, size);
+        const auto page = showMenu(first.isValid() ? first : size);
+        if (first.isValid()) {
+            page->resize(size);
+            settle();
+        }
+        QWidget *view = page->findChild<QtMaterialCanvas *>()->viewport();
+        TileGridLayout *grid = page->grid();
+        // The grid laid out across the view as it is now.
+        QTRY_COMPARE(grid->geometry().width(), view->width());
+        const QList<QRect> rects = tileRects(page.get(), view);
+        QCOMPARE(rects.size(), 7);
+        int left = view->width();
+        int right = 0;
+        for (const QRect &rect : rects) {
+            QCOMPARE(rect.size(), QSize(256, 256));
+            left = std::min(left, rect.left());
+            right = std::max(right, rect.right() + 1);
+        }
+        const int rightEnd = view->width() - right;
+        const QString ends = QStringLiteral("left %1, right %2 in a view of %3").arg(left).arg(rightEnd).arg(view->width());
+        QVERIFY2(left >= 0 && rightEnd >= 0, qPrintable(ends));
+        QVERIFY2(qAbs(left - rightEnd) <= 1, qPrintable(ends));
+        const int spacing = grid->horizontalSpacing();
+        QVERIFY2(left >= spacing && left <= spacing + grid->columns(), qPrintable(ends));
+        // The gaps inside row 0.
+        QList<QRect> row;
+        for (const QRect &rect : rects) {
+            if (rect.top() == rects.first().top())
+                row << rect;
+        }
+        QCOMPARE(row.size(), grid->columns());
+        std::sort(row.begin(), row.end(), [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
+        for (int i = 1; i < row.size(); ++i)
+            QCOMPARE(row.at(i).left() - row.at(i - 1).right() - 1, spacing);
+    }
+
     // Only the 3D View Manager tile draws its picture at 160 instead of 128 pixels.
     void largerPictureOnlyFor3DView()
     {
-        g_screenWidth = 1920;
         PageSetting page(QStringLiteral("Setting"), QStringLiteral("Setting"));
         const QList<SettingItem *> tiles = page.findChildren<SettingItem *>();
         QCOMPARE(tiles.size(), 7);
