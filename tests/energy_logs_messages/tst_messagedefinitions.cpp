@@ -3,6 +3,7 @@
 // a tile's deletion asks first and then goes all together, and when an
 // imported picture becomes the message's.
 
+#include "frame/tilegrid.h"
 #include "core/broadcastsocket.h"
 #include "energy_logs_messages/pagesettingmessagemanager.h"
 #include "energy_logs_messages/pagesettingmessagemanagermessageinformation.h"
@@ -234,7 +235,7 @@ private slots:
         QVERIFY(MessageFixture::run(sql));
         page.buildMessageTiles();
         const int tiles = definitions + 1;
-        QCOMPARE(page.findChildren<ManagerItem *>().size(), tiles);
+        QCOMPARE(liveTiles<ManagerItem>(&page).size(), tiles);
         const int rows = (tiles + columns - 1) / columns;
         const int stretched = firstColumn ? 0 : (rows == 1 ? tiles : columns);
         for (int c = 0; c < grid->columnCount(); ++c)

@@ -2,6 +2,7 @@
 // order with their captions, what a press on a tile or a category opens, and
 // when the tiles are read again.
 
+#include "frame/tilegrid.h"
 #include "frame/manageritem.h"
 #include "frame/settingitem.h"
 #include "material/qtmaterialgroupbox.h"
@@ -51,7 +52,8 @@ struct RoomList
         QCoreApplication::processEvents();
     }
 
-    QList<ManagerItem *> tiles() const { return grid->findChildren<ManagerItem *>(); }
+    // Discarded tiles wait in the tree for their deferred deletion.
+    QList<ManagerItem *> tiles() const { return liveTiles<ManagerItem>(grid); }
 
     QString captions() const
     {

@@ -2,6 +2,7 @@
 // each builds from the room's rows, on which colour, across the width, and a
 // refresh that ends at once for a room with sensors only.
 
+#include "frame/tilegrid.h"
 #include "pages/operate/pageroomoperatesecurity.h"
 #include "pages/operate/roomitem.h"
 #include "pages/operate/devicecategory.h"
@@ -128,7 +129,7 @@ private slots:
         QTRY_VERIFY(first->width() > 1400);
         QCOMPARE(first->height(), 320);
         page.loadItems(1);
-        QList<SecurityItem *> now = page.groupBoxItems()->findChildren<SecurityItem *>();
+        QList<SecurityItem *> now = liveTiles<SecurityItem>(page.groupBoxItems());
         QCOMPARE(now.size(), 1);
         QVERIFY(now.first() != first);
     }

@@ -3,6 +3,7 @@
 // press opens; the tabs a room gets by the devices it has, the stop of every
 // refresh before the shown tab's own, and the tabs' refresh status lines.
 
+#include "frame/tilegrid.h"
 #include "core/broadcastsocket.h"
 #include "frame/manageritem.h"
 #include "frame/refreshingctrl.h"
@@ -46,7 +47,8 @@ struct ShownPage3DView
         QCoreApplication::processEvents();
     }
 
-    QList<ManagerItem *> tiles() const { return page->groupBoxItems()->findChildren<ManagerItem *>(); }
+    // Discarded tiles wait in the tree for their deferred deletion.
+    QList<ManagerItem *> tiles() const { return liveTiles<ManagerItem>(page->groupBoxItems()); }
 };
 
 QString pictureRows()
