@@ -12,7 +12,13 @@ QtMaterialRippleOverlay::QtMaterialRippleOverlay(QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-QtMaterialRippleOverlay::~QtMaterialRippleOverlay() = default;
+QtMaterialRippleOverlay::~QtMaterialRippleOverlay()
+{
+    // Ripples are children only to be found; they outlive the overlay until the
+    // deferred delete below, as a running one may still be in its own handler.
+    for (QtMaterialRipple* ripple : qAsConst(m_ripples))
+        ripple->setParent(nullptr);
+}
 
 void QtMaterialRippleOverlay::addRipple(QtMaterialRipple* ripple)
 {
