@@ -48,7 +48,7 @@ struct PageRow
 const PageRow kPages[] = {
     {"Home", "PageHome", "", ""},
     {"Rooms", "PageRooms", "", ""},
-    {"Operate Room", "PageRoomOperate", "1", ""},
+    {"Operate Room", "PageRoomOperate", "1", "1"},  // "1": tabs laid out anew, as a room tile asks
     {"3D View", "Page3DView", "", ""},
     {"Operate Room 3D View", "PageRoomOperate3DView", "1", ""},
     {"Lighting", "PageDeviceOperateLighting", "", ""},
@@ -444,7 +444,7 @@ public:
     // call: they compare binaries, they are not the untraced latency.
     QString replyToWritten()
     {
-        const PageRow room{"Operate Room", "PageRoomOperate", "1", ""};
+        const PageRow room{"Operate Room", "PageRoomOperate", "1", "1"};
         if (enter(room) < 0 || !waitShown("PageRoomOperate/LightItem:0", 10000))
             return QStringLiteral("no room page");
         pump(5000);  // the tab's refresh answered and written
@@ -633,8 +633,13 @@ void measureLarge(const QString &binary, Column &column, QStringList &rows)
     note(QStringLiteral("large: Message entry, 10,000 messages (ms)"),
          messageEntry < 0 ? QStringLiteral("not shown in %1 s").arg(kPageLimitMs / 1000) : fmtMs(messageEntry),
          column, rows);
-    if (messageEntry < 0 && !session.start().isEmpty())
-        return;
+    if (messageEntry < 0) {
+        const QString restart = session.start();
+        if (!restart.isEmpty()) {
+            note(QStringLiteral("large: restart after Message"), restart, column, rows);
+            return;
+        }
+    }
     session.enter(home);
     const PageRow log{"Log", "PageLog", "", ""};
     const qint64 logEntry = session.enter(log);
@@ -652,8 +657,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList binaries = app.arguments().mid(1);
-    if (binaries.isEmpty()) {
-        std::fprintf(stderr, "usage: %s <voq binary>... (as root, in a private network namespace)\n", argv[0]);
+    // --only=realistic or --only=large measures one of the two projects.
+    QString only;
+    if (!binaries.isEmpty() && binaries.first().startsWith(QLatin1String("--only=")))
+        only = binaries.takeFirst().mid(7);
+    if (binaries.isEmpty() || (!only.isEmpty() && only != QLatin1String("realistic") && only != QLatin1String("large"))) {
+        std::fprintf(stderr, "usage: %s [--only=realistic|large] <voq binary>... (as root, in a private network namespace)\n",
+                     argv[0]);
         return 2;
     }
     QStringList rows;
@@ -661,8 +671,10 @@ int main(int argc, char *argv[])
     for (const QString &binary : binaries) {
         std::fprintf(stderr, "%s\n", qPrintable(binary));
         Column column;
-        measureRealistic(QFileInfo(binary).absoluteFilePath(), column, rows);
-        measureLarge(QFileInfo(binary).absoluteFilePath(), column, rows);
+        if (only != QLatin1String("large"))
+            measureRealistic(QFileInfo(binary).absoluteFilePath(), column, rows);
+        if (only != QLatin1String("realistic"))
+            measureLarge(QFileInfo(binary).absoluteFilePath(), column, rows);
         columns << column;
     }
     QString header = QStringLiteral("| What |");
