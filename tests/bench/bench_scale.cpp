@@ -633,14 +633,18 @@ void measureLarge(const QString &binary, Column &column, QStringList &rows)
     note(QStringLiteral("large: Message entry, 10,000 messages (ms)"),
          messageEntry < 0 ? QStringLiteral("not shown in %1 s").arg(kPageLimitMs / 1000) : fmtMs(messageEntry),
          column, rows);
-    if (messageEntry < 0) {
-        const QString restart = session.start();
-        if (!restart.isEmpty()) {
-            note(QStringLiteral("large: restart after Message"), restart, column, rows);
-            return;
-        }
+}
+
+// The Log page with 100,000 rows and its export, in an application of its own: one that
+// hung on the Message page is not restarted on the same files.
+void measureLog(const QString &binary, Column &column, QStringList &rows)
+{
+    Session session(binary);
+    const QString error = session.setUp(true);
+    if (!error.isEmpty()) {
+        note(QStringLiteral("large project (Log)"), error, column, rows);
+        return;
     }
-    session.enter(home);
     const PageRow log{"Log", "PageLog", "", ""};
     const qint64 logEntry = session.enter(log);
     note(QStringLiteral("large: Log entry, 100,000 rows (ms)"),
@@ -657,12 +661,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList binaries = app.arguments().mid(1);
-    // --only=realistic or --only=large measures one of the two projects.
+    // --only=realistic, --only=large (with the Log page) or --only=log measures a part.
     QString only;
     if (!binaries.isEmpty() && binaries.first().startsWith(QLatin1String("--only=")))
         only = binaries.takeFirst().mid(7);
-    if (binaries.isEmpty() || (!only.isEmpty() && only != QLatin1String("realistic") && only != QLatin1String("large"))) {
-        std::fprintf(stderr, "usage: %s [--only=realistic|large] <voq binary>... (as root, in a private network namespace)\n",
+    if (binaries.isEmpty() || (!only.isEmpty() && only != QLatin1String("realistic") && only != QLatin1String("large")
+                                 && only != QLatin1String("log"))) {
+        std::fprintf(stderr, "usage: %s [--only=realistic|large|log] <voq binary>... (as root, in a private network namespace)\n",
                      argv[0]);
         return 2;
     }
@@ -671,10 +676,12 @@ int main(int argc, char *argv[])
     for (const QString &binary : binaries) {
         std::fprintf(stderr, "%s\n", qPrintable(binary));
         Column column;
-        if (only != QLatin1String("large"))
+        if (only.isEmpty() || only == QLatin1String("realistic"))
             measureRealistic(QFileInfo(binary).absoluteFilePath(), column, rows);
-        if (only != QLatin1String("realistic"))
+        if (only.isEmpty() || only == QLatin1String("large"))
             measureLarge(QFileInfo(binary).absoluteFilePath(), column, rows);
+        if (only != QLatin1String("realistic"))
+            measureLog(QFileInfo(binary).absoluteFilePath(), column, rows);
         columns << column;
     }
     QString header = QStringLiteral("| What |");
