@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <unistd.h>
+
 #ifndef VOQ_DEFAULT_LOCK_PASSWORD
 #define VOQ_DEFAULT_LOCK_PASSWORD ""
 #endif
@@ -46,7 +48,7 @@ struct PageRow
 const PageRow kPages[] = {
     {"Home", "PageHome", "", ""},
     {"Rooms", "PageRooms", "", ""},
-    {"Operate Room", "PageRoomOperate", "1", ""},
+    {"Operate Room", "PageRoomOperate", "1", "1"},  // "1": tabs laid out anew, as a room tile asks
     {"3D View", "Page3DView", "", ""},
     {"Operate Room 3D View", "PageRoomOperate3DView", "1", ""},
     {"Lighting", "PageDeviceOperateLighting", "", ""},
@@ -98,6 +100,7 @@ const PageRow kPages[] = {
 const char *const kIdlePages[] = {"Home", "Operate Room", "Lighting", "Rooms", "AC", "Security", "Moods", "Setting"};
 
 constexpr int kPageLimitMs = 60000;
+constexpr int kRoundTripsLimitMs = 180000;
 
 void pump(int ms)
 {
@@ -260,21 +263,45 @@ long rssMiB(qint64 pid)
     return -1;
 }
 
-// Context switches of all the process's threads: each is a wakeup of a sleeping thread or a preemption.
-qint64 switches(qint64 pid)
+// Voluntary context switches of each thread (tid -> name and count): a thread that
+// sleeps and is woken counts one. Preemptions (involuntary switches) are left out:
+// on a loaded machine they count the machine's load, not the application's wakeups.
+struct ThreadCount
 {
-    qint64 total = 0;
+    QString name;
+    qint64 wakeups = 0;
+};
+
+QMap<QString, ThreadCount> threadWakeups(qint64 pid)
+{
+    QMap<QString, ThreadCount> threads;
     const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &task : tasks) {
         QFile status(QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(task));
         if (!status.open(QIODevice::ReadOnly))
             continue;
+        ThreadCount count;
         for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            if (line.startsWith("Name:"))
+                count.name = QString::fromUtf8(line.mid(5).trimmed());
+            else if (line.startsWith("voluntary_ctxt_switches:"))
+                count.wakeups = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
         }
+        threads.insert(task, count);
     }
-    return total;
+    return threads;
+}
+
+// CPU time (user + system) of the whole process in clock ticks.
+qint64 cpuTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // Fields after the name in parentheses (which may hold spaces): state is field 3, utime 14, stime 15.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
 }
 
 class Session
@@ -380,65 +407,102 @@ public:
         return enter(kPages[0]);
     }
 
-    // Wakeups per second over 5 s, after 5 s without input.
-    double idleWakeups()
+    // Wakeups per second over 5 s, after 5 s without input, with the threads that woke
+    // most and the CPU used meanwhile. A thread that ended in the window is left out; one
+    // that started counts from zero.
+    QString idleWakeups()
     {
         pump(5000);
-        const qint64 before = switches(pid());
+        const QMap<QString, ThreadCount> before = threadWakeups(pid());
+        const qint64 ticksBefore = cpuTicks(pid());
         pump(5000);
-        return (switches(pid()) - before) / 5.0;
+        const QMap<QString, ThreadCount> after = threadWakeups(pid());
+        const qint64 ticks = cpuTicks(pid()) - ticksBefore;
+        QMap<QString, qint64> byName;
+        qint64 total = 0;
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            const qint64 woke = qMax<qint64>(0, it->wakeups - before.value(it.key()).wakeups);
+            total += woke;
+            byName[it->name] += woke;
+        }
+        QStringList busiest;
+        for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+            if (it.value() > 0)
+                busiest << QStringLiteral("%1 %2").arg(it.key()).arg(it.value() / 5.0, 0, 'f', 1);
+        }
+        const double cpu = 100.0 * ticks / sysconf(_SC_CLK_TCK) / 5.0;
+        return QStringLiteral("%1 (%2; CPU %3 %)")
+            .arg(total / 5.0, 0, 'f', 1)
+            .arg(busiest.isEmpty() ? QStringLiteral("none") : busiest.join(QStringLiteral(", ")))
+            .arg(cpu, 0, 'f', 1);
     }
 
-    // A light on the room page is switched; from the reply's arrival until the last
-    // fdatasync that follows it: milliseconds and the number of fdatasync calls.
+    // A light on the room page is switched; from the device's reply arriving (the first
+    // datagram from the devices' address after the click) until the last fdatasync that
+    // follows it: milliseconds, fdatasync calls and commits (the rollback journal is
+    // deleted once per commit). Times are taken under strace, which slows every traced
+    // call: they compare binaries, they are not the untraced latency.
     QString replyToWritten()
     {
-        const PageRow room{"Operate Room", "PageRoomOperate", "1", ""};
+        const PageRow room{"Operate Room", "PageRoomOperate", "1", "1"};
         if (enter(room) < 0 || !waitShown("PageRoomOperate/LightItem:0", 10000))
             return QStringLiteral("no room page");
         pump(5000);  // the tab's refresh answered and written
+        const QString rowsBefore = sqliteRead(m_run.app.databasePath(), QStringLiteral("select count(*) from tbl_log"));
         const QString trace = QDir(m_run.app.rootPath()).filePath(QStringLiteral("reply.strace"));
         QProcess strace;
         strace.start(QStringLiteral("strace"),
                      {QStringLiteral("-f"), QStringLiteral("-ttt"), QStringLiteral("-e"),
-                      QStringLiteral("trace=recvmsg,recvfrom,fdatasync,fsync"), QStringLiteral("-o"), trace,
-                      QStringLiteral("-p"), QString::number(pid())});
+                      QStringLiteral("trace=recvmsg,recvfrom,fdatasync,fsync,unlink,unlinkat"), QStringLiteral("-o"),
+                      trace, QStringLiteral("-p"), QString::number(pid())});
         if (!strace.waitForStarted(5000))
             return QStringLiteral("no strace");
         pump(1500);
-        const QString before = sqliteRead(m_run.app.databasePath(), QStringLiteral("select count(*) from tbl_log"));
+        const double clickAt = QDateTime::currentMSecsSinceEpoch() / 1000.0;
         command("click PageRoomOperate/LightItem:0/QtMaterialLabel");
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 10000
-               && sqliteRead(m_run.app.databasePath(), QStringLiteral("select count(*) from tbl_log")) == before)
-            pump(20);
-        pump(1000);
+        // No reading of the database meanwhile: a reader's lock would hold up the writes measured.
+        pump(3000);
         strace.terminate();
         strace.waitForFinished(5000);
+        const QString rowsAfter = sqliteRead(m_run.app.databasePath(), QStringLiteral("select count(*) from tbl_log"));
         QFile file(trace);
         if (!file.open(QIODevice::ReadOnly))
             return QStringLiteral("no trace");
+        const QByteArray devices = VirtualLan::address(VirtualLan::Devices).toString().toLatin1();
         double replyAt = -1;
         double lastSync = -1;
         int syncs = 0;
+        int commits = 0;
         for (const QByteArray &line : file.readAll().split('\n')) {
+            // "<tid> <seconds.micro> <call>(...": a call split by another thread resumes as "<... call resumed>".
             const QList<QByteArray> fields = line.simplified().split(' ');
             if (fields.size() < 3)
                 continue;
             const double at = fields.at(1).toDouble();
-            const QByteArray call = fields.at(2);
-            if (replyAt < 0 && (call.startsWith("recvmsg(") || call.startsWith("recvfrom(")) && !line.contains("= -1")
-                && !line.contains("unfinished"))
-                replyAt = at;
-            else if (replyAt >= 0 && (call.startsWith("fdatasync(") || call.startsWith("fsync("))) {
+            if (at < clickAt)
+                continue;
+            const QByteArray call = fields.at(2) == "<..." ? fields.value(3) + '(' : fields.at(2);
+            if (replyAt < 0) {
+                if ((call.startsWith("recvmsg(") || call.startsWith("recvfrom(")) && line.contains(devices))
+                    replyAt = at;
+            } else if (call.startsWith("fdatasync(") || call.startsWith("fsync(")) {
+                if (line.contains("unfinished"))
+                    continue;  // counted when it resumes
                 ++syncs;
                 lastSync = at;
+            } else if (call.startsWith("unlink") && line.contains("-journal")) {
+                ++commits;
             }
         }
-        if (replyAt < 0 || lastSync < 0)
-            return QStringLiteral("nothing written");
-        return QStringLiteral("%1 ms, %2 fdatasync").arg((lastSync - replyAt) * 1000, 0, 'f', 1).arg(syncs);
+        if (replyAt < 0)
+            return QStringLiteral("no reply from the devices");
+        if (lastSync < 0)
+            return QStringLiteral("nothing written (log rows %1 -> %2)").arg(rowsBefore, rowsAfter);
+        return QStringLiteral("%1 ms, %2 fdatasync, %3 commits (log rows %4 -> %5)")
+            .arg((lastSync - replyAt) * 1000, 0, 'f', 1)
+            .arg(syncs)
+            .arg(commits)
+            .arg(rowsBefore, rowsAfter);
     }
 
     // The Log page's export of every row in range, through the save dialog.
@@ -519,7 +583,7 @@ void measureRealistic(const QString &binary, Column &column, QStringList &rows)
                 session.unlock();
             const bool shown = session.enter(page) >= 0;
             note(QStringLiteral("realistic: idle wakeups/s on %1").arg(QLatin1String(id)),
-                 shown ? QString::number(session.idleWakeups(), 'f', 1) : QStringLiteral("-"), column, rows);
+                 shown ? session.idleWakeups() : QStringLiteral("-"), column, rows);
         }
     }
 }
@@ -543,18 +607,25 @@ void measureLarge(const QString &binary, Column &column, QStringList &rows)
     note(QStringLiteral("large: Lighting entry first / again (ms)"), fmtMs(first) + QStringLiteral(" / ") + fmtMs(again),
          column, rows);
     note(QStringLiteral("large: Home entry again (ms)"), fmtMs(homeAgain), column, rows);
-    note(QStringLiteral("large: idle wakeups/s on Lighting"), QString::number(session.idleWakeups(), 'f', 1), column,
+    note(QStringLiteral("large: idle wakeups/s on Lighting"), session.idleWakeups(), column,
          rows);
     session.enter(home);
     pump(2000);
     const long before = rssMiB(session.pid());
-    for (int i = 0; i < 50; ++i) {
-        session.enter(lighting);
-        session.enter(home);
+    // 50 round trips, or as many as fit in three minutes where a round trip takes seconds.
+    QElapsedTimer trips;
+    trips.start();
+    int done = 0;
+    while (done < 50 && trips.elapsed() < kRoundTripsLimitMs) {
+        if (session.enter(lighting) < 0 || session.enter(home) < 0)
+            break;
+        ++done;
     }
     pump(2000);
     note(QStringLiteral("large: RSS before / after 50 Home<->Lighting (MiB)"),
-         QStringLiteral("%1 / %2").arg(before).arg(rssMiB(session.pid())), column, rows);
+         QStringLiteral("%1 / %2%3").arg(before).arg(rssMiB(session.pid()))
+             .arg(done < 50 ? QStringLiteral(" (after %1 round trips)").arg(done) : QString()),
+         column, rows);
     note(QStringLiteral("large: light reply -> written (100,000 log rows)"), session.replyToWritten(), column, rows);
 
     const PageRow message{"Message", "PageMessage", "", ""};
@@ -562,9 +633,18 @@ void measureLarge(const QString &binary, Column &column, QStringList &rows)
     note(QStringLiteral("large: Message entry, 10,000 messages (ms)"),
          messageEntry < 0 ? QStringLiteral("not shown in %1 s").arg(kPageLimitMs / 1000) : fmtMs(messageEntry),
          column, rows);
-    if (messageEntry < 0 && !session.start().isEmpty())
+}
+
+// The Log page with 100,000 rows and its export, in an application of its own: one that
+// hung on the Message page is not restarted on the same files.
+void measureLog(const QString &binary, Column &column, QStringList &rows)
+{
+    Session session(binary);
+    const QString error = session.setUp(true);
+    if (!error.isEmpty()) {
+        note(QStringLiteral("large project (Log)"), error, column, rows);
         return;
-    session.enter(home);
+    }
     const PageRow log{"Log", "PageLog", "", ""};
     const qint64 logEntry = session.enter(log);
     note(QStringLiteral("large: Log entry, 100,000 rows (ms)"),
@@ -581,8 +661,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList binaries = app.arguments().mid(1);
-    if (binaries.isEmpty()) {
-        std::fprintf(stderr, "usage: %s <voq binary>... (as root, in a private network namespace)\n", argv[0]);
+    // --only=realistic, --only=large (with the Log page) or --only=log measures a part.
+    QString only;
+    if (!binaries.isEmpty() && binaries.first().startsWith(QLatin1String("--only=")))
+        only = binaries.takeFirst().mid(7);
+    if (binaries.isEmpty() || (!only.isEmpty() && only != QLatin1String("realistic") && only != QLatin1String("large")
+                                 && only != QLatin1String("log"))) {
+        std::fprintf(stderr, "usage: %s [--only=realistic|large|log] <voq binary>... (as root, in a private network namespace)\n",
+                     argv[0]);
         return 2;
     }
     QStringList rows;
@@ -590,8 +676,12 @@ int main(int argc, char *argv[])
     for (const QString &binary : binaries) {
         std::fprintf(stderr, "%s\n", qPrintable(binary));
         Column column;
-        measureRealistic(QFileInfo(binary).absoluteFilePath(), column, rows);
-        measureLarge(QFileInfo(binary).absoluteFilePath(), column, rows);
+        if (only.isEmpty() || only == QLatin1String("realistic"))
+            measureRealistic(QFileInfo(binary).absoluteFilePath(), column, rows);
+        if (only.isEmpty() || only == QLatin1String("large"))
+            measureLarge(QFileInfo(binary).absoluteFilePath(), column, rows);
+        if (only != QLatin1String("realistic"))
+            measureLog(QFileInfo(binary).absoluteFilePath(), column, rows);
         columns << column;
     }
     QString header = QStringLiteral("| What |");
