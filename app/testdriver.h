@@ -39,7 +39,8 @@ class QWidget;
 //                                  delivered, like a click, and may lie outside the widget)
 //   drawn                          "ok" once pending events are handled and no animation
 //                                  that ends by itself still runs ("busy ..." before), so a
-//                                  screenshot shows the screen at rest
+//                                  screenshot shows the screen at rest (press ripples have no
+//                                  parent to be found by and are not waited for)
 //   grab <file>                    saves the whole screen as a picture
 //   text <path>                    "ok <text>": what a label, line edit or button shows
 //   pick <path> <entry>            selects the entry with that text (spaces too) in a combo

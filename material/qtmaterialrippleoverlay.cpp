@@ -12,19 +12,11 @@ QtMaterialRippleOverlay::QtMaterialRippleOverlay(QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-QtMaterialRippleOverlay::~QtMaterialRippleOverlay()
-{
-    // Ripples are children only to be found; they outlive the overlay until the
-    // deferred delete below, as a running one may still be in its own handler.
-    for (QtMaterialRipple* ripple : qAsConst(m_ripples))
-        ripple->setParent(nullptr);
-}
+QtMaterialRippleOverlay::~QtMaterialRippleOverlay() = default;
 
 void QtMaterialRippleOverlay::addRipple(QtMaterialRipple* ripple)
 {
     ripple->setOverlay(this);
-    // A child of the overlay, so that whoever looks for running animations finds it.
-    ripple->setParent(this);
     m_ripples.push_back(ripple);
     ripple->start();
 

@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(m_run.app.command("click " + energyIcon), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("find PageEnergyDetail/DetailItem").left(2), QByteArray("ok"));
         QCOMPARE(m_run.app.command("find PageEnergyDetail/DetailItem:1").left(2), QByteArray("mi"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("energy_detail"))), QByteArray("ok"));
 
         // The light's chart: the table, then the daily records.
@@ -142,14 +142,14 @@ private slots:
         QCOMPARE(asked().indexOf(QStringLiteral("readEnergyChannelTable 1/20"))
                      < asked().indexOf(QStringLiteral("readEnergyConsumption 1/20 1,0")),
                  true);
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("energy_chart_monthly"))),
                  QByteArray("ok"));
 
         // Annualy: only the records are asked for; the table is held.
         QCOMPARE(m_run.app.command("click PageEnergyConsumption/QtMaterialRadioButton:1"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(asked().contains(QStringLiteral("readEnergyConsumption 1/20 1,1")), 10000);
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("energy_chart_annual"))),
                  QByteArray("ok"));
         QVERIFY(asked().lastIndexOf(QStringLiteral("readEnergyChannelTable 1/20"))
@@ -178,7 +178,7 @@ private slots:
         }
         QVERIFY(opened);
         QCOMPARE(m_run.app.command("click EnergyConsumptionExportDlg/QtMaterialCheckBox"), QByteArray("ok"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("energy_export_dialog"))),
                  QByteArray("ok"));
 
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(m_run.app.command("type QFileDialog/QLineEdit " + path.toUtf8()), QByteArray("ok"));
         QCOMPARE(m_run.app.command("key QFileDialog/QLineEdit Return"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 10000);
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QTRY_COMPARE_WITH_TIMEOUT(m_run.app.command("find EnergyConsumptionExportDlg").left(2), QByteArray("mi"), 10000);
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("energy_exported"))),
                  QByteArray("ok"));

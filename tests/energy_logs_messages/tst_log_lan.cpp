@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(m_run.app.command("click MenuBar/QtMaterialLabel:4"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("find PageLog/LogItem:3").left(2), QByteArray("ok"));
         QCOMPARE(m_run.app.command("find PageLog/LogItem:4").left(2), QByteArray("mi"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("log_page"))), QByteArray("ok"));
 
         // Delete: selection mode, tick the rows of 60 and 120 minutes ago, delete again, Ok.
@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(m_run.app.waitFor("find PageLog/QtMaterialFlatButton:1").left(2), QByteArray("ok"));
         QCOMPARE(m_run.app.command("click PageLog/LogItem:1"), QByteArray("ok"));
         QCOMPARE(m_run.app.command("click PageLog/LogItem:2"), QByteArray("ok"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("log_selection"))), QByteArray("ok"));
         QCOMPARE(m_run.app.command("click PageLog/QtMaterialLabel:3"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("find ZELMessageBox/QtMaterialFlatButton:0").left(2), QByteArray("ok"));
@@ -78,11 +78,11 @@ private slots:
         QCOMPARE(m_run.app.command("click PageLog/QtMaterialLabel:2"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("find QFileDialog/QLineEdit").left(2), QByteArray("ok"));
         QCOMPARE(m_run.app.command("type QFileDialog/QLineEdit " + path.toUtf8()), QByteArray("ok"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("log_save_dialog"))), QByteArray("ok"));
         QCOMPARE(m_run.app.command("key QFileDialog/QLineEdit Return"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 10000);
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("log_exported"))), QByteArray("ok"));
 
         QJsonObject seen;

@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(m_run.app.command("move " + sliderPath + ' ' + to), QByteArray("ok"));
         QCOMPARE(m_run.app.command("release " + sliderPath + ' ' + to), QByteArray("ok"));
         QCOMPARE(m_run.app.command("type " + editor("TimeCtrl/QtMaterialLineEdit:1") + " 3"), QByteArray("ok"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("diy_command_lighting"))),
                  QByteArray("ok"));
         QCOMPARE(m_run.app.command("click " + editor("QtMaterialFlatButton:2")), QByteArray("ok"));  // Next
@@ -118,13 +118,13 @@ private slots:
         QCOMPARE(m_run.app.command("pick " + editor("QtMaterialComboBox") + " Panel Control"), QByteArray("ok"));
         QCOMPARE(m_run.app.command("pick " + editor("QtMaterialComboBox:1") + " Panel FH x"), QByteArray("ok"));
         QCOMPARE(m_run.app.command("find " + editor("QtMaterialComboBox:3")).left(2), QByteArray("ok"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("diy_command_panel"))),
                  QByteArray("ok"));
         QCOMPARE(m_run.app.command("pick " + editor("QtMaterialComboBox") + " Modbus Register"), QByteArray("ok"));
         QCOMPARE(m_run.app.command("type " + editor("QtMaterialLineEdit:2") + " 5"), QByteArray("ok"));
         QCOMPARE(m_run.app.command("type " + editor("QtMaterialLineEdit:3") + " 65535"), QByteArray("ok"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("diy_command_modbus"))),
                  QByteArray("ok"));
         QCOMPARE(m_run.app.command("click " + editor("QtMaterialFlatButton:1")), QByteArray("ok"));  // Save

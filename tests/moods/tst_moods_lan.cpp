@@ -88,7 +88,7 @@ private slots:
         // The icons above Light and AC 1 tick their boxes.
         QCOMPARE(m_run.app.command("click PageSettingRoomManagerMoodsInformation/QtMaterialLabel:0"), QByteArray("ok"));
         QCOMPARE(m_run.app.command("click PageSettingRoomManagerMoodsInformation/QtMaterialLabel:1"), QByteArray("ok"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("mood_form"))), QByteArray("ok"));
         QCOMPARE(m_run.app.command("click PageSettingRoomManagerMoodsInformation/QtMaterialFlatButton:0"),
                  QByteArray("ok"));
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(m_run.app.waitFor("find PageRoomOperate/QtMaterialTabs/QtMaterialTab:2").left(2), QByteArray("ok"));
         QCOMPARE(m_run.app.command("click PageRoomOperate/QtMaterialTabs/QtMaterialTab:2"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("find PageRoomOperate/MoodItem").left(2), QByteArray("ok"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("mood_tab"))), QByteArray("ok"));
         devices.clearReceived();
         QCOMPARE(m_run.app.command("click PageRoomOperate/MoodItem"), QByteArray("ok"));

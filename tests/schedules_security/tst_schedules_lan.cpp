@@ -98,13 +98,13 @@ private slots:
         QCOMPARE(m_run.app.waitFor("click PageScheduleDetail/DetailItem/QtMaterialFlatButton").left(2), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("find PageScheduleAC/ScheduleACItem:12").left(2), QByteArray("ok"));
         QCOMPARE(m_run.app.command("find PageScheduleAC/ScheduleACItem:13").left(2), QByteArray("mi"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("ac_schedule_page"))), QByteArray("ok"));
 
         // Entry 2 at 00:02 gets hour 7; Update writes it to the device.
         QCOMPARE(m_run.app.command("click PageScheduleAC/ScheduleACItem:2"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("type ACScheduleDlg/QtMaterialLineEdit:1 7").left(2), QByteArray("ok"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("ac_schedule_dialog"))), QByteArray("ok"));
         QCOMPARE(m_run.app.command("click ACScheduleDlg/QtMaterialFlatButton:0"), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(ac->schedules().entry(0, 2).toHex(' '),
@@ -120,7 +120,7 @@ private slots:
         QTest::qWait(1500);
         QCOMPARE(m_run.app.command("click PageScheduleLight/ScheduleLightItem:0"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("click LightScheduleDlg/QtMaterialCheckBox:1").left(2), QByteArray("ok"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("light_schedule_dialog"))),
                  QByteArray("ok"));
         QCOMPARE(m_run.app.command("click LightScheduleDlg/QtMaterialFlatButton:0"), QByteArray("ok"));
@@ -129,7 +129,7 @@ private slots:
                                   QByteArray("00 00 00 01 01 00 00 02 00"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(ceiling->schedules().entry(0, 0).toHex(' '),
                                   QByteArray("00 00 00 01 01 00 00 02 00"), 10000);
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("light_schedule_page"))), QByteArray("ok"));
         m_run.app.stop();
     }

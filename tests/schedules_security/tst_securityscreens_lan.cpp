@@ -113,7 +113,7 @@ private slots:
         }
         QCOMPARE(collapsedRepeats(asked), (QStringList{"requestSecurityLogs 1/50 1,1", "requestSecurityLogs 1/50 2,3",
                                      "requestSecurityLogs 1/50 3,3"}));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_logs"))), QByteArray("ok"));
 
         // Zones: both sensors, each read and its state logged.
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(m_run.app.waitFor("find PageSecurityZones/SecuritySensorItem:1").left(2), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(sensorSentences(database),
                                   QStringLiteral("sensor_Front door=secure|sensor_Terrace=not secure"), 10000);
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_zones"))), QByteArray("ok"));
 
         // Panic: the icon held until the panel is in panic and the panic page shows.
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(m_run.app.command("press " + panicIcon + " 24 24"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(panel->area(1).panic, 15000);
         QCOMPARE(m_run.app.waitFor("find PageSecurityPanic").left(2), QByteArray("ok"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_panic"))), QByteArray("ok"));
         // Laid out by now at its place in the window.
         const QRect page = rectOf(m_run.app.command("find PageSecurityPanic"));

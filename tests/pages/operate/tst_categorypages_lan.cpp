@@ -128,7 +128,7 @@ private slots:
             QCOMPARE(m_run.app.command("find " + visit.page + "/RoomItem:" + QByteArray::number(visit.rooms)).left(2),
                      QByteArray("mi"));
             QTRY_VERIFY_WITH_TIMEOUT(askedDevices().contains(visit.devices), 15000);
-            m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+            m_run.app.waitFor("drawn");  // at rest: slides and fades done
             QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(visit.shot)), QByteArray("ok"));
             // The second sensor stands below the first in the 400-pixel band: the wheel brings it up.
             if (visit.tileClass == "HealthSensorItem") {

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(sqliteRead(database, QStringLiteral("select ladder||'|'||price_unit from tbl_power_meter")),
                  QStringLiteral("|USD"));
 
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("energy_meter_room"))), QByteArray("ok"));
         m_run.app.stop();
     }

@@ -98,7 +98,7 @@ private slots:
             QStringLiteral("0|Villa-Ground-Hall|status is 100%"), 10000);
         QCOMPARE(desk->level(2), 0);
 
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("operate_room"))), QByteArray("ok"));
 
         // Home's Lighting tile: a group per room with lights, each polled, the others' levels stored.
@@ -110,7 +110,7 @@ private slots:
                                       "select group_concat(brightness) from (select brightness from tbl_light "
                                       "order by room_id, light_id)")),
                                   QStringLiteral("100,0,0,0,0,100,40"), 10000);
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("lighting_page"))), QByteArray("ok"));
         m_run.app.stop();
     }

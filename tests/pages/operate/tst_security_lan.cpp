@@ -98,7 +98,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(panel->area(1).mode, 2, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(logOf(database), QStringLiteral("mode is disarm|mode is away"), 10000);
         QVERIFY(!panel->area(1).silentPanic);
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_away"))), QByteArray("ok"));
 
         // Vacation with the security password: armed as asked, then the silent panic.

@@ -97,7 +97,7 @@ private slots:
             relayed << decodeFakeCommand(frame).toString();
         QCOMPARE(collapsedRepeats(relayed).mid(0, 2),
                  (QStringList{"relayed readWeatherWindUnit 3/4", "relayed readWeatherData 3/4"}));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("weather_station_tab"))), QByteArray("ok"));
 
         QCOMPARE(m_run.app.command("click PageRoomOperate/QtMaterialTabs/QtMaterialTab:1"), QByteArray("ok"));
@@ -112,7 +112,7 @@ private slots:
                                                  "humidity 85%,noise 120dB,co gas Med Risk,co2 gas Low Risk,"
                                                  "voc gas Normal"),
                                   10000);
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("health_sensor_tab"))), QByteArray("ok"));
 
         QCOMPARE(m_run.app.command("click PageRoomOperate/QtMaterialTabs/QtMaterialTab:2"), QByteArray("ok"));
@@ -124,7 +124,7 @@ private slots:
         // The gate's module keeps its states one byte further on.
         QTRY_COMPARE_WITH_TIMEOUT(lastSentence(QStringLiteral("voq_Gate")),
                                   QStringLiteral("Villa-Ground-Garden|status is Open"), 10000);
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("voq_tab"))), QByteArray("ok"));
 
         // One sentence per device, however often it was read.

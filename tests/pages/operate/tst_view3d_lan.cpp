@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(sqliteRead(database, QStringLiteral("select group_concat(room_id||':'||icon_name,' ') from "
                                                      "(select * from tbl_3d_view_manager order by id)")),
                  QStringLiteral("1:3d_view_02 2:3d_view_01"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QVERIFY(!grab(QStringLiteral("view3d_page")).isNull());
 
         QCOMPARE(m_run.app.command("click Page3DView/ManagerItem"), QByteArray("ok"));
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(m_run.app.command("release " + overlayPath + " 340 240"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("find " + overlayPath + "/LightItem").left(2), QByteArray("ok"));
         QCOMPARE(m_run.app.command("find " + overlayPath + "/LightItem:1").left(2), QByteArray("mi"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         const QImage before = grab(QStringLiteral("view3d_room_tile"));
         QVERIFY(!before.isNull());
         // The Desk icon's disc is drawn off; the Ceiling lamp's, refreshed on, is drawn on.
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(m_run.app.command("press " + overlayPath + " 1200 100"), QByteArray("ok"));
         QCOMPARE(m_run.app.command("release " + overlayPath + " 1200 100"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("find " + overlayPath + "/LightItem").left(2), QByteArray("mi"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         const QImage after = grab(QStringLiteral("view3d_room_lighting"));
         QVERIFY(!after.isNull());
         QCOMPARE(pixelAt(after, ratio, overlay + QPoint(305, 240)), QColor(31, 41, 51));
@@ -188,7 +188,7 @@ private slots:
             QStringLiteral("sensor_Front door:secure|sensor_Window:not secure"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(lineClosed("PageRoomOperate3DViewSecurityZones"), 10000);
         const QPoint zones = topLeftOf(m_run.app.command("find " + zonesPath));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         const QImage sensorShot = grab(QStringLiteral("view3d_room_sensors"));
         QVERIFY(!sensorShot.isNull());
         QVERIFY(lineHasColor(sensorShot, ratio, zones + QPoint(400, 329), QColor(171, 210, 101)));
@@ -200,7 +200,7 @@ private slots:
                  QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(asked().join(QLatin1Char(' ')).contains(QLatin1String(" 1/30")),
                                  10000);
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QVERIFY(!grab(QStringLiteral("view3d_room_ac")).isNull());
         m_run.app.stop();
     }

@@ -89,14 +89,14 @@ private slots:
         };
         QTRY_COMPARE_WITH_TIMEOUT(logged(), sentence, 20000);
 
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("water_manager_room"))), QByteArray("ok"));
 
         // The switch: the pump's channel 2 goes to 100 at the device.
         QCOMPARE(m_run.app.command("click PageRoomOperate/WaterManagerItem/QtMaterialLabel"), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(pump->state().levels[1], 100, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(logged().endsWith(QStringLiteral("status is on")), 20000);
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("water_manager_pump_on"))), QByteArray("ok"));
         m_run.app.stop();
     }

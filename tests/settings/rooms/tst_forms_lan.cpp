@@ -36,7 +36,7 @@ private:
     }
     QByteArray shot(const char *name)
     {
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         return run("grab " + m_run.app.screenshotPath(QLatin1String(name)));
     }
     // A settings page, through the settings lock when it has closed again.

@@ -35,7 +35,7 @@ private:
     QByteArray shown(const QByteArray &path) { return m_run.app.waitFor("find " + path).left(2); }
     QByteArray grab(const char *name)
     {
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         return run("grab " + m_run.app.screenshotPath(QLatin1String(name)));
     }
     QByteArray editorTab(int index)

@@ -21,7 +21,7 @@ private:
 
     QByteArray grab(const char *name)
     {
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         return m_run.app.command("grab " + m_run.app.screenshotPath(QLatin1String(name)));
     }
 
@@ -107,7 +107,7 @@ private slots:
                      QByteArray("ok"));
         }
         QCOMPARE(m_run.app.command("click PageSettingRoomManagerEdit/QtMaterialTabs/QtMaterialTab:0"), QByteArray("ok"));
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(grab("room_editor"), QByteArray("ok"));
 
         // Leaving the editor writes the name and the picture.

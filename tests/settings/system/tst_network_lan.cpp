@@ -18,7 +18,7 @@ private:
 
     QByteArray grab(const char *name)
     {
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         return m_run.app.command("grab " + m_run.app.screenshotPath(QLatin1String(name)));
     }
 

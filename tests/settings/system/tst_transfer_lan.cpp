@@ -30,7 +30,7 @@ private:
 
     static QByteArray grab(VoqProcess &app, const char *name)
     {
-        app.waitFor("drawn");  // at rest: ripples and slides done
+        app.waitFor("drawn");  // at rest: slides and fades done
         return app.command("grab " + app.screenshotPath(QLatin1String(name)));
     }
 

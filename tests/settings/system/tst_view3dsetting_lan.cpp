@@ -38,7 +38,7 @@ private:
 
     QImage grab(const QString &name)
     {
-        m_run.app.waitFor("drawn");  // at rest: ripples and slides done
+        m_run.app.waitFor("drawn");  // at rest: slides and fades done
         const QByteArray path = m_run.app.screenshotPath(name);
         if (m_run.app.command("grab " + path) != "ok")
             return QImage();
