@@ -15,9 +15,10 @@ function(voq_test name)
   voq_links_widgets(draws ${ARG_LIBS})
   if(draws)
     voq_use_pch(${name} test_widgets)
-  else()
+  elseif(NOT "Qt5::Gui" IN_LIST ARG_LIBS)
     voq_use_pch(${name} test_core)
   endif()
+  # A test that links the GUI module without Widgets fits neither header.
   add_test(NAME ${name}
     COMMAND ${CMAKE_SOURCE_DIR}/tests/run-isolated.sh $<TARGET_FILE:${name}>)
   if(NOT ARG_LABELS)
