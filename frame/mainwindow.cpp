@@ -116,6 +116,7 @@ MainWindow::MainWindow(QWidget *parent)
     central->setLayout(grid);
 
     connect(&m_loginTimer, &QTimer::timeout, this, &MainWindow::slotsConnectNetwork);
+    m_switchTimer.setInterval(1000);
     connect(&m_switchTimer, &QTimer::timeout, this, &MainWindow::slotsUniversalSwitch);
 
     connect(&g_broadcastSocket, &BroadcastSocket::signalsInformation, this, &MainWindow::slotsInformation);
@@ -152,7 +153,7 @@ void MainWindow::initFirstPage()
     emit g_broadcastSocket.signalsProjectStateChanged(project);
     emit g_broadcastSocket.signalsNetworkStateChanged(false);
     emit g_broadcastSocket.signalsNetworkOpen();
-    m_switchTimer.start(1000);
+    tickWhileMessagesWait();
 }
 
 MyDialog *MainWindow::findOrCreatePage(const QString &id, const QString &name)
@@ -358,6 +359,7 @@ void MainWindow::onUniversalSwitch(quint8 subnet, quint8 device, quint8 switchNo
         return;
     }
     m_pendingSwitchMessages.append(record);
+    tickWhileMessagesWait();
 }
 
 void MainWindow::slotsUniversalSwitch()
@@ -372,6 +374,16 @@ void MainWindow::slotsUniversalSwitch()
         writeMessage(m_pendingSwitchMessages.takeAt(i));
         i = 0;
     }
+    tickWhileMessagesWait();
+}
+
+void MainWindow::tickWhileMessagesWait()
+{
+    // Nothing waiting: the idle screen must not wake every second.
+    if (m_pendingSwitchMessages.isEmpty() && m_unwrittenSwitchMessages.isEmpty())
+        m_switchTimer.stop();
+    else if (!m_switchTimer.isActive())
+        m_switchTimer.start();
 }
 
 bool MainWindow::insertSwitchMessage(universalSwitchMessage &record)
@@ -414,6 +426,7 @@ void MainWindow::writeMessage(universalSwitchMessage record)
         return;
     qWarning() << "Panel message not logged yet, tried again in a second; switch" << record.switch_no;
     m_unwrittenSwitchMessages.append(record);
+    tickWhileMessagesWait();
 }
 
 void MainWindow::retryUnwrittenMessages()
@@ -433,6 +446,7 @@ void MainWindow::writeOutPendingMessages()
     for (const universalSwitchMessage &record : qAsConst(m_unwrittenSwitchMessages))
         qWarning() << "Panel message lost, the database refused it; switch" << record.switch_no;
     m_unwrittenSwitchMessages.clear();
+    m_switchTimer.stop();
 }
 
 void MainWindow::slotsNetworkSetting()

@@ -50,6 +50,7 @@ public:
     const QList<universalSwitchMessage> &pendingSwitchMessages() const { return m_pendingSwitchMessages; }
     // Messages whose row could not be written yet; tried again on every tick.
     const QList<universalSwitchMessage> &unwrittenSwitchMessages() const { return m_unwrittenSwitchMessages; }
+    bool isSwitchTimerActive() const { return m_switchTimer.isActive(); }
 
     // Test seam: the clock of panel messages, seconds since the epoch. Empty restores the system clock.
     static void setSwitchClock(std::function<qint64()> clock);
@@ -81,6 +82,7 @@ private:
     // is kept to be tried again.
     void writeMessage(universalSwitchMessage record);
     void retryUnwrittenMessages();
+    void tickWhileMessagesWait();
     void writeOutPendingMessages();
 
     QtMaterialSnackbar *m_snackbar = nullptr;

@@ -49,7 +49,8 @@ ManagerItem::ManagerItem(ManagerItemKind kind, int id, const QString &name, cons
     } else if (showsMessages()) {
         m_messages = pendingMessagesOfDay(id, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
         connect(&m_pollTimer, &QTimer::timeout, this, &ManagerItem::onPoll);
-        m_pollTimer.start(3000);
+        m_pollTimer.setInterval(3000);
+        pollWhileListed();
     }
     setFixedSize(width, height);
 
@@ -101,6 +102,17 @@ void ManagerItem::onPoll()
         m_currentMessage = m_currentMessage + 1 < n ? m_currentMessage + 1 : 0;
     shownMessageChanged();
     update();
+    pollWhileListed();
+}
+
+void ManagerItem::pollWhileListed()
+{
+    // A room without messages has nothing to turn: its tile must not wake the screen.
+    const bool idle = m_messages.isEmpty() && m_currentMessage == -1;
+    if (idle)
+        m_pollTimer.stop();
+    else if (!m_pollTimer.isActive())
+        m_pollTimer.start();
 }
 
 void ManagerItem::keepIndexInList()
@@ -144,6 +156,7 @@ void ManagerItem::slotsAppendMessage(universalSwitchMessage msg)
     }
     shownMessageChanged();
     update();
+    pollWhileListed();
 }
 
 void ManagerItem::slotsUpdateMessage(messageRecord _messageRecord)

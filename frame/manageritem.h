@@ -73,6 +73,7 @@ private:
     QString picturePath(bool &whole) const;
     QRect pictureRect() const;
     void keepIndexInList();
+    void pollWhileListed();
     void shownMessageChanged();
 
     int m_kind;

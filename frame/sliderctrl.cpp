@@ -7,7 +7,7 @@
 SliderCtrl::SliderCtrl(QWidget *parent)
     : QWidget(parent)
 {
-    m_slider = new QtMaterialSlider;
+    m_slider = new QtMaterialSlider(this);
     auto *layout = new QHBoxLayout;
     layout->addWidget(m_slider);
     setLayout(layout);

@@ -22,8 +22,9 @@ constexpr int kPictureSize = 192;
 PageSecurityPanic::PageSecurityPanic(const QString &id, const QString &name, QWidget *parent)
     : MyDialog(id, name, parent)
 {
+    // The page stays built once left: the pulse runs only while it is on screen.
+    m_pulseTimer.setInterval(kPulseMs);
     connect(&m_pulseTimer, &QTimer::timeout, this, &PageSecurityPanic::slotsDrawEllipse);
-    m_pulseTimer.start(kPulseMs);
     connect(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter, this, &PageSecurityPanic::slotsPageEnter);
 }
 
@@ -50,6 +51,18 @@ void PageSecurityPanic::slotsPageEnter(QString roomId)
     if (!isVisible())
         return;
     m_roomId = roomId.toInt();
+}
+
+void PageSecurityPanic::showEvent(QShowEvent *event)
+{
+    m_pulseTimer.start();
+    MyDialog::showEvent(event);
+}
+
+void PageSecurityPanic::hideEvent(QHideEvent *event)
+{
+    m_pulseTimer.stop();
+    MyDialog::hideEvent(event);
 }
 
 void PageSecurityPanic::slotsDrawEllipse()

@@ -27,6 +27,7 @@ public:
     int roomId() const { return m_roomId; }
     int pulseStep() const { return m_pulseStep; }
     bool isDragging() const { return m_dragging; }
+    bool isPulsing() const { return m_pulseTimer.isActive(); }
     // The track and the knob as the last repaint (or a drag) laid them out.
     QRect track() const { return m_track; }
     QRect knob() const { return m_knob; }
@@ -40,6 +41,8 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

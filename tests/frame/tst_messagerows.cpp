@@ -293,6 +293,33 @@ private slots:
         QCOMPARE(listed(tile), QStringLiteral("1 2 3 7 8"));
     }
 
+    // A room without messages must not wake an idle screen; one announced starts the turn,
+    // and once its last message is gone the tile clears it and sleeps again.
+    void tileSleepsWithoutMessages()
+    {
+        QVERIFY(writeDay());
+        ManagerItem tile(ManagerItemRoom, 3, QString(), QStringLiteral("room_1"), false, cardColor(), 300, 160);
+        QVERIFY(tile.messages().isEmpty());
+        QVERIFY(!tile.pollTimer().isActive());
+
+        QVERIFY(MessageFixture::run(QStringLiteral(
+            "insert into tbl_message_log(id,message_id,message_type,message_status,panel_id,room_id,recv_time) "
+            "values(9,1,1,0,1,3,'x');")));
+        universalSwitchMessage message = announcement(9, 0);
+        message.room_id = 3;
+        emit g_broadcastSocket.signalsAppendMessage(message);
+        QCOMPARE(tile.currentMessage(), 0);
+        QVERIFY(tile.pollTimer().isActive());
+        QCOMPARE(tile.pollTimer().interval(), 3000);
+
+        emit g_broadcastSocket.signalsRemoveMessage(9, 0);
+        QVERIFY(tile.messages().isEmpty());
+        QVERIFY(tile.pollTimer().isActive());
+        poll(tile);
+        QCOMPARE(tile.currentMessage(), -1);
+        QVERIFY(!tile.pollTimer().isActive());
+    }
+
     // Handled messages leave the list; the shown index stays inside it.
     void tileAcknowledgement()
     {

@@ -239,6 +239,30 @@ private slots:
         QVERIFY(m_window->unwrittenSwitchMessages().isEmpty());
     }
 
+    // The second tick runs only while a message waits (its 20 s, or a refused write),
+    // so an idle screen does not wake every second.
+    void tickOnlyWhileWaiting()
+    {
+        QVERIFY(!m_window->isSwitchTimerActive());
+        play(QStringLiteral("0 30 6 on"));
+        QVERIFY(m_window->isSwitchTimerActive());
+        play(QStringLiteral("10 tick"));
+        QVERIFY(m_window->isSwitchTimerActive());
+        play(QStringLiteral("21 tick"));
+        QCOMPARE(MessageFixture::logRows(), withTimes(QStringLiteral("1 2 0 0 1 1 T+0")));
+        QVERIFY(!m_window->isSwitchTimerActive());
+
+        QVERIFY(MessageFixture::run(QStringLiteral(
+            "create trigger refuse before insert on tbl_message_log begin select raise(abort, 'full'); end;")));
+        play(QStringLiteral("30 30 5 on"));
+        QCOMPARE(m_window->unwrittenSwitchMessages().size(), 1);
+        QVERIFY(m_window->isSwitchTimerActive());
+        QVERIFY(MessageFixture::run(QStringLiteral("drop trigger refuse;")));
+        play(QStringLiteral("31 tick"));
+        QVERIFY(m_window->unwrittenSwitchMessages().isEmpty());
+        QVERIFY(!m_window->isSwitchTimerActive());
+    }
+
     // A press still waiting for its 20 s is written when the application closes, not lost.
     void closingWritesWaitingMessages()
     {

@@ -109,6 +109,18 @@ private slots:
             QCOMPARE(steps.at(i), (first + i) % 11);
     }
 
+    // The page stays built once left: hidden, its pulse must not keep waking the screen.
+    void pulseOnlyWhileShown()
+    {
+        QVERIFY(m_page->isPulsing());
+        const int before = m_page->pulseStep();
+        QTRY_VERIFY(m_page->pulseStep() != before);
+        m_page->hide();
+        QVERIFY(!m_page->isPulsing());
+        m_page->show();
+        QVERIFY(m_page->isPulsing());
+    }
+
     void slides_data()
     {
         QTest::addColumn<QList<Step>>("steps");

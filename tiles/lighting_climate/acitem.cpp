@@ -26,8 +26,8 @@ enum ControlType { OwnCommands = 0, UniversalSwitches = 1 };
 ACItem::ACItem(AirConditionerRecord record, bool inOverlay, QWidget *parent)
     : ClimateTile(record, inOverlay, parent)
 {
-    m_modeItem = new ModeSpeedItem(ModeSpeedKindMode, m_record.mode, QString());
-    m_speedItem = new ModeSpeedItem(ModeSpeedKindFanSpeed, m_record.speed, QString());
+    m_modeItem = new ModeSpeedItem(ModeSpeedKindMode, m_record.mode, QString(), this);
+    m_speedItem = new ModeSpeedItem(ModeSpeedKindFanSpeed, m_record.speed, QString(), this);
     auto *modeSpeed = new QGridLayout;
     modeSpeed->setSpacing(20);
     modeSpeed->addWidget(m_modeItem, 0, 0);

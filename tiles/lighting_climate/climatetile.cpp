@@ -22,17 +22,18 @@ ClimateTile::ClimateTile(AirConditionerRecord record, bool inOverlay, QWidget *p
 {
     setFixedSize(500, 320);
 
-    m_name = new QtMaterialLabel;
+    // Made inside the tile, so each is styled once where it stays.
+    m_name = new QtMaterialLabel(this);
     m_name->setText(m_name->fontMetrics().elidedText(fieldText(m_record.remark), Qt::ElideRight, 200));
-    m_temperatureIcon = new QtMaterialLabel;
+    m_temperatureIcon = new QtMaterialLabel(this);
     m_temperatureIcon->setFixedSize(24, 24);
     m_temperatureIcon->setScaledContents(true);
     m_temperatureIcon->setPixmap(QPixmap(tr(":/myImages/png/airConditioner/icon-ac-temp.png")));
-    m_roomTemperature = new QtMaterialLabel(tr("Room 0\u00B0C"));
+    m_roomTemperature = new QtMaterialLabel(tr("Room 0\u00B0C"), this);
     auto *room = new QGridLayout;
     room->addWidget(m_temperatureIcon, 0, 0);
     room->addWidget(m_roomTemperature, 0, 1);
-    m_powerIcon = new QtMaterialLabel;
+    m_powerIcon = new QtMaterialLabel(this);
     m_powerIcon->setFixedSize(36, 36);
     m_powerIcon->setScaledContents(true);
     m_powerIcon->setPixmap(QPixmap(tr(":/myImages/png/airConditioner/icon-ac-power-off.png")));
@@ -44,9 +45,9 @@ ClimateTile::ClimateTile(AirConditionerRecord record, bool inOverlay, QWidget *p
     header->addWidget(m_powerIcon, 0, 2, Qt::AlignRight);
     header->setRowStretch(1, 1);
 
-    m_setTemperature = new QtMaterialLabel(tr("0\u00B0C"));
+    m_setTemperature = new QtMaterialLabel(tr("0\u00B0C"), this);
     m_setTemperature->setFontStyle(2);
-    m_slider = new SliderCtrl;
+    m_slider = new SliderCtrl(this);
     auto *setting = new QGridLayout;
     setting->setSpacing(20);
     setting->addWidget(m_setTemperature, 0, 0, Qt::AlignCenter);

@@ -52,11 +52,12 @@ LightItem::LightItem(LightRecord record, bool inOverlay, QWidget *parent)
 {
     setFixedSize(500, 320);
 
-    m_offlineIcon = new QtMaterialLabel;
+    // Made inside the tile, so each is styled once where it stays.
+    m_offlineIcon = new QtMaterialLabel(this);
     m_offlineIcon->setFixedSize(36, 36);
     m_offlineIcon->setScaledContents(true);
     m_offlineIcon->setPixmap(QPixmap(QStringLiteral(":/myImages/png/icon-light-disconnected.png")));
-    m_offlineText = new QtMaterialLabel(tr("Not online"));
+    m_offlineText = new QtMaterialLabel(tr("Not online"), this);
     m_offlineIcon->hide();
     m_offlineText->hide();
     auto *offline = new QGridLayout;
@@ -66,9 +67,9 @@ LightItem::LightItem(LightRecord record, bool inOverlay, QWidget *parent)
     offline->setColumnStretch(2, 1);
     offline->setRowStretch(1, 1);
 
-    m_name = new QtMaterialLabel;
+    m_name = new QtMaterialLabel(this);
     m_name->setText(m_name->fontMetrics().elidedText(fieldText(m_record.light_remark), Qt::ElideRight, 200));
-    m_icon = new QtMaterialLabel;
+    m_icon = new QtMaterialLabel(this);
     m_icon->setFixedSize(192, 192);
     m_icon->setScaledContents(true);
     m_icon->setPixmap(QPixmap(iconPath()));
@@ -101,33 +102,34 @@ void LightItem::buildControls()
     m_controls->setSpacing(20);
     switch (m_record.light_type) {
     case LightTypeDimmer:
-        m_brightnessSlider = new LightSliderCtrl(false);
+        m_brightnessSlider = new LightSliderCtrl(false, this);
         m_controls->addWidget(m_brightnessSlider, 0, 0);
         break;
     case LightTypeMultiChannel:
     case LightTypeColor:
-        m_swatch = new ColorLabel;
+        m_swatch = new ColorLabel(this);
         m_controls->addWidget(m_swatch, 0, 0);
         m_controls->setColumnStretch(1, 1);
         break;
     case LightTypeTunableWhite:
-        m_swatch = new ColorLabel;
-        m_brightnessSlider = new LightSliderCtrl(false);
-        m_temperatureSlider = new LightSliderCtrl(true);
+        m_swatch = new ColorLabel(this);
+        m_brightnessSlider = new LightSliderCtrl(false, this);
+        m_temperatureSlider = new LightSliderCtrl(true, this);
         m_controls->addWidget(m_swatch, 0, 0, 2, 1);
         m_controls->addWidget(m_brightnessSlider, 0, 1);
         m_controls->addWidget(m_temperatureSlider, 1, 1);
         m_controls->setRowStretch(2, 1);
         break;
     case LightTypeScene: {
-        m_sceneDown = new QtMaterialIconButton(QtMaterialTheme::icon(QStringLiteral("content"), QStringLiteral("remove")));
+        m_sceneDown =
+            new QtMaterialIconButton(QtMaterialTheme::icon(QStringLiteral("content"), QStringLiteral("remove")), this);
         m_sceneDown->setColor(Qt::white);
-        m_sceneUp = new QtMaterialIconButton(QtMaterialTheme::icon(QStringLiteral("content"), QStringLiteral("add")));
-        m_sceneUp->setColor(Qt::white);
-        auto *picture = new QtMaterialLabel;
+        auto *picture = new QtMaterialLabel(this);
         picture->setFixedSize(20, 20);
         picture->setScaledContents(true);
         picture->setPixmap(QPixmap(QStringLiteral(":/myImages/png/icon-lighting-brightness.png")));
+        m_sceneUp = new QtMaterialIconButton(QtMaterialTheme::icon(QStringLiteral("content"), QStringLiteral("add")), this);
+        m_sceneUp->setColor(Qt::white);
         m_controls->addWidget(m_sceneDown, 0, 0);
         m_controls->addWidget(picture, 0, 1);
         m_controls->addWidget(m_sceneUp, 0, 2);

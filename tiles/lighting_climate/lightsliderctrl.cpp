@@ -11,15 +11,15 @@ LightSliderCtrl::LightSliderCtrl(bool colorTemperature, QWidget *parent)
     : QWidget(parent)
     , m_colorTemperature(colorTemperature)
 {
-    auto *icon = new QtMaterialLabel;
+    auto *icon = new QtMaterialLabel(this);
     icon->setFixedSize(20, 20);
     icon->setScaledContents(true);
     icon->setPixmap(QPixmap(QStringLiteral(":/myImages/png/icon-lighting-brightness.png")));
 
-    m_slider = new QtMaterialSlider;
+    m_slider = new QtMaterialSlider(this);
     m_slider->setRange(0, 100);
 
-    m_caption = new QtMaterialLabel(colorTemperature ? tr("2700K") : tr("0%"));
+    m_caption = new QtMaterialLabel(colorTemperature ? tr("2700K") : tr("0%"), this);
     m_caption->setFixedWidth(100);
 
     auto *grid = new QGridLayout;
