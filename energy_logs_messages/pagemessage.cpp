@@ -43,16 +43,22 @@ int filterValue(const QtMaterialComboBox *combo)
     return combo->currentData().toInt();
 }
 
-// A listed row as a record: its ids, without texts (the export reads those from the table).
-messageRecord keyRecord(const MessageLogKey &key)
+// Puts a listed row's ids into a record; its texts stay as they are.
+void takeKey(const MessageLogKey &key, messageRecord &record)
 {
-    messageRecord record;
     record.id = key.id;
     record.message_id = key.message_id;
     record.message_type = key.message_type;
     record.message_status = key.message_status;
     record.panel_id = key.panel_id;
     record.room_id = key.room_id;
+}
+
+// A listed row as a record: its ids, without texts (the export reads those from the table).
+messageRecord keyRecord(const MessageLogKey &key)
+{
+    messageRecord record;
+    takeKey(key, record);
     return record;
 }
 
@@ -163,13 +169,7 @@ messageRecord PageMessage::recordAt(int index) const
     const MessageLogKey &key = m_keys.at(index);
     messageRecord record;
     readMessageLog(key.id, record);
-    const messageRecord known = keyRecord(key);
-    record.id = known.id;
-    record.message_id = known.message_id;
-    record.message_type = known.message_type;
-    record.message_status = known.message_status;
-    record.panel_id = known.panel_id;
-    record.room_id = known.room_id;
+    takeKey(key, record);
     return record;
 }
 
