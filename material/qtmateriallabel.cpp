@@ -22,19 +22,37 @@ void QtMaterialLabelPrivate::init()
     fontSlot = 8;
     useThemeColors = true;
 
-    rippleOverlay = new QtMaterialRippleOverlay(q->parentWidget());
-    rippleOverlay->installEventFilter(q);
-
     q->setStyle(&QtMaterialStyle::instance());
     QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     policy.setWidthForHeight(true);
     q->setSizePolicy(policy);
 
-    if (q->parentWidget())
-        rippleOverlay->show();
-
     applyColor();
     applyFont();
+}
+
+// The overlay is made on the first press: a page holds thousands of labels
+// that are never pressed, and an empty overlay shows nothing.
+QtMaterialRippleOverlay* QtMaterialLabelPrivate::pressOverlay()
+{
+    Q_Q(QtMaterialLabel);
+    QWidget* parent = q->parentWidget();
+    if (rippleOverlay || !parent)
+        return rippleOverlay;
+    rippleOverlay = new QtMaterialRippleOverlay(parent);
+    rippleOverlay->installEventFilter(q);
+    // Right above the label, where one made with it would be.
+    const QObjectList& siblings = parent->children();
+    for (int i = siblings.indexOf(q) + 1; i < siblings.size(); ++i) {
+        QWidget* next = qobject_cast<QWidget*>(siblings.at(i));
+        if (next && next != rippleOverlay && !next->isWindow()) {
+            rippleOverlay->stackUnder(next);
+            break;
+        }
+    }
+    rippleOverlay->setGeometry(doubledOverlayRect(q->geometry()));
+    rippleOverlay->show();
+    return rippleOverlay;
 }
 
 void QtMaterialLabelPrivate::applyColor()
@@ -162,7 +180,7 @@ void QtMaterialLabel::mousePressEvent(QMouseEvent* event)
 
     QLabel::mousePressEvent(event);
 
-    addCentredRipple(d->rippleOverlay, width());
+    addCentredRipple(d->pressOverlay(), width());
 
     if (event->button() == Qt::LeftButton)
         pressedInside = rect().contains(event->localPos().toPoint());

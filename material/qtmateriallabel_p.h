@@ -18,6 +18,7 @@ public:
     void init();
     void applyColor();
     void applyFont();
+    QtMaterialRippleOverlay* pressOverlay();
 
     int fontSlot = 8;
     bool useThemeColors = true;

@@ -17,6 +17,24 @@ QStringList roomPlaceNames(int roomId)
     return {row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
 }
 
+QHash<int, QStringList> placeNamesOfRooms()
+{
+    QHash<int, QStringList> names;
+    QSqlQuery query = g_cppSQLite3DB.querySql(
+        QStringLiteral("select r.room_id, g.region_name, f.floor_name, r.room_name from tbl_room r "
+                       "left join tbl_region g on g.region_id = r.region_id "
+                       "left join tbl_floor f on f.floor_id = r.floor_id and f.region_id = r.region_id"),
+        {});
+    // The first row of a room wins, as for one room alone.
+    while (query.next()) {
+        const int roomId = query.value(0).toInt();
+        if (!names.contains(roomId))
+            names.insert(roomId, {query.value(1).toString(), query.value(2).toString(), query.value(3).toString()});
+    }
+    query.finish();
+    return names;
+}
+
 QList<int> roomIdsByPlace()
 {
     QStringList ids;

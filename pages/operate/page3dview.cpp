@@ -43,8 +43,9 @@ void Page3DView::loadRooms()
 {
     discardTiles<ManagerItem>(m_groupBoxItems);
     QList<QWidget *> tiles;
+    const QHash<int, QString> captions = roomCaptions();
     for (int roomId : roomIdsByPlace()) {
-        auto *tile = new ManagerItem(ManagerItem3DView, roomId, roomCaption(roomId), ensureView3DPicture(roomId),
+        auto *tile = new ManagerItem(ManagerItem3DView, roomId, captions.value(roomId), ensureView3DPicture(roomId),
                                      false, QColor(31, 41, 51), kRoomTileWidth, kRoomTileHeight, m_groupBoxItems);
         connect(tile, &ManagerItem::signalsEdit, this, &Page3DView::slotsEdit);
         tiles << tile;

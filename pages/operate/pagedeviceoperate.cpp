@@ -9,6 +9,7 @@
 #include "pages/operate/allswitchctrl.h"
 #include "pages/operate/devicecategory.h"
 #include "pages/operate/pagelayout.h"
+#include "pages/operate/roomnames.h"
 #include "pages/operate/roomitem.h"
 #include "storage/roomrows.h"
 #include "tiles/common/refreshwatcher.h"
@@ -83,9 +84,10 @@ void PageDeviceOperate::loadRooms()
         grid->setSpacing(20);
     }
     QList<QWidget *> groups;
+    const QHash<int, QString> captions = roomCaptions();
     for (int roomId : roomIdsByPlace()) {
         if (roomHasCategory(roomId, m_category))
-            groups << new RoomItem(roomId, m_category, m_contentBox);
+            groups << new RoomItem(roomId, captions.value(roomId), m_category, m_contentBox);
     }
     placeInColumn(grid, groups);
     if (m_contentBox->layout() != grid)

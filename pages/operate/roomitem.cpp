@@ -9,7 +9,6 @@
 #include "material/qtmateriallabel.h"
 #include "pages/operate/devicecategory.h"
 #include "pages/operate/pagelayout.h"
-#include "pages/operate/roomnames.h"
 #include "storage/roomrows.h"
 #include "tiles/common/pollingtile.h"
 #include "tiles/common/refreshwatcher.h"
@@ -28,13 +27,13 @@ constexpr int kDeviceTileWidth = 500;
 
 } // namespace
 
-RoomItem::RoomItem(int roomId, int category, QWidget *parent)
+RoomItem::RoomItem(int roomId, const QString &caption, int category, QWidget *parent)
     : QWidget(parent)
     , m_roomId(roomId)
     , m_category(category)
 {
     m_pictureName = roomPictureName(roomId);
-    m_title = new QtMaterialLabel(roomCaption(roomId), this);
+    m_title = new QtMaterialLabel(caption, this);
     m_tileBox = createTileBox();
     QtMaterialCanvas *canvas = createScrollCanvas(m_tileBox, this, Qt::Horizontal);
 

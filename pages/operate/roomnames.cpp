@@ -6,10 +6,27 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+QString captionOf(const QStringList &names)
+{
+    return QStringLiteral("%1-%2-%3").arg(names.value(0), names.value(1), names.value(2));
+}
+
+} // namespace
+
 QString roomCaption(int roomId)
 {
-    const QStringList names = roomPlaceNames(roomId);
-    return QStringLiteral("%1-%2-%3").arg(names.value(0), names.value(1), names.value(2));
+    return captionOf(roomPlaceNames(roomId));
+}
+
+QHash<int, QString> roomCaptions()
+{
+    QHash<int, QString> captions;
+    const QHash<int, QStringList> names = placeNamesOfRooms();
+    for (auto it = names.begin(); it != names.end(); ++it)
+        captions.insert(it.key(), captionOf(it.value()));
+    return captions;
 }
 
 void openRoom(int roomId)

@@ -23,8 +23,9 @@ void RoomTileGrid::loadRooms()
     discardTiles<ManagerItem>(this);
     QList<QWidget *> tiles;
     const QList<QPair<int, QString>> rooms = roomPicturesByPlace();
+    const QHash<int, QString> captions = roomCaptions();
     for (const auto &[roomId, pictureName] : rooms) {
-        auto *tile = new ManagerItem(ManagerItemRoom, roomId, roomCaption(roomId), pictureName, false,
+        auto *tile = new ManagerItem(ManagerItemRoom, roomId, captions.value(roomId), pictureName, false,
                                      QColor(31, 41, 51), kRoomTileWidth, kRoomTileHeight, this);
         connect(tile, &ManagerItem::signalsEdit, this, &RoomTileGrid::slotsEdit);
         tiles << tile;

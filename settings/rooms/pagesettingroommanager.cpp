@@ -60,8 +60,9 @@ void PageSettingRoomManager::loadRooms()
         m_grid->setVerticalSpacing(20);
     }
     QList<QWidget *> tiles;
+    const QHash<int, QString> captions = roomCaptions();
     for (const auto &room : roomPicturesByPlace()) {
-        auto *tile = new ManagerItem(ManagerItemRoom, room.first, roomCaption(room.first), room.second, true,
+        auto *tile = new ManagerItem(ManagerItemRoom, room.first, captions.value(room.first), room.second, true,
                                      QColor(31, 41, 51), kTileWidth, kTileHeight, m_box);
         connect(tile, &ManagerItem::signalsEdit, this, &PageSettingRoomManager::slotsEdit);
         connect(tile, &ManagerItem::signalsDelete, this, &PageSettingRoomManager::slotsDelete);

@@ -97,27 +97,57 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+        // The overlay comes with the first press.
+        QVERIFY(!window.findChild<QtMaterialRippleOverlay*>());
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
         auto* overlay = window.findChild<QtMaterialRippleOverlay*>();
         QVERIFY(overlay->isVisible());
         // x1 100, x2 299, cx 199: left 199 - 399/2; y1 50, y2 89, cy 69: top 69 - 79/2.
         QCOMPARE(overlay->geometry(), QRect(0, 30, 400, 80));
-
-        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
         QtMaterialRipple* ripple = overlay->ripples().first();
         QCOMPARE(ripple->center(), QPoint(200, 40));
         QCOMPARE(ripple->radiusAnimation()->endValue().toReal(), 200.0);
         QCOMPARE(ripple->brush().color(), QColor(Qt::black));
         QCOMPARE(ripple->opacityAnimation()->startValue().toReal(), 0.5);
         QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 5));
+        // It follows the label and stays right above it, under later siblings.
+        label->move(120, 50);
+        QCOMPARE(overlay->geometry(), QRect(20, 30, 400, 80));
+        const QObjectList& order = window.children();
+        QCOMPARE(order.indexOf(overlay), order.indexOf(label) + 1);
 
-        // A label given its parent later brings its overlay along.
+        // A label given its parent later ripples there too, and takes its overlay along when deleted.
         auto* late = new QtMaterialLabel(QStringLiteral("late"));
         QVERIFY(!late->parentWidget());
         late->setParent(&window);
         late->setGeometry(10, 10, 20, 20);
+        late->show();
+        QTest::mousePress(late, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(window.findChildren<QtMaterialRippleOverlay*>().size(), 2);
+        QtMaterialRippleOverlay* lateOverlay = window.findChildren<QtMaterialRippleOverlay*>().last();
+        QCOMPARE(window.children().indexOf(lateOverlay), window.children().indexOf(late) + 1);
         delete late;
         QCOMPARE(window.findChildren<QtMaterialRippleOverlay*>().size(), 1);
+    }
+
+    // A label pressed after later siblings were made gets its overlay right above
+    // itself, so a ripple never paints over the widgets made after it.
+    void overlayBelowLaterSiblings()
+    {
+        QWidget window;
+        window.resize(400, 200);
+        auto* label = new QtMaterialLabel(QStringLiteral("Home"), &window);
+        label->setGeometry(10, 10, 100, 40);
+        auto* later = new QWidget(&window);
+        later->setGeometry(50, 20, 100, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(5, 5));
+        auto* overlay = window.findChild<QtMaterialRippleOverlay*>();
+        const QObjectList& order = window.children();
+        QVERIFY(order.indexOf(label) < order.indexOf(overlay));
+        QVERIFY(order.indexOf(overlay) < order.indexOf(later));
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(5, 5));
     }
 
     // Fonts and colours: slot 8 and white by default, explicit colour wins over the theme.

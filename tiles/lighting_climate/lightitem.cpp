@@ -52,20 +52,12 @@ LightItem::LightItem(LightRecord record, bool inOverlay, QWidget *parent)
 {
     setFixedSize(500, 320);
 
-    // Made inside the tile, so each is styled once where it stays.
-    m_offlineIcon = new QtMaterialLabel(this);
-    m_offlineIcon->setFixedSize(36, 36);
-    m_offlineIcon->setScaledContents(true);
-    m_offlineIcon->setPixmap(QPixmap(QStringLiteral(":/myImages/png/icon-light-disconnected.png")));
-    m_offlineText = new QtMaterialLabel(tr("Not online"), this);
-    m_offlineIcon->hide();
-    m_offlineText->hide();
-    auto *offline = new QGridLayout;
-    offline->setSpacing(20);
-    offline->addWidget(m_offlineIcon, 0, 0);
-    offline->addWidget(m_offlineText, 0, 1);
-    offline->setColumnStretch(2, 1);
-    offline->setRowStretch(1, 1);
+    // Made inside the tile, so each is styled once where it stays. The offline
+    // marks wait for the first time the light goes offline.
+    m_offlineRow = new QGridLayout;
+    m_offlineRow->setSpacing(20);
+    m_offlineRow->setColumnStretch(2, 1);
+    m_offlineRow->setRowStretch(1, 1);
 
     m_name = new QtMaterialLabel(this);
     m_name->setText(m_name->fontMetrics().elidedText(fieldText(m_record.light_remark), Qt::ElideRight, 200));
@@ -83,7 +75,7 @@ LightItem::LightItem(LightRecord record, bool inOverlay, QWidget *parent)
 
     auto *grid = new QGridLayout;
     grid->setSpacing(20);
-    grid->addLayout(offline, 0, 0);
+    grid->addLayout(m_offlineRow, 0, 0);
     grid->addLayout(nameRow, 1, 0);
     grid->addLayout(m_controls, 2, 0, Qt::AlignBottom);
     grid->setRowStretch(3, 1);
@@ -213,12 +205,26 @@ void LightItem::clearProgress()
 
 void LightItem::showOfflineMarks()
 {
+    if (!m_offlineIcon) {
+        m_offlineIcon = new QtMaterialLabel(this);
+        m_offlineIcon->setFixedSize(36, 36);
+        m_offlineIcon->setScaledContents(true);
+        m_offlineIcon->setPixmap(QPixmap(QStringLiteral(":/myImages/png/icon-light-disconnected.png")));
+        m_offlineText = new QtMaterialLabel(tr("Not online"), this);
+        // First among the tile's widgets, where they were when made with it.
+        m_offlineIcon->stackUnder(m_name);
+        m_offlineText->stackUnder(m_name);
+        m_offlineRow->addWidget(m_offlineIcon, 0, 0);
+        m_offlineRow->addWidget(m_offlineText, 0, 1);
+    }
     m_offlineIcon->show();
     m_offlineText->show();
 }
 
 void LightItem::hideOfflineMarks()
 {
+    if (!m_offlineIcon)
+        return;
     m_offlineIcon->hide();
     m_offlineText->hide();
 }

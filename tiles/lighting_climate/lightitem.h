@@ -31,6 +31,8 @@ public:
     // else 100); scene and plain lights take the level as it is.
     void setLevel(int level);
 
+    // The offline icon and text are made the first time the light goes offline;
+    // null until then.
     QtMaterialLabel *offlineIcon() const { return m_offlineIcon; }
     QtMaterialLabel *offlineText() const { return m_offlineText; }
     QtMaterialLabel *nameLabel() const { return m_name; }
@@ -96,6 +98,7 @@ private:
     bool m_ready = false;
     QTimer m_drawTimer;
 
+    QGridLayout *m_offlineRow = nullptr;
     QtMaterialLabel *m_offlineIcon = nullptr;
     QtMaterialLabel *m_offlineText = nullptr;
     QtMaterialLabel *m_name = nullptr;

@@ -105,6 +105,11 @@ std::function<void(FakeInstallation &)> colorDevice(int id, int channel, FakeLig
     return [=](FakeInstallation &bus) { bus.addDevice<FakeLightDevice>(1, id)->setColor(channel, color); };
 }
 
+bool offlineShown(const LightItem &tile)
+{
+    return tile.offlineIcon() && tile.offlineIcon()->isVisibleTo(&tile);
+}
+
 QStringList repeated(const QString &command, int times)
 {
     QStringList list;
@@ -220,7 +225,7 @@ private slots:
                      0x0258);
         }
         QVERIFY(information().isEmpty());
-        QVERIFY(!tile.offlineIcon()->isVisibleTo(&tile));
+        QVERIFY(!offlineShown(tile));
     }
 
     // Lights without device traffic are done at once, for a refresh and a
@@ -247,7 +252,7 @@ private slots:
         QVERIFY(tile.isRefreshFinished());
         QTest::qWait(14 * kPeriodMs);
         QVERIFY(information().isEmpty());
-        QVERIFY(!tile.offlineIcon()->isVisibleTo(&tile));
+        QVERIFY(!offlineShown(tile));
         QVERIFY(!tile.isPolling() && !tile.isCommanding());
         QCOMPARE(TileBench::commands(*m_bus), QStringList());
         QCOMPARE(tile.record().brightness[0], press ? 100 : 0);
@@ -388,6 +393,10 @@ private slots:
         QVERIFY(tile.offlineIcon()->isVisibleTo(&tile));
         QVERIFY(tile.offlineText()->isVisibleTo(&tile));
         QCOMPARE(tile.offlineText()->text(), QStringLiteral("Not online"));
+        // Made late, yet first among the tile's labels, as when made with the tile.
+        const QObjectList &order = tile.children();
+        QVERIFY(order.indexOf(tile.offlineIcon()) < order.indexOf(tile.offlineText()));
+        QVERIFY(order.indexOf(tile.offlineText()) < order.indexOf(tile.nameLabel()));
         QTest::qWait(4 * kPeriodMs);
         QCOMPARE(TileBench::commands(*m_bus), repeated(command, 10));
         QCOMPARE(information().size(), 1);
@@ -395,7 +404,7 @@ private slots:
 
         // A new refresh takes the marks away and counts again.
         tile.startRefreshDelayed(0);
-        QVERIFY(!tile.offlineIcon()->isVisibleTo(&tile));
+        QVERIFY(!offlineShown(tile));
         QVERIFY(!tile.isConnectionLost());
         // A scene light has nothing to read, so its refresh is done at once.
         QCOMPARE(tile.isRefreshFinished(), light.light_type == LightTypeScene);
