@@ -156,6 +156,14 @@ void createLogIndex()
                                           "on tbl_log(log_device,log_address,log_type,log_time)"));
 }
 
+// Each room tile of Home and Rooms reads its room's pending messages: without
+// the index, one scan of the whole message log per room.
+void createMessageLogIndex()
+{
+    g_cppSQLite3DB.execSql(QStringLiteral("create index if not exists idx_message_log_room_status "
+                                          "on tbl_message_log(room_id,message_status)"));
+}
+
 } // namespace
 
 QString projectDatabasePath(const QString &name)
@@ -254,8 +262,10 @@ void completeProjectDatabase()
                 createLogIndex();
                 purgeTable(table, QStringLiteral("log_time"), QDateTime::currentDateTime());
             }
-            else if (table == QLatin1String("tbl_message_log"))
+            else if (table == QLatin1String("tbl_message_log")) {
+                createMessageLogIndex();
                 purgeTable(table, QStringLiteral("recv_time"), QDateTime::currentDateTime());
+            }
         }
     }
     if (s_buildingNewFile) {

@@ -178,6 +178,19 @@ private slots:
                                            "tbl_name = 'tbl_log'"),
                             {}, QStringLiteral("n")),
                  1);
+
+        // A room's pending messages, read by every room tile, are found through
+        // an index of their own rather than a scan of the message log.
+        QStringList messageSteps;
+        QSqlQuery query = g_cppSQLite3DB.querySql(
+            QStringLiteral("explain query plan select * from tbl_message_log where message_status = ? and "
+                           "room_id = ? and recv_time like ?"),
+            {0, 3, QStringLiteral("2026-12-15%")});
+        while (query.next())
+            messageSteps << query.value(3).toString();
+        query.finish();
+        QVERIFY2(messageSteps.join(QLatin1Char(';')).contains(QLatin1String("USING INDEX")),
+                 qPrintable(messageSteps.join(QLatin1Char(';'))));
     }
 
     // The row carries the room's full place, the key, the sentence and a sortable time.
