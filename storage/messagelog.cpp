@@ -13,12 +13,6 @@ namespace {
 
 const char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
 
-QVariant columnValue(const QSqlQuery &query, const char *column)
-{
-    const int index = query.record().indexOf(QLatin1String(column));
-    return index < 0 ? QVariant() : query.value(index);
-}
-
 } // namespace
 
 QString messageTimeText(const QDateTime &time)
@@ -57,16 +51,19 @@ QString messageText(const char (&field)[256])
 
 messageRecord messageRecordFromRow(const QSqlQuery &query)
 {
+    // One copy of the row, its columns found by name: a file may order them otherwise.
+    const QSqlRecord row = query.record();
+    const auto value = [&row](const char *column) { return row.value(QLatin1String(column)); };
     messageRecord record;
-    record.id = columnValue(query, "id").toInt();
-    record.message_id = columnValue(query, "message_id").toInt();
-    record.message_type = columnValue(query, "message_type").toInt();
-    record.message_status = columnValue(query, "message_status").toInt();
-    record.panel_id = columnValue(query, "panel_id").toInt();
-    record.room_id = columnValue(query, "room_id").toInt();
-    setMessageText(record.message_log_remark, columnValue(query, "message_log_remark").toString());
-    setMessageText(record.recv_time, columnValue(query, "recv_time").toString());
-    setMessageText(record.deal_time, columnValue(query, "deal_time").toString());
+    record.id = value("id").toInt();
+    record.message_id = value("message_id").toInt();
+    record.message_type = value("message_type").toInt();
+    record.message_status = value("message_status").toInt();
+    record.panel_id = value("panel_id").toInt();
+    record.room_id = value("room_id").toInt();
+    setMessageText(record.message_log_remark, value("message_log_remark").toString());
+    setMessageText(record.recv_time, value("recv_time").toString());
+    setMessageText(record.deal_time, value("deal_time").toString());
     return record;
 }
 
