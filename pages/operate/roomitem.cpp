@@ -9,6 +9,7 @@
 #include "material/qtmateriallabel.h"
 #include "pages/operate/devicecategory.h"
 #include "pages/operate/pagelayout.h"
+#include "pages/operate/roomnames.h"
 #include "storage/roomrows.h"
 #include "tiles/common/pollingtile.h"
 #include "tiles/common/refreshwatcher.h"
@@ -50,6 +51,11 @@ RoomItem::RoomItem(int roomId, const QString &caption, int category, QWidget *pa
     // left would poll hidden, ignore the answers and report its devices lost.
     connect(&g_broadcastSocket, &BroadcastSocket::signalsStopRefresh, &m_refreshTimer, &QTimer::stop);
     loadItems();
+}
+
+RoomItem::RoomItem(int roomId, int category, QWidget *parent)
+    : RoomItem(roomId, roomCaption(roomId), category, parent)
+{
 }
 
 void RoomItem::loadItems()

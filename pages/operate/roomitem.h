@@ -24,6 +24,8 @@ public:
     // caption: the room's "region-floor-room"; category: a DeviceCategory, any
     // other code shows no tiles.
     RoomItem(int roomId, const QString &caption, int category, QWidget *parent = nullptr);
+    // The same under the room's caption as it is now.
+    RoomItem(int roomId, int category, QWidget *parent = nullptr);
 
     // Stops a pending start, then starts the tiles after ms (at once for 0 or less).
     void startRefreshDelayed(int ms);
