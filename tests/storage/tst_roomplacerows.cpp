@@ -1,5 +1,6 @@
 #include "tests/support/projectdatabase.h"
 #include "storage/roomplacerows.h"
+#include "storage/roomrows.h"
 #include "storage/sqlvalues.h"
 
 #include <QSqlRecord>
@@ -124,6 +125,25 @@ private slots:
         QVERIFY(readRoomNameAndPicture(1, name, icon));
         QCOMPARE(name, QString());
         QCOMPARE(icon, QStringLiteral("photo_Room_1"));
+    }
+
+    // All rooms' names read at once are each room's names read alone: a missing
+    // floor or region leaves its part empty, and of two matching floors both take the same.
+    void placeNamesOfAllRooms()
+    {
+        buildProject();
+        QVERIFY(g_cppSQLite3DB.execSql(
+            QStringLiteral("insert into tbl_floor(floor_name,floor_id,region_id) values('Attic',4,3)")));
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral(
+            "insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) values"
+            "('Study','room_1',2,4,3),('Shed','room_2',3,9,1),('Barn','room_3',4,1,7)")));
+        const QHash<int, QStringList> all = placeNamesOfRooms();
+        QCOMPARE(all.size(), 4);
+        for (int room = 1; room <= 4; ++room)
+            QCOMPARE(all.value(room), roomPlaceNames(room));
+        QCOMPARE(all.value(2).value(0), QStringLiteral("Annex"));
+        QCOMPARE(all.value(3), (QStringList{"Villa", "", "Shed"}));
+        QCOMPARE(all.value(4), (QStringList{"", "", "Barn"}));
     }
 };
 
