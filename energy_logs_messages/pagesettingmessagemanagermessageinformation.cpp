@@ -197,8 +197,9 @@ void PageSettingMessageManagerMessageInformation::pushButtonSave_clicked()
     };
     // A picture file moves into place together with the row naming it: the old file stays until both are done.
     const QString draftFile = draft ? draftPictureName() + QStringLiteral(".png") : QString();
-    const QString problem = storePictureWithRow(projectFolder(), draftFile, messagePictureName(m_messageId) + QStringLiteral(".png"),
-                                                commit, QStringLiteral("message"));
+    const QString pictureFile = messagePictureName(m_messageId) + QStringLiteral(".png");
+    const QString problem =
+        storePictureWithRow(projectFolder(), draftFile, pictureFile, commit, QStringLiteral("message"));
     if (!problem.isEmpty()) {
         emit g_broadcastSocket.signalsInformation(problem);
         return;

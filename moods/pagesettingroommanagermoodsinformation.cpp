@@ -248,8 +248,9 @@ void PageSettingRoomManagerMoodsInformation::pushButtonSave_clicked()
     const auto commit = [&save] { return saveMood(save); };
     // A picture file moves into place together with the row naming it: the old file stays until both are done.
     const QString draftFile = draft ? draftPictureName() + QStringLiteral(".png") : QString();
-    const QString problem = storePictureWithRow(projectFolder(), draftFile, moodPictureName(m_moodId) + QStringLiteral(".png"),
-                                                commit, QStringLiteral("mood"));
+    const QString pictureFile = moodPictureName(m_moodId) + QStringLiteral(".png");
+    const QString problem =
+        storePictureWithRow(projectFolder(), draftFile, pictureFile, commit, QStringLiteral("mood"));
     if (!problem.isEmpty()) {
         emit g_broadcastSocket.signalsInformation(problem);
         return;

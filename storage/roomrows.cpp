@@ -6,13 +6,20 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+namespace {
+
+// A room row with its region's and floor's names beside it.
+const char kRoomsWithPlaces[] = "from tbl_room r "
+                                "left join tbl_region g on g.region_id = r.region_id "
+                                "left join tbl_floor f on f.floor_id = r.floor_id and f.region_id = r.region_id";
+
+} // namespace
+
 QStringList roomPlaceNames(int roomId)
 {
     QVariantList row;
-    dbFirstRow(QStringLiteral("select g.region_name, f.floor_name, r.room_name from tbl_room r "
-                              "left join tbl_region g on g.region_id = r.region_id "
-                              "left join tbl_floor f on f.floor_id = r.floor_id and f.region_id = r.region_id "
-                              "where r.room_id = ?"),
+    dbFirstRow(QStringLiteral("select g.region_name, f.floor_name, r.room_name %1 where r.room_id = ?")
+                   .arg(QLatin1String(kRoomsWithPlaces)),
                {roomId}, row);
     return {row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
 }
@@ -21,9 +28,8 @@ QHash<int, QStringList> placeNamesOfRooms()
 {
     QHash<int, QStringList> names;
     QSqlQuery query = g_cppSQLite3DB.querySql(
-        QStringLiteral("select r.room_id, g.region_name, f.floor_name, r.room_name from tbl_room r "
-                       "left join tbl_region g on g.region_id = r.region_id "
-                       "left join tbl_floor f on f.floor_id = r.floor_id and f.region_id = r.region_id"),
+        QStringLiteral("select r.room_id, g.region_name, f.floor_name, r.room_name %1")
+            .arg(QLatin1String(kRoomsWithPlaces)),
         {});
     // The first row of a room wins, as for one room alone.
     while (query.next()) {

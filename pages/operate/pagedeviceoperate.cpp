@@ -9,8 +9,8 @@
 #include "pages/operate/allswitchctrl.h"
 #include "pages/operate/devicecategory.h"
 #include "pages/operate/pagelayout.h"
-#include "pages/operate/roomnames.h"
 #include "pages/operate/roomitem.h"
+#include "pages/operate/roomnames.h"
 #include "storage/roomrows.h"
 #include "tiles/common/refreshwatcher.h"
 

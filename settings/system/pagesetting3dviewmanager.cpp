@@ -56,8 +56,8 @@ void PageSetting3DViewManager::loadRooms()
     QList<QWidget *> tiles;
     const QHash<int, QString> captions = roomCaptions();
     for (int roomId : roomIdsByPlace()) {
-        auto *tile = new ManagerItem(ManagerItem3DView, roomId, captions.value(roomId), ensureView3DPicture(roomId), false,
-                                     QColor(31, 41, 51), kTileWidth, kTileHeight, m_box);
+        auto *tile = new ManagerItem(ManagerItem3DView, roomId, captions.value(roomId), ensureView3DPicture(roomId),
+                                     false, QColor(31, 41, 51), kTileWidth, kTileHeight, m_box);
         connect(tile, &ManagerItem::signalsEdit, this, &PageSetting3DViewManager::slotsEdit);
         tiles << tile;
     }
