@@ -69,6 +69,8 @@ ProjectDownloadDlg::ProjectDownloadDlg(QWidget *parent)
 
     m_cloudUrl = cloudDownloadUrl();
     m_broadcast.setInterval(kBroadcastMs);
+    // A coarse timer may fire up to 5 % early; the announcement goes once a second, not sooner.
+    m_broadcast.setTimerType(Qt::PreciseTimer);
 
     connect(m_downloadServer, &QtMaterialFlatButton::clicked, this,
             &ProjectDownloadDlg::pushButtonDownloadServer_clicked);
