@@ -1,5 +1,6 @@
 #include "energy_logs_messages/listpageparts.h"
 
+#include "material/borderlessgroupboxstyle.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialdatetimeedit.h"
 #include "material/qtmaterialflatbutton.h"
@@ -53,7 +54,7 @@ QtMaterialFlatButton *createRedButton(const QString &text, const QString &name)
 QtMaterialCanvas *createRowCanvas(QtMaterialGroupBox *box, const QString &name)
 {
     box->setObjectName(name);
-    box->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+    BorderlessGroupBoxStyle::apply(box);
     auto *canvas = new QtMaterialCanvas;
     canvas->setWidget(box);
     canvas->setWidgetResizable(true);

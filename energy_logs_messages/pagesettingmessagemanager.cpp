@@ -6,6 +6,7 @@
 #include "frame/tilegrid.h"
 #include "frame/tilegridlayout.h"
 #include "frame/zelmessagebox.h"
+#include "material/borderlessgroupboxstyle.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "storage/messagerows.h"
@@ -22,7 +23,7 @@ PageSettingMessageManager::PageSettingMessageManager(const QString &id, const QS
     : MyDialog(id, name, parent)
 {
     m_groupBox = new QtMaterialGroupBox(QString());
-    m_groupBox->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+    BorderlessGroupBoxStyle::apply(m_groupBox);
     m_grid = new TileGridLayout(kTileSize, TileGridLayout::Rows, FullRowStretch::NextFreeCell);
     m_groupBox->setLayout(m_grid);
     auto *canvas = new QtMaterialCanvas;

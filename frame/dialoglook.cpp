@@ -1,5 +1,6 @@
 #include "frame/dialoglook.h"
 
+#include "material/borderlessgroupboxstyle.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmaterialgroupbox.h"
@@ -90,7 +91,7 @@ QtMaterialGroupBox *buildChoiceDialog(QDialog *dialog)
 {
     QtMaterialIconButton *close = createCloseButton(dialog);
     auto *content = new QtMaterialGroupBox(QString(), nullptr);
-    content->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+    BorderlessGroupBoxStyle::apply(content);
     auto *canvas = new QtMaterialCanvas(dialog);
     canvas->setColor(dialogColor());
     canvas->setWidget(content);

@@ -17,6 +17,7 @@
 #include "frame/serverlogin.h"
 #include "frame/snackbarfeed.h"
 #include "frame/zelmessagebox.h"
+#include "material/borderlessgroupboxstyle.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmaterialsnackbar.h"
@@ -99,7 +100,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_menuBar, &MenuBar::signalsNetworkSetting, this, &MainWindow::slotsNetworkSetting);
 
     m_pageContainer = new QtMaterialGroupBox(QString(), nullptr);
-    m_pageContainer->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+    BorderlessGroupBoxStyle::apply(m_pageContainer);
     m_canvas = new QtMaterialCanvas(this);
     m_canvas->setWidget(m_pageContainer);
     m_canvas->setWidgetResizable(true);

@@ -5,6 +5,7 @@
 #include "frame/dialoglook.h"
 #include "frame/messagedialogs.h"
 #include "frame/messageitem.h"
+#include "material/borderlessgroupboxstyle.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "storage/messagelog.h"
@@ -56,7 +57,7 @@ MessageBar::MessageBar(QWidget *parent)
     }
 
     m_contentBox = new QtMaterialGroupBox(QString(), nullptr);
-    m_contentBox->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+    BorderlessGroupBoxStyle::apply(m_contentBox);
     auto *canvas = new QtMaterialCanvas(Qt::Vertical, this);
     canvas->setWidget(m_contentBox);
     canvas->setWidgetResizable(true);

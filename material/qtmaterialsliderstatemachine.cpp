@@ -1,4 +1,5 @@
 #include "material/qtmaterialsliderstatemachine.h"
+#include "material/borderlessgroupboxstyle.h"
 #include "material/qtmaterialslider.h"
 #include "material/qtmaterialsliderthumb.h"
 #include "material/qtmaterialslidertrack.h"
@@ -116,9 +117,10 @@ void QtMaterialSliderStateMachine::applyStateProperties()
     m_slidingState->assignProperty(m_track, "fillColor", track);
     m_track->setFillColor(configuration().contains(m_inactiveState) ? light : track);
 
-    // Hollow at the minimum: the body takes the background behind the slider.
+    // Hollow at the minimum: the body takes the background of the parent's own
+    // palette (parents below the pages' boxes never inherit the page colour).
     QWidget* parent = m_slider->parentWidget();
-    const QColor background = parent ? parent->palette().color(m_slider->backgroundRole())
+    const QColor background = parent ? BorderlessGroupBoxStyle::ownPalette(parent).color(m_slider->backgroundRole())
                                      : m_slider->palette().color(QPalette::Base);
 
     m_atMinimumState->assignProperty(m_thumb, "fillColor", background);

@@ -1,4 +1,5 @@
 #include "material/qtmaterialtabs.h"
+#include "material/borderlessgroupboxstyle.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmaterialstyle.h"
@@ -38,7 +39,7 @@ void QtMaterialTabsPrivate::init()
     q->setPalette(palette);
 
     container = new QtMaterialGroupBox(QString());
-    container->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+    BorderlessGroupBoxStyle::apply(container);
 
     auto* canvas = new QtMaterialCanvas(Qt::Horizontal, q);
     canvas->setColor(kBarColor);

@@ -1,6 +1,7 @@
 #include "pages/operate/pagelayout.h"
 
 #include "frame/refreshingctrl.h"
+#include "material/borderlessgroupboxstyle.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
@@ -29,7 +30,7 @@ QtMaterialLabel *createRefreshIcon(const QString &tooltip)
 QtMaterialGroupBox *createTileBox()
 {
     auto *box = new QtMaterialGroupBox(QString());
-    box->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+    BorderlessGroupBoxStyle::apply(box);
     return box;
 }
 

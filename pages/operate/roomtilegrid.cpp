@@ -2,6 +2,7 @@
 
 #include "frame/manageritem.h"
 #include "frame/tilegrid.h"
+#include "material/borderlessgroupboxstyle.h"
 #include "pages/operate/roomnames.h"
 #include "storage/roomrows.h"
 
@@ -13,7 +14,7 @@ constexpr int kRoomTileHeight = 160;
 RoomTileGrid::RoomTileGrid(TileGridLayout::Flow flow, QWidget *parent)
     : QtMaterialGroupBox(QString(), parent)
 {
-    setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+    BorderlessGroupBoxStyle::apply(this);
     m_grid = new TileGridLayout(kRoomTileWidth, flow);
     setLayout(m_grid);
 }

@@ -8,6 +8,7 @@
 #include "frame/pageids.h"
 #include "frame/unlockdlg.h"
 #include "frame/zelmessagebox.h"
+#include "material/borderlessgroupboxstyle.h"
 #include "material/qprogressindicator.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialflatbutton.h"
@@ -95,6 +96,8 @@ PageSettingNetwork::PageSettingNetwork(const QString &id, const QString &name, Q
     m_search->setFixedSize(32, 32);
     m_search->setScaledContents(true);
     m_search->setPixmap(QPixmap(tr(":/myImages/png/icon-search.png")));
+    // Greyed out while locked, against its own window colour rather than the page's.
+    m_search->setPalette(BorderlessGroupBoxStyle::ownPalette(m_search));
     m_search->setToolTip(tr("Enable device join,you need to press the PRG button on the module for 7 seconds to "
                             "allow the new network setting to be saved by the software!"));
     m_save = new QtMaterialFlatButton(QtMaterialTheme::icon(QStringLiteral("content"), QStringLiteral("save")),

@@ -1,10 +1,13 @@
+#include "material/borderlessgroupboxstyle.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmaterialscrollbar.h"
 #include "material/qtmaterialscrollbarstatemachine.h"
 #include "materialtest.h"
 
+#include <QLabel>
 #include <QScroller>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
 
@@ -86,6 +89,86 @@ private slots:
         QCOMPARE(renderWidget(&canvas).pixelColor(50, 50), QColor("#1F2933"));
         canvas.setUseThemeColors(true);
         QCOMPARE(renderWidget(&canvas).pixelColor(50, 50), QColor("#263440"));
+    }
+
+    void borderlessBox_data()
+    {
+        QTest::addColumn<bool>("withTile");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("empty, smaller than its hint") << false << QSize(3, 3);
+        QTest::newRow("a tile in a layout") << true << QSize(300, 200);
+    }
+    // The box style draws and lays out as the style sheet "QGroupBox{border:none;}"
+    // did (no frame, no margins, the canvas's colour through the box), and the
+    // widgets inside are not put under a style sheet.
+    void borderlessBox()
+    {
+        QFETCH(bool, withTile);
+        QFETCH(QSize, size);
+        QList<QImage> images;
+        QList<QMargins> margins;
+        QList<QSize> hints;
+        QList<QRect> tiles;
+        for (bool sheet : {true, false}) {
+            QtMaterialCanvas canvas;
+            canvas.setColor(QColor("#1F2933"));
+            canvas.resize(size);
+            auto* box = new QtMaterialGroupBox(QString());
+            if (sheet)
+                box->setStyleSheet(QStringLiteral("QGroupBox{border:none;}"));
+            else
+                BorderlessGroupBoxStyle::apply(box);
+            QWidget* tile = nullptr;
+            if (withTile) {
+                auto* layout = new QVBoxLayout(box);
+                tile = new QWidget;
+                tile->setFixedSize(120, 80);
+                layout->addWidget(tile);
+            }
+            canvas.setWidget(box);
+            canvas.setWidgetResizable(true);
+            canvas.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+            images << canvas.grab().toImage();
+            margins << box->contentsMargins();
+            hints << box->minimumSizeHint();
+            if (tile) {
+                tiles << tile->geometry();
+                QCOMPARE(tile->style()->inherits("QStyleSheetStyle"), sheet);
+            }
+        }
+        QCOMPARE(margins.at(1), margins.at(0));
+        QCOMPARE(margins.at(1), QMargins());
+        QCOMPARE(hints.at(1), hints.at(0));
+        if (withTile)
+            QCOMPARE(tiles.at(1), tiles.at(0));
+        QCOMPARE(images.at(1), images.at(0));
+    }
+
+    // The palette a widget has of its own: the roles it set, the application's
+    // for the rest, whatever its parents set; kept when given back to it.
+    void ownPalette()
+    {
+        QWidget parent;
+        QPalette page = parent.palette();
+        page.setColor(QPalette::Window, QColor("#263440"));
+        page.setColor(QPalette::WindowText, Qt::yellow);
+        parent.setPalette(page);
+        QLabel child(&parent);
+        QPalette text = child.palette();
+        text.setColor(QPalette::WindowText, Qt::white);
+        child.setPalette(text);
+
+        const QPalette app = QApplication::palette(&child);
+        QPalette own = BorderlessGroupBoxStyle::ownPalette(&child);
+        QCOMPARE(own.color(QPalette::Window), app.color(QPalette::Window));
+        QCOMPARE(own.color(QPalette::Disabled, QPalette::Window), app.color(QPalette::Disabled, QPalette::Window));
+        QCOMPARE(own.color(QPalette::WindowText), QColor(Qt::white));
+
+        child.setPalette(own);
+        page.setColor(QPalette::Window, Qt::red);
+        parent.setPalette(page);
+        QCOMPARE(child.palette().color(QPalette::Window), app.color(QPalette::Window));
     }
 
     void scrollBarSizeHint()

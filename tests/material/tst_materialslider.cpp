@@ -112,6 +112,35 @@ private slots:
         QCOMPARE(f.thumb()->borderWidth(), 2.0);
     }
 
+    // A slider in a tile that only inherits the page's colour fills its hollow
+    // thumb from the tile's own palette, as the pages have always shown it.
+    void hollowIgnoresInheritedColour()
+    {
+        QWidget page;
+        QPalette palette = page.palette();
+        palette.setColor(QPalette::Window, kBackground);
+        page.setPalette(palette);
+        auto* tile = new QWidget(&page);
+        auto* slider = new QtMaterialSlider(tile);
+        QCOMPARE(tile->palette().color(QPalette::Window), kBackground);
+        QCOMPARE(slider->findChild<QtMaterialSliderThumb*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
+        QtMaterialSliderThumb* thumb = page.findChild<QtMaterialSliderThumb*>();
+        QCoreApplication::processEvents();
+        QCOMPARE(thumb->fillColor(), QApplication::palette(tile).color(QPalette::Window));
+
+        // A colour the tile sets itself is the tile's own.
+        palette.setColor(QPalette::Window, kBlue);
+        tile->setPalette(palette);
+        auto* second = new QtMaterialSlider(tile);
+        QCoreApplication::processEvents();
+        QtMaterialSliderThumb* secondThumb = nullptr;
+        for (QtMaterialSliderThumb* each : page.findChildren<QtMaterialSliderThumb*>())
+            if (each != thumb)
+                secondThumb = each;
+        QVERIFY(second && secondThumb);
+        QCOMPARE(secondThumb->fillColor(), kBlue);
+    }
+
     void keys_data()
     {
         QTest::addColumn<int>("key");
