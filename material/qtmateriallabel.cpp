@@ -29,6 +29,7 @@ void QtMaterialLabelPrivate::init()
 
     applyColor();
     applyFont();
+    built = true;
 }
 
 // The overlay is made on the first press: a page holds thousands of labels
@@ -156,8 +157,11 @@ bool QtMaterialLabel::event(QEvent* event)
         keepDoubledOverlay(this, d->rippleOverlay, this, event);
         break;
     case QEvent::StyleChange:
-        d->applyColor();
-        d->applyFont();
+        // Set-up applies both once the style is set; a page builds thousands of labels.
+        if (d->built) {
+            d->applyColor();
+            d->applyFont();
+        }
         break;
     default:
         break;

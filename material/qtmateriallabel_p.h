@@ -22,6 +22,7 @@ public:
 
     int fontSlot = 8;
     bool useThemeColors = true;
+    bool built = false;
     QColor color;
     QPointer<QtMaterialRippleOverlay> rippleOverlay;
     QtMaterialLabel* const q_ptr;

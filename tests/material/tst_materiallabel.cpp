@@ -169,6 +169,15 @@ private slots:
         plain.setUseThemeColors(true);
         QCOMPARE(plain.color(), QColor(Qt::white));
         QCOMPARE(plain.palette().color(QPalette::WindowText), QColor(Qt::white));
+
+        // A new style puts back the label's own font and colour.
+        plain.setFont(QFont(QStringLiteral("Serif"), 40));
+        QPalette other = plain.palette();
+        other.setColor(QPalette::WindowText, Qt::green);
+        plain.setPalette(other);
+        plain.setStyle(QApplication::style());
+        QVERIFY(sameFont(plain.font(), QtMaterialStyle::instance().themeFont(8)));
+        QCOMPARE(plain.palette().color(QPalette::WindowText), QColor(Qt::white));
     }
 
     void iconButtonPaint_data()
