@@ -21,6 +21,11 @@ RefreshWatcher::RefreshWatcher(QWidget *page, RefreshingCtrl *line, QWidget *til
 void RefreshWatcher::begin(const QString &key)
 {
     timerFinish.stop();
+    m_watched.clear();
+    if (m_tiles) {
+        for (PollingTile *tile : liveTiles<PollingTile>(m_tiles))
+            m_watched << tile;
+    }
     m_line->startRefresh(key);
     timerFinish.start(kRefreshStaggerMs);
 }
@@ -37,8 +42,12 @@ void RefreshWatcher::finishRefresh()
         timerFinish.stop();
         return;
     }
-    const QList<PollingTile *> tiles =
-        m_tiles ? liveTiles<PollingTile>(m_tiles) : QList<PollingTile *>();
+    // Tiles deleted or discarded since the refresh began no longer count.
+    QList<PollingTile *> tiles;
+    for (PollingTile *tile : qAsConst(m_watched)) {
+        if (tile && m_tiles && !isDiscarded(tile, m_tiles))
+            tiles << tile;
+    }
     if (!std::all_of(tiles.begin(), tiles.end(), [](const PollingTile *tile) { return tile->isRefreshFinished(); }))
         return;
     timerFinish.stop();

@@ -31,8 +31,8 @@ class RefreshWatcher : public QObject
 public:
     RefreshWatcher(QWidget *page, RefreshingCtrl *line, QWidget *tiles);
 
-    // Opens the status line under the key and watches anew; the owner then
-    // starts its tiles.
+    // Opens the status line under the key and watches anew the tiles below the
+    // container now; the owner builds them before and starts them after.
     void begin(const QString &key);
     bool isWatching() const { return timerFinish.isActive(); }
 
@@ -46,5 +46,7 @@ private:
     QWidget *m_page;
     RefreshingCtrl *m_line;
     QPointer<QWidget> m_tiles;
+    // Looked up once per refresh, not on every check: a page holds thousands of widgets.
+    QList<QPointer<PollingTile>> m_watched;
     QTimer timerFinish;
 };

@@ -386,6 +386,26 @@ private slots:
         QCOMPARE(page.refreshingCtrl()->statusText(), status);
     }
 
+    // A tile deleted during the refresh drops out of the count instead of being read after deletion.
+    void refreshEndWithoutDeletedTile()
+    {
+        QVERIFY(addLight(1, 1, 0, QStringLiteral("Light"), 20, 1));
+        QVERIFY(addLight(1, 2, 0, QStringLiteral("Light"), 21, 1));
+        m_bus->addDevice<FakeLightDevice>(1, 20);
+        PageDeviceOperateLighting page(QStringLiteral("Lighting"), QStringLiteral("Lighting"));
+        page.show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QVERIFY(page.watcher()->isWatching());
+        const QList<PollingTile *> tiles = page.roomItems().first()->tiles();
+        QCOMPARE(tiles.size(), 2);
+        for (PollingTile *tile : tiles) {
+            if (qobject_cast<LightItem *>(tile)->record().light_id == 2)
+                delete tile;
+        }
+        QTRY_VERIFY(!page.watcher()->isWatching());
+        QCOMPARE(page.refreshingCtrl()->statusText(), QStringLiteral("Refresh Successfully"));
+    }
+
     // Entering rebuilds the groups, turns the switch off and refreshes; a hidden page changes nothing;
     // the refresh icon restarts a running refresh; leaving ends the watch without success.
     void entryAndLeaving()
