@@ -42,15 +42,20 @@ void RefreshWatcher::finishRefresh()
         timerFinish.stop();
         return;
     }
-    // Tiles deleted or discarded since the refresh began no longer count.
-    QList<PollingTile *> tiles;
-    for (PollingTile *tile : qAsConst(m_watched)) {
-        if (tile && m_tiles && !isDiscarded(tile, m_tiles))
+    // Tiles deleted or discarded since the refresh began no longer count. Whether
+    // a tile was discarded is the slow question, so only running tiles are asked
+    // it on every check.
+    const auto counts = [this](const PollingTile *tile) { return tile && m_tiles && !isDiscarded(tile, m_tiles); };
+    for (const PollingTile *tile : qAsConst(m_watched)) {
+        if (tile && !tile->isRefreshFinished() && counts(tile))
+            return;
+    }
+    timerFinish.stop();
+    QList<const PollingTile *> tiles;
+    for (const PollingTile *tile : qAsConst(m_watched)) {
+        if (counts(tile))
             tiles << tile;
     }
-    if (!std::all_of(tiles.begin(), tiles.end(), [](const PollingTile *tile) { return tile->isRefreshFinished(); }))
-        return;
-    timerFinish.stop();
     const int lost = int(std::count_if(tiles.begin(), tiles.end(),
                                        [](const PollingTile *tile) { return tile->isConnectionLost(); }));
     if (lost == 0)

@@ -8,6 +8,7 @@
 #include "frame/mainwindow.h"
 #include "frame/refreshingctrl.h"
 #include "frame/settingitem.h"
+#include "frame/tilegrid.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
 #include "pages/operate/allswitchctrl.h"
@@ -386,9 +387,18 @@ private slots:
         QCOMPARE(page.refreshingCtrl()->statusText(), status);
     }
 
-    // A tile deleted during the refresh drops out of the count instead of being read after deletion.
-    void refreshEndWithoutDeletedTile()
+    void refreshEndWithoutDroppedTile_data()
     {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("deleted") << true;
+        QTest::newRow("discarded") << false;
+    }
+
+    // A tile deleted or discarded during the refresh drops out of the count: it is neither read
+    // after deletion nor waited for.
+    void refreshEndWithoutDroppedTile()
+    {
+        QFETCH(bool, deleted);
         QVERIFY(addLight(1, 1, 0, QStringLiteral("Light"), 20, 1));
         QVERIFY(addLight(1, 2, 0, QStringLiteral("Light"), 21, 1));
         m_bus->addDevice<FakeLightDevice>(1, 20);
@@ -399,8 +409,12 @@ private slots:
         const QList<PollingTile *> tiles = page.roomItems().first()->tiles();
         QCOMPARE(tiles.size(), 2);
         for (PollingTile *tile : tiles) {
-            if (qobject_cast<LightItem *>(tile)->record().light_id == 2)
+            if (qobject_cast<LightItem *>(tile)->record().light_id != 2)
+                continue;
+            if (deleted)
                 delete tile;
+            else
+                discardTile(tile);
         }
         QTRY_VERIFY(!page.watcher()->isWatching());
         QCOMPARE(page.refreshingCtrl()->statusText(), QStringLiteral("Refresh Successfully"));
