@@ -65,11 +65,12 @@ bool VoqProcess::start(const VirtualLan *lan, VirtualLan::Side side, const QStri
     m_unanswered = 0;
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QStringList unshare{QStringLiteral("--ipc"), QStringLiteral("--"), m_program};
+    // Same IPC namespace as the X server: in a private one the server cannot map the
+    // application's shared-memory images, and every repaint crosses the socket instead.
     if (lan)
-        m_process.start(QStringLiteral("ip"), lan->command(side, QStringLiteral("unshare"), unshare));
+        m_process.start(QStringLiteral("ip"), lan->command(side, m_program, {}));
     else
-        m_process.start(QStringLiteral("unshare"), unshare);
+        m_process.start(m_program, QStringList());
     return m_process.waitForStarted(10000);
 }
 
