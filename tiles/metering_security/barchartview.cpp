@@ -11,21 +11,23 @@ using namespace QtCharts;
 BarChartView::BarChartView(const QColor &background, const QString &title, qreal top, QWidget *parent)
     : QChartView(parent)
 {
-    m_barSet = new QBarSet(QString());
-    auto *series = new QBarSeries;
-    series->append(m_barSet);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    series->setLabelsAngle(0);
-    auto *chart = new QChart;
+    // The view's own chart, filled while it is still empty at the view's first size:
+    // a chart set on the view whole is laid out there once more, labels and all.
+    QChart *chart = this->chart();
     chart->setAnimationOptions(QChart::SeriesAnimations);
-    chart->addSeries(series);
     chart->setTheme(QChart::ChartThemeDark);
     chart->setBackgroundBrush(background);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
     if (!title.isEmpty())
         chart->setTitle(title);
+    m_barSet = new QBarSet(QString());
+    auto *series = new QBarSeries;
+    series->append(m_barSet);
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsAngle(0);
+    chart->addSeries(series);
     m_categories = new QBarCategoryAxis;
     chart->addAxis(m_categories, Qt::AlignBottom);
     series->attachAxis(m_categories);
@@ -34,7 +36,6 @@ BarChartView::BarChartView(const QColor &background, const QString &title, qreal
     m_values->setTitleFont(chart->font());
     chart->addAxis(m_values, Qt::AlignLeft);
     series->attachAxis(m_values);
-    setChart(chart);
 
     setRenderHint(QPainter::Antialiasing);
     setAutoFillBackground(true);
