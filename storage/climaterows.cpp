@@ -81,6 +81,21 @@ QList<AirConditionerRecord> roomClimateDevices(int roomId, bool floorHeating)
     return records;
 }
 
+QHash<int, QList<AirConditionerRecord>> climateDevicesByRoom(bool floorHeating)
+{
+    QHash<int, QList<AirConditionerRecord>> rooms;
+    const int first = floorHeating ? 2 : 0;
+    QSqlQuery row = g_cppSQLite3DB.querySql(
+        QStringLiteral("select * from tbl_air_conditioner where typeof(room_id)='integer' and "
+                       "(air_conditioner_no=? or air_conditioner_no=?) order by room_id, air_conditioner_no"),
+        {first, first + 1});
+    while (row.next()) {
+        const AirConditionerRecord record = airConditionerRecordFromRow(row);
+        rooms[record.room_id] << record;
+    }
+    return rooms;
+}
+
 bool storeClimateVersion(const AirConditionerRecord &r)
 {
     return updateRow(r, {QStringLiteral("original_type"), QStringLiteral("version")},

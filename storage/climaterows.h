@@ -8,6 +8,7 @@
 
 #include "core/airconditionerrecord.h"
 
+#include <QHash>
 #include <QList>
 
 class QSqlQuery;
@@ -18,6 +19,8 @@ AirConditionerRecord airConditionerRecordFromRow(const QSqlQuery &row);
 // The room's air conditioners (numbers 0 and 1) or, with floorHeating, its
 // floor heatings (2 and 3), by number.
 QList<AirConditionerRecord> roomClimateDevices(int roomId, bool floorHeating);
+// The same for every room at once, by room id; a room without such devices has no entry.
+QHash<int, QList<AirConditionerRecord>> climateDevicesByRoom(bool floorHeating);
 
 // Each writes the named fields of the record into its row.
 // original_type and version.

@@ -80,6 +80,19 @@ QList<LightRecord> roomLights(int roomId)
     return lights;
 }
 
+QHash<int, QList<LightRecord>> lightsByRoom()
+{
+    QHash<int, QList<LightRecord>> rooms;
+    QSqlQuery row = g_cppSQLite3DB.querySql(
+        QStringLiteral("select * from tbl_light where typeof(room_id)='integer' and (rgb=0 or rgb=1) "
+                       "order by room_id, light_id"));
+    while (row.next()) {
+        const LightRecord light = lightRecordFromRow(row);
+        rooms[light.room_id] << light;
+    }
+    return rooms;
+}
+
 bool storeLightVersion(const LightRecord &light, int slot)
 {
     return updateLightRow(light, slot, QStringLiteral("original_type=?,version=?"),

@@ -13,6 +13,7 @@
 
 #include "core/lightrecord.h"
 
+#include <QHash>
 #include <QList>
 
 class QSqlQuery;
@@ -24,6 +25,9 @@ class QSqlQuery;
 LightRecord lightRecordFromRow(const QSqlQuery &row);
 // The lights of a room in light id order.
 QList<LightRecord> roomLights(int roomId);
+// Every room's lights at once, as roomLights gives them, by room id; a room
+// without lights has no entry.
+QHash<int, QList<LightRecord>> lightsByRoom();
 
 // The model type and firmware text of a slot's device.
 bool storeLightVersion(const LightRecord &light, int slot);

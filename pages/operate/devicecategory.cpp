@@ -22,6 +22,7 @@
 #include "tiles/metering_security/weatherstationitem.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 namespace {
 
@@ -43,6 +44,45 @@ QList<PollingTile *> onScreenTiles(const QList<Record> &records, QWidget *parent
     for (const Record &record : records)
         tiles << new Tile(record, parent);
     return tiles;
+}
+
+// The rows prefetchCategoryRows read, for its category only; none before or after.
+struct PrefetchedRows
+{
+    int category = -1;
+    QHash<int, QList<LightRecord>> lights;
+    QHash<int, QList<AirConditionerRecord>> climate;
+};
+
+PrefetchedRows s_prefetched;
+
+bool prefetched(int category)
+{
+    return s_prefetched.category == category;
+}
+
+bool hasLights(int roomId)
+{
+    return prefetched(DeviceCategoryLighting) ? s_prefetched.lights.contains(roomId) : roomHasLights(roomId);
+}
+
+QList<LightRecord> lightsOf(int roomId)
+{
+    return prefetched(DeviceCategoryLighting) ? s_prefetched.lights.value(roomId) : roomLights(roomId);
+}
+
+bool hasClimate(int roomId, bool floorHeating)
+{
+    if (prefetched(floorHeating ? DeviceCategoryFloorHeat : DeviceCategoryAC))
+        return s_prefetched.climate.contains(roomId);
+    return floorHeating ? roomHasFloorHeatings(roomId) : roomHasAirConditioners(roomId);
+}
+
+QList<AirConditionerRecord> climateOf(int roomId, bool floorHeating)
+{
+    if (prefetched(floorHeating ? DeviceCategoryFloorHeat : DeviceCategoryAC))
+        return s_prefetched.climate.value(roomId);
+    return roomClimateDevices(roomId, floorHeating);
 }
 
 // The room's weather station (its first row) on a room group's card colour.
@@ -68,15 +108,13 @@ struct CategoryRow
 
 const CategoryRow kCategories[kDeviceCategoryCount] = {
     {PageId::Lighting, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-lighting.png"),
-     roomHasLights,
-     [](int roomId, QWidget *parent) { return tilesOf<LightItem>(roomLights(roomId), parent); }, true},
+     hasLights, [](int roomId, QWidget *parent) { return tilesOf<LightItem>(lightsOf(roomId), parent); }, true},
     {PageId::AC, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-ac.png"),
-     roomHasAirConditioners,
-     [](int roomId, QWidget *parent) { return tilesOf<ACItem>(roomClimateDevices(roomId, false), parent); }, true},
+     [](int roomId) { return hasClimate(roomId, false); },
+     [](int roomId, QWidget *parent) { return tilesOf<ACItem>(climateOf(roomId, false), parent); }, true},
     {PageId::FloorHeat, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-floorheat.png"),
-     roomHasFloorHeatings,
-     [](int roomId, QWidget *parent) { return tilesOf<FloorHeatItem>(roomClimateDevices(roomId, true), parent); },
-     true},
+     [](int roomId) { return hasClimate(roomId, true); },
+     [](int roomId, QWidget *parent) { return tilesOf<FloorHeatItem>(climateOf(roomId, true), parent); }, true},
     // A room without a security module still has the category through its sensors.
     {PageId::Security, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-security.png"),
      [](int roomId) { return roomHasSecurityModule(roomId) || roomHasSecuritySensors(roomId); },
@@ -148,6 +186,23 @@ bool roomHasCategoryTab(int roomId, int category)
     if (category == DeviceCategoryFloorHeat)
         return roomHasFloorHeatingTab(roomId);
     return roomHasCategory(roomId, category);
+}
+
+void prefetchCategoryRows(int category)
+{
+    dropCategoryRows();
+    if (category == DeviceCategoryLighting)
+        s_prefetched.lights = lightsByRoom();
+    else if (category == DeviceCategoryAC || category == DeviceCategoryFloorHeat)
+        s_prefetched.climate = climateDevicesByRoom(category == DeviceCategoryFloorHeat);
+    else
+        return;
+    s_prefetched.category = category;
+}
+
+void dropCategoryRows()
+{
+    s_prefetched = PrefetchedRows();
 }
 
 QList<PollingTile *> createDeviceTiles(int roomId, int category, QWidget *parent)

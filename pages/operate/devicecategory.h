@@ -38,6 +38,12 @@ bool roomHasCategory(int roomId, int category);
 // The same for the room page's tabs, except that AC and Floor Heat split the
 // climate numbers at 1 (any number up to 1, any above).
 bool roomHasCategoryTab(int roomId, int category);
+// Until dropCategoryRows, roomHasCategory and the tiles below take the rows of
+// the category (lights, air conditioners or floor heatings) from one read of
+// every room's, instead of a query per room: for a page building all its room
+// groups in one pass. Other categories read as before.
+void prefetchCategoryRows(int category);
+void dropCategoryRows();
 // Whether a room group of the category places its tiles side by side in one
 // row; the others stand one per row across the width (the single-tile
 // categories make one tile at most).

@@ -85,10 +85,12 @@ void PageDeviceOperate::loadRooms()
     }
     QList<QWidget *> groups;
     const QHash<int, QString> captions = roomCaptions();
+    prefetchCategoryRows(m_category);
     for (int roomId : roomIdsByPlace()) {
         if (roomHasCategory(roomId, m_category))
             groups << new RoomItem(roomId, captions.value(roomId), m_category, m_contentBox);
     }
+    dropCategoryRows();
     placeInColumn(grid, groups);
     if (m_contentBox->layout() != grid)
         m_contentBox->setLayout(grid);

@@ -347,6 +347,51 @@ private slots:
             got += present ? QLatin1Char('1') : QLatin1Char('0');
         QCOMPARE(got, found);
     }
+
+    // A page reads every room's rows at once: each room must get exactly what its own
+    // query gives, and a row no room's query can reach must not land in a room.
+    void allRoomsAsEachRoom()
+    {
+        insertLight({2, LightTypeDimmer, 0, 40, 10}, 1);
+        insertLight({1, LightTypeMultiChannel, 1, 10, 11}, 1);
+        insertLight({1, LightTypeMultiChannel, 2, 20, 12}, 1);
+        insertLight({1, LightTypeOnOff, 0, 100, 13}, 3);
+        insertLight({5, LightTypeOnOff, 0, 100, 14}, 7);
+        insertClimate(1, 0, {});
+        insertClimate(0, 0, {});
+        insertClimate(2, 0, {});
+        for (const char *stray : {"update tbl_light set room_id='1x' where light_id=5",
+                                  "insert into tbl_air_conditioner(air_conditioner_no,room_id) values(0,null)",
+                                  "insert into tbl_air_conditioner(air_conditioner_no,room_id) values(3,3.5)",
+                                  "insert into tbl_air_conditioner(air_conditioner_no,room_id) values(3,'3')"})
+            QVERIFY(g_cppSQLite3DB.execSql(QString::fromLatin1(stray)));
+
+        const QHash<int, QList<LightRecord>> lights = lightsByRoom();
+        QCOMPARE(lights.keys().size(), 2);
+        for (int room : {0, 1, 2, 3, 7}) {
+            const QList<LightRecord> own = roomLights(room);
+            QCOMPARE(lights.contains(room), roomHasLights(room));
+            QCOMPARE(lights.value(room).size(), own.size());
+            for (int i = 0; i < own.size(); ++i) {
+                QCOMPARE(lights.value(room).at(i).light_id, own.at(i).light_id);
+                QCOMPARE(levels(lights.value(room).at(i)), levels(own.at(i)));
+                QCOMPARE(devices(lights.value(room).at(i)), devices(own.at(i)));
+            }
+        }
+        for (bool floorHeating : {false, true}) {
+            const QHash<int, QList<AirConditionerRecord>> climate = climateDevicesByRoom(floorHeating);
+            for (int room : {0, 1, 3}) {
+                QList<int> own, all;
+                for (const AirConditionerRecord &r : roomClimateDevices(room, floorHeating))
+                    own << r.air_conditioner_no << r.room_id;
+                for (const AirConditionerRecord &r : climate.value(room))
+                    all << r.air_conditioner_no << r.room_id;
+                QCOMPARE(all, own);
+                QCOMPARE(climate.contains(room),
+                         floorHeating ? roomHasFloorHeatings(room) : roomHasAirConditioners(room));
+            }
+        }
+    }
 };
 
 QTEST_MAIN(TestDeviceRows)

@@ -157,8 +157,33 @@ private slots:
         for (int category = 0; category < kDeviceCategoryCount; ++category) {
             if (roomHasCategory(1, category))
                 present << deviceCategoryName(category);
+            // The same answer from the rows a page reads for all its rooms at once.
+            prefetchCategoryRows(category);
+            const bool fromAllRooms = roomHasCategory(1, category);
+            dropCategoryRows();
+            QCOMPARE(fromAllRooms, roomHasCategory(1, category));
         }
         QCOMPARE(present.join(QLatin1Char(',')), categories);
+    }
+
+    // The rows read for one entry are not kept: the next entry sees a light added meanwhile.
+    void entrySeesNewRows()
+    {
+        const QString light = QStringLiteral("insert into tbl_light(light_id,light_type,subnet_id,device_id,channel,"
+                                             "rgb,room_id) values(%1,1,1,20,1,0,1)");
+        QVERIFY(run(light.arg(1)));
+        const std::unique_ptr<PageDeviceOperate> page = makePage(DeviceCategoryLighting);
+        page->show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QCOMPARE(page->roomItems().value(0)->tiles().size(), 1);
+        QVERIFY(run(light.arg(2)));
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(page->roomItems().size(), 1);
+        QCOMPARE(page->roomItems().value(0)->tiles().size(), 2);
+        QVERIFY(run(QStringLiteral("insert into tbl_light(light_id,rgb,room_id) values(1,0,3)")));
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QCOMPARE(page->roomItems().size(), 2);
     }
 
     void roomsListed_data()
@@ -250,6 +275,14 @@ private slots:
         RoomItem group(1, category);
         QStringList made;
         for (PollingTile *tile : group.tiles())
+            made << describe(tile);
+        QCOMPARE(made, tiles);
+        // A page reads every room's rows at once; its groups must be made the same.
+        prefetchCategoryRows(category);
+        RoomItem fromAllRooms(1, category);
+        dropCategoryRows();
+        made.clear();
+        for (PollingTile *tile : fromAllRooms.tiles())
             made << describe(tile);
         QCOMPARE(made, tiles);
     }
