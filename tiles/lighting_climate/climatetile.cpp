@@ -6,6 +6,7 @@
 #include "core/lightcommands.h"
 #include "frame/dialoglook.h"
 #include "frame/sliderctrl.h"
+#include "material/embeddedpicture.h"
 #include "material/qtmateriallabel.h"
 #include "storage/climaterows.h"
 #include "storage/eventlog.h"
@@ -28,7 +29,7 @@ ClimateTile::ClimateTile(AirConditionerRecord record, bool inOverlay, QWidget *p
     m_temperatureIcon = new QtMaterialLabel(this);
     m_temperatureIcon->setFixedSize(24, 24);
     m_temperatureIcon->setScaledContents(true);
-    m_temperatureIcon->setPixmap(QPixmap(tr(":/myImages/png/airConditioner/icon-ac-temp.png")));
+    setEmbeddedPicture(m_temperatureIcon, tr(":/myImages/png/airConditioner/icon-ac-temp.png"));
     m_roomTemperature = new QtMaterialLabel(tr("Room 0\u00B0C"), this);
     auto *room = new QGridLayout;
     room->addWidget(m_temperatureIcon, 0, 0);
@@ -36,7 +37,7 @@ ClimateTile::ClimateTile(AirConditionerRecord record, bool inOverlay, QWidget *p
     m_powerIcon = new QtMaterialLabel(this);
     m_powerIcon->setFixedSize(36, 36);
     m_powerIcon->setScaledContents(true);
-    m_powerIcon->setPixmap(QPixmap(tr(":/myImages/png/airConditioner/icon-ac-power-off.png")));
+    setEmbeddedPicture(m_powerIcon, tr(":/myImages/png/airConditioner/icon-ac-power-off.png"));
     m_powerIcon->installEventFilter(this);
     auto *header = new QGridLayout;
     header->setSpacing(20);
@@ -101,7 +102,7 @@ void ClimateTile::updateStatus()
     const bool roomShown = m_record.room_temperature_type <= 0;
     m_temperatureIcon->setVisible(roomShown);
     m_roomTemperature->setVisible(roomShown);
-    m_powerIcon->setPixmap(QPixmap(powerIconPath()));
+    setEmbeddedPicture(m_powerIcon, powerIconPath());
     showSetting();
     m_ready = true;
 }

@@ -6,6 +6,7 @@
 #include "core/fixedtext.h"
 #include "core/lightcommands.h"
 #include "frame/dialoglook.h"
+#include "material/embeddedpicture.h"
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialtheme.h"
@@ -64,7 +65,7 @@ LightItem::LightItem(LightRecord record, bool inOverlay, QWidget *parent)
     m_icon = new QtMaterialLabel(this);
     m_icon->setFixedSize(192, 192);
     m_icon->setScaledContents(true);
-    m_icon->setPixmap(QPixmap(iconPath()));
+    setEmbeddedPicture(m_icon, iconPath());
     auto *nameRow = new QGridLayout;
     nameRow->setSpacing(20);
     nameRow->addWidget(m_name, 0, 0);
@@ -119,7 +120,7 @@ void LightItem::buildControls()
         auto *picture = new QtMaterialLabel(this);
         picture->setFixedSize(20, 20);
         picture->setScaledContents(true);
-        picture->setPixmap(QPixmap(QStringLiteral(":/myImages/png/icon-lighting-brightness.png")));
+        setEmbeddedPicture(picture, QStringLiteral(":/myImages/png/icon-lighting-brightness.png"));
         m_sceneUp = new QtMaterialIconButton(QtMaterialTheme::icon(QStringLiteral("content"), QStringLiteral("add")), this);
         m_sceneUp->setColor(Qt::white);
         m_controls->addWidget(m_sceneDown, 0, 0);
@@ -209,7 +210,7 @@ void LightItem::showOfflineMarks()
         m_offlineIcon = new QtMaterialLabel(this);
         m_offlineIcon->setFixedSize(36, 36);
         m_offlineIcon->setScaledContents(true);
-        m_offlineIcon->setPixmap(QPixmap(QStringLiteral(":/myImages/png/icon-light-disconnected.png")));
+        setEmbeddedPicture(m_offlineIcon, QStringLiteral(":/myImages/png/icon-light-disconnected.png"));
         m_offlineText = new QtMaterialLabel(tr("Not online"), this);
         // First among the tile's widgets, where they were when made with it.
         m_offlineIcon->stackUnder(m_name);
@@ -487,7 +488,7 @@ void LightItem::updateStatus()
 {
     m_drawTimer.stop();
     m_ready = false;
-    m_icon->setPixmap(QPixmap(iconPath()));
+    setEmbeddedPicture(m_icon, iconPath());
     update();
     const qint32 *b = m_record.brightness;
     switch (m_record.light_type) {

@@ -1,5 +1,6 @@
 #include "tiles/lighting_climate/lightsliderctrl.h"
 
+#include "material/embeddedpicture.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialslider.h"
 #include "tiles/lighting_climate/lightcolor.h"
@@ -14,7 +15,7 @@ LightSliderCtrl::LightSliderCtrl(bool colorTemperature, QWidget *parent)
     auto *icon = new QtMaterialLabel(this);
     icon->setFixedSize(20, 20);
     icon->setScaledContents(true);
-    icon->setPixmap(QPixmap(QStringLiteral(":/myImages/png/icon-lighting-brightness.png")));
+    setEmbeddedPicture(icon, QStringLiteral(":/myImages/png/icon-lighting-brightness.png"));
 
     m_slider = new QtMaterialSlider(this);
     m_slider->setRange(0, 100);
