@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHash>
 
 PageDeviceOperate::PageDeviceOperate(const QString &id, const QString &name, QWidget *parent, int category,
                                      const char *refreshKey, const QString &refreshTooltip, int onValue,
@@ -74,9 +75,19 @@ void PageDeviceOperate::slotsPageEnter()
 
 void PageDeviceOperate::loadRooms()
 {
-    discardTiles<RoomItem>(m_contentBox);
+    // The band of a room still listed is refilled rather than made again; its tiles
+    // are always made anew.
+    QHash<int, RoomItem *> previous;
+    for (RoomItem *band : liveTiles<RoomItem>(m_contentBox)) {
+        if (band->canRefill() && !previous.contains(band->roomId()))
+            previous.insert(band->roomId(), band);
+        else
+            discardTile(band);
+    }
     auto *grid = qobject_cast<QGridLayout *>(m_contentBox->layout());
     if (grid) {
+        for (RoomItem *band : qAsConst(previous))
+            grid->removeWidget(band);
         clearStretches(grid);
     } else {
         grid = new QGridLayout;
@@ -87,10 +98,18 @@ void PageDeviceOperate::loadRooms()
     const QHash<int, QString> captions = roomCaptions();
     prefetchCategoryRows(m_category);
     for (int roomId : roomIdsByPlace()) {
-        if (roomHasCategory(roomId, m_category))
-            groups << new RoomItem(roomId, captions.value(roomId), m_category, m_contentBox);
+        if (!roomHasCategory(roomId, m_category))
+            continue;
+        RoomItem *band = previous.take(roomId);
+        if (band)
+            band->refill(captions.value(roomId));
+        else
+            band = new RoomItem(roomId, captions.value(roomId), m_category, m_contentBox);
+        groups << band;
     }
     dropCategoryRows();
+    for (RoomItem *band : qAsConst(previous))
+        discardTile(band);
     placeInColumn(grid, groups);
     if (m_contentBox->layout() != grid)
         m_contentBox->setLayout(grid);

@@ -7,6 +7,8 @@
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
+#include "material/qtmaterialscrollbar.h"
+#include "material/qtmaterialscrollbarstatemachine.h"
 #include "pages/operate/devicecategory.h"
 #include "pages/operate/pagelayout.h"
 #include "pages/operate/roomnames.h"
@@ -19,6 +21,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QScroller>
 
 #include <algorithm>
 
@@ -36,12 +40,12 @@ RoomItem::RoomItem(int roomId, const QString &caption, int category, QWidget *pa
     m_pictureName = roomPictureName(roomId);
     m_title = new QtMaterialLabel(caption, this);
     m_tileBox = createTileBox();
-    QtMaterialCanvas *canvas = createScrollCanvas(m_tileBox, this, Qt::Horizontal);
+    m_canvas = createScrollCanvas(m_tileBox, this, Qt::Horizontal);
 
     auto *grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);
     grid->addWidget(m_title, 0, 0);
-    grid->addWidget(canvas, 1, 0);
+    grid->addWidget(m_canvas, 1, 0);
     grid->setRowStretch(1, 1);
     setLayout(grid);
     setFixedHeight(400);
@@ -62,23 +66,66 @@ void RoomItem::loadItems()
 {
     // Made inside the band, so each tile is styled once where it stays.
     const QList<QWidget *> tiles = createGroupTiles(m_roomId, m_category, m_tileBox);
+    m_madeTiles.clear();
+    for (QWidget *tile : tiles)
+        m_madeTiles << tile;
     if (deviceCategoryFillsRows(m_category)) {
         // One row: the band holds one tile's height and scrolls only sideways.
-        auto *grid = new TileGridLayout(kDeviceTileWidth, TileGridLayout::OneRow);
-        m_tileBox->setLayout(grid);
+        auto *grid = dynamic_cast<TileGridLayout *>(m_tileBox->layout());
+        if (!grid) {
+            grid = new TileGridLayout(kDeviceTileWidth, TileGridLayout::OneRow);
+            m_tileBox->setLayout(grid);
+        }
         grid->setTiles(tiles);
     } else {
-        auto *grid = new QGridLayout;
-        grid->setSizeConstraint(QLayout::SetNoConstraint);
-        grid->setVerticalSpacing(20);
+        auto *grid = qobject_cast<QGridLayout *>(m_tileBox->layout());
+        if (grid) {
+            clearStretches(grid);
+        } else {
+            grid = new QGridLayout;
+            grid->setSizeConstraint(QLayout::SetNoConstraint);
+            grid->setVerticalSpacing(20);
+        }
         placeInColumn(grid, tiles);
-        m_tileBox->setLayout(grid);
+        if (m_tileBox->layout() != grid)
+            m_tileBox->setLayout(grid);
     }
+}
+
+bool RoomItem::canRefill() const
+{
+    const QScrollBar *bar = m_canvas->horizontalScrollBar();
+    if (bar->value() != bar->minimum())
+        return false;
+    const auto *material = qobject_cast<const QtMaterialScrollBar *>(bar);
+    if (material && material->stateMachine()->opacity() != 0)
+        return false;
+    QWidget *viewport = m_canvas->viewport();
+    return !QScroller::hasScroller(viewport) || QScroller::scroller(viewport)->state() == QScroller::Inactive;
+}
+
+void RoomItem::refill(const QString &caption)
+{
+    m_refreshTimer.stop();
+    // Hidden meanwhile, the band takes its tiles out and in as a band not yet shown
+    // does, instead of hiding and showing each on screen.
+    const bool shown = !isHidden();
+    if (shown)
+        hide();
+    m_pictureName = roomPictureName(m_roomId);
+    m_title->setText(caption);
+    for (const QPointer<QWidget> &tile : qAsConst(m_madeTiles)) {
+        if (tile && !isDiscarded(tile, m_tileBox))
+            discardTile(tile);
+    }
+    loadItems();
+    if (shown)
+        show();
 }
 
 QList<PollingTile *> RoomItem::tiles() const
 {
-    return m_tileBox->findChildren<PollingTile *>();
+    return liveTiles<PollingTile>(m_tileBox);
 }
 
 void RoomItem::startRefreshDelayed(int ms)
@@ -111,7 +158,7 @@ QList<EnergyMeterData> RoomItem::energyMeterData() const
     QList<EnergyMeterData> list;
     if (m_category != DeviceCategoryEnergyMeter)
         return list;
-    for (const EnergyMeterItem *meter : m_tileBox->findChildren<EnergyMeterItem *>())
+    for (const EnergyMeterItem *meter : liveTiles<EnergyMeterItem>(m_tileBox))
         list << meter->energyData();
     return list;
 }

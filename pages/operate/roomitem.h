@@ -3,18 +3,21 @@
 #include "core/energymeterdata.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
 class PollingTile;
+class QtMaterialCanvas;
 class QtMaterialGroupBox;
 class QtMaterialLabel;
 
 // The band of one room on a category page: 400 pixels high, the room's
 // picture behind its "region-floor-room" title and a row of the room's tiles
-// of one category that scrolls sideways. It builds the tiles once, when made;
-// a refresh starts them 100 ms apart. A pending start is dropped when every
+// of one category that scrolls sideways. It builds the tiles when made, and
+// again when refilled for a new entry of its page; a refresh starts them 100 ms
+// apart. A pending start is dropped when every
 // refresh stops or the group is hidden, and does not run while it is not shown.
 class RoomItem : public QWidget
 {
@@ -26,6 +29,14 @@ public:
     RoomItem(int roomId, const QString &caption, int category, QWidget *parent = nullptr);
     // The same under the room's caption as it is now.
     RoomItem(int roomId, int category, QWidget *parent = nullptr);
+
+    // Whether the band stands as a new one would: scrolled to its start, its
+    // scroll bar faded out and not moving. Only such a band is refilled.
+    bool canRefill() const;
+    // Shows the room as a new band made now would: caption and picture anew,
+    // the tiles discarded and made again from the room's rows. Making the band
+    // itself again costs as much as its tiles, for nothing a user could see.
+    void refill(const QString &caption);
 
     // Stops a pending start, then starts the tiles after ms (at once for 0 or less).
     void startRefreshDelayed(int ms);
@@ -41,7 +52,7 @@ public:
     QString pictureName() const { return m_pictureName; }
     QtMaterialLabel *title() const { return m_title; }
     QtMaterialGroupBox *tileBox() const { return m_tileBox; }
-    // The tiles of the category, in the order they were made.
+    // The tiles of the category, in the order they were made (discarded ones left out).
     QList<PollingTile *> tiles() const;
     bool isStartPending() const { return m_refreshTimer.isActive(); }
 
@@ -55,7 +66,7 @@ private slots:
     void startRefreshIfShown();
 
 private:
-    // Makes the category's tiles and places them; run once, by the constructor.
+    // Makes the category's tiles and places them.
     void loadItems();
 
     int m_roomId;
@@ -64,4 +75,7 @@ private:
     QTimer m_refreshTimer;
     QtMaterialLabel *m_title = nullptr;
     QtMaterialGroupBox *m_tileBox = nullptr;
+    QtMaterialCanvas *m_canvas = nullptr;
+    // Every tile of the last loadItems (mood tiles poll nothing).
+    QList<QPointer<QWidget>> m_madeTiles;
 };

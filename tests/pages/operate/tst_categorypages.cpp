@@ -9,6 +9,7 @@
 #include "frame/refreshingctrl.h"
 #include "frame/settingitem.h"
 #include "frame/tilegrid.h"
+#include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
 #include "pages/operate/allswitchctrl.h"
@@ -28,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QSet>
 #include <QGridLayout>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -184,6 +186,65 @@ private slots:
         QVERIFY(run(QStringLiteral("insert into tbl_light(light_id,rgb,room_id) values(1,0,3)")));
         emit g_broadcastSocket.signalsPageEnter(QString(), QString());
         QCOMPARE(page->roomItems().size(), 2);
+    }
+
+    // A band kept for the next entry shows what a new band would: caption, picture, tiles
+    // and their places read anew; a room that lost its lights drops out, a new one joins;
+    // a band the user scrolled is made anew instead.
+    void refilledBandAsNew()
+    {
+        for (int id = 1; id <= 4; ++id)
+            QVERIFY(addLight(1, id, 1, QStringLiteral("Hall %1").arg(id), 20, id));
+        QVERIFY(addLight(3, 1, 1, QStringLiteral("Stove"), 21, 1));
+        const std::unique_ptr<PageDeviceOperate> page = makePage(DeviceCategoryLighting);
+        page->resize(1200, 1000);
+        page->show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QPointer<RoomItem> hall;
+        for (RoomItem *band : page->roomItems())
+            hall = band->roomId() == 1 ? band : hall.data();
+        QVERIFY(hall);
+
+        QVERIFY(run(QStringLiteral("update tbl_room set room_name='Foyer',icon_name='room_4' where room_id=1")));
+        QVERIFY(run(QStringLiteral("delete from tbl_light where room_id=1 and light_id=2")));
+        QVERIFY(run(QStringLiteral("delete from tbl_light where room_id=3")));
+        QVERIFY(addLight(5, 1, 1, QStringLiteral("Skylight"), 22, 1));
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QCOMPARE(page->roomItems().value(0), hall.data());
+        QCOMPARE(captions(*page), QStringLiteral("Villa-Ground-Foyer,Villa-First-Attic"));
+
+        // The same project on a page that never showed it before.
+        const auto describeBands = [](PageDeviceOperate &shown) {
+            QCoreApplication::sendPostedEvents();
+            QStringList bands;
+            for (RoomItem *band : shown.roomItems()) {
+                QStringList tiles;
+                for (PollingTile *tile : band->tiles())
+                    tiles << describe(tile) + QStringLiteral(" at %1,%2").arg(tile->x()).arg(tile->y());
+                bands << band->title()->text() + QLatin1Char(' ') + band->pictureName() + QLatin1Char(' ')
+                        + tiles.join(QLatin1Char(';'));
+            }
+            return bands;
+        };
+        const QStringList refilled = describeBands(*page);
+        page->hide();
+        const std::unique_ptr<PageDeviceOperate> fresh = makePage(DeviceCategoryLighting);
+        fresh->resize(1200, 1000);
+        fresh->show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QCOMPARE(refilled, describeBands(*fresh));
+        QCOMPARE(refilled.value(0).count(QLatin1Char(';')), 2);
+        fresh->hide();
+
+        page->show();
+        QCoreApplication::sendPostedEvents();
+        QScrollBar *sideways = page->roomItems().value(0)->findChild<QtMaterialCanvas *>()->horizontalScrollBar();
+        QVERIFY(sideways->maximum() > 0);
+        sideways->setValue(sideways->maximum());
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QVERIFY(page->roomItems().value(0) != hall.data());
+        QCOMPARE(page->roomItems().value(0)->findChild<QtMaterialCanvas *>()->horizontalScrollBar()->value(), 0);
+        QTRY_VERIFY(!hall);
     }
 
     void roomsListed_data()
@@ -453,7 +514,7 @@ private slots:
         QCOMPARE(page.refreshingCtrl()->statusText(), QStringLiteral("Refresh Successfully"));
     }
 
-    // Entering rebuilds the groups, turns the switch off and refreshes; a hidden page changes nothing;
+    // Entering makes the tiles anew, turns the switch off and refreshes; a hidden page changes nothing;
     // the refresh icon restarts a running refresh; leaving ends the watch without success.
     void entryAndLeaving()
     {
@@ -469,6 +530,7 @@ private slots:
         QTest::mousePress(page.allSwitch()->labelCheckBox(), Qt::LeftButton);
         QCOMPARE(page.allSwitch()->state(), 100);
         const QPointer<RoomItem> old = page.roomItems().first();
+        const QPointer<PollingTile> oldTile = old->tiles().first();
         QVERIFY(addLight(3, 1, 1, QStringLiteral("Spots"), 21, 1));
 
         page.hide();
@@ -480,8 +542,9 @@ private slots:
         emit g_broadcastSocket.signalsPageEnter(QString(), QString());
         QCOMPARE(page.allSwitch()->state(), 0);
         QCOMPARE(captions(page), QStringLiteral("Villa-Ground-Hall,Villa-Ground-Kitchen"));
-        QVERIFY(!page.roomItems().contains(old.data()));
-        QTRY_VERIFY(!old);
+        QCOMPARE(page.roomItems().first()->tiles().size(), 1);
+        QVERIFY(!page.roomItems().first()->tiles().contains(oldTile.data()));
+        QTRY_VERIFY(!oldTile);
         QVERIFY(page.watcher()->isWatching());
 
         QTest::mouseClick(page.labelRefresh(), Qt::LeftButton);
