@@ -75,3 +75,17 @@ QString roomPictureName(int roomId)
                   QStringLiteral("icon_name"), name);
     return name;
 }
+
+QHash<int, QString> roomPictureNames()
+{
+    // A room's own query finds its first row; a room id no such query can match is skipped.
+    QHash<int, QString> names;
+    QSqlQuery row = g_cppSQLite3DB.querySql(
+        QStringLiteral("select room_id, icon_name from tbl_room where typeof(room_id)='integer' order by rowid"));
+    while (row.next()) {
+        const int roomId = row.value(0).toInt();
+        if (!names.contains(roomId))
+            names.insert(roomId, row.value(1).toString());
+    }
+    return names;
+}

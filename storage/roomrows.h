@@ -22,3 +22,5 @@ QList<QPair<int, QString>> roomPicturesByPlace();
 bool roomExists(int roomId);
 // Empty for a missing room.
 QString roomPictureName(int roomId);
+// Every room's picture name as roomPictureName gives it, read at once.
+QHash<int, QString> roomPictureNames();

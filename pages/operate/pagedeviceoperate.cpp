@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHash>
+#include <QScrollArea>
+#include <QScrollBar>
 
 PageDeviceOperate::PageDeviceOperate(const QString &id, const QString &name, QWidget *parent, int category,
                                      const char *refreshKey, const QString &refreshTooltip, int onValue,
@@ -76,7 +78,11 @@ void PageDeviceOperate::slotsPageEnter()
 void PageDeviceOperate::loadRooms()
 {
     // The band of a room still listed is refilled rather than made again; its tiles
-    // are always made anew.
+    // are always made anew. The bands change while their box is hidden: shown again
+    // at once, instead of each band (and each new tile of a kept band) on its own.
+    const bool shown = !m_contentBox->isHidden();
+    if (shown)
+        m_contentBox->hide();
     QHash<int, RoomItem *> previous;
     for (RoomItem *band : liveTiles<RoomItem>(m_contentBox)) {
         if (band->canRefill() && !previous.contains(band->roomId()))
@@ -96,15 +102,16 @@ void PageDeviceOperate::loadRooms()
     }
     QList<QWidget *> groups;
     const QHash<int, QString> captions = roomCaptions();
+    const QHash<int, QString> pictures = roomPictureNames();
     prefetchCategoryRows(m_category);
     for (int roomId : roomIdsByPlace()) {
         if (!roomHasCategory(roomId, m_category))
             continue;
         RoomItem *band = previous.take(roomId);
         if (band)
-            band->refill(captions.value(roomId));
+            band->refill(captions.value(roomId), pictures.value(roomId));
         else
-            band = new RoomItem(roomId, captions.value(roomId), m_category, m_contentBox);
+            band = new RoomItem(roomId, captions.value(roomId), pictures.value(roomId), m_category, m_contentBox);
         groups << band;
     }
     dropCategoryRows();
@@ -113,6 +120,15 @@ void PageDeviceOperate::loadRooms()
     placeInColumn(grid, groups);
     if (m_contentBox->layout() != grid)
         m_contentBox->setLayout(grid);
+    if (shown)
+        m_contentBox->show();
+    // An entry shows the first rooms, as it did when every band was new (the empty
+    // box took the scroll range, and with it the place, away).
+    QWidget *viewport = m_contentBox->parentWidget();
+    if (auto *canvas = viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr) {
+        QScrollBar *down = canvas->verticalScrollBar();
+        down->setValue(down->minimum());
+    }
 }
 
 void PageDeviceOperate::refresh()

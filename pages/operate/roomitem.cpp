@@ -32,12 +32,13 @@ constexpr int kDeviceTileWidth = 500;
 
 } // namespace
 
-RoomItem::RoomItem(int roomId, const QString &caption, int category, QWidget *parent)
+RoomItem::RoomItem(int roomId, const QString &caption, const QString &pictureName, int category,
+                   QWidget *parent)
     : QWidget(parent)
     , m_roomId(roomId)
     , m_category(category)
+    , m_pictureName(pictureName)
 {
-    m_pictureName = roomPictureName(roomId);
     m_title = new QtMaterialLabel(caption, this);
     m_tileBox = createTileBox();
     m_canvas = createScrollCanvas(m_tileBox, this, Qt::Horizontal);
@@ -58,7 +59,7 @@ RoomItem::RoomItem(int roomId, const QString &caption, int category, QWidget *pa
 }
 
 RoomItem::RoomItem(int roomId, int category, QWidget *parent)
-    : RoomItem(roomId, roomCaption(roomId), category, parent)
+    : RoomItem(roomId, roomCaption(roomId), roomPictureName(roomId), category, parent)
 {
 }
 
@@ -104,7 +105,7 @@ bool RoomItem::canRefill() const
     return !QScroller::hasScroller(viewport) || QScroller::scroller(viewport)->state() == QScroller::Inactive;
 }
 
-void RoomItem::refill(const QString &caption)
+void RoomItem::refill(const QString &caption, const QString &pictureName)
 {
     m_refreshTimer.stop();
     // Hidden meanwhile, the band takes its tiles out and in as a band not yet shown
@@ -112,7 +113,7 @@ void RoomItem::refill(const QString &caption)
     const bool shown = !isHidden();
     if (shown)
         hide();
-    m_pictureName = roomPictureName(m_roomId);
+    m_pictureName = pictureName;
     m_title->setText(caption);
     for (const QPointer<QWidget> &tile : qAsConst(m_madeTiles)) {
         if (tile && !isDiscarded(tile, m_tileBox))

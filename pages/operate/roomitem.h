@@ -24,19 +24,20 @@ class RoomItem : public QWidget
     Q_OBJECT
 
 public:
-    // caption: the room's "region-floor-room"; category: a DeviceCategory, any
-    // other code shows no tiles.
-    RoomItem(int roomId, const QString &caption, int category, QWidget *parent = nullptr);
-    // The same under the room's caption as it is now.
+    // caption: the room's "region-floor-room"; pictureName: its picture's name;
+    // category: a DeviceCategory, any other code shows no tiles.
+    RoomItem(int roomId, const QString &caption, const QString &pictureName, int category,
+             QWidget *parent = nullptr);
+    // The same under the room's caption and picture as they are now.
     RoomItem(int roomId, int category, QWidget *parent = nullptr);
 
     // Whether the band stands as a new one would: scrolled to its start, its
     // scroll bar faded out and not moving. Only such a band is refilled.
     bool canRefill() const;
-    // Shows the room as a new band made now would: caption and picture anew,
-    // the tiles discarded and made again from the room's rows. Making the band
-    // itself again costs as much as its tiles, for nothing a user could see.
-    void refill(const QString &caption);
+    // Shows the room as a new band made now would: caption and picture given
+    // anew, the tiles discarded and made again from the room's rows. Making the
+    // band itself again costs as much as its tiles, for nothing a user could see.
+    void refill(const QString &caption, const QString &pictureName);
 
     // Stops a pending start, then starts the tiles after ms (at once for 0 or less).
     void startRefreshDelayed(int ms);

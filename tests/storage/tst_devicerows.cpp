@@ -7,6 +7,7 @@
 #include "storage/climaterows.h"
 #include "storage/lightrows.h"
 #include "storage/roomdevicerows.h"
+#include "storage/roomrows.h"
 #include "tests/support/projectdatabase.h"
 
 #include <QSqlQuery>
@@ -377,6 +378,16 @@ private slots:
                 QCOMPARE(levels(lights.value(room).at(i)), levels(own.at(i)));
                 QCOMPARE(devices(lights.value(room).at(i)), devices(own.at(i)));
             }
+        }
+        for (const char *room : {"insert into tbl_room(room_id,icon_name) values(1,'room_2')",
+                                 "insert into tbl_room(room_id,icon_name) values(3,null)",
+                                 "insert into tbl_room(room_id,icon_name) values(1,'room_5')",
+                                 "insert into tbl_room(room_id,icon_name) values('7x','room_7')"})
+            QVERIFY(g_cppSQLite3DB.execSql(QString::fromLatin1(room)));
+        const QHash<int, QString> pictures = roomPictureNames();
+        for (int room : {0, 1, 3, 7}) {
+            QCOMPARE(pictures.value(room), roomPictureName(room));
+            QCOMPARE(pictures.contains(room), roomExists(room));
         }
         for (bool floorHeating : {false, true}) {
             const QHash<int, QList<AirConditionerRecord>> climate = climateDevicesByRoom(floorHeating);

@@ -247,6 +247,25 @@ private slots:
         QTRY_VERIFY(!hall);
     }
 
+    // Coming back to a page scrolled down shows its first rooms again, as when every
+    // band was made anew; so does the page's scroll bar flash as the place changes.
+    void reentryStartsAtTop()
+    {
+        for (int room : {1, 3, 5, 7})
+            QVERIFY(addLight(room, 1, 1, QStringLiteral("Lamp"), 20, 1));
+        const std::unique_ptr<PageDeviceOperate> page = makePage(DeviceCategoryLighting);
+        page->resize(1200, 700);
+        page->show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QCoreApplication::sendPostedEvents();
+        QScrollBar *down = page->findChild<QtMaterialCanvas *>()->verticalScrollBar();
+        QVERIFY(down->maximum() > 400);
+        down->setValue(400);
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(down->value(), 0);
+    }
+
     void roomsListed_data()
     {
         QTest::addColumn<int>("category");
