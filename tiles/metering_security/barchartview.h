@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -66,5 +67,5 @@ private:
     QtCharts::QBarSet *m_barSet = nullptr;
     QtCharts::QBarCategoryAxis *m_categoryAxis = nullptr;
     QtCharts::QValueAxis *m_valueAxis = nullptr;
-    QWidget *m_watchedWindow = nullptr;
+    QPointer<QWidget> m_watchedWindow;
 };
