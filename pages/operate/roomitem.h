@@ -17,8 +17,8 @@ class QtMaterialLabel;
 // picture behind its "region-floor-room" title and a row of the room's tiles
 // of one category that scrolls sideways. It builds the tiles when made, and
 // again when refilled for a new entry of its page; a refresh starts them 100 ms
-// apart. A pending start is dropped when every
-// refresh stops or the group is hidden, and does not run while it is not shown.
+// apart. A pending start is dropped when every refresh stops or the group is
+// hidden, and does not run while it is not shown.
 class RoomItem : public QWidget
 {
     Q_OBJECT
