@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHash>
-#include <QScrollArea>
 #include <QScrollBar>
 
 PageDeviceOperate::PageDeviceOperate(const QString &id, const QString &name, QWidget *parent, int category,
@@ -32,7 +31,8 @@ PageDeviceOperate::PageDeviceOperate(const QString &id, const QString &name, QWi
     if (!refreshKey) {
         auto *grid = new QGridLayout;
         grid->setSizeConstraint(QLayout::SetNoConstraint);
-        grid->addWidget(createScrollCanvas(m_contentBox, this), 0, 0);
+        m_canvas = createScrollCanvas(m_contentBox, this);
+        grid->addWidget(m_canvas, 0, 0);
         grid->setRowStretch(0, 1);
         setLayout(grid);
         return;
@@ -54,7 +54,7 @@ PageDeviceOperate::PageDeviceOperate(const QString &id, const QString &name, QWi
         header->addWidget(barControl, 0, 0);
         header->setColumnStretch(1, 1);
     }
-    layOutRefreshingPage(this, m_refreshingCtrl, header, m_labelRefresh, m_contentBox);
+    m_canvas = layOutRefreshingPage(this, m_refreshingCtrl, header, m_labelRefresh, m_contentBox);
 
     connect(m_labelRefresh, &QtMaterialLabel::signalsPressed, this, &PageDeviceOperate::labelRefresh_pressed);
 }
@@ -124,11 +124,8 @@ void PageDeviceOperate::loadRooms()
         m_contentBox->show();
     // An entry shows the first rooms, as it did when every band was new (the empty
     // box took the scroll range, and with it the place, away).
-    QWidget *viewport = m_contentBox->parentWidget();
-    if (auto *canvas = viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr) {
-        QScrollBar *down = canvas->verticalScrollBar();
-        down->setValue(down->minimum());
-    }
+    QScrollBar *down = m_canvas->verticalScrollBar();
+    down->setValue(down->minimum());
 }
 
 void PageDeviceOperate::refresh()

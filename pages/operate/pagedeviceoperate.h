@@ -5,6 +5,7 @@
 #include <QList>
 
 class AllSwitchCtrl;
+class QtMaterialCanvas;
 class QtMaterialGroupBox;
 class QtMaterialLabel;
 class RefreshWatcher;
@@ -65,5 +66,6 @@ private:
     QtMaterialLabel *m_labelRefresh = nullptr;
     RefreshingCtrl *m_refreshingCtrl = nullptr;
     QtMaterialGroupBox *m_contentBox = nullptr;
+    QtMaterialCanvas *m_canvas = nullptr;
     RefreshWatcher *m_watcher = nullptr;
 };

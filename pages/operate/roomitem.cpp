@@ -108,11 +108,6 @@ bool RoomItem::canRefill() const
 void RoomItem::refill(const QString &caption, const QString &pictureName)
 {
     m_refreshTimer.stop();
-    // Hidden meanwhile, the band takes its tiles out and in as a band not yet shown
-    // does, instead of hiding and showing each on screen.
-    const bool shown = !isHidden();
-    if (shown)
-        hide();
     m_pictureName = pictureName;
     m_title->setText(caption);
     for (const QPointer<QWidget> &tile : qAsConst(m_madeTiles)) {
@@ -120,8 +115,6 @@ void RoomItem::refill(const QString &caption, const QString &pictureName)
             discardTile(tile);
     }
     loadItems();
-    if (shown)
-        show();
 }
 
 QList<PollingTile *> RoomItem::tiles() const

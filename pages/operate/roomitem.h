@@ -37,6 +37,8 @@ public:
     // Shows the room as a new band made now would: caption and picture given
     // anew, the tiles discarded and made again from the room's rows. Making the
     // band itself again costs as much as its tiles, for nothing a user could see.
+    // Cheapest while the band is not on screen: its tiles then leave and appear
+    // with it rather than one by one.
     void refill(const QString &caption, const QString &pictureName);
 
     // Stops a pending start, then starts the tiles after ms (at once for 0 or less).
