@@ -1,6 +1,7 @@
 #include "xlsx/xlsxworksheet.h"
 
 #include "xlsx/xlsxdeflater.h"
+#include "xlsx/xlsxdevice.h"
 #include "xlsx/xlsxtext.h"
 #include "xlsx/xlsxzipwriter.h"
 
@@ -239,9 +240,8 @@ struct XlsxWorksheet::Data {
     {
         if (!closed && !stream->flush())
             return fail(stream->errorString());
-        if (!spool->flush())
-            return fail(spool->errorString());
-        return true;
+        QString why;
+        return flushFile(spool.get(), why) || fail(why);
     }
 
     // The rows written out come back into memory, to stay there.

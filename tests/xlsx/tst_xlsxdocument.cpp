@@ -382,7 +382,8 @@ private slots:
         const QStringList before = entries(dir.path());
 
         QVERIFY(!document.saveAs(path));
-        QVERIFY2(document.errorString().contains(QDir::toNativeSeparators(path)), qPrintable(document.errorString()));
+        // A write cut short once left "Unknown error" here.
+        QCOMPARE(document.errorString(), QDir::toNativeSeparators(path) + QStringLiteral(": the disk is full"));
         QCOMPARE(fileBytes(path), earlier);
         QCOMPARE(entries(dir.path()), before);
     }
