@@ -1,6 +1,7 @@
 #include "core/filefunctions.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 bool copyFile(const QString &source, QString destination, bool overwrite)
 {
@@ -18,22 +19,40 @@ bool copyFile(const QString &source, QString destination, bool overwrite)
     return true;
 }
 
-FileReplacement replaceFile(const QString &source, const QString &target, const std::function<bool()> &commit)
+namespace {
+
+// `target` + ".old", or ".old.1", ".old.2" ... when that is taken: an old file set
+// aside by an earlier failed save is the user's, told where it is.
+QString freeAsideName(const QString &target)
 {
     const QString aside = target + QStringLiteral(".old");
+    QString name = aside;
+    for (int n = 1; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = aside + QLatin1Char('.') + QString::number(n);
+    return name;
+}
+
+} // namespace
+
+FileReplacement replaceFile(const QString &source, const QString &target, const std::function<bool()> &commit,
+                            QString *keptAs)
+{
     const bool hadOld = QFile::exists(target);
-    if (hadOld) {
-        // A leftover of an earlier run that could not put its file back is older still.
-        QFile::remove(aside);
-        if (!QFile::rename(target, aside))
-            return FileReplacement::NotMoved;
-    }
+    const QString aside = hadOld ? freeAsideName(target) : QString();
+    // rename() never replaces a file, so nothing set aside before is lost.
+    if (hadOld && !QFile::rename(target, aside))
+        return FileReplacement::NotMoved;
     const auto putBackOld = [&] { return !hadOld || QFile::rename(aside, target); };
+    const auto notRestored = [&] {
+        if (keptAs && hadOld && QFile::exists(aside))
+            *keptAs = aside;
+        return FileReplacement::NotRestored;
+    };
     if (!QFile::rename(source, target))
-        return putBackOld() ? FileReplacement::NotMoved : FileReplacement::NotRestored;
+        return putBackOld() ? FileReplacement::NotMoved : notRestored();
     if (!commit()) {
         const bool newBack = QFile::rename(target, source);
-        return newBack && putBackOld() ? FileReplacement::CommitFailed : FileReplacement::NotRestored;
+        return newBack && putBackOld() ? FileReplacement::CommitFailed : notRestored();
     }
     if (hadOld)
         QFile::remove(aside);
@@ -44,10 +63,12 @@ QString storePictureWithRow(const QString &folder, const QString &draftFile, con
                             const std::function<bool()> &commit, const QString &what)
 {
     FileReplacement outcome = FileReplacement::NotMoved;
+    QString keptAs;
     if (draftFile.isEmpty())
         outcome = commit() ? FileReplacement::Replaced : FileReplacement::CommitFailed;
     else if (!folder.isEmpty())
-        outcome = replaceFile(folder + QLatin1Char('/') + draftFile, folder + QLatin1Char('/') + pictureFile, commit);
+        outcome = replaceFile(folder + QLatin1Char('/') + draftFile, folder + QLatin1Char('/') + pictureFile, commit,
+                              &keptAs);
     switch (outcome) {
     case FileReplacement::Replaced:
         return QString();
@@ -58,6 +79,9 @@ QString storePictureWithRow(const QString &folder, const QString &draftFile, con
     case FileReplacement::NotRestored:
         break;
     }
-    return QStringLiteral("The %1 could not be saved, and its old picture is left as %2.old in the project folder")
-        .arg(what, pictureFile);
+    // Without an old picture only the new file stayed at its name, which the row does not name.
+    if (keptAs.isEmpty())
+        return QStringLiteral("The %1 could not be saved; nothing was changed").arg(what);
+    return QStringLiteral("The %1 could not be saved, and its old picture is left as %2 in the project folder")
+        .arg(what, QFileInfo(keptAs).fileName());
 }

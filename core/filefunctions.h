@@ -18,10 +18,13 @@ enum class FileReplacement {
 
 // Puts `source` at `target` around commit(), which records the change
 // elsewhere (a database row). A file already at `target` is moved aside to
-// `target` + ".old" and deleted only once the new file is in place and
-// commit() succeeded; on any failure it is put back, so the target never
-// names a missing file because of this call.
-FileReplacement replaceFile(const QString &source, const QString &target, const std::function<bool()> &commit);
+// `target` + ".old" (".old.1", ".old.2" ... while that name is taken; a file
+// set aside earlier is never touched) and deleted only once the new file is in
+// place and commit() succeeded; on any failure it is put back, so the target
+// never names a missing file because of this call. When it cannot be put back
+// (NotRestored) `keptAs`, if given, is set to the path it waits at.
+FileReplacement replaceFile(const QString &source, const QString &target, const std::function<bool()> &commit,
+                            QString *keptAs = nullptr);
 
 // Saves a picture and the row naming it as one step: with a draft file it is
 // moved to `pictureFile` in `folder` around commit() (see replaceFile), without

@@ -34,14 +34,18 @@ QString askExportPath(QWidget *parent, const QString &pattern)
 bool saveExportWorkbook(const QXlsx::Document &document, const QString &path, QString &failure)
 {
     // The user chose to replace a read-only file: the owner may write it, no one else gains a right.
+    // The "user" bits say what this process may do (root may write anything) and would be
+    // set as the owner's: only the file's own bits are kept.
     const QFileInfo existing(path);
-    if (existing.isFile()) {
-        const QFile::Permissions permissions = existing.permissions();
-        if (!(permissions & QFile::WriteOwner))
-            QFile::setPermissions(path, permissions | QFile::WriteOwner);
-    }
+    const QFile::Permissions permissions =
+        existing.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    const bool madeWritable = existing.isFile() && !(permissions & QFile::WriteOwner)
+                        && QFile::setPermissions(path, permissions | QFile::WriteOwner);
     if (document.saveAs(path))
         return true;
+    // The old file stays, and as read-only as it was.
+    if (madeWritable)
+        QFile::setPermissions(path, permissions);
     failure = QCoreApplication::translate("WorkbookExport", "Export failed: %1").arg(document.errorString());
     return false;
 }

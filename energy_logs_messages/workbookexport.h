@@ -24,8 +24,8 @@ QString askExportPath(QWidget *parent, const QString &pattern);
 
 // Saves the workbook at the chosen path. A file already there is replaced only
 // once the new one is whole; if it is read-only its owner is given the write
-// bit first (and nobody else any bit). On failure `failure` is the user's text,
-// naming the file and the reason.
+// bit first (and nobody else any bit), and a failed save leaves it read-only.
+// On failure `failure` is the user's text, naming the file and the reason.
 bool saveExportWorkbook(const QXlsx::Document &document, const QString &path, QString &failure);
 
 // A list page's export: asks where to save, writes one sheet of texts (the titles

@@ -1,5 +1,7 @@
 #include "xlsx/xlsxdeflater.h"
 
+#include "xlsx/xlsxdevice.h"
+
 #include <QIODevice>
 
 #include <zlib.h>
@@ -59,8 +61,9 @@ struct XlsxDeflater::Data {
             if (result == Z_STREAM_ERROR)
                 return fail(QStringLiteral("compression failed"));
             const qint64 produced = output.size() - qint64(stream.avail_out);
-            if (produced > 0 && device->write(output.constData(), produced) != produced)
-                return fail(device->errorString());
+            QString why;
+            if (produced > 0 && !writeToDevice(device, output.constData(), produced, why))
+                return fail(why);
             compressedSize += quint64(produced);
         } while (stream.avail_out == 0);
         input.clear();

@@ -1,5 +1,6 @@
 #include "xlsx/xlsxdocument.h"
 
+#include "xlsx/xlsxdevice.h"
 #include "xlsx/xlsxtext.h"
 #include "xlsx/xlsxworksheet.h"
 #include "xlsx/xlsxzipwriter.h"
@@ -201,18 +202,14 @@ bool Document::saveAs(const QString &fileName) const
     }
     // Every write and the last flush are checked before the old file is replaced:
     // commit() alone reports success when its own final flush fails (a full disk).
-    bool ok = d->write(&file);
-    if (ok && !file.flush()) {
-        d->error = file.errorString();
-        ok = false;
-    }
-    if (!ok) {
+    if (!d->write(&file) || !flushFile(&file, d->error)) {
         d->error = QStringLiteral("%1: %2").arg(shown, d->error);
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        d->error = QStringLiteral("%1: %2").arg(shown, file.errorString());
+        // commit() cleans up after a failure: the system's error number no longer tells.
+        d->error = QStringLiteral("%1: %2").arg(shown, deviceFailure(&file, 0));
         return false;
     }
     return true;

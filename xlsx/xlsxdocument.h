@@ -14,8 +14,9 @@ namespace QXlsx {
 
 // An xlsx workbook. Cells are written to the current sheet, the one added last (a
 // first write without a sheet adds "Sheet1"). Rows and columns count from 1. A
-// sheet written from top to bottom holds only its last few rows in memory: the
-// ones above are already compressed into a temporary file (see XlsxWorksheet).
+// sheet is written from top to bottom and holds only its last few rows in memory:
+// the ones above are already compressed into a temporary file and can no longer
+// be written (see XlsxWorksheet).
 //
 // Texts are always string cells, never formulas, whatever they begin with;
 // integers, floating-point numbers and booleans are numbers and booleans;
@@ -35,8 +36,9 @@ public:
     // The sheets' names as they will be written, in order.
     QStringList sheetNames() const;
 
-    // Sets one cell; an invalid QVariant clears it. False outside the sheet, or
-    // when the rows written out could not be kept (saveAs then fails and says why).
+    // Sets one cell; an invalid QVariant clears it. False outside the sheet, for a
+    // row already written out (the workbook stays as it was), or when the rows
+    // written out could not be kept (saveAs then fails and says why).
     bool write(int row, int column, const QVariant &value, const Format &format = Format());
     // Merges a range of at least two cells. False for one cell, a range outside
     // the sheet, or one that overlaps an earlier merge of the same sheet.

@@ -1,6 +1,7 @@
 #include "xlsx/xlsxworksheet.h"
 
 #include "xlsx/xlsxdeflater.h"
+#include "xlsx/xlsxdevice.h"
 #include "xlsx/xlsxtext.h"
 #include "xlsx/xlsxzipwriter.h"
 
@@ -9,7 +10,6 @@
 #include <QMap>
 #include <QTemporaryFile>
 #include <QVector>
-#include <QXmlStreamReader>
 
 #include <zlib.h>
 
@@ -131,79 +131,14 @@ QByteArray footXml(const QVector<QXlsx::CellRange> &merges)
     return xml;
 }
 
-// "AB12" as row 12, column 28; false for anything else.
-bool parseReference(QStringView reference, int &row, int &column)
-{
-    int i = 0;
-    column = 0;
-    while (i < reference.size() && reference.at(i) >= QLatin1Char('A') && reference.at(i) <= QLatin1Char('Z')
-           && column <= kXlsxMaxColumns)
-        column = column * 26 + (reference.at(i++).unicode() - 'A' + 1);
-    bool ok = false;
-    row = reference.mid(i).toString().toInt(&ok);
-    return i > 0 && ok && isCellInSheet(row, column);
-}
-
-// The raw deflate stream inflated; it may end without its last block.
-bool inflated(const QByteArray &deflated, QByteArray &xml)
-{
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return false;
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(deflated.constData()));
-    stream.avail_in = uInt(deflated.size());
-    QByteArray chunk(int(kCopyChunk), Qt::Uninitialized);
-    int result = Z_OK;
-    do {
-        stream.next_out = reinterpret_cast<Bytef *>(chunk.data());
-        stream.avail_out = uInt(chunk.size());
-        result = inflate(&stream, Z_NO_FLUSH);
-        xml.append(chunk.constData(), chunk.size() - int(stream.avail_out));
-    } while (result == Z_OK && (stream.avail_in > 0 || stream.avail_out == 0));
-    inflateEnd(&stream);
-    return (result == Z_OK || result == Z_BUF_ERROR || result == Z_STREAM_END) && stream.avail_in == 0;
-}
-
-// The cells of the rows in the sheet XML that this class wrote.
-void readRows(const QByteArray &xml, QMap<int, Row> &rows)
-{
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("c"))
-            continue;
-        int row = 0;
-        int column = 0;
-        if (!parseReference(reader.attributes().value(QLatin1String("r")), row, column))
-            continue;
-        const QStringRef type = reader.attributes().value(QLatin1String("t"));
-        Cell cell;
-        cell.kind = type == QLatin1String("inlineStr") ? Cell::Text
-                    : type == QLatin1String("b")       ? Cell::Boolean
-                                                       : Cell::Number;
-        // The value is the text of the first <t> or <v> inside the cell.
-        while (!reader.atEnd()) {
-            reader.readNext();
-            if (reader.isEndElement() && reader.name() == QLatin1String("c"))
-                break;
-            if (reader.isStartElement() && (reader.name() == QLatin1String("t") || reader.name() == QLatin1String("v"))) {
-                cell.value = reader.readElementText();
-                break;
-            }
-        }
-        rows[row][column] = cell;
-    }
-}
-
 } // namespace
 
 struct XlsxWorksheet::Data {
     QString name;
     QMap<int, Row> held;
     QVector<QXlsx::CellRange> merges;
-    // Rows up to this one are in the temporary file.
+    // Rows up to this one are in the temporary file, out of reach.
     int writtenThrough = 0;
-    // A row written out was written again: everything stays in memory.
-    bool holdAll = false;
     // The stream in the temporary file is whole, merges and end included.
     bool closed = false;
     std::unique_ptr<QTemporaryFile> spool;
@@ -239,31 +174,8 @@ struct XlsxWorksheet::Data {
     {
         if (!closed && !stream->flush())
             return fail(stream->errorString());
-        if (!spool->flush())
-            return fail(spool->errorString());
-        return true;
-    }
-
-    // The rows written out come back into memory, to stay there.
-    bool takeBack()
-    {
-        if (!stream->isStarted()) {
-            closed = false;
-            return true;
-        }
-        if (!flushSpool() || !spool->seek(0))
-            return fail(spool->errorString());
-        const QByteArray deflated = spool->read(qint64(stream->compressedSize()));
-        QByteArray xml;
-        if (quint64(deflated.size()) != stream->compressedSize() || !inflated(deflated, xml))
-            return fail(QStringLiteral("the rows written out cannot be read back"));
-        readRows(xml, held);
-        stream.reset(new XlsxDeflater);
-        spool.reset();
-        writtenThrough = 0;
-        closed = false;
-        holdAll = true;
-        return true;
+        QString why;
+        return flushFile(spool.get(), why) || fail(why);
     }
 
     bool copySpool(XlsxZipWriter &zip)
@@ -302,7 +214,8 @@ bool XlsxWorksheet::write(int row, int column, const QVariant &value)
 {
     if (!d->error.isEmpty())
         return false;
-    if ((d->closed || row <= d->writtenThrough) && !d->takeBack())
+    // Rows go out in order: one already out cannot change any more.
+    if (d->closed || row <= d->writtenThrough)
         return false;
     if (!value.isValid()) {
         const auto found = d->held.find(row);
@@ -314,7 +227,7 @@ bool XlsxWorksheet::write(int row, int column, const QVariant &value)
         return true;
     }
     d->held[row][column] = cellOf(value);
-    while (!d->holdAll && d->held.size() > kHeldRows) {
+    while (d->held.size() > kHeldRows) {
         if (!d->writeOutFirst())
             return false;
     }
@@ -323,12 +236,13 @@ bool XlsxWorksheet::write(int row, int column, const QVariant &value)
 
 bool XlsxWorksheet::merge(const QXlsx::CellRange &range)
 {
+    // The merges of a closed sheet are written out already.
+    if (d->closed)
+        return false;
     for (const QXlsx::CellRange &merged : qAsConst(d->merges)) {
         if (merged.intersects(range))
             return false;
     }
-    if (d->closed && !d->takeBack())
-        return false;
     d->merges.append(range);
     return true;
 }
@@ -370,7 +284,7 @@ bool XlsxWorksheet::addTo(XlsxZipWriter &zip, const QString &entryName)
         if (!ok || !end.write(footXml(d->merges)) || !end.finish())
             return d->fail(end.errorString());
     }
-    const quint32 crc = quint32(crc32_combine(stream.crc(), end.crc(), z_off_t(end.size())));
+    const quint32 crc = quint32(crc32_combine64(stream.crc(), end.crc(), z_off64_t(end.size())));
     return zip.beginEntry(entryName, crc, stream.size() + end.size(), stream.compressedSize() + end.compressedSize())
            && d->copySpool(zip) && zip.writeData(tail);
 }

@@ -12,8 +12,8 @@ class XlsxZipWriter;
 // One worksheet, written out as it fills. Rows are held in memory while later
 // writes may still change them; once more rows follow, the first ones are deflated
 // into a temporary file, so a long sheet written from top to bottom holds only a
-// few rows. A write to a row already written out still lands: the sheet then takes
-// its rows back and holds them all from then on.
+// few rows. A row written out is final: a later write to it, or to any row above
+// it, is refused and leaves the sheet as it was.
 class XlsxWorksheet
 {
 public:
@@ -26,10 +26,12 @@ public:
     XlsxWorksheet &operator=(const XlsxWorksheet &) = delete;
 
     QString name() const;
-    // Sets one cell of the sheet's range; an invalid value clears it. False when
-    // the rows written out could not be kept (see errorString).
+    // Sets one cell of the sheet's range; an invalid value clears it. False for a
+    // row already written out or a closed sheet, and when the rows written out
+    // could not be kept (see errorString).
     bool write(int row, int column, const QVariant &value);
-    // Merges a valid range; false when it overlaps an earlier merge.
+    // Merges a valid range; false when it overlaps an earlier merge or the sheet
+    // is closed.
     bool merge(const QXlsx::CellRange &range);
     // Nothing more is expected: the rows still held follow the others out.
     bool close();

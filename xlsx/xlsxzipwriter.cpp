@@ -1,6 +1,7 @@
 #include "xlsx/xlsxzipwriter.h"
 
 #include "xlsx/xlsxdeflater.h"
+#include "xlsx/xlsxdevice.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -67,8 +68,9 @@ bool XlsxZipWriter::put(const QByteArray &bytes)
         return false;
     if (m_offset + quint64(bytes.size()) > kMax32)
         return fail(QStringLiteral("the workbook is larger than 4 GiB"));
-    if (m_device->write(bytes) != bytes.size())
-        return fail(m_device->errorString());
+    QString why;
+    if (!writeToDevice(m_device, bytes.constData(), bytes.size(), why))
+        return fail(why);
     m_offset += quint64(bytes.size());
     return true;
 }

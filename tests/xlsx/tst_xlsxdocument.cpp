@@ -382,7 +382,8 @@ private slots:
         const QStringList before = entries(dir.path());
 
         QVERIFY(!document.saveAs(path));
-        QVERIFY2(document.errorString().contains(QDir::toNativeSeparators(path)), qPrintable(document.errorString()));
+        // A write cut short once left "Unknown error" here.
+        QCOMPARE(document.errorString(), QDir::toNativeSeparators(path) + QStringLiteral(": the disk is full"));
         QCOMPARE(fileBytes(path), earlier);
         QCOMPARE(entries(dir.path()), before);
     }
@@ -438,18 +439,22 @@ private slots:
                  QStringList{QStringLiteral("A2001:C2001")});
     }
 
-    // Rows already written out may still be written, cleared and merged: the
-    // workbook is the same as one written from top to bottom.
+    // Among the rows still held, cells may be written in any order and cleared, and
+    // merges may cover rows already written out: the workbook is the same as one
+    // written cell by cell from top to bottom.
     void writesInAnyOrder()
     {
         QXlsx::Document inOrder;
         writeRows(inOrder, 1, 300);
         QVERIFY(inOrder.mergeCells(QXlsx::CellRange(1, 6, 2, 7)));
 
+        // Blocks of 60 rows, fewer than the sheet holds, each filled column by column backwards.
         QXlsx::Document columns;
-        for (int column = 5; column >= 1; --column) {
-            for (int row = 1; row <= 300; ++row)
-                QVERIFY(columns.write(row, column, cellText(row, column)));
+        for (int first = 1; first <= 300; first += 60) {
+            for (int column = 5; column >= 1; --column) {
+                for (int row = first; row < first + 60; ++row)
+                    QVERIFY(columns.write(row, column, cellText(row, column)));
+            }
         }
         QVERIFY(columns.write(400, 1, QStringLiteral("gone")));
         QVERIFY(columns.write(400, 1, QVariant()));
@@ -467,6 +472,39 @@ private slots:
             QCOMPARE(seen.value(QLatin1String(key)), expected.value(QLatin1String(key)));
     }
 
+    void rowsWrittenOutAreFinal_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("the first cell written again") << 1 << 1 << QVariant(QStringLiteral("again"));
+        QTest::newRow("a cell of the last row out cleared") << 300 - XlsxWorksheet::kHeldRows << 1 << QVariant();
+        QTest::newRow("a new column in a row out") << 10 << 6 << QVariant(7);
+    }
+    // A write to a row already written out is refused and changes nothing: the
+    // sheet goes on, and the saved workbook holds just what was accepted.
+    void rowsWrittenOutAreFinal()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QVariant, value);
+        QXlsx::Document document;
+        writeRows(document, 1, 300);
+        QVERIFY(!document.write(row, column, value));
+        writeRows(document, 301, 310);
+        QVERIFY(document.mergeCells(QXlsx::CellRange(1, 7, 2, 8)));
+        const QString path = m_dir.filePath(QStringLiteral("final.xlsx"));
+        QVERIFY2(document.saveAs(path), qPrintable(document.errorString()));
+
+        QVERIFY(runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), path}));
+        QJsonObject seen;
+        QVERIFY(readXlsx(path, seen));
+        QString why;
+        QVERIFY2(holdsRows(seen, QStringLiteral("Sheet1"), 310, why), qPrintable(why));
+        QCOMPARE(strings(seen.value(QStringLiteral("merges")).toObject().value(QStringLiteral("Sheet1"))),
+                 QStringList{QStringLiteral("G1:H2")});
+    }
+
     // A save between writes takes a snapshot; the writes after it carry on.
     void savedBetweenWrites()
     {
@@ -477,8 +515,8 @@ private slots:
         writeRows(document, 501, 1000);
         const QString later = m_dir.filePath(QStringLiteral("later.xlsx"));
         QVERIFY(document.saveAs(later));
-        // Row 10 went out long ago.
-        QVERIFY(document.write(10, 1, 7));
+        // Row 10 went out long ago and stays as it was.
+        QVERIFY(!document.write(10, 1, 7));
         const QString last = m_dir.filePath(QStringLiteral("last.xlsx"));
         QVERIFY(document.saveAs(last));
 
@@ -489,12 +527,11 @@ private slots:
         QVERIFY(readXlsx(later, seen));
         QVERIFY2(holdsRows(seen, QStringLiteral("Sheet1"), 1000, why), qPrintable(why));
         QVERIFY(readXlsx(last, seen));
-        QCOMPARE(openpyxlSeen(seen, QStringLiteral("Sheet1"), QStringLiteral("A10")), QJsonValue(7));
-        QCOMPARE(openpyxlSeen(seen, QStringLiteral("Sheet1"), QStringLiteral("A1000")), QJsonValue(cellText(1000, 1)));
+        QVERIFY2(holdsRows(seen, QStringLiteral("Sheet1"), 1000, why), qPrintable(why));
     }
 
-    // Memory does not grow with a sheet written from top to bottom; once a row
-    // written out is written again, the sheet holds all its rows.
+    // Memory does not grow with a sheet written from top to bottom, nor with a
+    // write to a row already out; a closed sheet takes no more cells or merges.
     void heldRowsStayFew()
     {
         XlsxWorksheet sheet(QStringLiteral("log"));
@@ -505,8 +542,12 @@ private slots:
             most = qMax(most, sheet.heldRows());
         }
         QCOMPARE(most, XlsxWorksheet::kHeldRows);
-        QVERIFY(sheet.write(1, 1, QStringLiteral("again")));
-        QCOMPARE(sheet.heldRows(), 10000);
+        QVERIFY(!sheet.write(1, 1, QStringLiteral("again")));
+        QCOMPARE(sheet.heldRows(), XlsxWorksheet::kHeldRows);
+        QVERIFY(sheet.close());
+        QVERIFY(!sheet.write(10001, 1, QStringLiteral("late")));
+        QVERIFY(!sheet.merge(QXlsx::CellRange(10001, 1, 10001, 2)));
+        QVERIFY(sheet.errorString().isEmpty());
     }
 
     // Over a read-only file the writer either fails and keeps the old bytes, or (for a
