@@ -45,13 +45,17 @@ QString databaseDamage(const QString &path)
     g_cppSQLite3DB.close();
     g_cppSQLite3DB.setDatabaseName(path);
     QString damage;
-    {
+    g_cppSQLite3DB.open();
+    if (!g_cppSQLite3DB.isOpen()) {
+        damage = translated("the file cannot be opened (%1)").arg(g_cppSQLite3DB.lastErrorText());
+    } else {
+        // The application declares no CHECK constraint: one in the file came from
+        // elsewhere, and evaluating it on every row could hold the start.
+        g_cppSQLite3DB.execSql(QStringLiteral("pragma ignore_check_constraints = on"));
         // Reads every page once and writes nothing; a journal left by an
         // interrupted write is rolled back first, as any opening would.
         QSqlQuery check = g_cppSQLite3DB.querySql(QStringLiteral("pragma quick_check"));
-        if (!g_cppSQLite3DB.isOpen()) {
-            damage = translated("the file cannot be opened (%1)").arg(g_cppSQLite3DB.lastErrorText());
-        } else if (!check.isActive()) {
+        if (!check.isActive()) {
             const QSqlError error = check.lastError();
             damage = error.nativeErrorCode() == kNotADatabase ? translated("the file is not a database")
                                                               : damaged(error.databaseText());

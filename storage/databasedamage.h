@@ -7,6 +7,6 @@
 #include <QString>
 
 // Empty when the file is sound, missing or empty (SQLite makes a new database
-// of those); otherwise what is wrong, as a phrase to show the user. Leaves
-// g_cppSQLite3DB closed.
+// of those); otherwise what is wrong, as a phrase to show the user. A CHECK
+// constraint the file holds is not evaluated. Leaves g_cppSQLite3DB closed.
 QString databaseDamage(const QString &path);

@@ -147,23 +147,6 @@ QStringList setAsideLeftovers(const QString &path)
     return kept;
 }
 
-// A device's newest sentence is looked up at every reply: without the index
-// that is a scan and sort of the whole log. Files of older releases get it
-// here; their readers ignore it.
-void createLogIndex()
-{
-    g_cppSQLite3DB.execSql(QStringLiteral("create index if not exists idx_log_device_newest "
-                                          "on tbl_log(log_device,log_address,log_type,log_time)"));
-}
-
-// Each room tile of Home and Rooms reads its room's pending messages: without
-// the index, one scan of the whole message log per room.
-void createMessageLogIndex()
-{
-    g_cppSQLite3DB.execSql(QStringLiteral("create index if not exists idx_message_log_room_status "
-                                          "on tbl_message_log(room_id,message_status)"));
-}
-
 } // namespace
 
 QString projectDatabasePath(const QString &name)
@@ -259,11 +242,11 @@ void completeProjectDatabase()
         } else {
             createMissingTable(table);
             if (table == QLatin1String("tbl_log")) {
-                createLogIndex();
+                g_cppSQLite3DB.execSql(createIndexSql(table));
                 purgeTable(table, QStringLiteral("log_time"), QDateTime::currentDateTime());
             }
             else if (table == QLatin1String("tbl_message_log")) {
-                createMessageLogIndex();
+                g_cppSQLite3DB.execSql(createIndexSql(table));
                 purgeTable(table, QStringLiteral("recv_time"), QDateTime::currentDateTime());
             }
         }

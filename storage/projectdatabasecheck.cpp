@@ -1,9 +1,15 @@
 #include "storage/projectdatabasecheck.h"
 
+#include "storage/schema.h"
+
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
@@ -18,10 +24,11 @@ QString translated(const char *text)
 }
 
 // The handler runs every kStepsPerCall virtual machine steps; a statement is
-// stopped after kCallBudget calls, far beyond what the checks of a sound file
+// stopped after the budget of calls, far beyond what the checks of a sound file
 // of the largest allowed size need, but short of a query that never ends.
 constexpr int kStepsPerCall = 1000;
-constexpr int kCallBudget = 200000;
+constexpr int kDefaultCallBudget = 200000;
+int s_callBudget = kDefaultCallBudget;
 
 int stopWhenSpent(void *calls)
 {
@@ -37,11 +44,383 @@ sqlite3 *handleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.data());
 }
 
-// One statement under a fresh budget; false when it failed or was stopped.
+// One statement under a fresh budget; false when it failed or was stopped
+// (then `calls` is below 0).
 bool run(QSqlQuery &query, const QString &sql, int &calls)
 {
-    calls = kCallBudget;
+    calls = s_callBudget;
     return query.exec(sql);
+}
+
+QString failure(int calls)
+{
+    return calls < 0 ? translated("checking its database took too long") : translated("its database is damaged");
+}
+
+// A stored statement as SQLite splits it: blanks and comments only separate,
+// names may be quoted ("x", [x], `x`).
+struct Token
+{
+    enum Kind { Word, Quoted, Number, Text, Mark };
+    Kind kind;
+    QString text;  // a quoted name without its quotes
+};
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// As SQLite reads names: every character beyond ASCII belongs to one.
+bool isWordStart(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u >= 0x80;
+}
+
+bool isWordPart(QChar c)
+{
+    return isWordStart(c) || isDigit(c) || c == QLatin1Char('$');
+}
+
+// `odd` is set by what the application never writes in a schema: a quote left
+// open, a control character or one beyond ASCII.
+QList<Token> tokenize(const QString &sql, bool &odd)
+{
+    QList<Token> tokens;
+    const int size = sql.size();
+    int i = 0;
+    const auto until = [&](int from, QChar close) {
+        const int end = sql.indexOf(close, from);
+        odd = odd || end < 0;
+        return end < 0 ? size : end;
+    };
+    while (i < size) {
+        const QChar c = sql.at(i);
+        const QChar next = i + 1 < size ? sql.at(i + 1) : QChar();
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\f')
+            || c == QLatin1Char('\r')) {
+            ++i;
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            const int end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? size : end + 1;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? size : end + 2;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('\'')) {
+            // A doubled quote stands for itself.
+            QString text;
+            int at = i + 1;
+            for (;;) {
+                const int end = until(at, c);
+                text += sql.midRef(at, end - at);
+                if (end + 1 < size && sql.at(end + 1) == c) {
+                    text += c;
+                    at = end + 2;
+                    continue;
+                }
+                i = end + 1;
+                break;
+            }
+            tokens.append({c == QLatin1Char('\'') ? Token::Text : Token::Quoted, text});
+        } else if (c == QLatin1Char('[')) {
+            const int end = until(i + 1, QLatin1Char(']'));
+            tokens.append({Token::Quoted, sql.mid(i + 1, end - i - 1)});
+            i = end + 1;
+        } else if (isWordStart(c)) {
+            int end = i + 1;
+            while (end < size && isWordPart(sql.at(end)))
+                ++end;
+            tokens.append({Token::Word, sql.mid(i, end - i)});
+            i = end;
+        } else if (isDigit(c)) {
+            // Whatever follows the digits belongs to the number ("0x1f", "1.5e3").
+            int end = i + 1;
+            while (end < size && (isWordPart(sql.at(end)) || sql.at(end) == QLatin1Char('.')))
+                ++end;
+            tokens.append({Token::Number, sql.mid(i, end - i)});
+            i = end;
+        } else {
+            tokens.append({Token::Mark, QString(c)});
+            ++i;
+        }
+    }
+    for (const Token &token : qAsConst(tokens)) {
+        for (const QChar c : token.text)
+            odd = odd || c.unicode() >= 0x80 || c.unicode() < 0x20;
+    }
+    return tokens;
+}
+
+struct Column
+{
+    QString name;
+    QString type;          // empty in an index
+    bool key = false;      // "primary key"
+    bool zero = false;     // "default 0"
+};
+
+// What a stored CREATE statement makes, as far as this check needs to know.
+struct Statement
+{
+    enum Kind { Table, Index, View, Trigger, Virtual, Other };
+    Kind kind = Other;
+    // In one of the few forms the application writes: "create table
+    // <name>(<column> <type> [primary key] [default 0],...)" or "create index
+    // <name> on <table>(<column>,...)", nothing before, between or after.
+    bool plain = false;
+    bool check = false;      // a CHECK constraint, however placed
+    bool generated = false;  // a column computed from an expression
+    QString name;
+    QString table;           // of an index
+    QList<Column> columns;
+};
+
+bool sameWord(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+Statement parse(const QString &sql)
+{
+    Statement statement;
+    bool odd = false;
+    const QList<Token> tokens = tokenize(sql, odd);
+    const int count = tokens.size();
+    const auto word = [&](int at, const char *text) {
+        return at < count && tokens.at(at).kind == Token::Word && sameWord(tokens.at(at).text, text);
+    };
+    const auto mark = [&](int at, char text) {
+        return at < count && tokens.at(at).kind == Token::Mark && tokens.at(at).text == QLatin1Char(text);
+    };
+    const auto isName = [&](int at) {
+        return at < count && (tokens.at(at).kind == Token::Word || tokens.at(at).kind == Token::Quoted);
+    };
+
+    int i = 0;
+    if (!word(i++, "create"))
+        return statement;
+    const bool temporary = word(i, "temp") || word(i, "temporary");
+    if (temporary)
+        ++i;
+    if (word(i, "view") || word(i, "trigger")) {
+        statement.kind = word(i, "view") ? Statement::View : Statement::Trigger;
+        return statement;
+    }
+    if (word(i, "virtual")) {
+        statement.kind = Statement::Virtual;
+        return statement;
+    }
+    const bool unique = word(i, "unique");
+    if (unique)
+        ++i;
+    if (word(i, "index")) {
+        statement.kind = Statement::Index;
+    } else if (!unique && word(i, "table")) {
+        statement.kind = Statement::Table;
+        for (const Token &token : tokens) {
+            if (token.kind != Token::Word)
+                continue;
+            statement.check = statement.check || sameWord(token.text, "check");
+            statement.generated =
+                statement.generated || sameWord(token.text, "generated") || sameWord(token.text, "as");
+        }
+    } else {
+        return statement;
+    }
+    ++i;
+    if (word(i, "if") && word(i + 1, "not") && word(i + 2, "exists"))
+        i += 3;
+    if (!isName(i))
+        return statement;
+    statement.name = tokens.at(i++).text;
+    if (statement.kind == Statement::Index) {
+        if (!word(i++, "on") || !isName(i))
+            return statement;
+        statement.table = tokens.at(i++).text;
+    }
+    if (!mark(i++, '('))
+        return statement;
+    for (;;) {
+        if (!isName(i))
+            return statement;
+        Column column;
+        column.name = tokens.at(i++).text;
+        if (statement.kind == Statement::Table) {
+            if (i >= count || tokens.at(i).kind != Token::Word)
+                return statement;
+            column.type = tokens.at(i++).text;
+            if (word(i, "primary") && word(i + 1, "key")) {
+                column.key = true;
+                i += 2;
+            }
+            if (word(i, "default")) {
+                const bool zero = i + 1 < count && tokens.at(i + 1).kind == Token::Number
+                    && tokens.at(i + 1).text == QLatin1String("0");
+                if (!zero)
+                    return statement;
+                column.zero = true;
+                i += 2;
+            }
+        }
+        statement.columns.append(column);
+        if (mark(i, ',')) {
+            ++i;
+            continue;
+        }
+        if (!mark(i++, ')'))
+            return statement;
+        break;
+    }
+    statement.plain = !odd && !temporary && !unique && i == count;
+    return statement;
+}
+
+// The application's own statement for a table or its index, parsed once.
+const Statement &ownStatement(const QString &sql)
+{
+    static QHash<QString, Statement> parsed;
+    auto it = parsed.find(sql);
+    if (it == parsed.end())
+        it = parsed.insert(sql, parse(sql));
+    return *it;
+}
+
+const Column *findColumn(const QList<Column> &columns, const QString &name, int from = 0)
+{
+    for (int i = from; i < columns.size(); ++i) {
+        if (columns.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return &columns.at(i);
+    }
+    return nullptr;
+}
+
+// The table as the application makes it: "id integer primary key" first, then
+// any of its declared columns in their declared types, each once. Older files
+// lack some, and columns added to them later stand at the end.
+bool isOwnTable(const Statement &table)
+{
+    const QString sql = createTableSql(table.name);
+    if (sql.isEmpty() || !table.plain || table.columns.isEmpty())
+        return false;
+    const QList<Column> &declared = ownStatement(sql).columns;
+    const Column &id = table.columns.first();
+    if (!sameWord(id.name, "id") || !sameWord(id.type, "integer") || !id.key || id.zero)
+        return false;
+    QSet<QString> seen;
+    for (int i = 1; i < table.columns.size(); ++i) {
+        const Column &column = table.columns.at(i);
+        const Column *own = findColumn(declared, column.name, 1);
+        if (!own || column.key || seen.contains(column.name.toLower())
+            || column.type.compare(own->type, Qt::CaseInsensitive) != 0 || (column.zero && !own->zero))
+            return false;
+        seen.insert(column.name.toLower());
+    }
+    return true;
+}
+
+bool isOwnIndex(const Statement &index)
+{
+    const QString sql = createIndexSql(index.table);
+    if (sql.isEmpty() || !index.plain)
+        return false;
+    const Statement &own = ownStatement(sql);
+    if (index.name != own.name || index.columns.size() != own.columns.size())
+        return false;
+    for (int i = 0; i < own.columns.size(); ++i) {
+        if (index.columns.at(i).name.compare(own.columns.at(i).name, Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
+// What is wrong with a schema entry, from the least to the most serious.
+enum class Fault { None, Table, Object, Index, Generated, Check, Virtual, ViewOrTrigger };
+
+QString faultText(Fault fault, const QString &table)
+{
+    switch (fault) {
+    case Fault::None:
+        break;
+    case Fault::Table:
+        return translated("its table %1 is not as this system makes it").arg(table);
+    case Fault::Object:
+        return translated("its database holds objects this system does not make");
+    case Fault::Index:
+        return translated("its database holds an index this system does not make");
+    case Fault::Generated:
+        return translated("its database holds a generated column");
+    case Fault::Check:
+        return translated("its database holds a CHECK constraint");
+    case Fault::Virtual:
+        return translated("its database holds a virtual table");
+    case Fault::ViewOrTrigger:
+        return translated("its database holds views or triggers");
+    }
+    return QString();
+}
+
+// SQLite runs the stored text, whatever the other columns of the entry say, so
+// the text is judged and the entry's type and names must agree with it.
+Fault judge(const QString &type, const QString &name, const QString &table, const Statement &statement)
+{
+    if (type == QLatin1String("view") || type == QLatin1String("trigger"))
+        return Fault::ViewOrTrigger;
+    switch (statement.kind) {
+    case Statement::View:
+    case Statement::Trigger:
+        return Fault::ViewOrTrigger;
+    case Statement::Virtual:
+        return Fault::Virtual;
+    case Statement::Other:
+        return Fault::Object;
+    case Statement::Index:
+        return type == QLatin1String("index") && name == statement.name && table == statement.table
+                && isOwnIndex(statement)
+            ? Fault::None
+            : Fault::Index;
+    case Statement::Table:
+        break;
+    }
+    if (statement.check)
+        return Fault::Check;
+    if (statement.generated)
+        return Fault::Generated;
+    if (createTableSql(statement.name).isEmpty() || type != QLatin1String("table") || name != statement.name
+        || table != statement.name)
+        return Fault::Object;
+    return isOwnTable(statement) ? Fault::None : Fault::Table;
+}
+
+// The schema is read as text and judged here: SQLite has parsed it to answer,
+// but nothing of it is run.
+QString schemaProblem(QSqlQuery &query, int &calls)
+{
+    if (!run(query, QStringLiteral("select type, name, tbl_name, sql from sqlite_master"), calls))
+        return failure(calls);
+    Fault worst = Fault::None;
+    QString worstTable;
+    bool versionName = false;
+    while (worst != Fault::ViewOrTrigger && query.next()) {
+        const QString type = query.value(0).toString();
+        const QString name = query.value(1).toString();
+        const Statement statement = parse(query.value(3).toString());
+        const Fault fault = judge(type, name, query.value(2).toString(), statement);
+        if (fault > worst) {
+            qWarning() << "Received database entry refused:" << type << name.left(100);
+            worst = fault;
+            worstTable = statement.name;
+        }
+        if (fault == Fault::None && statement.kind == Statement::Table && name == QLatin1String("tbl_version"))
+            versionName = findColumn(statement.columns, QStringLiteral("name"));
+    }
+    if (calls < 0 || query.lastError().isValid())
+        return failure(calls);
+    if (worst != Fault::None)
+        return faultText(worst, worstTable);
+    if (!versionName)
+        return translated("it holds no project database");
+    return QString();
 }
 
 QString check(QSqlDatabase &db, bool checkPages)
@@ -49,7 +428,7 @@ QString check(QSqlDatabase &db, bool checkPages)
     sqlite3 *handle = handleOf(db);
     if (!handle)
         return translated("its database cannot be opened");
-    int calls = kCallBudget;
+    int calls = s_callBudget;
     sqlite3_progress_handler(handle, kStepsPerCall, &stopWhenSpent, &calls);
     // Functions with side effects stay out of whatever the schema holds, and no
     // single text or blob grows beyond what a project row ever needs.
@@ -60,48 +439,17 @@ QString check(QSqlDatabase &db, bool checkPages)
     QString problem;
     {
         QSqlQuery query(db);
-        if (checkPages
+        // The schema first: pages and rows are read only once it is known to be
+        // this system's, with nothing in it that reading or checking would run.
+        problem = schemaProblem(query, calls);
+        if (problem.isEmpty() && checkPages
             && (!run(query, QStringLiteral("pragma quick_check"), calls) || !query.next()
-                || query.value(0).toString() != QLatin1String("ok"))) {
-            problem = translated("its database is damaged");
-        }
-        // The schema is read as text: nothing of it is run.
-        bool versionTable = false;
-        if (problem.isEmpty()) {
-            if (!run(query, QStringLiteral("select type, name, sql from sqlite_master"), calls)) {
-                problem = translated("its database is damaged");
-            } else {
-                while (query.next()) {
-                    const QString type = query.value(0).toString();
-                    const QString name = query.value(1).toString();
-                    if (type == QLatin1String("view") || type == QLatin1String("trigger")
-                        || query.value(2).toString().startsWith(QLatin1String("create virtual"), Qt::CaseInsensitive)) {
-                        problem = translated("its database holds views or triggers");
-                        break;
-                    }
-                    if (type == QLatin1String("table") && name == QLatin1String("tbl_version"))
-                        versionTable = true;
-                }
-            }
-        }
-        if (problem.isEmpty() && !versionTable)
-            problem = translated("it holds no project database");
-        // A plain column: a generated one would compute its value on reading.
-        if (problem.isEmpty()) {
-            bool nameColumn = false;
-            if (run(query, QStringLiteral("pragma table_xinfo(tbl_version)"), calls)) {
-                while (query.next()) {
-                    if (query.value(1).toString() == QLatin1String("name") && query.value(6).toInt() == 0)
-                        nameColumn = true;
-                }
-            }
-            if (!nameColumn)
-                problem = translated("it holds no project database");
-        }
+                || query.value(0).toString() != QLatin1String("ok")))
+            problem = failure(calls);
         if (problem.isEmpty()
             && (!run(query, QStringLiteral("select name from tbl_version limit 1"), calls) || !query.next()
                 || query.value(0).toString() != QLatin1String("voq")))
-            problem = translated("it holds no project database");
+            problem = calls < 0 ? failure(calls) : translated("it holds no project database");
         query.finish();
     }
     sqlite3_progress_handler(handle, 0, nullptr, nullptr);
@@ -129,4 +477,9 @@ QString projectDatabaseProblem(const QString &path, bool checkPages)
     }
     QSqlDatabase::removeDatabase(connection);
     return problem;
+}
+
+void setProjectDatabaseCheckBudget(int calls)
+{
+    s_callBudget = calls > 0 ? calls : kDefaultCallBudget;
 }

@@ -2,16 +2,26 @@
 
 // Whether a file is a project database of this system, found out without
 // trusting it: the file may come from another PC or the cloud, so nothing it
-// defines (views, triggers) is ever run, and every statement on it is stopped
-// after a bounded amount of work.
+// defines is ever run, and every statement on it is stopped after a bounded
+// amount of work.
 
 #include <QString>
 
 // Empty when the file is a sound project database of this system; otherwise why
 // not, as a phrase to show the user. Opens a connection of its own, read-only,
-// so g_cppSQLite3DB stays where it is. A database holding views or triggers is
-// refused (a project database has none, and they would run on the GUI thread
-// when the project is opened), and so is a tbl_version that is not a plain
-// table with a "name" column naming "voq". With checkPages false the pages are
-// not read through (a start-up that only looks for the projects on disk).
+// so g_cppSQLite3DB stays where it is. Every entry of its schema must be one
+// this system makes: a project table (or an upgrade work table) as its fixed
+// statement creates it, possibly without some of its columns or with columns
+// added at the end as older files have them, or one of the indexes that opening
+// adds. Anything else is refused before any page or row is read: views,
+// triggers, virtual tables, CHECK constraints, generated columns, defaults,
+// other indexes or tables (each would run on the GUI thread when the project is
+// opened or written). tbl_version must have a "name" column naming "voq" in its
+// first row. With checkPages false the pages are not read through (a start-up
+// that only looks for the projects on disk).
 QString projectDatabaseProblem(const QString &path, bool checkPages = true);
+
+// Test seam: how often the progress handler may run (every 1000 virtual
+// machine steps) before it stops a statement of the check; 0 restores the
+// default of 200000.
+void setProjectDatabaseCheckBudget(int calls);

@@ -77,6 +77,29 @@ bool lacksSpaceFor(qint64 bytes)
     return disk.isValid() && disk.bytesAvailable() < bytes;
 }
 
+// SQLite plays a journal or write-ahead log found beside a database into it when
+// it opens the file, and a folder's database is renamed alone: what was checked
+// would not be what is opened. Only a write cut short on the sending PC leaves one.
+bool holdsJournal(const QString &folder)
+{
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+            if (entry.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString receivedProjectProblem(const QString &folder, const QString &name)
+{
+    if (holdsJournal(folder))
+        return translated("its database comes with a journal file");
+    return projectDatabaseProblem(folder + QLatin1Char('/') + name + QStringLiteral(".db3"));
+}
+
 } // namespace
 
 bool hasZipSignature(const QString &path)
@@ -124,7 +147,7 @@ ProjectImportResult importProjects(const QString &archive)
     QStringList copiedFrom;
     for (const QString &name : listProjectFolders(unpacked)) {
         const QString source = unpacked + QLatin1Char('/') + name;
-        const QString problem = projectDatabaseProblem(source + QLatin1Char('/') + name + QStringLiteral(".db3"));
+        const QString problem = receivedProjectProblem(source, name);
         if (!problem.isEmpty()) {
             result.skipped << name + QStringLiteral(": ") + problem;
             continue;

@@ -124,6 +124,22 @@ const TableDefinition kWorkTables[] = {
     {"tbl_water_manager_temp", kWaterManagerColumns},
 };
 
+// A device's newest sentence is looked up at every reply: without its index
+// that is a scan and sort of the whole log. Each room tile of Home and Rooms
+// reads its room's pending messages: without its index, one scan of the whole
+// message log per room. Files of older releases get them at opening; their
+// readers ignore them.
+struct IndexDefinition
+{
+    const char *table;
+    const char *definition;  // after "create index if not exists "
+};
+
+const IndexDefinition kIndexes[] = {
+    {"tbl_log", "idx_log_device_newest on tbl_log(log_device,log_address,log_type,log_time)"},
+    {"tbl_message_log", "idx_message_log_room_status on tbl_message_log(room_id,message_status)"},
+};
+
 const QHash<QString, QString> &createStatements()
 {
     static const QHash<QString, QString> statements = [] {
@@ -158,6 +174,15 @@ const QStringList &projectTables()
 QString createTableSql(const QString &table)
 {
     return createStatements().value(table);
+}
+
+QString createIndexSql(const QString &table)
+{
+    for (const IndexDefinition &index : kIndexes) {
+        if (table == QLatin1String(index.table))
+            return QStringLiteral("create index if not exists ") + QLatin1String(index.definition);
+    }
+    return QString();
 }
 
 bool createTable(const QString &table)

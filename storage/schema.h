@@ -18,3 +18,7 @@ QString createTableSql(const QString &table);
 // Runs the table's CREATE statement on g_cppSQLite3DB; false for an unknown
 // name or a failed statement.
 bool createTable(const QString &table);
+
+// "create index if not exists <name> on <table>(<column>,...)": the one index
+// that every opening gives tbl_log or tbl_message_log; empty for any other table.
+QString createIndexSql(const QString &table);

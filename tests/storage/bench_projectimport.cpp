@@ -7,6 +7,7 @@
 #include "storage/databasestartup.h"
 #include "storage/projectimport.h"
 #include "storage/projectlist.h"
+#include "storage/schema.h"
 
 #include <quazip/JlCompress.h>
 
@@ -31,8 +32,7 @@ bool writeSmallProjectDatabase(const QString &path)
         db.setDatabaseName(path);
         if (db.open()) {
             QSqlQuery query(db);
-            ok = query.exec(QStringLiteral("create table tbl_version(id integer primary key, name text, "
-                                           "version text, date text)"))
+            ok = query.exec(createTableSql(QStringLiteral("tbl_version")))
                 && query.exec(QStringLiteral("insert into tbl_version(name, version, date) "
                                              "values('voq', '1', '2024-01-01')"));
         }

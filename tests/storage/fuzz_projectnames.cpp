@@ -5,6 +5,7 @@
 // it was.
 
 #include "core/globals.h"
+#include "storage/cppsqlite3db.h"
 #include "storage/projectlist.h"
 #include "storage/projectname.h"
 
@@ -16,6 +17,8 @@
 #include <random>
 
 QString g_appDirPath;
+// The received-database check reads the schema definitions, which live beside the connection.
+CppSQLite3DB g_cppSQLite3DB;
 
 namespace {
 

@@ -280,6 +280,43 @@ private slots:
         QCOMPARE(currentProjectName(), QStringLiteral("Office"));
     }
 
+    // A CHECK constraint that reached a stored project before received files were judged by their
+    // schema is not evaluated when the project opens, at a switch or at start: evaluated on a
+    // filled log it held every opening for minutes. This one cannot be evaluated at all.
+    void storedCheckConstraintNotEvaluated()
+    {
+        QVERIFY(addProject(QStringLiteral("Office")));
+        QDir().mkpath(folderOf(QStringLiteral("Office")));
+        const QString office = projectDatabasePath(QStringLiteral("Office"));
+        createProjectDatabase(office);
+        g_cppSQLite3DB.close();
+        QVERIFY(sqliteRun(office, QStringLiteral(
+                                      "insert into tbl_room(room_name) values('Desk');"
+                                      "with recursive c(x) as (select 1 union all select x + 1 from c where x < 100) "
+                                      "insert into tbl_log(log_type,log_event,log_time) "
+                                      "select 0,'on','2999-01-01 00:00:00' from c;"
+                                      "pragma writable_schema = on; update sqlite_master set sql = replace(sql, "
+                                      "'log_time nvarchar)', 'log_time nvarchar,check(voq_no_such_probe(log_event)))') "
+                                      "where name = 'tbl_log';")));
+        QVERIFY(!sqliteRun(office, QStringLiteral("pragma quick_check;")));
+        createTables(m_home);
+
+        QVERIFY(switchProject(QStringLiteral("Office"), notice()));
+        QCOMPARE(m_notices, QStringList());
+        QString room;
+        QVERIFY(dbValueString(QStringLiteral("select room_name from tbl_room"), {}, QStringLiteral("room_name"), room));
+        QCOMPARE(room, QStringLiteral("Desk"));
+
+        g_cppSQLite3DB.close();
+        QCOMPARE(initDatabase(), QString());
+        QCOMPARE(currentProjectName(), QStringLiteral("Office"));
+        room.clear();
+        QVERIFY(dbValueString(QStringLiteral("select room_name from tbl_room"), {}, QStringLiteral("room_name"), room));
+        QCOMPARE(room, QStringLiteral("Desk"));
+        QCOMPARE(read(office, QStringLiteral("select count(*) from tbl_log")), QStringLiteral("100"));
+        QCOMPARE(QDir(folderOf(QStringLiteral("Office"))).entryList({QStringLiteral("*.broken-*")}), QStringList());
+    }
+
     // A name that cannot be a project folder changes nothing and announces nothing.
     void refusedName()
     {

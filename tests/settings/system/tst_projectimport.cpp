@@ -3,6 +3,7 @@
 
 #include "storage/projectimport.h"
 #include "storage/projectlist.h"
+#include "storage/projectswitch.h"
 #include "tests/settings/system/transferfixture.h"
 #include "tests/support/smalldisk.h"
 
@@ -16,6 +17,13 @@ class TestProjectImport : public QObject
 
 private:
     QString archive() const { return databaseFolderPath() + QStringLiteral("/.transfer-test.zip"); }
+
+    // The archive of the folders in `content`, with the sound project "Good" beside them.
+    bool packBesideGood(const QTemporaryDir &content) const
+    {
+        return writeProjectFolder(content.filePath(QStringLiteral("Good")), QStringLiteral("Good"), FolderKind::Project)
+            && JlCompress::compressDir(archive(), content.path(), true);
+    }
 
 private slots:
     void init() { QVERIFY(freshInstallation()); }
@@ -149,46 +157,216 @@ private slots:
 
     void hostileDatabaseRefused_data()
     {
-        QTest::addColumn<QString>("sql");   // run on the received project's database before packing
+        QTest::addColumn<QString>("sql");      // run on the received project's database before packing
+        QTest::addColumn<QString>("reason");   // what the skipped line says after "Evil: "
+        const QString log = QStringLiteral("id integer primary key,log_type integer,log_address nvarchar,"
+                                           "log_device nvarchar,log_event nvarchar,log_time nvarchar");
+        // Costs seconds for each row it is evaluated on, and nothing to store.
+        const QString slow = QStringLiteral("instr(printf('%.*c',2000000,'a'),log_event)");
+        const QString check = QStringLiteral("its database holds a CHECK constraint");
+        const QString generated = QStringLiteral("its database holds a generated column");
+        const QString index = QStringLiteral("its database holds an index this system does not make");
+        const QString viewOrTrigger = QStringLiteral("its database holds views or triggers");
+        const QString virtualTable = QStringLiteral("its database holds a virtual table");
         // Selecting from it would never end: the check must refuse it from the schema alone.
         QTest::newRow("tbl_version a view over an endless recursion")
             << "drop table tbl_version; create view tbl_version as with recursive c(x) as "
                "(select 1 union all select x + 1 from c) select 'voq' as name, '3.11' as version, '' as date "
-               "from c where x < 0;";
+               "from c where x < 0;"
+            << viewOrTrigger;
         // Would run on the GUI thread when the project is opened and its logs purged.
         QTest::newRow("trigger on the log") << "create trigger spin after delete on tbl_log begin select count(*) "
                                                "from (with recursive c(x) as (select 1 union all select x + 1 "
-                                               "from c) select x from c); end;";
+                                               "from c) select x from c); end;"
+                                            << viewOrTrigger;
         QTest::newRow("name a generated column")
             << "drop table tbl_version; create table tbl_version(id integer primary key, version text, date text, "
-               "name text generated always as ('voq') virtual); insert into tbl_version(version) values('3.11');";
+               "name text generated always as ('voq') virtual); insert into tbl_version(version) values('3.11');"
+            << generated;
         QTest::newRow("tbl_version without a name")
             << "drop table tbl_version; create table tbl_version(id integer primary key, version text); "
-               "insert into tbl_version(version) values('3.11');";
-        QTest::newRow("another system's database") << "update tbl_version set name = 'other';";
+               "insert into tbl_version(version) values('3.11');"
+            << "its table tbl_version is not as this system makes it";
+        QTest::newRow("another system's database") << "update tbl_version set name = 'other';"
+                                                    << "it holds no project database";
+        // Evaluated by every page check of the opened project: each start held for minutes.
+        QTest::newRow("CHECK on a filled log")
+            << "with recursive c(x) as (select 1 union all select x + 1 from c where x < 500) insert into "
+               "tbl_log(log_type,log_event,log_time) select 0,'on '||x,'2999-01-01 00:00:00' from c;"
+               "pragma writable_schema = on; update sqlite_master set sql = 'create table tbl_log(" + log
+                + ",check(" + QString(slow).replace(QLatin1Char('\''), QStringLiteral("''")) + "=0))' "
+                  "where name = 'tbl_log';"
+            << check;
+        // Each of these is evaluated for every log sentence written.
+        QTest::newRow("CHECK on the empty log")
+            << "drop table tbl_log; create table tbl_log(" + log + ",check(" + slow + "=0));" << check;
+        QTest::newRow("expression index under the log index's name")
+            << "drop index idx_log_device_newest; create index idx_log_device_newest on tbl_log(log_device,"
+                + slow + ");"
+            << index;
+        QTest::newRow("partial index under the log index's name")
+            << "drop index idx_log_device_newest; create index idx_log_device_newest on tbl_log(log_device,"
+               "log_address,log_type,log_time) where " + slow + "=0;"
+            << index;
+        QTest::newRow("NOT NULL generated column on the log")
+            << "drop table tbl_log; create table tbl_log(" + log + ",spin integer not null generated always as ("
+                + slow + ") virtual);"
+            << generated;
+        QTest::newRow("default computed for each sentence")
+            << "drop table tbl_log; create table tbl_log(id integer primary key,log_type integer,log_address nvarchar,"
+               "log_device nvarchar,log_event nvarchar default (printf('%.*c',2000000,'a')),log_time nvarchar);"
+            << "its table tbl_log is not as this system makes it";
+        // SQLite reads past blanks and comments that a text prefix does not.
+        QTest::newRow("virtual table spelled with two blanks")
+            << "pragma writable_schema = on; insert into sqlite_master(type,name,tbl_name,rootpage,sql) "
+               "values('table','spin','spin',0,'create  virtual table spin using fts5(a)');"
+            << virtualTable;
+        QTest::newRow("virtual table spelled with a comment")
+            << "pragma writable_schema = on; insert into sqlite_master(type,name,tbl_name,rootpage,sql) "
+               "values('table','spin','spin',0,'create /**/virtual table spin using fts5(a)');"
+            << virtualTable;
+        QTest::newRow("extra table") << "create table notes(id integer primary key,text nvarchar);"
+                                     << "its database holds objects this system does not make";
+        QTest::newRow("extra view") << "create view rooms as select room_name from tbl_room;" << viewOrTrigger;
+        QTest::newRow("extra index") << "create index idx_room_name on tbl_room(room_name);" << index;
     }
 
     // A received database is judged without running anything it defines: each of these is
-    // left out at import (the test completing shows nothing hung), and nothing of it stays.
+    // left out at import with its reason (the test completing shows nothing hung), and
+    // nothing of it stays.
     void hostileDatabaseRefused()
     {
         QFETCH(QString, sql);
+        QFETCH(QString, reason);
         QTemporaryDir content;
         const QString folder = content.filePath(QStringLiteral("Evil"));
         QVERIFY(writeProjectFolder(folder, QStringLiteral("Evil"), FolderKind::Project));
         QVERIFY(sqliteRun(folder + QStringLiteral("/Evil.db3"), sql));
-        QVERIFY(writeProjectFolder(content.filePath(QStringLiteral("Good")), QStringLiteral("Good"),
-                                   FolderKind::Project));
-        QVERIFY(JlCompress::compressDir(archive(), content.path(), true));
+        QVERIFY(packBesideGood(content));
 
         const ProjectImportResult result = importProjects(archive());
 
         QVERIFY(result.unpacked);
         QCOMPARE(result.imported, QStringList{"Good"});
-        QCOMPARE(result.skipped.size(), 1);
-        QVERIFY2(result.skipped.first().startsWith(QStringLiteral("Evil: ")), qPrintable(result.skipped.first()));
+        QCOMPARE(result.skipped, QStringList{QStringLiteral("Evil: ") + reason});
         QCOMPARE(projectNames(), (QStringList{"Home", "Good"}));
         QVERIFY(!QFileInfo::exists(projectFolderPath(QStringLiteral("Evil"))));
+    }
+
+    void journalBesideDatabaseRefused_data()
+    {
+        QTest::addColumn<QString>("file");   // beside the database of the received "Home"
+        // The file as it stands has an endless trigger on the log, which its write-ahead log drops.
+        QTest::newRow("write-ahead log") << "Home.db3-wal";
+        QTest::newRow("shared memory of a write-ahead log") << "Home.db3-shm";
+        // Named for the database's new name: the rename puts the file beside it.
+        QTest::newRow("journal of the name it would get") << "Home_1.db3-journal";
+    }
+
+    // A checked database must be the one that is opened: a journal beside it would be played
+    // into it, and the name clash renames the database alone.
+    void journalBesideDatabaseRefused()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir content;
+        const QString folder = content.filePath(QStringLiteral("Home"));
+        QVERIFY(writeProjectFolder(folder, QStringLiteral("Home"), FolderKind::Project));
+        const QString database = folder + QStringLiteral("/Home.db3");
+        const QString beside = folder + QLatin1Char('/') + file;
+        if (file.endsWith(QLatin1String("-wal"))) {
+            QVERIFY(sqliteRun(database, QStringLiteral("create trigger spin after insert on tbl_log begin select "
+                                                       "count(*) from (with recursive c(x) as (select 1 union all "
+                                                       "select x + 1 from c) select x from c); end; "
+                                                       "pragma journal_mode = wal;")));
+            // The log is kept as it is when the tool closes the file.
+            QVERIFY(runTool(QStringLiteral("sqlite3"),
+                            {QStringLiteral("-cmd"), QStringLiteral(".dbconfig no_ckpt_on_close on"), database,
+                             QStringLiteral("drop trigger spin;")}));
+            QVERIFY(QFileInfo(beside).size() > 0);
+            QFile::remove(database + QStringLiteral("-shm"));
+        } else {
+            QFile journal(beside);
+            QVERIFY(journal.open(QIODevice::WriteOnly) && journal.write(QByteArray(4096, '\0')) == 4096);
+        }
+        QVERIFY(packBesideGood(content));
+
+        const ProjectImportResult result = importProjects(archive());
+
+        QCOMPARE(result.imported, QStringList{"Good"});
+        QCOMPARE(result.skipped, QStringList{"Home: its database comes with a journal file"});
+        QCOMPARE(projectNames(), (QStringList{"Home", "Good"}));
+        QVERIFY(!QFileInfo::exists(projectFolderPath(QStringLiteral("Home_1"))));
+    }
+
+    void olderDatabasesImportedAndOpened_data()
+    {
+        QTest::addColumn<QString>("sql");       // turns the received copy of Home's database into an older form
+        QTest::addColumn<bool>("openedHere");   // opened by this application before it was packed
+        const QString before307 = QStringLiteral(
+            "drop index idx_log_device_newest; drop index idx_message_log_room_status;"
+            "drop table tbl_voq; create table tbl_voq(id integer primary key,voq_id integer,voq_type integer,"
+            "voq_remark nvarchar,icon_name nvarchar,subnet_id integer,device_id integer,channel integer,unit nvarchar,"
+            "measure_low double,measure_high double,open nvarchar,close nvarchar,room_id integer);"
+            "insert into tbl_voq values(1,1,1,'Pressure','voq_01',1,20,1,'bar',4,20,'','',1);"
+            "drop table tbl_water_manager; create table tbl_water_manager(id integer primary key,"
+            "water_manager_id integer,water_manager_remark nvarchar,water_meter_subnet_id integer,"
+            "water_meter_device_id integer,water_meter_channel integer,water_temp_subnet_id integer,"
+            "water_temp_device_id integer,water_temp_channel integer,water_tank_subnet_id integer,"
+            "water_tank_device_id integer,water_tank_channel integer,water_tank_type integer,"
+            "water_tank_unit nvarchar,water_tank_max_capacity double,water_tank_min_capacity double,"
+            "water_tank_max_value double,water_tank_min_value double,room_id integer);"
+            "drop table tbl_network; create table tbl_network(id integer primary key,subnet_id integer,"
+            "device_id integer,ip_port_mac nvarchar,password nvarchar,server_ip nvarchar,domain_name nvarchar);"
+            "insert into tbl_network values(1,2,200,'11-12-13-14-15-16-17-18','abcd','','');"
+            "drop table tbl_ip_port_mac; create table tbl_ip_port_mac(id integer primary key,ip_port_mac nvarchar,"
+            "password nvarchar);"
+            "drop table tbl_schedule_version; drop table tbl_energy_version;"
+            "update tbl_version set version = '3.00';");
+        // What the oldest releases wrote: tables in older forms or missing, no indexes.
+        QTest::newRow("release before 3.07") << before307 << false;
+        // The same file after an opening here: rebuilt tables, columns added at the end, indexes.
+        QTest::newRow("release before 3.07, opened here") << before307 << true;
+        // An upgrade of an older release stopped between dropping a table and refilling it.
+        QTest::newRow("work table of an interrupted upgrade")
+            << "drop table tbl_voq; create table tbl_voq_temp(id integer primary key,voq_id integer,voq_type integer,"
+               "voq_remark nvarchar,icon_name nvarchar,subnet_id integer,device_id integer,channel integer,"
+               "unit nvarchar,measure_low double,measure_high double,min_value double,max_value double,"
+               "open nvarchar,close nvarchar,room_id integer);"
+               "insert into tbl_voq_temp values(1,1,1,'Pressure','voq_01',1,20,1,'bar',0,10,4,20,'','',1);"
+               "update tbl_version set version = '3.00';"
+            << false;
+    }
+
+    // Every database this application ever made still comes in, and opens without being
+    // replaced: the check knows the older forms that opening completes.
+    void olderDatabasesImportedAndOpened()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, openedHere);
+        QTemporaryDir content;
+        const QString folder = content.filePath(QStringLiteral("Old"));
+        QVERIFY(writeProjectFolder(folder, QStringLiteral("Old"), FolderKind::Project));
+        const QString database = folder + QStringLiteral("/Old.db3");
+        QVERIFY(sqliteRun(database, sql));
+        if (openedHere) {
+            createTables(database);
+            g_cppSQLite3DB.close();
+            QCOMPARE(sqliteRead(database, QStringLiteral("select count(*) from sqlite_master where type = 'index'")),
+                     QStringLiteral("2"));
+        }
+        QVERIFY(JlCompress::compressDir(archive(), content.path(), true));
+
+        const ProjectImportResult result = importProjects(archive());
+
+        QCOMPARE(result.skipped, QStringList());
+        QCOMPARE(result.imported, QStringList{"Old"});
+        QStringList notices;
+        QVERIFY(switchProject(QStringLiteral("Old"), [&notices](const QString &text) { notices << text; }));
+        QCOMPARE(notices, QStringList());
+        QCOMPARE(roomOf(QStringLiteral("Old")), QStringLiteral("Old room"));
+        QCOMPARE(sqliteRead(projectDatabasePath(QStringLiteral("Old")),
+                            QStringLiteral("select version from tbl_version")),
+                 QStringLiteral("3.11"));
     }
 
     void fullDiskSaysSo_data()
