@@ -62,8 +62,8 @@ int firstColumnWith(const QImage& image, const QColor& color, int tolerance = 60
 class DyingButton : public QtMaterialFlatButton
 {
 public:
-    DyingButton(bool* dying, QWidget* parent)
-        : QtMaterialFlatButton(QStringLiteral("B"), 7, parent)
+    explicit DyingButton(bool* dying)
+        : QtMaterialFlatButton(QStringLiteral("B"), 7)
         , m_dying(dying)
     {
     }
@@ -71,6 +71,33 @@ public:
 
 private:
     bool* const m_dying;
+};
+
+// Two raised buttons in a window: the second, under test, shows its halo; the first
+// holds the focus once the window is shown.
+struct FocusPair
+{
+    QWidget window;
+    QtMaterialFlatButton* const other;
+    QtMaterialFlatButton* const button;
+
+    explicit FocusPair(QtMaterialFlatButton* tested = nullptr)
+        : other(new QtMaterialFlatButton(QStringLiteral("A"), 7, &window))
+        , button(tested ? tested : new QtMaterialFlatButton(QStringLiteral("B"), 7))
+    {
+        button->setParent(&window);
+        button->move(0, 60);
+        button->setHaloVisible(true);
+    }
+
+    bool show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        other->setFocus(Qt::TabFocusReason);
+        return true;
+    }
 };
 
 } // namespace
@@ -362,15 +389,10 @@ private slots:
     // move, so by then no machine may move any more.
     void destroyedMidAnimation()
     {
-        QWidget window;
-        auto* other = new QtMaterialFlatButton(QStringLiteral("A"), 7, &window);
         bool dying = false;
-        auto* button = new DyingButton(&dying, &window);
-        button->move(0, 60);
-        button->setHaloVisible(true);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        other->setFocus(Qt::TabFocusReason);
+        FocusPair pair(new DyingButton(&dying));
+        QVERIFY(pair.show());
+        QtMaterialFlatButton* button = pair.button;
         QtMaterialFlatButtonStateMachine* machine = machineOf(button);
         QTRY_VERIFY(inState(machine, machine->neutralState()));
 
@@ -431,14 +453,9 @@ private slots:
     // Keyboard focus with the pointer elsewhere shows the pulsing halo.
     void keyboardFocusShowsHalo()
     {
-        QWidget window;
-        auto* other = new QtMaterialFlatButton(QStringLiteral("A"), 7, &window);
-        auto* button = new QtMaterialFlatButton(QStringLiteral("B"), 7, &window);
-        button->move(0, 60);
-        button->setHaloVisible(true);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        other->setFocus(Qt::TabFocusReason);
+        FocusPair pair;
+        QVERIFY(pair.show());
+        QtMaterialFlatButton* const button = pair.button;
         QtMaterialFlatButtonStateMachine* machine = machineOf(button);
 
         button->setFocus(Qt::TabFocusReason);
@@ -471,14 +488,10 @@ private slots:
     void idleButtonRunsNoAnimation()
     {
         QFETCH(QString, step);
-        QWidget window;
-        auto* other = new QtMaterialFlatButton(QStringLiteral("A"), 7, &window);
-        auto* button = new QtMaterialFlatButton(QStringLiteral("B"), 7, &window);
-        button->move(0, 60);
-        button->setHaloVisible(true);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        other->setFocus(Qt::TabFocusReason);
+        FocusPair pair;
+        QVERIFY(pair.show());
+        QtMaterialFlatButton* const other = pair.other;
+        QtMaterialFlatButton* const button = pair.button;
         QtMaterialFlatButtonStateMachine* machine = machineOf(button);
         QTRY_VERIFY(inState(machine, machine->neutralState()));
         if (step == QLatin1String("hover")) {
@@ -505,14 +518,9 @@ private slots:
     // Moving the pointer over a focused button keeps the halo pulsing where it was.
     void pulseKeepsItsPhaseOnHover()
     {
-        QWidget window;
-        auto* other = new QtMaterialFlatButton(QStringLiteral("A"), 7, &window);
-        auto* button = new QtMaterialFlatButton(QStringLiteral("B"), 7, &window);
-        button->move(0, 60);
-        button->setHaloVisible(true);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        other->setFocus(Qt::TabFocusReason);
+        FocusPair pair;
+        QVERIFY(pair.show());
+        QtMaterialFlatButton* const button = pair.button;
         QtMaterialFlatButtonStateMachine* machine = machineOf(button);
         button->setFocus(Qt::TabFocusReason);
         auto* pulse = machine->findChild<QSequentialAnimationGroup*>();
