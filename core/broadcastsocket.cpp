@@ -34,6 +34,22 @@ QHostAddress preferredAddress(const QList<QHostAddress> &addresses)
     return addresses.isEmpty() ? QHostAddress() : addresses.first();
 }
 
+// Whether an interface of this machine that is not up holds the address.
+bool isOnInterfaceNotUp(const QHostAddress &address)
+{
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : interfaces) {
+        if (interface.flags().testFlag(QNetworkInterface::IsUp))
+            continue;
+        const QList<QNetworkAddressEntry> entries = interface.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            if (entry.ip() == address)
+                return true;
+        }
+    }
+    return false;
+}
+
 void dropSocket(QAbstractSocket *&socket, QObject *owner)
 {
     if (!socket)
@@ -158,6 +174,12 @@ bool BroadcastSocket::openNetwork()
         // The host address must still be one of this machine's, as a bind to it would.
         const QHostAddress host(g_hostIp);
         const bool foreignHost = !host.isNull() && !QNetworkInterface::allAddresses().contains(host);
+        // Only the addresses of interfaces that are up count as this machine's; one that is
+        // down keeps its address, and no bind was tried.
+        if (foreignHost && isOnInterfaceNotUp(host)) {
+            report(QStringLiteral("the network interface of %1 is not up!").arg(g_hostIp));
+            return false;
+        }
         if (foreignHost || !bindUdp(QHostAddress::AnyIPv4)) {
             report(QStringLiteral("failed to bind %1:%2!").arg(g_hostIp, QString::number(kBusPort)));
             return false;

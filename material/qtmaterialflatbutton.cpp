@@ -106,6 +106,11 @@ void QtMaterialFlatButtonPrivate::installShadow()
     auto* release = new QEventTransition(q, QEvent::MouseButtonRelease);
     release->setTargetState(shadowNormalState);
     shadowPressedState->addTransition(release);
+    // The machine runs for the shadow's whole life (see event()); a button disabled or
+    // enabled while held gets its resting shadow back, as it would not see the release.
+    auto* enabledChange = new QEventTransition(q, QEvent::EnabledChange);
+    enabledChange->setTargetState(shadowNormalState);
+    shadowPressedState->addTransition(enabledChange);
 
     for (const char* property : {"offset", "blurRadius"}) {
         auto* animation = new QPropertyAnimation(shadowEffect, property, shadowStateMachine);
@@ -156,7 +161,16 @@ QtMaterialFlatButton::QtMaterialFlatButton(QtMaterialFlatButtonPrivate& d, QWidg
     applyPreset(preset);
 }
 
-QtMaterialFlatButton::~QtMaterialFlatButton() = default;
+QtMaterialFlatButton::~QtMaterialFlatButton()
+{
+    Q_D(QtMaterialFlatButton);
+    // ~QWidget still sends focus-out and leave through the machines' event filters, and
+    // the machines read the private data freed at the end of this destructor.
+    delete d->shadowStateMachine;
+    d->shadowStateMachine = nullptr;
+    delete d->stateMachine;
+    d->stateMachine = nullptr;
+}
 
 void QtMaterialFlatButton::applyPreset(int preset)
 {
@@ -445,16 +459,11 @@ QSize QtMaterialFlatButton::sizeHint() const
 bool QtMaterialFlatButton::event(QEvent* event)
 {
     Q_D(QtMaterialFlatButton);
-    if (event->type() == QEvent::EnabledChange && d->shadowStateMachine && d->shadowEffect) {
-        if (isEnabled()) {
-            if (!d->shadowStateMachine->isRunning())
-                d->shadowStateMachine->start();
-            d->shadowEffect->setEnabled(true);
-        } else {
-            d->shadowStateMachine->stop();
-            d->shadowEffect->setEnabled(false);
-        }
-    }
+    // Only the effect follows the enabled state; the shadow machine keeps running. Qt 5.15
+    // leaves the running animations of a stopped machine registered with their state, a
+    // restart registers them again, and the next press then drives a stale entry.
+    if (event->type() == QEvent::EnabledChange && d->shadowEffect)
+        d->shadowEffect->setEnabled(isEnabled());
     return QPushButton::event(event);
 }
 

@@ -161,17 +161,28 @@ private slots:
         QVERIFY(!link.findChild<QUdpSocket *>() || mode == 1);
     }
 
-    // The DNS-server mode shares port 6000 with nobody who refuses sharing.
-    void dnsBindFailure()
+    void bindFailure_data()
     {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("dns") << 2 << "failed to bind 6000!";
+        // The host address is this machine's and its interface up: the bind itself failed.
+        QTest::newRow("local") << 0 << "failed to bind 127.0.0.1:6000!";
+    }
+    // The UDP modes share port 6000 with nobody who refuses sharing.
+    void bindFailure()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, text);
         QUdpSocket holder;
         QVERIFY(holder.bind(QHostAddress(QHostAddress::AnyIPv4), 6000, QAbstractSocket::DontShareAddress));
-        g_networkType = 2;
+        g_networkType = mode;
         g_domainName = QStringLiteral("127.0.0.3");
         BroadcastSocket link;
         QSignalSpy reports(&link, &BroadcastSocket::signalsNetworkConnectState);
         QVERIFY(!link.openNetwork());
-        QCOMPARE(reports.value(0).value(1).toString(), QStringLiteral("failed to bind 6000!"));
+        QCOMPARE(reports.count(), 1);
+        QCOMPARE(reports.at(0).at(1).toString(), text);
     }
 
     void senderFilter_data()

@@ -7,6 +7,8 @@
 #include "tests/support/fakeinstallation.h"
 #include "tests/support/virtuallan.h"
 
+#include <QProcess>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <unistd.h>
@@ -164,6 +166,25 @@ private slots:
         QVERIFY2(openNetwork(link), qPrintable(m_openFailure));
         devices->broadcast(devices->packetFrom(*panel, 0xE01C, 255, 255, hex("0B01")));
         QTRY_COMPARE(delivered, 1);
+    }
+
+    // With its interface down the application's address is not one of this machine's to Qt:
+    // the link says that the interface is not up rather than naming a bind it never tried,
+    // and opens once the interface is up again.
+    void interfaceNotUp()
+    {
+        const QString device = m_lan.namespaceName(VirtualLan::App);
+        QCOMPARE(QProcess::execute(QStringLiteral("ip"), {"-n", device, "link", "set", device, "down"}), 0);
+        BroadcastSocket link;
+        const bool opened = openNetwork(link);
+        const QString failure = m_openFailure;
+        QCOMPARE(QProcess::execute(QStringLiteral("ip"), {"-n", device, "link", "set", device, "up"}), 0);
+        QString error;
+        QVERIFY2(m_lan.waitUntilUp(&error), qPrintable(error));
+        QVERIFY(!opened);
+        QCOMPARE(failure, QStringLiteral("the network interface of 192.0.2.1 is not up!"));
+        QVERIFY(!link.findChild<QUdpSocket *>());
+        QVERIFY2(openNetwork(link), qPrintable(m_openFailure));
     }
 };
 

@@ -57,6 +57,49 @@ int firstColumnWith(const QImage& image, const QColor& color, int tolerance = 60
     return -1;
 }
 
+// Says when its destructor has begun: what the machines do after that, they do to a
+// button whose private data is going or gone.
+class DyingButton : public QtMaterialFlatButton
+{
+public:
+    explicit DyingButton(bool* dying)
+        : QtMaterialFlatButton(QStringLiteral("B"), 7)
+        , m_dying(dying)
+    {
+    }
+    ~DyingButton() override { *m_dying = true; }
+
+private:
+    bool* const m_dying;
+};
+
+// Two raised buttons in a window: the second, under test, shows its halo; the first
+// holds the focus once the window is shown.
+struct FocusPair
+{
+    QWidget window;
+    QtMaterialFlatButton* const other;
+    QtMaterialFlatButton* const button;
+
+    explicit FocusPair(QtMaterialFlatButton* tested = nullptr)
+        : other(new QtMaterialFlatButton(QStringLiteral("A"), 7, &window))
+        , button(tested ? tested : new QtMaterialFlatButton(QStringLiteral("B"), 7))
+    {
+        button->setParent(&window);
+        button->move(0, 60);
+        button->setHaloVisible(true);
+    }
+
+    bool show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        other->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+};
+
 } // namespace
 
 class TestMaterialFlatButton : public QObject
@@ -268,7 +311,7 @@ private slots:
         QVERIFY(overlay->hasClipping());
     }
 
-    // Disabled: grey background, shadow off and its machine stopped; enabling restores them.
+    // Disabled: grey background and no shadow; enabling restores them.
     void disabledRaised()
     {
         QWidget window;
@@ -279,13 +322,101 @@ private slots:
         QStateMachine* shadow = shadowMachineOf(button);
         QTRY_VERIFY(shadow->isRunning());
         button->setEnabled(false);
-        QTRY_VERIFY(!shadow->isRunning());
         QVERIFY(!button->graphicsEffect()->isEnabled());
         QCOMPARE(grabOnScreen(button).pixelColor(5, 21), QColor("#e0e0e0"));
         button->setEnabled(true);
-        QTRY_VERIFY(shadow->isRunning());
         QVERIFY(button->graphicsEffect()->isEnabled());
         QCOMPARE(grabOnScreen(button).pixelColor(5, 21), kBlue);
+    }
+
+    void shadowAfterEnabledChanges_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        // Disabled before the event loop started the shadow machine, then enabled.
+        QTest::newRow("disabled before start, enabled") << QStringList{"disable", "start", "enable"};
+        // Disabled and enabled within one turn of the event loop while the release animates.
+        QTest::newRow("one turn, mid-release") << QStringList{"start", "click", "disable", "enable"};
+        // The same with a turn of the event loop between, still within the 100 ms animation.
+        QTest::newRow("a turn apart, mid-release") << QStringList{"start", "click", "disable", "turn", "enable"};
+        // Held down while disabled and enabled: the release never reaches the machine.
+        QTest::newRow("while held") << QStringList{"start", "press", "disable", "turn", "enable"};
+    }
+    // Whatever the enabled state went through, an enabled raised button at rest shows the
+    // resting shadow and deepens it on the next press, on the real animation clock (a machine
+    // stopped and restarted while its animations ran crashed on that press).
+    void shadowAfterEnabledChanges()
+    {
+        QFETCH(QStringList, steps);
+        QWidget window;
+        auto* button = new QtMaterialFlatButton(QStringLiteral("Ok"), 7, &window);
+        button->resize(120, 42);
+        auto* effect = qobject_cast<QGraphicsDropShadowEffect*>(button->graphicsEffect());
+        QStateMachine* shadow = shadowMachineOf(button);
+        for (const QString& step : qAsConst(steps)) {
+            if (step == QLatin1String("start")) {
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+            } else if (step == QLatin1String("press")) {
+                QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+            } else if (step == QLatin1String("click")) {
+                QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+                QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
+            } else if (step == QLatin1String("disable")) {
+                button->setEnabled(false);
+            } else if (step == QLatin1String("enable")) {
+                button->setEnabled(true);
+            } else if (step == QLatin1String("turn")) {
+                QCoreApplication::processEvents();
+            }
+        }
+        QVERIFY(effect->isEnabled());
+        QTRY_VERIFY(shadow->isRunning());
+        QTRY_COMPARE(effect->offset(), QPointF(0, 2));
+        QTRY_COMPARE(effect->blurRadius(), 7.0);
+
+        for (int round = 0; round < 2; ++round) {
+            QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+            QTRY_COMPARE(effect->offset(), QPointF(0, 5));
+            QTRY_COMPARE(effect->blurRadius(), 29.0);
+            QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
+            QTRY_COMPARE(effect->offset(), QPointF(0, 2));
+            QTRY_COMPARE(effect->blurRadius(), 7.0);
+        }
+    }
+
+    // A focused, hovered button deleted while its animations run: ~QWidget sends focus-out
+    // and leave after the button freed its private data, which the machines read when they
+    // move, so by then no machine may move any more.
+    void destroyedMidAnimation()
+    {
+        bool dying = false;
+        FocusPair pair(new DyingButton(&dying));
+        QVERIFY(pair.show());
+        QtMaterialFlatButton* button = pair.button;
+        QtMaterialFlatButtonStateMachine* machine = machineOf(button);
+        QTRY_VERIFY(inState(machine, machine->neutralState()));
+
+        int movesWhileDying = 0;
+        const QList<QStateMachine*> machines = button->findChildren<QStateMachine*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(machines.size(), 2);
+        for (QStateMachine* each : machines)
+            for (QAbstractState* state : each->findChildren<QAbstractState*>())
+                connect(state, &QAbstractState::entered, this, [&] { movesWhileDying += dying ? 1 : 0; });
+
+        button->setFocus(Qt::TabFocusReason);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(button, &enter);
+        QVERIFY(inState(machine, machine->hoveredFocusedState()));
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+        QCoreApplication::processEvents();
+        QVERIFY(button->hasFocus());
+        bool animating = false;
+        for (QPropertyAnimation* animation : button->findChildren<QPropertyAnimation*>())
+            animating = animating || animation->state() == QAbstractAnimation::Running;
+        QVERIFY(animating);
+
+        delete button;
+        QCOMPARE(movesWhileDying, 0);
     }
 
     // A click that gives the focus goes from hovered to pressed, not to hovered-focused.
@@ -322,14 +453,9 @@ private slots:
     // Keyboard focus with the pointer elsewhere shows the pulsing halo.
     void keyboardFocusShowsHalo()
     {
-        QWidget window;
-        auto* other = new QtMaterialFlatButton(QStringLiteral("A"), 7, &window);
-        auto* button = new QtMaterialFlatButton(QStringLiteral("B"), 7, &window);
-        button->move(0, 60);
-        button->setHaloVisible(true);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        other->setFocus(Qt::TabFocusReason);
+        FocusPair pair;
+        QVERIFY(pair.show());
+        QtMaterialFlatButton* const button = pair.button;
         QtMaterialFlatButtonStateMachine* machine = machineOf(button);
 
         button->setFocus(Qt::TabFocusReason);
@@ -362,14 +488,10 @@ private slots:
     void idleButtonRunsNoAnimation()
     {
         QFETCH(QString, step);
-        QWidget window;
-        auto* other = new QtMaterialFlatButton(QStringLiteral("A"), 7, &window);
-        auto* button = new QtMaterialFlatButton(QStringLiteral("B"), 7, &window);
-        button->move(0, 60);
-        button->setHaloVisible(true);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        other->setFocus(Qt::TabFocusReason);
+        FocusPair pair;
+        QVERIFY(pair.show());
+        QtMaterialFlatButton* const other = pair.other;
+        QtMaterialFlatButton* const button = pair.button;
         QtMaterialFlatButtonStateMachine* machine = machineOf(button);
         QTRY_VERIFY(inState(machine, machine->neutralState()));
         if (step == QLatin1String("hover")) {
@@ -396,14 +518,9 @@ private slots:
     // Moving the pointer over a focused button keeps the halo pulsing where it was.
     void pulseKeepsItsPhaseOnHover()
     {
-        QWidget window;
-        auto* other = new QtMaterialFlatButton(QStringLiteral("A"), 7, &window);
-        auto* button = new QtMaterialFlatButton(QStringLiteral("B"), 7, &window);
-        button->move(0, 60);
-        button->setHaloVisible(true);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        other->setFocus(Qt::TabFocusReason);
+        FocusPair pair;
+        QVERIFY(pair.show());
+        QtMaterialFlatButton* const button = pair.button;
         QtMaterialFlatButtonStateMachine* machine = machineOf(button);
         button->setFocus(Qt::TabFocusReason);
         auto* pulse = machine->findChild<QSequentialAnimationGroup*>();

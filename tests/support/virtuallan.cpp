@@ -1,10 +1,13 @@
 #include "tests/support/virtuallan.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -14,6 +17,7 @@
 namespace {
 
 const char kNamespacePrefix[] = "voqlan";
+const int kLinkUpWaitMs = 10000;
 
 } // namespace
 
@@ -98,7 +102,44 @@ bool VirtualLan::up(QString *error)
             return false;
         }
     }
+    if (!waitUntilUp(error)) {
+        down();
+        return false;
+    }
     return true;
+}
+
+bool VirtualLan::waitUntilUp(QString *error)
+{
+    // The thread looks from inside each side and comes back to where it was.
+    const int here = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (here < 0) {
+        if (error)
+            *error = QStringLiteral("the thread's network namespace cannot be opened");
+        return false;
+    }
+    const QDeadlineTimer deadline(kLinkUpWaitMs);
+    QString notUp;
+    forever {
+        notUp.clear();
+        for (Side side : {App, Devices}) {
+            const QString name = namespaceName(side);
+            const bool up = enter(side)
+                && QNetworkInterface::interfaceFromName(name).flags().testFlag(QNetworkInterface::IsUp);
+            if (!up)
+                notUp = name;
+        }
+        if (notUp.isEmpty() || deadline.hasExpired())
+            break;
+        QThread::msleep(10);
+    }
+    const bool back = ::setns(here, CLONE_NEWNET) == 0;
+    ::close(here);
+    if (!notUp.isEmpty() && error)
+        *error = QStringLiteral("the link %1 is not up after %2 ms").arg(notUp).arg(kLinkUpWaitMs);
+    else if (!back && error)
+        *error = QStringLiteral("the thread cannot return to its network namespace");
+    return notUp.isEmpty() && back;
 }
 
 void VirtualLan::down()

@@ -23,8 +23,12 @@ public:
     VirtualLan(const VirtualLan &) = delete;
     VirtualLan &operator=(const VirtualLan &) = delete;
 
-    // Creates both namespaces and the link; false (with the reason) when it cannot.
+    // Creates both namespaces and the link, and waits until both ends are up as Qt sees
+    // them (the kernel reports a veth end up a little after "ip" returns, and Qt does not
+    // count the addresses of an interface that is not up); false (with the reason) when it cannot.
     bool up(QString *error = nullptr);
+    // Waits, at most 10 s, until both ends of the link are up as Qt sees them.
+    bool waitUntilUp(QString *error = nullptr);
     void down();
 
     QString namespaceName(Side side) const;
