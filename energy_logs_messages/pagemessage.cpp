@@ -54,14 +54,6 @@ void takeKey(const MessageLogKey &key, messageRecord &record)
     record.room_id = key.room_id;
 }
 
-// A listed row as a record: its ids, without texts (the export reads those from the table).
-messageRecord keyRecord(const MessageLogKey &key)
-{
-    messageRecord record;
-    takeKey(key, record);
-    return record;
-}
-
 } // namespace
 
 PageMessage::PageMessage(const QString &id, const QString &name, QWidget *parent)
@@ -301,11 +293,8 @@ void PageMessage::labelExport_pressed()
         return;
     }
     m_rows->keepAll();
-    QList<QStringList> rows;
-    for (const MessageLogKey &key : qAsConst(m_keys))
-        rows << messageExportRow(keyRecord(key));
     exportTextTable(this, QStringLiteral("%s_message.xlsx"), tr("message"),
                     {tr("Receiving Time"), tr("Room Name"), tr("Panel Name"), tr("Message Name"), tr("Message Type"),
                      tr("Message Status"), tr("Message Remark"), tr("Deal Time")},
-                    rows);
+                    messageExportRows(m_keys.toList()));
 }
