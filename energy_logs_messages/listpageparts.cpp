@@ -55,22 +55,5 @@ QtMaterialCanvas *createRowCanvas(QtMaterialGroupBox *box, const QString &name)
 {
     box->setObjectName(name);
     BorderlessGroupBoxStyle::apply(box);
-    auto *canvas = new QtMaterialCanvas;
-    canvas->setWidget(box);
-    canvas->setWidgetResizable(true);
-    return canvas;
-}
-
-bool enterSelection(QWidget *cancel, QWidget *selectAll)
-{
-    const bool selecting = !cancel->isHidden() && !selectAll->isHidden();
-    cancel->show();
-    selectAll->show();
-    return selecting;
-}
-
-void leaveSelection(QWidget *cancel, QWidget *selectAll)
-{
-    cancel->hide();
-    selectAll->hide();
+    return new QtMaterialCanvas;
 }

@@ -2,11 +2,10 @@
 
 // Widgets and steps shared by the list pages (logs, messages): the time
 // range, the export and delete pictures, the selection buttons and the
-// scrolled box of rows.
+// canvas of the box of rows.
 
 #include <QString>
 
-class QWidget;
 class QtMaterialCanvas;
 class QtMaterialDateTimeEdit;
 class QtMaterialFlatButton;
@@ -23,10 +22,6 @@ void resetTimeRange(QtMaterialDateTimeEdit *start, QtMaterialDateTimeEdit *end);
 QtMaterialLabel *createPictureLabel(const QString &picture, const QString &toolTip, const QString &name);
 // A hidden red button of the selection mode (Cancel, Select All).
 QtMaterialFlatButton *createRedButton(const QString &text, const QString &name);
-// The borderless box of rows, scrolled.
+// Names the box of rows and makes it borderless; the canvas that will scroll
+// its rows holds no widget: a RowWindow puts the box in its viewport.
 QtMaterialCanvas *createRowCanvas(QtMaterialGroupBox *box, const QString &name);
-
-// Delete pressed: shows the selection buttons. True when they were shown
-// already, that is when the ticked rows are to go now.
-bool enterSelection(QWidget *cancel, QWidget *selectAll);
-void leaveSelection(QWidget *cancel, QWidget *selectAll);

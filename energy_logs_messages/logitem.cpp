@@ -34,6 +34,7 @@ void LogItem::slotsPressed()
         return;
     m_checked = !m_checked;
     update();
+    emit signalsToggled(m_checked);
 }
 
 void LogItem::slotsLogsChecked(bool checked)

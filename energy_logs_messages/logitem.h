@@ -4,7 +4,8 @@
 #include "frame/dynamicwidget.h"
 
 // One event-log row, 40 pixels high: time, address, then device and event,
-// red for an alert. In selection mode it shows a check box that a press ticks.
+// red for an alert. In selection mode it shows a check box that a press
+// toggles; the list keeps the tick, told by signalsToggled.
 class LogItem : public DynamicWidget
 {
     Q_OBJECT
@@ -19,6 +20,10 @@ public:
     void setRecord(LogRecord record);
     // The pen of its texts: #E35151 for an alert, white otherwise.
     QColor textColor() const;
+
+signals:
+    // The user toggled the tick.
+    void signalsToggled(bool checked);
 
 public slots:
     void slotsPressed();

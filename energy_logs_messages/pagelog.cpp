@@ -3,9 +3,9 @@
 #include "core/broadcastsocket.h"
 #include "energy_logs_messages/logitem.h"
 #include "energy_logs_messages/listpageparts.h"
+#include "energy_logs_messages/rowselection.h"
 #include "energy_logs_messages/rowwindow.h"
 #include "energy_logs_messages/workbookexport.h"
-#include "frame/zelmessagebox.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialdatetimeedit.h"
 #include "material/qtmaterialflatbutton.h"
@@ -47,12 +47,14 @@ PageLog::PageLog(const QString &id, const QString &name, QWidget *parent)
     QtMaterialCanvas *canvas = createRowCanvas(m_groupBox, QStringLiteral("logs"));
     m_rows = new RowWindow(
         canvas, m_groupBox, [this](int index) { return makeItem(index); },
-        [this](QWidget *row, int index) { showRow(static_cast<LogItem *>(row), index); },
-        [this](QWidget *row, int index) { m_ticked.setBit(index, static_cast<LogItem *>(row)->isChecked()); });
+        [this](QWidget *row, int index) { showRow(static_cast<LogItem *>(row), index); });
 
     m_cancel = createRedButton(tr("Cancel"), QStringLiteral("cancel"));
     m_delete = createPictureLabel(tr(":/myImages/png/icon-system-delete.png"), tr("Delete"), QStringLiteral("delete"));
     m_selectAll = createRedButton(tr("Select All"), QStringLiteral("selectAll"));
+    m_selection = new RowSelection(m_cancel, m_selectAll, this);
+    connect(m_selection, &RowSelection::signalsChecked, this, &PageLog::signalsLogsChecked);
+    connect(m_selection, &RowSelection::signalsVisible, this, &PageLog::signalsLogsVisible);
     auto *footer = new QGridLayout;
     footer->setSpacing(20);
     footer->addWidget(m_cancel, 0, 0);
@@ -98,6 +100,8 @@ LogItem *PageLog::makeItem(int index)
     auto *item = new LogItem(LogRecord(), m_groupBox);
     connect(this, &PageLog::signalsLogsChecked, item, &LogItem::slotsLogsChecked);
     connect(this, &PageLog::signalsLogsVisible, item, &LogItem::slotsLogsVisible);
+    connect(item, &LogItem::signalsToggled, this,
+            [this, item](bool checked) { m_selection->setTicked(m_rows->indexOf(item), checked); });
     showRow(item, index);
     return item;
 }
@@ -111,8 +115,8 @@ void PageLog::showRow(LogItem *item, int index)
         record.id = m_ids.at(index);
     }
     item->setRecord(record);
-    item->slotsLogsVisible(m_selecting);
-    item->slotsLogsChecked(m_ticked.testBit(index));
+    item->slotsLogsVisible(m_selection->isSelecting());
+    item->slotsLogsChecked(m_selection->isTicked(index));
 }
 
 void PageLog::slotsPageEnter()
@@ -133,47 +137,31 @@ void PageLog::dateTimeChanged()
 
 void PageLog::buildLogItems()
 {
-    leaveSelection(m_cancel, m_selectAll);
-    m_selecting = false;
     m_ids = logIdsInRange(startText(), endText()).toVector();
-    m_ticked = QBitArray(m_ids.size());
+    m_selection->reset(m_ids.size());
     m_rows->reset(m_ids.size());
 }
 
 void PageLog::pushButtonSelectAll_clicked()
 {
-    m_ticked.fill(true);
-    emit signalsLogsChecked(true);
+    m_selection->selectAll();
 }
 
 void PageLog::pushButtonCancel_clicked()
 {
-    m_ticked.fill(false);
-    m_selecting = false;
-    emit signalsLogsChecked(false);
-    emit signalsLogsVisible(false);
-    leaveSelection(m_cancel, m_selectAll);
+    m_selection->cancel();
 }
 
 void PageLog::labelDelete_pressed()
 {
-    const bool selecting = enterSelection(m_cancel, m_selectAll);
-    m_selecting = true;
-    emit signalsLogsVisible(true);
-    if (!selecting)
+    const std::optional<QList<int>> rows = m_selection->deletePressed(QStringLiteral("%1 logs will be deleted."));
+    if (!rows)
         return;
-
-    // Exactly the ticked rows, by id, in view or not: rows written since the list was built are not on it.
-    m_rows->keepAll();
-    QList<int> ticked;
-    for (int i = 0; i < m_ids.size(); ++i) {
-        if (m_ticked.testBit(i))
-            ticked << m_ids.at(i);
-    }
-    ZELMessageBox box(QStringLiteral("%1 logs will be deleted.").arg(ticked.size()), 450, 160, MessageBoxCancelOk);
-    if (box.exec() != QDialog::Accepted)
-        return;
-    if (!deleteLogRows(ticked))
+    // Exactly the ticked rows, by id: rows written since the list was built are not on it.
+    QList<int> ids;
+    for (int row : *rows)
+        ids << m_ids.at(row);
+    if (!deleteLogRows(ids))
         emit g_broadcastSocket.signalsInformation(tr("Fail to delete logs."));
     buildLogItems();
 }

@@ -2,11 +2,11 @@
 
 #include "frame/mydialog.h"
 
-#include <QBitArray>
 #include <QList>
 #include <QVector>
 
 class LogItem;
+class RowSelection;
 class RowWindow;
 class QtMaterialDateTimeEdit;
 class QtMaterialFlatButton;
@@ -57,8 +57,7 @@ private:
     QtMaterialLabel *m_delete = nullptr;
     QtMaterialFlatButton *m_selectAll = nullptr;
     RowWindow *m_rows = nullptr;
-    // The listed rows' ids, newest first, and which of them are ticked.
+    RowSelection *m_selection = nullptr;
+    // The listed rows' ids, newest first.
     QVector<int> m_ids;
-    QBitArray m_ticked;
-    bool m_selecting = false;
 };

@@ -2,10 +2,10 @@
 
 #include "core/broadcastsocket.h"
 #include "energy_logs_messages/listpageparts.h"
+#include "energy_logs_messages/rowselection.h"
 #include "energy_logs_messages/rowwindow.h"
 #include "energy_logs_messages/workbookexport.h"
 #include "frame/messageitem.h"
-#include "frame/zelmessagebox.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialdatetimeedit.h"
@@ -52,14 +52,6 @@ void takeKey(const MessageLogKey &key, messageRecord &record)
     record.message_status = key.message_status;
     record.panel_id = key.panel_id;
     record.room_id = key.room_id;
-}
-
-// A listed row as a record: its ids, without texts (the export reads those from the table).
-messageRecord keyRecord(const MessageLogKey &key)
-{
-    messageRecord record;
-    takeKey(key, record);
-    return record;
 }
 
 } // namespace
@@ -109,13 +101,15 @@ PageMessage::PageMessage(const QString &id, const QString &name, QWidget *parent
     QtMaterialCanvas *canvas = createRowCanvas(m_groupBox, QStringLiteral("messages"));
     m_rows = new RowWindow(
         canvas, m_groupBox, [this](int index) { return makeItem(index); },
-        [this](QWidget *row, int index) { showRow(static_cast<MessageItem *>(row), index); },
-        [this](QWidget *row, int index) { keepRow(static_cast<MessageItem *>(row), index); });
+        [this](QWidget *row, int index) { showRow(static_cast<MessageItem *>(row), index); });
 
     m_cancel = createRedButton(tr("Cancel"), QStringLiteral("cancel"));
     m_delete = createPictureLabel(QStringLiteral(":/myImages/png/icon-system-delete.png"), tr("Delete"),
                                   QStringLiteral("delete"));
     m_selectAll = createRedButton(tr("Select All"), QStringLiteral("selectAll"));
+    m_selection = new RowSelection(m_cancel, m_selectAll, this);
+    connect(m_selection, &RowSelection::signalsChecked, this, &PageMessage::signalsLogsChecked);
+    connect(m_selection, &RowSelection::signalsVisible, this, &PageMessage::signalsLogsVisible);
     auto *footer = new QGridLayout;
     footer->setSpacing(20);
     footer->setSizeConstraint(QLayout::SetNoConstraint);
@@ -178,28 +172,18 @@ MessageItem *PageMessage::makeItem(int index)
     auto *item = new MessageItem(recordAt(index), m_groupBox);
     connect(this, &PageMessage::signalsLogsChecked, item, &MessageItem::slotsMessageChecked);
     connect(this, &PageMessage::signalsLogsVisible, item, &MessageItem::slotsMessageVisible);
-    item->slotsMessageVisible(m_selecting);
-    item->slotsMessageChecked(m_ticked.testBit(index));
+    connect(item, &MessageItem::signalsToggled, this,
+            [this, item](bool checked) { m_selection->setTicked(m_rows->indexOf(item), checked); });
+    item->slotsMessageVisible(m_selection->isSelecting());
+    item->slotsMessageChecked(m_selection->isTicked(index));
     return item;
 }
 
 void PageMessage::showRow(MessageItem *item, int index)
 {
     item->setRecord(recordAt(index));
-    item->slotsMessageVisible(m_selecting);
-    item->slotsMessageChecked(m_ticked.testBit(index));
-}
-
-void PageMessage::keepRow(const MessageItem *item, int index)
-{
-    const messageRecord record = item->record();
-    MessageLogKey &key = m_keys[index];
-    key.message_id = record.message_id;
-    key.message_type = record.message_type;
-    key.message_status = record.message_status;
-    key.panel_id = record.panel_id;
-    key.room_id = record.room_id;
-    m_ticked.setBit(index, item->isChecked());
+    item->slotsMessageVisible(m_selection->isSelecting());
+    item->slotsMessageChecked(m_selection->isTicked(index));
 }
 
 void PageMessage::followUpdate(const messageRecord &record)
@@ -241,51 +225,34 @@ void PageMessage::dateTimeChanged()
 
 void PageMessage::buildMessageItems()
 {
-    leaveSelection(m_cancel, m_selectAll);
-    m_selecting = false;
     const MessageLogFilter filter{filterValue(m_type), filterValue(m_status), filterValue(m_room),
                                   m_start->dateTime().toString(listTimeFormat()), m_end->dateTime().toString(listTimeFormat())};
     m_keys = messageLogKeys(filter).toVector();
-    m_ticked = QBitArray(m_keys.size());
+    m_selection->reset(m_keys.size());
     m_rows->reset(m_keys.size());
 }
 
 void PageMessage::pushButtonSelectAll_clicked()
 {
-    m_ticked.fill(true);
-    emit signalsLogsChecked(true);
+    m_selection->selectAll();
 }
 
 void PageMessage::pushButtonCancel_clicked()
 {
-    m_ticked.fill(false);
-    m_selecting = false;
-    emit signalsLogsChecked(false);
-    emit signalsLogsVisible(false);
-    leaveSelection(m_cancel, m_selectAll);
+    m_selection->cancel();
 }
 
 void PageMessage::labelDelete_pressed()
 {
-    const bool selecting = enterSelection(m_cancel, m_selectAll);
-    m_selecting = true;
-    emit signalsLogsVisible(true);
-    if (!selecting)
+    const std::optional<QList<int>> rows = m_selection->deletePressed(QStringLiteral("%1 msgs will be deleted."));
+    if (!rows)
         return;
-
-    // The ticked rows in view or not.
-    m_rows->keepAll();
-    QList<int> ticked;
-    for (int i = 0; i < m_keys.size(); ++i) {
-        if (m_ticked.testBit(i))
-            ticked << m_keys.at(i).id;
-    }
-    ZELMessageBox box(QStringLiteral("%1 msgs will be deleted.").arg(ticked.size()), 450, 160, MessageBoxCancelOk);
-    if (box.exec() != QDialog::Accepted)
-        return;
+    QList<int> ids;
+    for (int row : *rows)
+        ids << m_keys.at(row).id;
     // All or none, and the views drop only rows really gone.
-    if (deleteMessageLogRows(ticked)) {
-        for (int id : qAsConst(ticked))
+    if (deleteMessageLogRows(ids)) {
+        for (int id : qAsConst(ids))
             emit g_broadcastSocket.signalsRemoveMessage(id, 0);
     } else {
         emit g_broadcastSocket.signalsInformation(tr("Fail to delete messages."));
@@ -300,12 +267,8 @@ void PageMessage::labelExport_pressed()
         emit g_broadcastSocket.signalsInformation(tr("No messages"));
         return;
     }
-    m_rows->keepAll();
-    QList<QStringList> rows;
-    for (const MessageLogKey &key : qAsConst(m_keys))
-        rows << messageExportRow(keyRecord(key));
     exportTextTable(this, QStringLiteral("%s_message.xlsx"), tr("message"),
                     {tr("Receiving Time"), tr("Room Name"), tr("Panel Name"), tr("Message Name"), tr("Message Type"),
                      tr("Message Status"), tr("Message Remark"), tr("Deal Time")},
-                    rows);
+                    messageExportRows(m_keys.toList()));
 }

@@ -5,11 +5,11 @@
 #include "core/messagerecord.h"
 #include "storage/messagerows.h"
 
-#include <QBitArray>
 #include <QList>
 #include <QVector>
 
 class MessageItem;
+class RowSelection;
 class RowWindow;
 class QtMaterialComboBox;
 class QtMaterialDateTimeEdit;
@@ -54,7 +54,6 @@ private:
     messageRecord recordAt(int index) const;
     MessageItem *makeItem(int index);
     void showRow(MessageItem *item, int index);
-    void keepRow(const MessageItem *item, int index);
     void followUpdate(const messageRecord &record);
 
     QtMaterialComboBox *m_type = nullptr;
@@ -68,8 +67,7 @@ private:
     QtMaterialLabel *m_delete = nullptr;
     QtMaterialFlatButton *m_selectAll = nullptr;
     RowWindow *m_rows = nullptr;
-    // The listed rows, newest first, and which of them are ticked.
+    RowSelection *m_selection = nullptr;
+    // The listed rows, newest first, in the state the list last learnt.
     QVector<MessageLogKey> m_keys;
-    QBitArray m_ticked;
-    bool m_selecting = false;
 };

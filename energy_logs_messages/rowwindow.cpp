@@ -1,16 +1,15 @@
 #include "energy_logs_messages/rowwindow.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
-#include <QGridLayout>
-#include <QScrollArea>
-#include <QSpacerItem>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
 
-constexpr int kRowHeight = 40;
-constexpr int kSpacing = 20;
-constexpr int kPitch = kRowHeight + kSpacing;
+// Scroll bar steps at most: well inside an int, with room for the sums a scroll bar makes.
+constexpr qint64 kMaxSteps = qint64(1) << 30;
 
 void drop(QWidget *row)
 {
@@ -20,25 +19,18 @@ void drop(QWidget *row)
 
 } // namespace
 
-RowWindow::RowWindow(QScrollArea *canvas, QWidget *box, Make make, Show show, Keep keep)
+RowWindow::RowWindow(QAbstractScrollArea *canvas, QWidget *box, Make make, Show show)
     : QObject(box)
     , m_canvas(canvas)
     , m_box(box)
     , m_make(std::move(make))
     , m_show(std::move(show))
-    , m_keep(std::move(keep))
 {
-    m_grid = new QGridLayout;
-    m_grid->setSpacing(kSpacing);
-    m_grid->setSizeConstraint(QLayout::SetNoConstraint);
-    // Stands for the rows: the box is as high as all of them, and they sit at the top.
-    m_spacer = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    m_grid->addItem(m_spacer, 0, 0);
-    m_grid->setRowStretch(1, 1);
-    m_box->setLayout(m_grid);
-    // The box moves when scrolled and resizes with the page; the viewport shows more or less of it.
-    m_box->installEventFilter(this);
+    m_box->setParent(m_canvas->viewport());
+    m_box->setGeometry(m_canvas->viewport()->rect());
+    m_box->show();
     m_canvas->viewport()->installEventFilter(this);
+    connect(m_canvas->verticalScrollBar(), &QScrollBar::valueChanged, this, &RowWindow::place);
 }
 
 void RowWindow::reset(int count)
@@ -47,8 +39,7 @@ void RowWindow::reset(int count)
         drop(row);
     m_rows.clear();
     m_count = qMax(0, count);
-    m_spacer->changeSize(0, m_count > 0 ? m_count * kPitch - kSpacing : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    m_grid->invalidate();
+    setRange();
     place();
 }
 
@@ -57,32 +48,66 @@ QList<QWidget *> RowWindow::widgets() const
     return m_rows.values();
 }
 
-void RowWindow::keepAll() const
+int RowWindow::indexOf(const QWidget *row) const
 {
-    for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it)
-        m_keep(it.value(), it.key());
+    for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it) {
+        if (it.value() == row)
+            return it.key();
+    }
+    return -1;
 }
 
 bool RowWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize || (watched == m_box && event->type() == QEvent::Move))
+    if (watched == m_canvas->viewport() && event->type() == QEvent::Resize) {
+        m_box->setGeometry(m_canvas->viewport()->rect());
+        setRange();
         place();
+    }
     return QObject::eventFilter(watched, event);
+}
+
+QMargins RowWindow::margins() const
+{
+    const QStyle *style = m_box->style();
+    return {style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, m_box),
+            style->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, m_box),
+            style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, m_box),
+            style->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, m_box)};
+}
+
+qint64 RowWindow::lastPosition() const
+{
+    const QMargins around = m_box->contentsMargins() + margins();
+    const qint64 rows = m_count > 0 ? qint64(m_count) * kPitch - kSpacing : 0;
+    return qMax<qint64>(0, around.top() + rows + around.bottom() - m_canvas->viewport()->height());
+}
+
+void RowWindow::setRange()
+{
+    const qint64 last = lastPosition();
+    m_scale = qMax<qint64>(1, (last + kMaxSteps - 1) / kMaxSteps);
+    QScrollBar *bar = m_canvas->verticalScrollBar();
+    bar->setPageStep(int(qMax<qint64>(1, m_canvas->viewport()->height() / m_scale)));
+    bar->setRange(0, int((last + m_scale - 1) / m_scale));
+}
+
+qint64 RowWindow::position() const
+{
+    return qMin(qint64(m_canvas->verticalScrollBar()->value()) * m_scale, lastPosition());
 }
 
 void RowWindow::place()
 {
-    const QRect area = m_box->contentsRect().marginsRemoved(m_grid->contentsMargins());
-    // The part of the box in view, in the box's coordinates.
-    const int viewTop = -m_box->y();
-    const int viewBottom = viewTop + m_canvas->viewport()->height();
-    const int first = qMax(0, (viewTop - area.top()) / kPitch - 1);
-    const int last = qMin(m_count - 1, (viewBottom - area.top()) / kPitch + 1);
+    const QRect area = m_box->contentsRect().marginsRemoved(margins());
+    const qint64 top = position();
+    const qint64 bottom = top + m_canvas->viewport()->height();
+    const int first = int(qMax<qint64>(0, (top - area.top()) / kPitch - 1));
+    const int last = int(qMin<qint64>(m_count - 1, (bottom - area.top()) / kPitch + 1));
 
     QList<QWidget *> spare;
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (it.key() < first || it.key() > last) {
-            m_keep(it.value(), it.key());
             spare << it.value();
             it = m_rows.erase(it);
         } else {
@@ -96,15 +121,16 @@ void RowWindow::place()
             m_rows.insert(index, m_make(index));
         } else {
             QWidget *row = spare.takeLast();
-            m_show(row, index);
             m_rows.insert(index, row);
+            m_show(row, index);
         }
     }
     for (QWidget *row : qAsConst(spare))
         drop(row);
 
     for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it) {
-        it.value()->setGeometry(area.left(), area.top() + it.key() * kPitch, area.width(), kRowHeight);
+        const int y = int(area.top() + qint64(it.key()) * kPitch - top);
+        it.value()->setGeometry(area.left(), y, area.width(), kRowHeight);
         if (it.value()->isHidden())
             it.value()->show();
     }

@@ -56,6 +56,7 @@ void MessageItem::slotsPressed()
     if (m_selectionMode) {
         m_checked = !m_checked;
         update();
+        emit signalsToggled(m_checked);
         return;
     }
     const auto &edit = messageDialogs().editMessage;

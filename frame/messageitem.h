@@ -9,8 +9,9 @@
 
 // One logged panel message as a row 40 pixels high: check box in selection
 // mode, the message's picture, receive time, room, panel, message name, type
-// and status, coloured by its state. Pressed outside selection mode it opens
-// the message dialog on a copy of its record; it follows every acknowledgement.
+// and status, coloured by its state. Pressed in selection mode it toggles its
+// tick and tells of it; pressed outside selection mode it opens the message
+// dialog on a copy of its record. It follows every acknowledgement.
 class MessageItem : public DynamicWidget
 {
     Q_OBJECT
@@ -29,6 +30,10 @@ public:
     // name, type, status. Beyond 1080 pixels the room shares the free width with
     // the message name, so a "region-floor-room" caption is not cut short.
     static QList<QRect> textBoxes(int width, int height);
+
+signals:
+    // The user toggled the tick in selection mode.
+    void signalsToggled(bool checked);
 
 public slots:
     void slotsUpdateMessage(messageRecord _messageRecord);

@@ -5,6 +5,7 @@
 #include "storage/roomrows.h"
 #include "storage/sqlvalues.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -208,30 +209,62 @@ QList<QPair<int, QString>> messageRoomChoices()
     return rooms;
 }
 
-QStringList messageExportRow(const messageRecord &record)
+namespace {
+
+// A name table's names by integer code, read once. Only integer codes match the
+// integer a single lookup binds, and of a code given twice the first row counts,
+// as a single lookup reads it.
+QHash<qint64, QString> namesByCode(const QString &table, const QString &code, const QString &name)
 {
-    QString recvTime;
-    QString remark;
-    QString dealTime;
-    QVariantList row;
-    if (dbFirstRow(QStringLiteral("select recv_time, message_log_remark, deal_time from tbl_message_log where id = ?"),
-                   {record.id}, row)) {
-        recvTime = row.value(0).toString();
-        remark = row.value(1).toString();
-        dealTime = row.value(2).toString();
+    QHash<qint64, QString> names;
+    QSqlQuery query = g_cppSQLite3DB.querySql(
+        QStringLiteral("select %2,%3 from %1 where typeof(%2) = 'integer'").arg(table, code, name));
+    while (query.next()) {
+        const qint64 key = query.value(0).toLongLong();
+        if (!names.contains(key))
+            names.insert(key, query.value(1).toString());
     }
-    QString panel;
-    QString message;
-    QString type;
-    QString status;
-    dbValueString(QStringLiteral("select panel_remark from tbl_panel where panel_id = ?"), {record.panel_id},
-                  QStringLiteral("panel_remark"), panel);
-    dbValueString(QStringLiteral("select message_remark from tbl_message where message_id = ?"), {record.message_id},
-                  QStringLiteral("message_remark"), message);
-    dbValueString(QStringLiteral("select message_type_name from tbl_message_type where message_type = ?"),
-                  {record.message_type}, QStringLiteral("message_type_name"), type);
-    dbValueString(QStringLiteral("select message_status_name from tbl_message_status where message_status = ?"),
-                  {record.message_status}, QStringLiteral("message_status_name"), status);
-    return {recvTime, roomPlaceNames(record.room_id).join(QLatin1Char('-')), panel, message, type, status, remark,
-            dealTime};
+    return names;
+}
+
+} // namespace
+
+QList<QStringList> messageExportRows(const QList<MessageLogKey> &keys)
+{
+    // Receiving time, remark and handling time of the rows still stored.
+    QHash<int, QStringList> stored;
+    for (int first = 0; first < keys.size(); first += kIdsPerStatement) {
+        const QList<MessageLogKey> chunk = keys.mid(first, kIdsPerStatement);
+        QVariantList values;
+        for (const MessageLogKey &key : chunk)
+            values << key.id;
+        QSqlQuery query = g_cppSQLite3DB.querySql(
+            QStringLiteral("select id,recv_time,message_log_remark,deal_time from tbl_message_log where id in (%1)")
+                .arg(placeholders(chunk.size())),
+            values);
+        while (query.next()) {
+            stored.insert(query.value(0).toInt(),
+                          {query.value(1).toString(), query.value(2).toString(), query.value(3).toString()});
+        }
+    }
+    const QHash<int, QStringList> rooms = placeNamesOfRooms();
+    const QHash<qint64, QString> panels =
+        namesByCode(QStringLiteral("tbl_panel"), QStringLiteral("panel_id"), QStringLiteral("panel_remark"));
+    const QHash<qint64, QString> messages =
+        namesByCode(QStringLiteral("tbl_message"), QStringLiteral("message_id"), QStringLiteral("message_remark"));
+    const QHash<qint64, QString> types = namesByCode(
+        QStringLiteral("tbl_message_type"), QStringLiteral("message_type"), QStringLiteral("message_type_name"));
+    const QHash<qint64, QString> statuses = namesByCode(
+        QStringLiteral("tbl_message_status"), QStringLiteral("message_status"), QStringLiteral("message_status_name"));
+
+    QList<QStringList> rows;
+    rows.reserve(keys.size());
+    for (const MessageLogKey &key : keys) {
+        const QStringList row = stored.value(key.id, {QString(), QString(), QString()});
+        const QStringList room = rooms.value(key.room_id, {QString(), QString(), QString()});
+        rows.append({row.at(0), room.join(QLatin1Char('-')), panels.value(key.panel_id),
+                     messages.value(key.message_id), types.value(key.message_type), statuses.value(key.message_status),
+                     row.at(1), row.at(2)});
+    }
+    return rows;
 }

@@ -70,8 +70,9 @@ bool deleteMessageLogRows(const QList<int> &ids);
 // "region-floor-room" text (a missing name left empty).
 QList<QPair<int, QString>> messageRoomChoices();
 
-// The eight cells of a message's export row: receiving time, room text, panel,
-// message name, type, status, remark and handling time. The times and the
-// remark come from the stored row (empty when it is gone), the names from the
-// record's ids.
-QStringList messageExportRow(const messageRecord &record);
+// The eight cells of each listed message's export row, in the order given:
+// receiving time, room text, panel, message name, type, status, remark and
+// handling time. The times and the remark come from the stored row (empty when
+// it is gone), the names from the key's ids. A few statements serve the whole
+// list, however long.
+QList<QStringList> messageExportRows(const QList<MessageLogKey> &keys);

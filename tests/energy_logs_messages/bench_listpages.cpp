@@ -1,24 +1,34 @@
 // Entry to the Log and Message pages on long lists: the time from page entry
-// until the list is laid out and painted, and the memory it takes. Log rows and
-// messages come from the first and second arguments (100,000 and 10,000 by
-// default); every row lies in the range an entry shows. A plain program, run by
-// hand (QT_QPA_PLATFORM=offscreen or under Xvfb); not part of the tests.
+// until the list is laid out and painted, the time End on the scroll bar takes
+// to show the oldest row (checked: it fails when that row is not whole in view),
+// the time the export of the whole list takes, and the memory it takes. Log rows and messages come from the first and second
+// arguments (1,000,000 and 100,000 by default, both past any widget's height);
+// every row lies in the range an entry shows. A plain program, run by hand
+// (QT_QPA_PLATFORM=offscreen or under Xvfb); not part of the tests.
 
 #include "core/broadcastsocket.h"
 #include "core/globals.h"
+#include "energy_logs_messages/logitem.h"
 #include "energy_logs_messages/pagelog.h"
 #include "energy_logs_messages/pagemessage.h"
+#include "frame/messageitem.h"
 #include "frame/mydialog.h"
+#include "material/qtmaterialcanvas.h"
 
+#include "tests/support/filedialoganswer.h"
 #include "tests/support/messagefixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -61,34 +71,90 @@ bool fill(int logRows, int messages)
            && g_cppSQLite3DB.commitTransaction();
 }
 
-// Page entry, then every event it left behind, then one paint of the page.
-double enter(MyDialog &page)
+// Every event the last step left behind, then one paint of the page.
+void settle(QWidget &page)
 {
-    QElapsedTimer timer;
-    timer.start();
-    emit g_broadcastSocket.signalsPageEnter();
     bool settled = false;
     QTimer::singleShot(0, [&settled] { settled = true; });
     while (!settled)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     page.repaint();
+}
+
+// Page entry until the list is laid out and painted, in milliseconds.
+double enter(MyDialog &page)
+{
+    QElapsedTimer timer;
+    timer.start();
+    emit g_broadcastSocket.signalsPageEnter();
+    settle(page);
     return timer.nsecsElapsed() / 1e6;
 }
 
-void measure(const char *name, MyDialog &page, int rows)
+// End pressed on the list's scroll bar until the page is painted, in milliseconds.
+double pressEnd(MyDialog &page)
+{
+    QScrollBar *bar = page.findChild<QtMaterialCanvas *>()->verticalScrollBar();
+    QElapsedTimer timer;
+    timer.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &release);
+    settle(page);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The export of the whole list into a workbook in the folder, until it is saved, in milliseconds.
+double exportList(MyDialog &page, const QString &folder)
+{
+    answerFileDialog(QDir(folder).filePath(QStringLiteral("%1.xlsx").arg(page.objectName())));
+    QElapsedTimer timer;
+    timer.start();
+    QMetaObject::invokeMethod(&page, "labelExport_pressed");
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Whether the row widget lies whole inside the list's viewport.
+bool wholeInView(const MyDialog &page, const QWidget *row)
+{
+    const QWidget *viewport = page.findChild<QtMaterialCanvas *>()->viewport();
+    return row && row->isVisible()
+           && viewport->rect().contains(QRect(row->mapTo(viewport, QPoint(0, 0)), row->size()));
+}
+
+// The last listed row as the list shows it: its id (the oldest row is id 1 here) and its widget.
+using LastRow = std::function<QPair<int, const QWidget *>()>;
+
+bool measure(const char *name, MyDialog &page, int rows, const LastRow &lastRow)
 {
     page.resize(1920, 1000);
     page.show();
     QCoreApplication::processEvents();
     const long before = statusKb("VmRSS");
     const double first = enter(page);
-    const long after = statusKb("VmRSS");
+    const long entered = statusKb("VmRSS");
     const double again = enter(page);
-    std::printf("%-8s %7d rows   entry %9.1f ms   again %9.1f ms   RSS +%6ld KB (peak %ld KB)\n", name, rows, first,
-                again, after - before, statusKb("VmHWM"));
+    const double end = pressEnd(page);
+    const long ended = statusKb("VmRSS");
+    const QPair<int, const QWidget *> last = lastRow();
+    const bool shown = last.first == 1 && wholeInView(page, last.second);
+    std::printf("%-8s %8d rows   entry %8.1f ms   again %8.1f ms   End %6.1f ms (oldest row %s)   "
+                "RSS +%6ld KB after entry, +%6ld KB after End (peak %ld KB)\n",
+                name, rows, first, again, end, shown ? "whole in view" : "NOT SHOWN", entered - before,
+                ended - before, statusKb("VmHWM"));
     std::fflush(stdout);
     page.hide();
+    return shown;
+}
+
+// After every entry: the export writes far more than the lists hold.
+void measureExport(const char *name, MyDialog &page, const QString &folder)
+{
+    const double exported = exportList(page, folder);
+    std::printf("%-8s export of the whole list %8.1f ms (peak %ld KB)\n", name, exported, statusKb("VmHWM"));
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -96,8 +162,8 @@ void measure(const char *name, MyDialog &page, int rows)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const int logRows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const int messages = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
+    const int logRows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    const int messages = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
     QTemporaryDir appDir;
     if (!appDir.isValid() || logRows < 0 || messages < 0)
         return 1;
@@ -107,14 +173,25 @@ int main(int argc, char *argv[])
     if (!fill(logRows, messages))
         return 3;
 
+    PageLog log(QStringLiteral("Log"), QStringLiteral("Log"));
+    PageMessage message(QStringLiteral("Message"), QStringLiteral("Message"));
+    bool shown = true;
     if (logRows > 0) {
-        PageLog log(QStringLiteral("Log"), QStringLiteral("Log"));
-        measure("Log", log, logRows);
+        shown &= measure("Log", log, logRows, [&log]() -> QPair<int, const QWidget *> {
+            const QList<LogItem *> rows = log.logItems();
+            return {rows.isEmpty() ? 0 : rows.last()->record().id, rows.isEmpty() ? nullptr : rows.last()};
+        });
     }
     if (messages > 0) {
-        PageMessage message(QStringLiteral("Message"), QStringLiteral("Message"));
-        measure("Message", message, messages);
+        shown &= measure("Message", message, messages, [&message]() -> QPair<int, const QWidget *> {
+            const QList<MessageItem *> rows = message.messageItems();
+            return {rows.isEmpty() ? 0 : rows.last()->record().id, rows.isEmpty() ? nullptr : rows.last()};
+        });
+        measureExport("Message", message, appDir.path());
     }
+    if (logRows > 0)
+        measureExport("Log", log, appDir.path());
     g_cppSQLite3DB.close();
-    return 0;
+    // End must reach the oldest row on a list of any length.
+    return shown ? 0 : 4;
 }

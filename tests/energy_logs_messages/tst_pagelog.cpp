@@ -93,19 +93,53 @@ void tick(PageLog &page, const QList<int> &ids)
     }
 }
 
-// Rows 1000 to 1299, older than the six: one a second from 01:00 on 31 January.
-bool addLongTail()
+// Rows 1000 on, `count` of them, older than the six: one a second from 01:00 on
+// 31 January, written by one statement.
+bool addLongTail(int count)
 {
-    return g_cppSQLite3DB.execSql(QStringLiteral(
-        "with recursive n(i) as (select 0 union all select i+1 from n where i < 299) "
-        "insert into tbl_log(id,log_type,log_address,log_device,log_event,log_time) "
-        "select 1000+i,0,'Villa-Ground-Hall','light_Desk','tail '||i,"
-        "strftime('%Y-%m-%d %H:%M:%S','2024-01-31 01:00:00',i||' seconds') from n"));
+    return g_cppSQLite3DB.execSql(
+        QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i < ?) "
+                       "insert into tbl_log(id,log_type,log_address,log_device,log_event,log_time) "
+                       "select 1000+i,0,'Villa-Ground-Hall','light_Desk','tail '||i,"
+                       "strftime('%Y-%m-%d %H:%M:%S','2024-01-31 01:00:00',i||' seconds') from n"),
+        {count - 1});
+}
+
+// The list's index of a row id, with the six rows and a tail of `count`.
+int indexOf(int id, int count)
+{
+    return id < 1000 ? 6 - id : 6 + count - 1 - (id - 1000);
 }
 
 QScrollBar *scrollBar(PageLog &page)
 {
     return page.findChild<QtMaterialCanvas *>()->verticalScrollBar();
+}
+
+QWidget *viewport(PageLog &page)
+{
+    return page.findChild<QtMaterialCanvas *>()->viewport();
+}
+
+// Whether a row widget lies whole inside the list's viewport.
+bool wholeInView(PageLog &page, const QWidget *row)
+{
+    return row && row->isVisible()
+           && viewport(page)->rect().contains(QRect(row->mapTo(viewport(page), QPoint(0, 0)), row->size()));
+}
+
+// End on the list's scroll bar, as the key reaches it.
+void pressEnd(PageLog &page)
+{
+    QTest::keyClick(scrollBar(page), Qt::Key_End);
+}
+
+// Tails short and long: 20,000 rows of 60 pixels were past the height a layout gives a widget.
+void addTailSizes()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("300 rows") << 300;
+    QTest::newRow("20,000 rows") << 20000;
 }
 
 // The row widget showing this id, or none.
@@ -275,47 +309,62 @@ private slots:
     }
 
     // A long list has widgets only for the rows in view; scrolled, they show the
-    // rows coming into view, and their number does not grow.
+    // rows coming into view, and their number does not grow. End shows the oldest
+    // row whole and the middle of the bar the middle of the list.
+    void longListMakesRowsForTheView_data() { addTailSizes(); }
     void longListMakesRowsForTheView()
     {
-        QVERIFY(addLongTail());
+        QFETCH(int, count);
+        QVERIFY(addLongTail(count));
         m_page->buildLogItems();
-        QCOMPARE(m_page->logCount(), 306);
+        QCOMPARE(m_page->logCount(), count + 6);
         const int inView = m_page->logItems().size();
         QVERIFY2(inView > 0 && inView < 40, qPrintable(QString::number(inView)));
         QCOMPARE(m_page->logItems().first()->record().id, 6);
         QTRY_VERIFY(scrollBar(*m_page)->maximum() > 0);
-        auto *viewport = m_page->findChild<QtMaterialCanvas *>()->viewport();
-        for (int value = 0; value <= scrollBar(*m_page)->maximum(); value += viewport->height() / 2)
+        for (int value = 0; value <= scrollBar(*m_page)->maximum(); value += viewport(*m_page)->height() / 2)
             scrollBar(*m_page)->setValue(value);
-        scrollBar(*m_page)->setValue(scrollBar(*m_page)->maximum());
+
+        scrollBar(*m_page)->setValue(scrollBar(*m_page)->maximum() / 2);
+        const int middle = (count + 6) / 2;
+        bool middleShown = false;
+        for (LogItem *item : m_page->logItems())
+            middleShown |= indexOf(item->record().id, count) == middle && wholeInView(*m_page, item);
+        QVERIFY2(middleShown, qPrintable(shownIds(*m_page)));
+
+        pressEnd(*m_page);
+        QCOMPARE(scrollBar(*m_page)->value(), scrollBar(*m_page)->maximum());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // The oldest row is on screen, in its own texts.
+        // The oldest row is on screen, in its own texts, and it is the last row widget.
         LogItem *oldest = rowOf(*m_page, 1000);
-        QVERIFY(oldest);
+        QVERIFY2(wholeInView(*m_page, oldest), qPrintable(shownIds(*m_page)));
         QCOMPARE(QString::fromUtf8(oldest->record().log_event), QStringLiteral("tail 0"));
-        const int y = oldest->mapTo(viewport, QPoint(0, 0)).y();
-        QVERIFY2(y >= 0 && y + oldest->height() <= viewport->height(), qPrintable(QString::number(y)));
+        QCOMPARE(m_page->logItems().last(), oldest);
         QVERIFY(m_page->findChildren<LogItem *>().size() <= inView + 2);
     }
 
     // Ticks belong to rows, not to widgets: Select All reaches rows out of view, a
     // row unticked at the bottom stays unticked, and the deletion and its question
     // count every row of the list.
+    void ticksOverTheWholeList_data() { addTailSizes(); }
     void ticksOverTheWholeList()
     {
-        QVERIFY(addLongTail());
+        QFETCH(int, count);
+        QVERIFY(addLongTail(count));
         m_page->buildLogItems();
         QTRY_VERIFY(scrollBar(*m_page)->maximum() > 0);
         m_page->labelDelete_pressed();
         m_page->findChild<QtMaterialFlatButton *>(QStringLiteral("selectAll"))->click();
         tick(*m_page, {6});
-        scrollBar(*m_page)->setValue(scrollBar(*m_page)->maximum());
+        pressEnd(*m_page);
         QVERIFY(rowOf(*m_page, 1000) && rowOf(*m_page, 1000)->isChecked() && rowOf(*m_page, 1000)->isCheckBoxShown());
         tick(*m_page, {1000});
+        scrollBar(*m_page)->setValue(scrollBar(*m_page)->maximum() / 2);
         scrollBar(*m_page)->setValue(0);
         QVERIFY(rowOf(*m_page, 6) && !rowOf(*m_page, 6)->isChecked());
         QVERIFY(rowOf(*m_page, 5)->isChecked());
+        pressEnd(*m_page);
+        QVERIFY(rowOf(*m_page, 1000) && !rowOf(*m_page, 1000)->isChecked());
 
         QString question;
         whenModal<ZELMessageBox>([&question](ZELMessageBox *box) {
@@ -326,15 +375,17 @@ private slots:
             box->accept();
         });
         m_page->labelDelete_pressed();
-        QCOMPARE(question, QStringLiteral("304 logs will be deleted."));
+        QCOMPARE(question, QStringLiteral("%1 logs will be deleted.").arg(count + 4));
         QCOMPARE(storedIds(), QStringLiteral("6 1000"));
         QCOMPARE(m_page->logCount(), 2);
     }
 
     // The workbook holds every row of a long list, also those never scrolled into view.
+    void exportOfALongList_data() { addTailSizes(); }
     void exportOfALongList()
     {
-        QVERIFY(addLongTail());
+        QFETCH(int, count);
+        QVERIFY(addLongTail(count));
         m_page->buildLogItems();
         const QString path = m_dir.filePath(QStringLiteral("long.xlsx"));
         answerFileDialog(path);
@@ -342,9 +393,9 @@ private slots:
         QJsonObject seen;
         QVERIFY(readXlsx(path, seen));
         QCOMPARE(rowTexts(seen, 2, 1), QStringList{QStringLiteral("2024-01-31 12:00:01")});
-        QCOMPARE(rowTexts(seen, 307, 5), (QStringList{"2024-01-31 01:00:00", "Villa-Ground-Hall", "light_Desk",
-                                                      "tail 0", "device status"}));
-        QCOMPARE(rowTexts(seen, 308, 1), QStringList{QStringLiteral("<none>")});
+        QCOMPARE(rowTexts(seen, count + 7, 5), (QStringList{"2024-01-31 01:00:00", "Villa-Ground-Hall", "light_Desk",
+                                                            "tail 0", "device status"}));
+        QCOMPARE(rowTexts(seen, count + 8, 1), QStringList{QStringLiteral("<none>")});
     }
 
     // A deletion the database refuses part-way keeps every row and says so: more rows than

@@ -67,20 +67,43 @@ QString logIds()
     return MessageFixture::logRows(QStringLiteral("id")).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
-// Rows 1000 to 1199, service messages of the first room, one a second from
-// 2024-03-01 00:00:01 on: between row 1 and row 2.
-bool addLongTail()
+// Rows 1000 on, `count` service messages of the first room, one a second from
+// 2024-03-01 00:00:01 on: between row 1 and row 2. One statement writes them.
+bool addLongTail(int count)
 {
-    return MessageFixture::run(QStringLiteral(
-        "with recursive n(i) as (select 0 union all select i+1 from n where i < 199) "
-        "insert into tbl_message_log(id,message_id,message_type,message_status,panel_id,room_id,message_log_remark,"
-        "recv_time,deal_time) select 1000+i,2,0,0,1,1,'',"
-        "strftime('%Y-%m-%d %H:%M:%S','2024-03-01 00:00:01',i||' seconds'),'' from n;"));
+    return MessageFixture::run(
+        QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i < %1) "
+                       "insert into tbl_message_log(id,message_id,message_type,message_status,panel_id,room_id,"
+                       "message_log_remark,recv_time,deal_time) select 1000+i,2,0,0,1,1,'',"
+                       "strftime('%Y-%m-%d %H:%M:%S','2024-03-01 00:00:01',i||' seconds'),'' from n;")
+            .arg(count - 1));
+}
+
+// The list's index of a row id: rows 5 to 2, the tail of `count` newest first, then row 1.
+int indexOf(int id, int count)
+{
+    return id >= 1000 ? 4 + count - 1 - (id - 1000) : id == 1 ? count + 4 : 5 - id;
+}
+
+// Tails short and long: 10,000 rows of 60 pixels were past the height a layout gives a widget.
+void addTailSizes()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("200 rows") << 200;
+    QTest::newRow("10,000 rows") << 10000;
 }
 
 QScrollBar *scrollBar(PageMessage &page)
 {
     return page.findChild<QtMaterialCanvas *>()->verticalScrollBar();
+}
+
+// Whether a row widget lies whole inside the list's viewport.
+bool wholeInView(PageMessage &page, const QWidget *row)
+{
+    const QWidget *viewport = page.findChild<QtMaterialCanvas *>()->viewport();
+    return row && row->isVisible()
+           && viewport->rect().contains(QRect(row->mapTo(viewport, QPoint(0, 0)), row->size()));
 }
 
 MessageItem *rowOf(const PageMessage &page, int id)
@@ -247,7 +270,7 @@ private slots:
         m_page->labelDelete_pressed();
         for (MessageItem *item : m_page->messageItems()) {
             if (item->record().id >= 4)
-                item->slotsMessageChecked(true);
+                emit item->signalsPressed();
         }
         whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
         m_page->labelDelete_pressed();
@@ -291,12 +314,15 @@ private slots:
     }
 
     // An acknowledgement of a row out of view reaches its row when it is scrolled
-    // into view, and the export, which holds every row of the list.
+    // into view, and the export, which holds every row of the list. End shows the
+    // oldest row whole and the middle of the bar the middle of the list.
+    void longListFollowsAcknowledgements_data() { addTailSizes(); }
     void longListFollowsAcknowledgements()
     {
-        QVERIFY(addLongTail());
+        QFETCH(int, count);
+        QVERIFY(addLongTail(count));
         m_page->buildMessageItems();
-        QCOMPARE(m_page->messageCount(), 205);
+        QCOMPARE(m_page->messageCount(), count + 5);
         QVERIFY(m_page->messageItems().size() < 40);
         QVERIFY(!rowOf(*m_page, 1000));
         messageRecord acknowledged = rowOf(*m_page, 5)->record();
@@ -305,7 +331,17 @@ private slots:
         emit g_broadcastSocket.signalsUpdateMessage(acknowledged);
 
         QTRY_VERIFY(scrollBar(*m_page)->maximum() > 0);
-        scrollBar(*m_page)->setValue(scrollBar(*m_page)->maximum());
+        scrollBar(*m_page)->setValue(scrollBar(*m_page)->maximum() / 2);
+        const int middle = (count + 5) / 2;
+        bool middleShown = false;
+        for (MessageItem *item : m_page->messageItems())
+            middleShown |= indexOf(item->record().id, count) == middle && wholeInView(*m_page, item);
+        QVERIFY2(middleShown, qPrintable(shownIds(*m_page)));
+
+        QTest::keyClick(scrollBar(*m_page), Qt::Key_End);
+        QCOMPARE(scrollBar(*m_page)->value(), scrollBar(*m_page)->maximum());
+        QVERIFY2(wholeInView(*m_page, rowOf(*m_page, 1)), qPrintable(shownIds(*m_page)));
+        QCOMPARE(m_page->messageItems().last(), rowOf(*m_page, 1));
         QVERIFY(rowOf(*m_page, 1000));
         QCOMPARE(rowOf(*m_page, 1000)->record().message_status, 3);
         QCOMPARE(QString::fromUtf8(rowOf(*m_page, 1000)->record().recv_time), QStringLiteral("2024-03-01 00:00:01"));
@@ -317,24 +353,29 @@ private slots:
         QVERIFY(readXlsx(path, seen));
         const QJsonObject cells =
             seen.value(QStringLiteral("cells")).toObject().value(QStringLiteral("message")).toObject();
-        // Rows 5 4 3 2, the tail newest first, then row 1: row 1000 is the 204th.
-        QCOMPARE(cells.value(QStringLiteral("A205")).toArray().at(1).toString(), QStringLiteral("2024-03-01 00:00:01"));
-        QCOMPARE(cells.value(QStringLiteral("F205")).toArray().at(1).toString(), QStringLiteral("processed"));
-        QCOMPARE(cells.value(QStringLiteral("A206")).toArray().at(1).toString(), QStringLiteral("2024-03-01 00:00:00"));
-        QVERIFY(cells.value(QStringLiteral("A207")).isUndefined());
+        const auto cell = [&cells](const char *column, int row) {
+            return cells.value(QStringLiteral("%1%2").arg(QLatin1String(column)).arg(row)).toArray().at(1).toString();
+        };
+        // Rows 5 4 3 2, the tail newest first, then row 1: row 1000 is the last but one.
+        QCOMPARE(cell("A", count + 5), QStringLiteral("2024-03-01 00:00:01"));
+        QCOMPARE(cell("F", count + 5), QStringLiteral("processed"));
+        QCOMPARE(cell("A", count + 6), QStringLiteral("2024-03-01 00:00:00"));
+        QVERIFY(cells.value(QStringLiteral("A%1").arg(count + 7)).isUndefined());
     }
 
     // Select All ticks rows out of view too; a row unticked in view stays out of
     // the deletion, and every view hears of each row really gone.
+    void longListDeletion_data() { addTailSizes(); }
     void longListDeletion()
     {
-        QVERIFY(addLongTail());
+        QFETCH(int, count);
+        QVERIFY(addLongTail(count));
         m_page->buildMessageItems();
         QTRY_VERIFY(scrollBar(*m_page)->maximum() > 0);
         m_page->labelDelete_pressed();
         m_page->findChild<QtMaterialFlatButton *>(QStringLiteral("selectAll"))->click();
         emit rowOf(*m_page, 5)->signalsPressed();
-        scrollBar(*m_page)->setValue(scrollBar(*m_page)->maximum());
+        QTest::keyClick(scrollBar(*m_page), Qt::Key_End);
         QVERIFY(rowOf(*m_page, 1)->isChecked());
         scrollBar(*m_page)->setValue(0);
         QVERIFY(!rowOf(*m_page, 5)->isChecked());
@@ -348,9 +389,9 @@ private slots:
             box->accept();
         });
         m_page->labelDelete_pressed();
-        QCOMPARE(question, QStringLiteral("204 msgs will be deleted."));
+        QCOMPARE(question, QStringLiteral("%1 msgs will be deleted.").arg(count + 4));
         QCOMPARE(logIds(), QStringLiteral("5"));
-        QCOMPARE(m_removal->count(), 204);
+        QCOMPARE(m_removal->count(), count + 4);
         QCOMPARE(shownIds(*m_page), QStringLiteral("5"));
     }
 

@@ -284,6 +284,15 @@ private slots:
             << 4 << "delete from tbl_region; delete from tbl_floor;" << 0
             << QStringList{"2024-03-04 12:00:00", "--Kitchen", "Kitchen Panel", "Towels", "service message", "suspend",
                            "", ""};
+        // Names are read per table for the whole list: of a code given twice the first row
+        // counts, and a code stored as text matches no number.
+        QTest::newRow("panel twice, status as text")
+            << 4 << "insert into tbl_panel(panel_id,panel_remark) values(2,'Second Kitchen Panel');"
+                    "delete from tbl_message_status where message_status=0;"
+                    "insert into tbl_message_status(message_status,message_status_name) values('zero','text code');"
+            << 0
+            << QStringList{"2024-03-04 12:00:00", "Villa-Ground-Kitchen", "Kitchen Panel", "Towels", "service message",
+                           "", "", ""};
     }
 
     void exportRow()
@@ -296,8 +305,9 @@ private slots:
         QVERIFY(readMessageLog(id, record));
         if (!sql.isEmpty())
             QVERIFY(MessageFixture::run(sql));
-        record.message_status = status;
-        QCOMPARE(messageExportRow(record), cells);
+        const MessageLogKey key{record.id, record.message_id, record.message_type, status, record.panel_id,
+                                record.room_id};
+        QCOMPARE(messageExportRows({key}), QList<QStringList>{cells});
     }
 };
 
