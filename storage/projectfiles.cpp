@@ -264,6 +264,54 @@ bool unpackProjects(const QString &archive, const QString &folder)
     return true;
 }
 
+bool renameProjectFolder(const QString &from, const QString &to)
+{
+    if (!isSafePathComponent(from) || !isSafePathComponent(to)) {
+        qWarning() << "refused project rename:" << from << "to" << to;
+        return false;
+    }
+    const QString source = databaseFolderPath() + QLatin1Char('/') + from;
+    const QString target = databaseFolderPath() + QLatin1Char('/') + to;
+    const QFileInfo folder(source);
+    if (!folder.exists() && !folder.isSymLink())
+        return true;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        qWarning() << "project folder not renamed, the name is taken:" << to;
+        return false;
+    }
+    // Moving a folder that is also a listed project's would take that project along.
+    for (const QString &name : projectNames()) {
+        if (QFileInfo(projectFolderPath(name)) == folder) {
+            qWarning() << "project folder not renamed, it is also the folder of" << name;
+            return false;
+        }
+    }
+    // The journals go with the database: one left behind would no longer be played back.
+    QList<QPair<QString, QString>> moved;
+    const auto undo = [&moved] {
+        for (auto it = moved.crbegin(); it != moved.crend(); ++it)
+            QFile::rename(it->second, it->first);
+    };
+    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString file = source + QLatin1Char('/') + from + QStringLiteral(".db3") + suffix;
+        if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink())
+            continue;
+        const QString renamed = source + QLatin1Char('/') + to + QStringLiteral(".db3") + suffix;
+        if (!QFile::rename(file, renamed)) {
+            qWarning() << "project database not renamed:" << file << "to" << renamed;
+            undo();
+            return false;
+        }
+        moved.append({file, renamed});
+    }
+    if (!QDir().rename(source, target)) {
+        qWarning() << "project folder not renamed:" << source << "to" << target;
+        undo();
+        return false;
+    }
+    return true;
+}
+
 void clearFolder(const QString &folder)
 {
     if (folder.isEmpty())

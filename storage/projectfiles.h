@@ -5,8 +5,10 @@
 // it holds the project's database file and its pictures. A project archive is a
 // zip file whose top level holds one folder per project.
 //
-// Every name that becomes a path here passes isValidProjectName; a refused name
-// is reported to the debug log and nothing is written.
+// Every name that becomes a path here passes isValidProjectName (renaming a
+// project away from a refused name takes that name too, as long as it is one
+// safe path component); a refused name is reported to the debug log and
+// nothing is written.
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +47,16 @@ bool packProjects(const QStringList &names, const QString &archive);
 // database folder (its temporary dot entries excepted) or a project's folder,
 // links and ".." followed. An extraction that fails part way removes the folder.
 bool unpackProjects(const QString &archive, const QString &folder);
+
+// Moves the folder of a project from one name to another, both safe path
+// components (normally from a name the rule refuses to a valid one): the
+// folder, and within it the database "<from>.db3" with its journals
+// ("-journal", "-wal", "-shm") to "<to>.db3"; the other files keep their
+// names. All or nothing: a step that fails undoes the earlier ones. Refused
+// when an entry named `to` exists, or when `from` reaches the folder of a
+// listed project (through a link, or where Windows trims the name). A missing
+// folder is nothing to move and no error.
+bool renameProjectFolder(const QString &from, const QString &to);
 
 // Deletes every file and subfolder of the folder (hidden entries excepted); the
 // folder itself remains. Links are removed, never followed.
