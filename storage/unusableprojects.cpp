@@ -19,8 +19,9 @@ QString translated(const char *text)
 
 // Renames one project, its folder first and then, when it is listed, its entry;
 // `taken` holds the names in use and gains the new one. The line for the user.
-QString renameOne(const QString &from, bool listed, QStringList &taken)
+QString renameOne(const QString &from, bool listed, QStringList &taken, bool &renamed)
 {
+    renamed = false;
     const QString shown = shownProjectName(from);
     const QString folder = QDir::toNativeSeparators(databaseFolderPath() + QLatin1Char('/') + from);
     const QString to = freeProjectName(usableProjectName(from), taken);
@@ -44,6 +45,7 @@ QString renameOne(const QString &from, bool listed, QStringList &taken)
     }
     qWarning() << "project with an unusable name renamed:" << from << "to" << to;
     taken << to;
+    renamed = true;
     return translated("The project \"%1\" is now called \"%2\": its old name can no longer be used as a folder "
                       "name.")
         .arg(shown, to);
@@ -58,20 +60,28 @@ QString renameUnusableProjects()
     QStringList taken = stored;
     QStringList lines;
     QSet<QString> tried;
+    bool usable = false;
     for (const QString &name : stored) {
-        if (isValidProjectName(name) || !isSafePathComponent(name) || tried.contains(name))
+        if (isValidProjectName(name)) {
+            usable = true;
+            continue;
+        }
+        if (!isSafePathComponent(name) || tried.contains(name))
             continue;
         tried.insert(name);
-        lines << renameOne(name, true, taken);
+        bool renamed = false;
+        lines << renameOne(name, true, taken, renamed);
+        usable = usable || renamed;
     }
     // The list is about to be built anew from the folders, which lists only usable names.
-    if (!readable || projectNames().isEmpty()) {
+    if (!readable || !usable) {
         for (const QString &name : listProjectFolders(databaseFolderPath())) {
             if (isValidProjectName(name) || !isSafePathComponent(name) || tried.contains(name)
                 || !holdsOwnDatabase(name))
                 continue;
             tried.insert(name);
-            lines << renameOne(name, false, taken);
+            bool renamed = false;
+            lines << renameOne(name, false, taken, renamed);
         }
     }
     return lines.join(QLatin1Char('\n'));
