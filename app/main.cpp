@@ -42,9 +42,13 @@ int main(int argc, char *argv[])
     auto *window = new MainWindow;
     window->show();
     TestDriver::installIfAsked();
-    // A damaged project database is named over the empty Home, never passed over.
-    if (!databaseProblem.isEmpty())
-        ZELMessageBox(databaseProblem, 600, 260, MessageBoxOk, window).exec();
+    // A damaged project database is named over the empty Home, never passed over;
+    // so is every project renamed at start, a paragraph each, the box taller for each.
+    if (!databaseProblem.isEmpty()) {
+        const int paragraphs = databaseProblem.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
+        const int height = qMin(260 + 70 * (paragraphs - 1), g_screenHeight - 100);
+        ZELMessageBox(databaseProblem, 600, height, MessageBoxOk, window).exec();
+    }
     const int result = app->exec();
     delete window;
     delete app;

@@ -14,6 +14,7 @@
 #include "storage/securityrows.h"
 #include "storage/seededcodes.h"
 #include "storage/sqlvalues.h"
+#include "storage/unusableprojects.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -163,6 +164,15 @@ QString initDatabase()
     if (!QDir(databaseFolder).exists())
         QDir().mkpath(databaseFolder);
 
+    // Before anything reads the list: a project whose name the rule now refuses
+    // would drop out of it, and a current one would be replaced.
+    const QString renamed = renameUnusableProjects();
+    const auto told = [&renamed](const QString &text) -> QString {
+        if (renamed.isEmpty() || text.isEmpty())
+            return renamed + text;
+        return renamed + QStringLiteral("\n\n") + text;
+    };
+
     QStringList names;
     projectNames(names);
     // A list from an earlier start means its current project had a database.
@@ -177,7 +187,7 @@ QString initDatabase()
         const QStringList listed = projectNames();
         if (listed.isEmpty()) {
             qWarning("Error: no project to open.");
-            return QString();
+            return told(QString());
         }
         current = listed.first();
         qWarning().noquote() << "No current project in project.xml; opening" << current;
@@ -198,10 +208,10 @@ QString initDatabase()
         // Later statements fail on an empty database instead of writing into the damaged file.
         g_cppSQLite3DB.close();
         g_cppSQLite3DB.setDatabaseName(QStringLiteral(":memory:"));
-        return QCoreApplication::translate("DatabaseStartup",
-                                           "The project \"%1\" could not be opened: %2. It was left untouched "
-                                           "at %3.")
-            .arg(current, damage, QDir::toNativeSeparators(path));
+        return told(QCoreApplication::translate("DatabaseStartup",
+                                                "The project \"%1\" could not be opened: %2. It was left untouched "
+                                                "at %3.")
+                        .arg(current, damage, QDir::toNativeSeparators(path)));
     }
     QString lost;
     if (listedBefore && !QFileInfo(path).isDir() && QFileInfo(path).size() == 0) {
@@ -218,7 +228,7 @@ QString initDatabase()
         qWarning().noquote() << "Project database missing or empty, made anew:" << path << kept;
     }
     createTables(path);
-    return lost;
+    return told(lost);
 }
 
 void createTables(const QString &path)

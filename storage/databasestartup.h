@@ -11,8 +11,9 @@
 // g_appDirPath + "/database/<name>/<name>.db3"; empty for a refused project name.
 QString projectDatabasePath(const QString &name);
 
-// Start-up: database folder, project list (written or brought up to date), the
-// current project's folder and its database through createTables. Installs the
+// Start-up: database folder, projects whose names the rule refuses renamed
+// (renameUnusableProjects, told to the user), project list (written or brought
+// up to date), the current project's folder and its database through createTables. Installs the
 // writer that keeps a changed host address in tbl_network. A damaged database
 // (see databaseDamage) is not opened and stays as it is: the connection is left
 // on an empty database in memory, and the result tells the user which project,
@@ -20,7 +21,7 @@ QString projectDatabasePath(const QString &name);
 // start but whose database is missing or empty (deleted or truncated while the
 // application ran) gets a new, empty database; the empty file and any journal
 // are kept aside as "<file>.broken-<time>" and the result tells the user so.
-// Empty when the project was opened as it was.
+// Empty when every project kept its name and the current one was opened as it was.
 QString initDatabase();
 
 // Opens the file as the current project database, completes it and loads the

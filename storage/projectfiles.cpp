@@ -8,32 +8,48 @@
 
 #include <quazip/JlCompress.h>
 #include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
+#include <quazip/unzip.h>
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <memory>
 
 namespace {
 
-// An entry name is a relative path whose every component could be a project
-// folder's name: this also rules out "..", absolute paths, drive letters and
-// backslashes that Windows would read as separators.
-bool isSafeEntryName(QString name)
+// How far an entry's name may be trusted.
+enum class EntryName {
+    Unsafe,   // some component could lead elsewhere ("..", a drive, a separator): the archive is refused
+    Refused,  // safe, but some component is no usable name: its top-level folder is left out
+    Usable,
+};
+
+// An entry name is a relative path. Every component must stay where it is put,
+// which rules out "..", absolute paths, drive letters and backslashes that
+// Windows would read as separators; a component the name rule refuses besides
+// (a control character, nothing visible) costs only its own project folder.
+EntryName classifyEntryName(QString name)
 {
     if (name.endsWith(QLatin1Char('/')))
         name.chop(1);
     if (name.isEmpty())
-        return false;
-    const QStringList parts = name.split(QLatin1Char('/'));
-    for (const QString &part : parts) {
+        return EntryName::Unsafe;
+    EntryName result = EntryName::Usable;
+    for (const QString &part : name.split(QLatin1Char('/'))) {
+        if (!isSafePathComponent(part))
+            return EntryName::Unsafe;
         if (!isValidProjectName(part))
-            return false;
+            result = EntryName::Refused;
     }
-    return true;
+    return result;
 }
 
 bool isPlainEntry(const QuaZipFileInfo64 &info)
@@ -45,36 +61,78 @@ bool isPlainEntry(const QuaZipFileInfo64 &info)
     return type == 0 || type == 0100000 || type == 0040000;
 }
 
+// The current entry's name as its bytes say. The zip library decodes them
+// through a text codec that takes a leading U+FEFF for a byte order mark and
+// drops it, which would turn "\uFEFF/\uFEFF.db3" into an absolute path. Empty
+// when the entry cannot be read.
+QString currentEntryName(QuaZip &zip)
+{
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip.getUnzFile(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return QString();
+    QByteArray raw(int(info.size_filename), Qt::Uninitialized);
+    if (unzGetCurrentFileInfo64(zip.getUnzFile(), nullptr, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0)
+        != UNZ_OK)
+        return QString();
+    // General purpose flag bit 11: the name is UTF-8 whatever the archive's codec.
+    QTextCodec *codec = (info.flag & 0x800) ? QTextCodec::codecForName("UTF-8") : zip.getFileNameCodec();
+    const std::unique_ptr<QTextDecoder> decoder(codec->makeDecoder(QTextCodec::IgnoreHeader));
+    return decoder->toUnicode(raw);
+}
+
+// What of a checked archive is not extracted: the top-level folders that hold
+// a refused name (in the archive's order), and refused files at the top level.
+struct LeftOut
+{
+    QStringList folders;
+    QSet<QString> files;
+
+    bool contains(const QString &entry) const
+    {
+        const int slash = entry.indexOf(QLatin1Char('/'));
+        return slash < 0 ? files.contains(entry) : folders.contains(entry.left(slash));
+    }
+};
+
 // Reads the archive's directory and checks every entry before anything is
-// extracted. Sets entries to their number.
-bool checkArchive(const QString &archive, int &entries)
+// extracted; what may not be extracted goes to leftOut.
+bool checkArchive(const QString &archive, LeftOut &leftOut)
 {
     QuaZip zip(archive);
     if (!zip.open(QuaZip::mdUnzip)) {
         qWarning() << "archive cannot be read:" << archive;
         return false;
     }
-    entries = 0;
+    int entries = 0;
     qint64 total = 0;
     bool ok = true;
     for (bool more = zip.goToFirstFile(); more && ok; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
+        const QString name = currentEntryName(zip);
+        const EntryName kind = classifyEntryName(name);
         if (!zip.getCurrentFileInfo(&info)) {
             qWarning() << "archive entry cannot be read";
             ok = false;
         } else if (++entries > kMaxArchiveEntries) {
             qWarning() << "archive refused: more than" << kMaxArchiveEntries << "entries";
             ok = false;
-        } else if (!isSafeEntryName(info.name)) {
-            qWarning() << "archive refused: unsafe entry name" << info.name;
+        } else if (kind == EntryName::Unsafe) {
+            qWarning() << "archive refused: unsafe entry name" << name;
             ok = false;
         } else if (!isPlainEntry(info)) {
-            qWarning() << "archive refused: link or special file" << info.name;
+            qWarning() << "archive refused: link or special file" << name;
             ok = false;
         } else if (info.uncompressedSize > quint64(kMaxUnpackedBytes)
                    || (total += qint64(info.uncompressedSize)) > kMaxUnpackedBytes) {
             qWarning() << "archive refused: content larger than" << kMaxUnpackedBytes << "bytes";
             ok = false;
+        } else if (kind == EntryName::Refused) {
+            qWarning() << "archive entry with an unusable name left out:" << name;
+            const int slash = name.indexOf(QLatin1Char('/'));
+            if (slash < 0)
+                leftOut.files.insert(name);
+            else if (!leftOut.folders.contains(name.left(slash)))
+                leftOut.folders << name.left(slash);
         }
     }
     if (ok && zip.getZipError() != UNZ_OK) {
@@ -83,6 +141,49 @@ bool checkArchive(const QString &archive, int &entries)
     }
     zip.close();
     return ok;
+}
+
+// Extracts every checked entry that is not left out; false at the first one
+// that cannot be read whole or written.
+bool extractArchive(const QString &archive, const QString &folder, const LeftOut &leftOut)
+{
+    QuaZip zip(archive);
+    if (!zip.open(QuaZip::mdUnzip))
+        return false;
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + QLatin1Char('/');
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        const QString name = currentEntryName(zip);
+        if (name.isEmpty())
+            return false;
+        if (leftOut.contains(name))
+            continue;
+        const QString path = QDir::cleanPath(root + name);
+        // The names were checked; this only keeps a slip there from writing elsewhere.
+        if (!path.startsWith(root))
+            return false;
+        if (name.endsWith(QLatin1Char('/'))) {
+            if (!QDir().mkpath(path))
+                return false;
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(path).path()))
+            return false;
+        QuaZipFile in(&zip);
+        QFile out(path);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            return false;
+        qint64 got = 0;
+        while ((got = in.read(buffer.data(), buffer.size())) > 0) {
+            if (out.write(buffer.constData(), got) != got)
+                return false;
+        }
+        in.close();
+        // The checksum is compared on closing.
+        if (got < 0 || in.getZipError() != UNZ_OK || !out.flush())
+            return false;
+    }
+    return zip.getZipError() == UNZ_OK;
 }
 
 QString cleanAbsolute(const QString &path)
@@ -238,7 +339,7 @@ bool packProjects(const QStringList &names, const QString &archive)
     return true;
 }
 
-bool unpackProjects(const QString &archive, const QString &folder)
+bool unpackProjects(const QString &archive, const QString &folder, QStringList *leftOutFolders)
 {
     if (!QFileInfo(archive).isFile())
         return false;
@@ -246,19 +347,68 @@ bool unpackProjects(const QString &archive, const QString &folder)
         qWarning() << "refused unpack folder:" << folder;
         return false;
     }
-    int entries = 0;
-    if (!checkArchive(archive, entries))
+    LeftOut leftOut;
+    if (!checkArchive(archive, leftOut))
         return false;
     QDir(folder).removeRecursively();
     if (!QDir().mkdir(folder)) {
         qWarning() << "cannot create unpack folder:" << folder;
         return false;
     }
-    const QStringList extracted = JlCompress::extractDir(archive, folder);
-    if (extracted.size() != entries) {
-        qWarning() << "archive extracted incompletely:" << extracted.size() << "of" << entries;
+    if (!extractArchive(archive, folder, leftOut)) {
+        qWarning() << "archive extracted incompletely:" << archive;
         // Half an import is worse than none: the folder made here goes again.
         QDir(folder).removeRecursively();
+        return false;
+    }
+    if (leftOutFolders)
+        *leftOutFolders = leftOut.folders;
+    return true;
+}
+
+bool renameProjectFolder(const QString &from, const QString &to)
+{
+    if (!isSafePathComponent(from) || !isSafePathComponent(to)) {
+        qWarning() << "refused project rename:" << from << "to" << to;
+        return false;
+    }
+    const QString source = databaseFolderPath() + QLatin1Char('/') + from;
+    const QString target = databaseFolderPath() + QLatin1Char('/') + to;
+    const QFileInfo folder(source);
+    if (!folder.exists() && !folder.isSymLink())
+        return true;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        qWarning() << "project folder not renamed, the name is taken:" << to;
+        return false;
+    }
+    // Moving a folder that is also a listed project's would take that project along.
+    for (const QString &name : projectNames()) {
+        if (QFileInfo(projectFolderPath(name)) == folder) {
+            qWarning() << "project folder not renamed, it is also the folder of" << name;
+            return false;
+        }
+    }
+    // The journals go with the database: one left behind would no longer be played back.
+    QList<QPair<QString, QString>> moved;
+    const auto undo = [&moved] {
+        for (auto it = moved.crbegin(); it != moved.crend(); ++it)
+            QFile::rename(it->second, it->first);
+    };
+    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString file = source + QLatin1Char('/') + from + QStringLiteral(".db3") + suffix;
+        if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink())
+            continue;
+        const QString renamed = source + QLatin1Char('/') + to + QStringLiteral(".db3") + suffix;
+        if (!QFile::rename(file, renamed)) {
+            qWarning() << "project database not renamed:" << file << "to" << renamed;
+            undo();
+            return false;
+        }
+        moved.append({file, renamed});
+    }
+    if (!QDir().rename(source, target)) {
+        qWarning() << "project folder not renamed:" << source << "to" << target;
+        undo();
         return false;
     }
     return true;

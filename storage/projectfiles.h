@@ -5,8 +5,10 @@
 // it holds the project's database file and its pictures. A project archive is a
 // zip file whose top level holds one folder per project.
 //
-// Every name that becomes a path here passes isValidProjectName; a refused name
-// is reported to the debug log and nothing is written.
+// Every name that becomes a path here passes isValidProjectName (renaming a
+// project away from a refused name takes that name too, as long as it is one
+// safe path component); a refused name is reported to the debug log and
+// nothing is written.
 
 #include <QString>
 #include <QStringList>
@@ -38,13 +40,28 @@ bool copyFolder(const QString &source, const QString &destination, bool overwrit
 bool packProjects(const QStringList &names, const QString &archive);
 
 // Empties the folder (created when missing) and extracts the archive into it.
-// Every entry is checked first: an absolute path, a ".." or otherwise unusable
-// name, a link or special file, too many entries or too much content refuses
-// the whole archive, and then nothing is written. A missing archive is refused
-// too, and so is a folder that is a link, or that is, holds or lies in the
-// database folder (its temporary dot entries excepted) or a project's folder,
-// links and ".." followed. An extraction that fails part way removes the folder.
-bool unpackProjects(const QString &archive, const QString &folder);
+// Every entry is checked first: an absolute path, a ".." or a name Windows
+// reads as leading elsewhere (a drive, a backslash, only dots), a link or
+// special file, too many entries or too much content refuses the whole
+// archive, and then nothing is written. A name that is safe as a path but that
+// the name rule refuses (a control character, nothing visible ...) costs only
+// the top-level folder it lies in: nothing of that folder is written, and its
+// name goes to leftOutFolders (in the archive's order); such a file at the top
+// level is left out quietly. A missing archive is refused too, and so is a
+// folder that is a link, or that is, holds or lies in the database folder (its
+// temporary dot entries excepted) or a project's folder, links and ".."
+// followed. An extraction that fails part way removes the folder.
+bool unpackProjects(const QString &archive, const QString &folder, QStringList *leftOutFolders = nullptr);
+
+// Moves the folder of a project from one name to another, both safe path
+// components (normally from a name the rule refuses to a valid one): the
+// folder, and within it the database "<from>.db3" with its journals
+// ("-journal", "-wal", "-shm") to "<to>.db3"; the other files keep their
+// names. All or nothing: a step that fails undoes the earlier ones. Refused
+// when an entry named `to` exists, or when `from` reaches the folder of a
+// listed project (through a link, or where Windows trims the name). A missing
+// folder is nothing to move and no error.
+bool renameProjectFolder(const QString &from, const QString &to);
 
 // Deletes every file and subfolder of the folder (hidden entries excepted); the
 // folder itself remains. Links are removed, never followed.

@@ -132,12 +132,18 @@ ProjectImportResult importProjects(const QString &archive)
         return result;
     }
     const QString unpacked = temporaryPath(QString());
-    if (!unpackProjects(archive, unpacked)) {
+    QStringList leftOut;
+    if (!unpackProjects(archive, unpacked, &leftOut)) {
         QDir(unpacked).removeRecursively();
         result.noSpace = lacksSpaceFor(unpackedBytes(archive));
         return result;
     }
     result.unpacked = true;
+    // Folders with a name the rule refuses were never unpacked; the others still come in.
+    for (const QString &name : leftOut)
+        result.skipped << shownProjectName(name) + QStringLiteral(": ")
+                + (isValidProjectName(name) ? translated("it holds a file whose name cannot be used")
+                                            : translated("its name cannot be a project name"));
 
     // The list and the database folder are read once and the list written once:
     // an archive may hold thousands of projects.

@@ -16,7 +16,8 @@ struct ProjectImportResult
     bool unpacked = false;
     // The names the projects were added under, in the archive's order.
     QStringList imported;
-    // The archive's folders left out, each "<name>: <why>".
+    // The archive's folders left out, each "<name>: <why>"; a name the rule
+    // refuses as shownProjectName writes it, its folder never unpacked.
     QStringList skipped;
     // The archive, or one of its projects, could not be written for lack of disk space.
     bool noSpace = false;

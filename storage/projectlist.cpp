@@ -1,17 +1,19 @@
 #include "storage/projectlist.h"
 
 #include "core/globals.h"
-#include "storage/projectdatabasecheck.h"
 #include "storage/projectname.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -26,6 +28,65 @@ QString projectXmlPath()
     return g_appDirPath + QStringLiteral("/database/project.xml");
 }
 
+// Only what XML itself counts as white space: the indentation between elements.
+bool isXmlBlank(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            return false;
+    }
+    return true;
+}
+
+// Builds the tree of elements, attributes and texts. QDomDocument's own parser
+// drops every text that Unicode calls blank, so a name of U+3000 or U+00A0
+// alone would read as no name; here only the indentation is left out.
+// Comments and processing instructions are not kept (no writer writes them).
+bool parseDocument(QIODevice *device, QDomDocument &doc, QString &error, qint64 &line, qint64 &column)
+{
+    QXmlStreamReader reader(device);
+    reader.setNamespaceProcessing(false);
+    QDomElement parent;  // none outside the root
+    QString text;
+    const auto flushText = [&] {
+        if (!parent.isNull() && !isXmlBlank(text))
+            parent.appendChild(doc.createTextNode(text));
+        text.clear();
+    };
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            flushText();
+            QDomElement element = doc.createElement(reader.qualifiedName().toString());
+            for (const QXmlStreamAttribute &attribute : reader.attributes())
+                element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+            if (parent.isNull())
+                doc.appendChild(element);
+            else
+                parent.appendChild(element);
+            parent = element;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            flushText();
+            parent = parent.parentNode().toElement();
+            break;
+        case QXmlStreamReader::Characters:
+            text += reader.text();
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError() || doc.documentElement().isNull()) {
+        error = reader.hasError() ? reader.errorString() : QStringLiteral("no root element");
+        line = reader.lineNumber();
+        column = reader.columnNumber();
+        return false;
+    }
+    return true;
+}
+
 bool readDocument(QDomDocument &doc)
 {
     QFile file(projectXmlPath());
@@ -35,17 +96,17 @@ bool readDocument(QDomDocument &doc)
         return false;
     }
     QString error;
-    int line = 0;
-    int column = 0;
-    if (!doc.setContent(&file, &error, &line, &column)) {
+    qint64 line = 0;
+    qint64 column = 0;
+    if (!parseDocument(&file, doc, error, line, column)) {
         qWarning() << "project.xml is malformed:" << error << "at line" << line << "column" << column;
         return false;
     }
     return true;
 }
 
-// Element names, attributes and texts in document order; blank texts, comments
-// and processing instructions left out, as a parse of the file drops or ignores them.
+// Element names, attributes and texts in document order; indentation, comments
+// and processing instructions left out, as parseDocument drops them.
 void describe(const QDomElement &element, QString &out)
 {
     out += QLatin1Char('<') + element.tagName();
@@ -59,7 +120,7 @@ void describe(const QDomElement &element, QString &out)
     out += QLatin1Char(' ') + pairs.join(QLatin1Char(' ')) + QLatin1Char('>');
     QString text;
     const auto flushText = [&] {
-        if (!text.trimmed().isEmpty())
+        if (!isXmlBlank(text))
             out += QStringLiteral("\"") + text + QLatin1Char('"');
         text.clear();
     };
@@ -111,7 +172,10 @@ QByteArray serialise(const QDomDocument &doc)
     }
     QDomDocument back;
     QString error;
-    if (!back.setContent(bytes, &error)) {
+    qint64 line = 0;
+    qint64 column = 0;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly) || !parseDocument(&buffer, back, error, line, column)) {
         qWarning() << "project.xml not written, it would not read back:" << error;
         return QByteArray();
     }
@@ -248,26 +312,30 @@ bool setAsideUnusableFile()
     return true;
 }
 
-// The folders of the database folder that hold a project database of their own
-// name, by name ignoring case. The pages are not read through: a damaged
-// database is still its owner's project, and opening it says what is wrong.
+// The folders of the database folder that hold their own database, by name
+// ignoring case.
 QStringList projectsOnDisk()
 {
-    const QString folder = g_appDirPath + QStringLiteral("/database");
     QStringList names;
-    for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                                                        QDir::Name | QDir::IgnoreCase)) {
-        if (isValidProjectName(name)
-            && projectDatabaseProblem(folder + QLatin1Char('/') + name + QLatin1Char('/') + name
-                                          + QStringLiteral(".db3"),
-                                      false)
-                   .isEmpty())
+    for (const QString &name : QDir(g_appDirPath + QStringLiteral("/database"))
+                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                              QDir::Name | QDir::IgnoreCase)) {
+        if (isValidProjectName(name) && holdsOwnDatabase(name))
             names << name;
     }
     return names;
 }
 
 } // namespace
+
+bool holdsOwnDatabase(const QString &name)
+{
+    // The file is not read: a damaged database is still its owner's project,
+    // and opening it says what is wrong.
+    const QFileInfo database(g_appDirPath + QStringLiteral("/database/") + name + QLatin1Char('/') + name
+                             + QStringLiteral(".db3"));
+    return database.isFile() && !database.isSymLink() && database.size() > 0;
+}
 
 bool createProjectXml()
 {
@@ -335,6 +403,51 @@ bool projectNames(QStringList &names)
         names.append(name.text());
     }
     return true;
+}
+
+bool storedProjectNames(QStringList &names)
+{
+    QDomDocument doc;
+    if (!readDocument(doc))
+        return false;
+    for (const QDomElement &project : projectElements(doc)) {
+        const QDomElement name = project.firstChildElement(kName);
+        if (!name.isNull())
+            names.append(name.text());
+    }
+    return true;
+}
+
+bool renameProject(const QString &from, const QString &to)
+{
+    if (!isValidProjectName(to)) {
+        qWarning() << "refused project name:" << to;
+        return false;
+    }
+    QDomDocument doc;
+    if (!readDocument(doc))
+        return false;
+    QList<QDomElement> renamed;
+    for (const QDomElement &project : projectElements(doc)) {
+        const QDomElement name = project.firstChildElement(kName);
+        if (name.isNull())
+            continue;
+        if (name.text() == from) {
+            renamed.append(name);
+        } else if (name.text().toCaseFolded() == to.toCaseFolded()) {
+            // Names that differ only in case would share one folder where case is ignored.
+            qWarning() << "refused project name, already taken:" << to;
+            return false;
+        }
+    }
+    if (renamed.isEmpty())
+        return false;
+    for (const QDomElement &name : renamed)
+        setElementText(name, to);
+    const QDomElement current = firstElement(doc, kCurrent).firstChildElement();
+    if (current.tagName() == kName && current.text() == from)
+        setElementText(current, to);
+    return writeDocument(doc);
 }
 
 QStringList projectNames()

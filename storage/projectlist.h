@@ -17,22 +17,39 @@
 #include <QString>
 #include <QStringList>
 
-// Writes a new list: every folder of the database folder that holds a project
-// database of its own name (projectDatabaseProblem, pages not checked), or
-// "Home" alone when there is none; the current project is "Home" when listed,
-// else the first. An existing file that cannot be read or parsed, or that lists
-// no project with a usable name, is kept beside it as
-// "project.xml.broken-<time>" instead of being lost. True when the new file was
-// written.
+// The folder of that name in the database folder holds a file of its own name
+// with ".db3" that is not empty (the file is not read).
+bool holdsOwnDatabase(const QString &name);
+
+// Writes a new list: every folder of the database folder that holds its own
+// database (holdsOwnDatabase: a damaged one is listed too, and opening it
+// tells what is wrong), or "Home" alone when there is none; the current
+// project is "Home" when listed, else the first. A folder whose name the rule
+// refuses is not listed (see renameUnusableProjects). An existing file that
+// cannot be read or parsed, or that lists no project with a usable name, is
+// kept beside it as "project.xml.broken-<time>" instead of being lost. True
+// when the new file was written.
 bool createProjectXml();
 
 // Gives every listed project that lacks "electricity_rental" one with "0.0".
 // The file is written only when something was added.
 void upgradeProjectXml(const QStringList &names);
 
-// Appends the name of every project, in file order. True when the file was read.
+// Appends the name of every project, in file order; a name the rule refuses is
+// left out (and reported to the debug log). True when the file was read.
 bool projectNames(QStringList &names);
 QStringList projectNames();
+
+// Appends the name of every project as the file holds it, in file order, also
+// names that isValidProjectName refuses. True when the file was read.
+bool storedProjectNames(QStringList &names);
+
+// Gives every project named `from` (compared exactly; the name may be one the
+// rule refuses) the name `to`, and the current project too when it is `from`;
+// the properties stay. False, with nothing written, when `to` is refused or
+// another project's name equals it ignoring case, when no project is named
+// `from`, or when the file could not be read or written.
+bool renameProject(const QString &from, const QString &to);
 
 // A project of exactly that name (case-sensitive) is listed.
 bool projectExists(const QString &name);

@@ -2,10 +2,9 @@
 // AddressSanitizer and UBSan. Whatever a caller hands in, the list stays
 // readable: a name isValidProjectName accepts is written and read back exactly,
 // and anything else (a refused name, a text XML cannot hold) leaves the file as
-// it was.
+// it was. Every name, refused or not, has a usable name to be renamed to.
 
 #include "core/globals.h"
-#include "storage/cppsqlite3db.h"
 #include "storage/projectlist.h"
 #include "storage/projectname.h"
 
@@ -17,15 +16,14 @@
 #include <random>
 
 QString g_appDirPath;
-// The received-database check reads the schema definitions, which live beside the connection.
-CppSQLite3DB g_cppSQLite3DB;
 
 namespace {
 
 // Code units that meet the edges: XML's forbidden ones, halves of pairs, blanks
-// of every kind, markup, and the characters paths refuse.
+// of every kind, invisible ones, markup, and the characters paths refuse.
 const ushort kEdges[] = {0x0,    0x1,    0x9,    0xA,    0xD,    0x1F,   0x20,   0x7F,   0x85,   0xA0,
                          0x2028, 0x3000, 0xFEFF, 0xFFFD, 0xFFFE, 0xFFFF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF,
+                         0x200B, 0x2060, 0x3164, 0xFE0F,
                          '<',    '>',    '&',    '"',    '\'',   ']',    '.',    '/',    ':',    '%'};
 
 QString randomText(std::mt19937 &random)
@@ -82,6 +80,10 @@ private slots:
                 QVERIFY(createProjectXml());
             }
             const QString name = randomText(random);
+            // Whatever a stored name holds, renaming it at start needs a usable name to go to.
+            const QString usable = usableProjectName(name);
+            QVERIFY2(isValidProjectName(usable) && isSafePathComponent(usable), qPrintable(name.toUtf8().toHex()));
+            QVERIFY(!isValidProjectName(name) || usable == name);
             const QByteArray before = fileBytes(xml);
             const bool added = addProject(name);
             QStringList names;

@@ -513,7 +513,7 @@ private slots:
     }
 
     // A list that no longer parses must not hide the projects on disk: every folder that holds
-    // its own project database is listed again, and the broken file is kept.
+    // a database file of its own name is listed again, and the broken file is kept.
     void brokenListRebuiltFromFolders()
     {
         QVERIFY(initDatabase().isEmpty());
@@ -525,8 +525,11 @@ private slots:
             QVERIFY(QDir().mkpath(database + QLatin1Char('/') + name));
             QVERIFY(QFile::copy(home, projectDatabasePath(name)));
         }
-        // Not projects: pictures only, a text where the database belongs, a database of another name.
+        // Not projects: pictures only, an empty database, a database of another name. A file of
+        // its own name that holds something else is listed: opening it says what is wrong.
         QVERIFY(QDir().mkpath(database + QStringLiteral("/Pictures")));
+        QVERIFY(QDir().mkpath(database + QStringLiteral("/Empty")));
+        QVERIFY(QFile(database + QStringLiteral("/Empty/Empty.db3")).open(QIODevice::WriteOnly));
         QVERIFY(QDir().mkpath(database + QStringLiteral("/Junk")));
         QVERIFY(sqliteRun(database + QStringLiteral("/Junk/Junk.db3"), QStringLiteral("create table t(x);")));
         QVERIFY(QDir().mkpath(database + QStringLiteral("/Moved")));
@@ -542,13 +545,51 @@ private slots:
         xml.close();
 
         QVERIFY(initDatabase().isEmpty());
-        QCOMPARE(projectNames(), (QStringList{"büro", "Home", "Lab", "Office"}));
+        QCOMPARE(projectNames(), (QStringList{"büro", "Home", "Junk", "Lab", "Office"}));
         QCOMPARE(currentProjectName(), QStringLiteral("Home"));
         const QStringList kept = QDir(database).entryList({"project.xml.broken-*"}, QDir::Files);
         QCOMPARE(kept.size(), 1);
         QFile old(database + QLatin1Char('/') + kept.first());
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), broken);
+    }
+
+    void damagedProjectListedAgain_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("cut short") << "truncated" << "damaged";
+        QTest::newRow("not a database") << "not a database" << "not a database";
+        QTest::newRow("corrupted page") << "corrupted page" << "damaged";
+    }
+
+    // A list rebuilt from the folders keeps a project whose database is damaged: it is listed,
+    // and opening it tells what is wrong instead of an empty Home taking its place.
+    void damagedProjectListedAgain()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, what);
+        QVERIFY(initDatabase().isEmpty());
+        g_cppSQLite3DB.close();
+        const QString database = g_appDirPath + QStringLiteral("/database");
+        QVERIFY(QDir().mkpath(database + QStringLiteral("/Lab")));
+        const QString lab = projectDatabasePath(QStringLiteral("Lab"));
+        QVERIFY(QFile::copy(projectDatabasePath(QStringLiteral("Home")), lab));
+        QVERIFY(sqliteRun(lab, QStringLiteral("insert into tbl_room(room_name) values('Lounge');")));
+        QVERIFY(damageDatabase(lab, kind));
+        QVERIFY(QDir(database + QStringLiteral("/Home")).removeRecursively());
+        QFile xml(database + QStringLiteral("/project.xml"));
+        QVERIFY(xml.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        xml.write("<general><project><name>Lab</na");
+        xml.close();
+        const QByteArray before = fingerprint(lab);
+
+        const QString told = initDatabase();
+        QCOMPARE(projectNames(), QStringList{"Lab"});
+        QCOMPARE(currentProjectName(), QStringLiteral("Lab"));
+        QVERIFY2(told.contains(QStringLiteral("\"Lab\"")) && told.contains(what), qPrintable(told));
+        g_cppSQLite3DB.close();
+        QCOMPARE(fingerprint(lab), before);
     }
 
     void lostDatabaseTold_data()

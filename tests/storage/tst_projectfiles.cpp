@@ -3,6 +3,7 @@
 #include "storage/projectlist.h"
 #include "storage/transferlimits.h"
 #include "tests/support/externaltool.h"
+#include "tests/support/unusablenames.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -308,6 +309,9 @@ private slots:
             << QJsonArray{good, entry(QCoreApplication::applicationDirPath() + "/outside/x.txt")};
         QTest::newRow("backslash") << QJsonArray{good, entry("P\\..\\..\\outside\\x.txt")};
         QTest::newRow("drive") << QJsonArray{good, entry("C:/outside/x.txt")};
+        // Windows trims trailing dots and blanks, leaving "..".
+        QTest::newRow("only dots") << QJsonArray{good, entry("P/.../x.txt")};
+        QTest::newRow("dots and blank") << QJsonArray{good, entry(".. /outside/x.txt")};
         QJsonObject link = entry("P/lnk", QCoreApplication::applicationDirPath() + "/outside");
         link["link"] = true;
         QTest::newRow("link") << QJsonArray{good, link, entry("P/lnk/x.txt")};
@@ -331,6 +335,42 @@ private slots:
         QVERIFY(!unpackProjects(archive, folder));
         QCOMPARE(contents(m_outside), (QMap<QString, QByteArray>{{"unpack/marker", "kept"}}));
         QVERIFY(!QFile::exists(g_appDirPath + "/x.txt"));
+    }
+
+    void refusedNameCostsOnlyItsFolder_data()
+    {
+        QTest::addColumn<QJsonArray>("entries");
+        QTest::addColumn<QStringList>("leftOut");
+        const QJsonObject good = entry("P/P.db3", "good");
+        QList<UnusableName> names = unusableNames();
+        names << UnusableName{"leading dot", ".git", {}, {}} << UnusableName{"device name", "CON", {}, {}};
+        for (const UnusableName &bad : names) {
+            QTest::newRow(bad.tag) << QJsonArray{entry(bad.name + "/"), entry(bad.name + "/" + bad.name + ".db3"), good,
+                                                 entry(bad.name + "/photo_Room_1.png")}
+                                   << QStringList{bad.name};
+        }
+        // One file of a project with a name the rule refuses costs that project, not the archive.
+        QTest::newRow("file inside") << QJsonArray{entry("Q/Q.db3"), entry("Q/photo" + QString(QChar(0x85)) + ".png"), good}
+                                     << QStringList{"Q"};
+        // A loose file is no project: it is left out without a word.
+        QTest::newRow("file at the top") << QJsonArray{entry(QString(QChar(0x3000))), good} << QStringList();
+    }
+
+    // A folder whose name is safe as a path but refused as a name is left out, and named so the
+    // person can be told; the projects beside it still come out whole.
+    void refusedNameCostsOnlyItsFolder()
+    {
+        QFETCH(QJsonArray, entries);
+        QFETCH(QStringList, leftOut);
+        const QString archive = m_outside + "/a.zip";
+        QVERIFY(makeZip(archive, entries));
+        const QString folder = m_outside + "/unpack";
+        QStringList named{"stale"};
+        QVERIFY(unpackProjects(archive, folder, &named));
+        QCOMPARE(named, leftOut);
+        QCOMPARE(contents(folder), (QMap<QString, QByteArray>{{"P/P.db3", "good"}}));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"P"});
     }
 
     // A folder is emptied but stays; a link inside is removed, its target left alone.

@@ -2,6 +2,7 @@
 #include "storage/projectlist.h"
 #include "storage/projectname.h"
 #include "tests/support/nofilegrowth.h"
+#include "tests/support/unusablenames.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -248,7 +249,18 @@ private slots:
         QTest::newRow("emoji pair") << "Villa " + QString::fromUcs4(U"\U0001F3E0") << true;
         QTest::newRow("plane 1 noncharacter") << "a" + QString::fromUcs4(U"\U0001FFFE") << true;
         QTest::newRow("U+FDD0") << "a" + QString(QChar(0xFDD0)) << true;
+        // Nothing visible either: the list would show an empty entry.
+        QTest::newRow("zero width space") << QString(QChar(0x200B)) << false;
+        QTest::newRow("byte order mark") << QString(QChar(0xFEFF)) << false;
+        QTest::newRow("word joiner") << QString(QChar(0x2060)) << false;
+        QTest::newRow("soft hyphen and joiners") << QString(QChar(0xAD)) + QChar(0x200D) + QChar(0x2060) << false;
+        QTest::newRow("Hangul filler") << QString(QChar(0x3164)) << false;
+        QTest::newRow("variation selector") << QString(QChar(0xFE0F)) << false;
+        QTest::newRow("tag character") << QString::fromUcs4(U"\U000E0041") << false;
+        QTest::newRow("invisible and blank") << QString(QChar(0x3000)) + QChar(0x200B) + QChar(0xA0) << false;
         QTest::newRow("ideographic space inside") << "A" + QString(QChar(0x3000)) + "B" << true;
+        QTest::newRow("zero width space beside a letter") << "A" + QString(QChar(0x200B)) << true;
+        QTest::newRow("heart with variation selector") << QString(QChar(0x2764)) + QChar(0xFE0F) << true;
         QTest::newRow("Myanmar") << QString::fromUtf8("\xe1\x80\x99\xe1\x80\xbc\xe1\x80\x94\xe1\x80\xba") << true;
     }
 
@@ -258,6 +270,84 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, valid);
         QCOMPARE(isValidProjectName(name), valid);
+    }
+
+    void usableName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("usable");
+        QTest::addColumn<QString>("shown");
+        for (const UnusableName &bad : unusableNames())
+            QTest::newRow(bad.tag) << bad.name << bad.renamed << bad.shown;
+        QTest::newRow("valid") << "Villa 2" << "Villa 2" << "Villa 2";
+        QTest::newRow("controls between words") << "A" + QString(QChar(0x85)) + "B\tC" << "A B C"
+                                                << "A[U+0085]B[U+0009]C";
+        QTest::newRow("blank kept between letters") << "A" + QString(QChar(0xA0)) + "B" + QChar(0x85)
+                                                    << "A" + QString(QChar(0xA0)) + "B"
+                                                    << "A[U+00A0]B[U+0085]";
+        QTest::newRow("dots at the ends") << ".Villa." << "Villa" << ".Villa.";
+        QTest::newRow("wildcards") << "Vi*lla?" << "Villa" << "Vi*lla?";
+        QTest::newRow("lone surrogate") << "a" + QString(QChar(0xD800)) + "b" << "ab" << "a[U+D800]b";
+        QTest::newRow("device name") << "CON" << "Project" << "CON";
+        QTest::newRow("pair kept") << QString::fromUcs4(U"\U0001F3E0") + QChar(0x85)
+                                   << QString::fromUcs4(U"\U0001F3E0") << QString::fromUcs4(U"\U0001F3E0") + "[U+0085]";
+    }
+
+    // A project whose name the rule refuses gets a usable one that still reads like it, and the
+    // person is shown the old name with what cannot be seen written out.
+    void usableName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, usable);
+        QFETCH(QString, shown);
+        QCOMPARE(usableProjectName(name), usable);
+        QVERIFY(isValidProjectName(usableProjectName(name)));
+        QCOMPARE(shownProjectName(name), shown);
+    }
+
+    // A stored name the rule refuses is renamed in place: properties and current follow it,
+    // a name another project holds in any case is refused, and nothing is written then.
+    void renameStoredProject()
+    {
+        const QString bad = "Villa" + QString(QChar(0x85));
+        writeXml(QStringLiteral("<general><project><name>Home</name></project>"
+                                "<project><name>%1</name><electricity_price>0.42</electricity_price></project>"
+                                "<current><name>%1</name></current><project><name>Office</name></project></general>")
+                     .arg(bad)
+                     .toUtf8());
+        QStringList stored;
+        QVERIFY(storedProjectNames(stored));
+        QCOMPARE(stored, (QStringList{"Home", bad, "Office"}));
+        QCOMPARE(projectNames(), (QStringList{"Home", "Office"}));
+
+        const QByteArray before = xmlBytes();
+        QVERIFY(!renameProject(bad, "office"));
+        QVERIFY(!renameProject(bad, "."));
+        QVERIFY(!renameProject("Missing", "Villa"));
+        QCOMPARE(xmlBytes(), before);
+
+        QVERIFY(renameProject(bad, "Villa"));
+        QCOMPARE(tree(), QStringLiteral("general[project[name=Home],project[name=Villa,electricity_price=0.42],"
+                                        "current[name=Villa],project[name=Office]]"));
+    }
+
+    // A name of blanks alone is read as written, and another project's change keeps it: read as
+    // no name, it could be neither renamed nor kept, and the next write wiped it from the file.
+    void blankNameReadAsWritten()
+    {
+        const QString blank(QChar(0x3000));
+        writeXml(QStringLiteral("<general>\n    <project>\n        <name>%1</name>\n    </project>\n"
+                                "    <project><name>Home</name><network_type>0</network_type></project>\n"
+                                "    <current><name>%1</name></current>\n</general>\n")
+                     .arg(blank)
+                     .toUtf8());
+        QVERIFY(setProjectValue("Home", "network_type", "1"));
+        QStringList stored;
+        QVERIFY(storedProjectNames(stored));
+        QCOMPARE(stored, (QStringList{blank, "Home"}));
+        QCOMPARE(projectValue("Home", "network_type"), QStringLiteral("1"));
+        // QDomDocument, as tree() reads, would drop the blank: the bytes tell.
+        QCOMPARE(xmlBytes().count(("<name>" + blank + "</name>").toUtf8()), 2);
     }
 
     // A refused name is never written to the list, nor is one that differs only in case.

@@ -97,6 +97,9 @@ private slots:
         QTest::newRow("reserved device name") << "CON" << kInvalid;
         // Trailing blanks are dropped from folder names on Windows.
         QTest::newRow("blanks only") << "  " << kInvalid;
+        // Nothing visible: the list would show an empty entry.
+        QTest::newRow("zero width space only") << QString(QChar(0x200B)) << kInvalid;
+        QTest::newRow("byte order mark and word joiner") << QString(QChar(0xFEFF)) + QChar(0x2060) << kInvalid;
         QTest::newRow("new") << "Office" << "";
     }
 

@@ -6,6 +6,7 @@
 #include "storage/projectswitch.h"
 #include "tests/settings/system/transferfixture.h"
 #include "tests/support/smalldisk.h"
+#include "tests/support/unusablenames.h"
 
 #include <QtTest>
 
@@ -65,6 +66,13 @@ private slots:
         QTest::newRow("rename fails") << QStringList{"Office"} << QStringList() << 0
                                       << Folders{{"Office", FolderKind::Crowded}, {"Lab", FolderKind::Project}}
                                       << true << QStringList{"Lab=Lab room"} << QStringList{"Office"};
+        // A folder whose name the rule refuses is left out and named; the project beside it comes in.
+        for (const UnusableName &bad : unusableNames()) {
+            QTest::addRow("unusable name, %s", bad.tag)
+                << QStringList() << QStringList() << 0
+                << Folders{{bad.name, FolderKind::Project}, {"Good", FolderKind::Project}} << true
+                << QStringList{"Good=Good room"} << QStringList{bad.shown};
+        }
         QTest::newRow("no zip") << QStringList() << QStringList() << 1 << Folders() << false << QStringList()
                                 << QStringList();
         QTest::newRow("not a zip") << QStringList() << QStringList() << 2 << Folders() << false << QStringList()
