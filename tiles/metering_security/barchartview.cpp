@@ -12,16 +12,14 @@
 
 #include <cmath>
 
-using namespace QtCharts;
-
 namespace {
 
 struct ChartParts
 {
-    QChartView *view = nullptr;
-    QBarSet *barSet = nullptr;
-    QBarCategoryAxis *categories = nullptr;
-    QValueAxis *values = nullptr;
+    QtCharts::QChartView *view = nullptr;
+    QtCharts::QBarSet *barSet = nullptr;
+    QtCharts::QBarCategoryAxis *categories = nullptr;
+    QtCharts::QValueAxis *values = nullptr;
 };
 
 // The view's own chart, filled while it is still empty at the view's first size:
@@ -29,27 +27,27 @@ struct ChartParts
 ChartParts buildChart(const QColor &background, const QString &title, qreal top, bool animated, QWidget *parent)
 {
     ChartParts parts;
-    parts.view = new QChartView(parent);
-    QChart *chart = parts.view->chart();
+    parts.view = new QtCharts::QChartView(parent);
+    QtCharts::QChart *chart = parts.view->chart();
     if (animated)
-        chart->setAnimationOptions(QChart::SeriesAnimations);
-    chart->setTheme(QChart::ChartThemeDark);
+        chart->setAnimationOptions(QtCharts::QChart::SeriesAnimations);
+    chart->setTheme(QtCharts::QChart::ChartThemeDark);
     chart->setBackgroundBrush(background);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
     if (!title.isEmpty())
         chart->setTitle(title);
-    parts.barSet = new QBarSet(QString());
-    auto *series = new QBarSeries;
+    parts.barSet = new QtCharts::QBarSet(QString());
+    auto *series = new QtCharts::QBarSeries;
     series->append(parts.barSet);
     series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsPosition(QtCharts::QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsAngle(0);
     chart->addSeries(series);
-    parts.categories = new QBarCategoryAxis;
+    parts.categories = new QtCharts::QBarCategoryAxis;
     chart->addAxis(parts.categories, Qt::AlignBottom);
     series->attachAxis(parts.categories);
-    parts.values = new QValueAxis;
+    parts.values = new QtCharts::QValueAxis;
     parts.values->setRange(0, top);
     parts.values->setTitleFont(chart->font());
     chart->addAxis(parts.values, Qt::AlignLeft);
@@ -227,8 +225,8 @@ void BarChartView::makeChart()
     if (isVisible())
         m_view->show();
     if (hasBars) {
-        QChart *chart = m_view->chart();
-        QMetaObject::invokeMethod(
-            chart, [chart] { chart->setAnimationOptions(QChart::SeriesAnimations); }, Qt::QueuedConnection);
+        QtCharts::QChart *chart = m_view->chart();
+        const auto animate = [chart] { chart->setAnimationOptions(QtCharts::QChart::SeriesAnimations); };
+        QMetaObject::invokeMethod(chart, animate, Qt::QueuedConnection);
     }
 }
