@@ -1,7 +1,9 @@
 #include "tiles/metering_security/barchartview.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QPair>
 #include <QVBoxLayout>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -61,8 +63,9 @@ ChartParts buildChart(const QColor &background, const QString &title, qreal top,
     return parts;
 }
 
-// A new chart view's size hints, which depend on the title alone: a layout
-// places the widget before its chart exists exactly where it places the chart.
+// A new chart view's size hints, which depend on its title and on the font
+// its texts are laid out in: a layout places the widget before its chart
+// exists exactly where it places the chart.
 struct ChartHints
 {
     QSize size;
@@ -71,14 +74,16 @@ struct ChartHints
 
 ChartHints newChartHints(const QString &title)
 {
-    static QHash<QString, ChartHints> known;
-    auto found = known.constFind(title);
+    static QHash<QPair<QString, QString>, ChartHints> known;
+    // A chart's scene takes the application's font, not its view's.
+    const QPair<QString, QString> key(title, QApplication::font().key());
+    auto found = known.constFind(key);
     if (found != known.constEnd())
         return *found;
     const ChartParts parts = buildChart(Qt::black, title, 0, false, nullptr);
     const ChartHints hints{parts.view->sizeHint(), parts.view->minimumSizeHint()};
     delete parts.view;
-    known.insert(title, hints);
+    known.insert(key, hints);
     return hints;
 }
 
@@ -137,10 +142,10 @@ void BarChartView::setBars(const QString &label, const QStringList &categories, 
     m_values = values;
     if (!m_view)
         return;
-    m_valueAxis->setRange(0, top);
+    m_valueAxis->setRange(0, m_top);
     m_categoryAxis->clear();
-    m_categoryAxis->append(categories);
-    m_barSet->append(values);
+    m_categoryAxis->append(m_categories);
+    m_barSet->append(m_values);
 }
 
 void BarChartView::setLabel(const QString &label)
