@@ -1,9 +1,26 @@
 #include "core/meterhistory.h"
 
+#include "core/busreply.h"
+#include "core/opcodes.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
+
+std::optional<MeterClock> decodeMeterClockReply(const BusReply &reply)
+{
+    if (reply.opcode != Opcode::MeterReadingReply || reply.contentByte(0) != 0xF8)
+        return std::nullopt;
+    MeterClock clock;
+    clock.year = reply.contentByte(1) + 2000;
+    clock.month = reply.contentByte(2);
+    clock.day = reply.contentByte(3);
+    clock.hour = reply.contentByte(4);
+    clock.minute = reply.contentByte(5);
+    clock.second = reply.contentByte(6);
+    return clock;
+}
 
 bool isPossibleMeterDate(int month, int day)
 {

@@ -1,12 +1,30 @@
 #pragma once
 
-// What the meter tiles share in showing a year of monthly figures: the check
-// of a meter's date, the months counted back from the meter's month, their
-// short names and the top of the chart's value axis.
+// What the meter tiles share in showing a year of monthly figures: the
+// meter's clock and the check of its date, the months counted back from the
+// meter's month, their short names and the top of the chart's value axis.
 
 #include <QDate>
 #include <QString>
 #include <QVector>
+
+#include <optional>
+
+struct BusReply;
+
+// A meter's clock as it sent it; the month and day are not checked.
+struct MeterClock
+{
+    int year = 0;  // four digits
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+// The clock of 0xDA01 [F8, year - 2000, month, day, hour, minute, second]
+// (energy and water meters); fields beyond a short reply's content read as 0.
+std::optional<MeterClock> decodeMeterClockReply(const BusReply &reply);
 
 // Whether a meter's month and day can be a date at all (1..12 and 1..31).
 bool isPossibleMeterDate(int month, int day);

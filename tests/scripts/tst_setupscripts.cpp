@@ -191,6 +191,45 @@ private slots:
         QVERIFY2(jobs >= 0, qPrintable(last.join(' ')));
         QCOMPARE(last.value(jobs + 1), expected);
     }
+
+    void libraryLinks_data()
+    {
+        QTest::addColumn<QString>("deps");
+        QTest::addColumn<QString>("complaint");  // empty: the tree passes
+        // Resources are read by path at run time: linked, never included.
+        QTest::newRow("links what it includes") << QStringLiteral("voq_core\n  voq_resources") << QString();
+        QTest::newRow("links one it does not include")
+            << QStringLiteral("voq_core voq_frame") << QStringLiteral("links voq_frame, yet includes nothing of it");
+        QTest::newRow("includes one it does not link")
+            << QStringLiteral("voq_resources") << QStringLiteral("includes headers of voq_core, yet does not link it");
+    }
+
+    // The layer check also holds each library's DEPS to the libraries its sources include.
+    void libraryLinks()
+    {
+        QFETCH(QString, deps);
+        QFETCH(QString, complaint);
+        QTemporaryDir tree;
+        QVERIFY(QDir(tree.path()).mkpath(QStringLiteral("core")));
+        QVERIFY(QDir(tree.path()).mkpath(QStringLiteral("tiles/common")));
+        const auto write = [&tree](const QString &path, const QByteArray &text) {
+            QFile file(tree.filePath(path));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        write(QStringLiteral("core/CMakeLists.txt"), "voq_library(voq_core QT Core Network)\n");
+        write(QStringLiteral("core/a.h"), "#pragma once\n");
+        write(QStringLiteral("tiles/common/CMakeLists.txt"),
+              "# The DEPS below.\nvoq_library(voq_tiles_common QT Widgets DEPS " + deps.toUtf8() + ")\n");
+        write(QStringLiteral("tiles/common/b.cpp"), "#include \"core/a.h\"\n#include \"tiles/common/b.h\"\n");
+        QProcess check;
+        check.start(QStringLiteral("python3"), {root + QStringLiteral("/scripts/check-layers"), tree.path()});
+        QVERIFY(check.waitForFinished(-1));
+        const QString out = QString::fromUtf8(check.readAllStandardOutput());
+        QCOMPARE(check.exitCode(), complaint.isEmpty() ? 0 : 1);
+        if (!complaint.isEmpty())
+            QCOMPARE(out.trimmed(), QStringLiteral("tiles/common/CMakeLists.txt: ") + complaint);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSetupScripts)

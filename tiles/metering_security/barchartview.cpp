@@ -1,7 +1,9 @@
 #include "tiles/metering_security/barchartview.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QPair>
 #include <QVBoxLayout>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -12,16 +14,14 @@
 
 #include <cmath>
 
-using namespace QtCharts;
-
 namespace {
 
 struct ChartParts
 {
-    QChartView *view = nullptr;
-    QBarSet *barSet = nullptr;
-    QBarCategoryAxis *categories = nullptr;
-    QValueAxis *values = nullptr;
+    QtCharts::QChartView *view = nullptr;
+    QtCharts::QBarSet *barSet = nullptr;
+    QtCharts::QBarCategoryAxis *categories = nullptr;
+    QtCharts::QValueAxis *values = nullptr;
 };
 
 // The view's own chart, filled while it is still empty at the view's first size:
@@ -29,27 +29,27 @@ struct ChartParts
 ChartParts buildChart(const QColor &background, const QString &title, qreal top, bool animated, QWidget *parent)
 {
     ChartParts parts;
-    parts.view = new QChartView(parent);
-    QChart *chart = parts.view->chart();
+    parts.view = new QtCharts::QChartView(parent);
+    QtCharts::QChart *chart = parts.view->chart();
     if (animated)
-        chart->setAnimationOptions(QChart::SeriesAnimations);
-    chart->setTheme(QChart::ChartThemeDark);
+        chart->setAnimationOptions(QtCharts::QChart::SeriesAnimations);
+    chart->setTheme(QtCharts::QChart::ChartThemeDark);
     chart->setBackgroundBrush(background);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
     if (!title.isEmpty())
         chart->setTitle(title);
-    parts.barSet = new QBarSet(QString());
-    auto *series = new QBarSeries;
+    parts.barSet = new QtCharts::QBarSet(QString());
+    auto *series = new QtCharts::QBarSeries;
     series->append(parts.barSet);
     series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsPosition(QtCharts::QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsAngle(0);
     chart->addSeries(series);
-    parts.categories = new QBarCategoryAxis;
+    parts.categories = new QtCharts::QBarCategoryAxis;
     chart->addAxis(parts.categories, Qt::AlignBottom);
     series->attachAxis(parts.categories);
-    parts.values = new QValueAxis;
+    parts.values = new QtCharts::QValueAxis;
     parts.values->setRange(0, top);
     parts.values->setTitleFont(chart->font());
     chart->addAxis(parts.values, Qt::AlignLeft);
@@ -63,8 +63,9 @@ ChartParts buildChart(const QColor &background, const QString &title, qreal top,
     return parts;
 }
 
-// A new chart view's size hints, which depend on the title alone: a layout
-// places the widget before its chart exists exactly where it places the chart.
+// A new chart view's size hints, which depend on its title and on the font
+// its texts are laid out in: a layout places the widget before its chart
+// exists exactly where it places the chart.
 struct ChartHints
 {
     QSize size;
@@ -73,14 +74,16 @@ struct ChartHints
 
 ChartHints newChartHints(const QString &title)
 {
-    static QHash<QString, ChartHints> known;
-    auto found = known.constFind(title);
+    static QHash<QPair<QString, QString>, ChartHints> known;
+    // A chart's scene takes the application's font, not its view's.
+    const QPair<QString, QString> key(title, QApplication::font().key());
+    auto found = known.constFind(key);
     if (found != known.constEnd())
         return *found;
     const ChartParts parts = buildChart(Qt::black, title, 0, false, nullptr);
     const ChartHints hints{parts.view->sizeHint(), parts.view->minimumSizeHint()};
     delete parts.view;
-    known.insert(title, hints);
+    known.insert(key, hints);
     return hints;
 }
 
@@ -139,10 +142,10 @@ void BarChartView::setBars(const QString &label, const QStringList &categories, 
     m_values = values;
     if (!m_view)
         return;
-    m_valueAxis->setRange(0, top);
+    m_valueAxis->setRange(0, m_top);
     m_categoryAxis->clear();
-    m_categoryAxis->append(categories);
-    m_barSet->append(values);
+    m_categoryAxis->append(m_categories);
+    m_barSet->append(m_values);
 }
 
 void BarChartView::setLabel(const QString &label)
@@ -227,8 +230,8 @@ void BarChartView::makeChart()
     if (isVisible())
         m_view->show();
     if (hasBars) {
-        QChart *chart = m_view->chart();
-        QMetaObject::invokeMethod(
-            chart, [chart] { chart->setAnimationOptions(QChart::SeriesAnimations); }, Qt::QueuedConnection);
+        QtCharts::QChart *chart = m_view->chart();
+        const auto animate = [chart] { chart->setAnimationOptions(QtCharts::QChart::SeriesAnimations); };
+        QMetaObject::invokeMethod(chart, animate, Qt::QueuedConnection);
     }
 }

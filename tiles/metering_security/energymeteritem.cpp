@@ -3,10 +3,10 @@
 #include "core/broadcastsocket.h"
 #include "core/busreply.h"
 #include "core/decimaltext.h"
+#include "core/energymeterreading.h"
 #include "core/fixedtext.h"
 #include "core/metercommands.h"
 #include "core/meterhistory.h"
-#include "core/opcodes.h"
 #include "core/securitycommands.h"
 #include "tiles/metering_security/barchartview.h"
 #include "tiles/metering_security/energymeterbasicitem.h"
@@ -20,8 +20,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr quint8 kSuccess = 0xF8;
 
 // Type 0 steps.
 constexpr int kPhases = 0x0001;
@@ -48,8 +46,6 @@ constexpr int kChannelLive = 0x0004;
 constexpr int kChannelReadings = 0x0008;
 
 constexpr int kAllPhases = 0x7;
-// The shortest type-2 tariff reply that holds the second season's thresholds.
-constexpr int kChannelTariffBytes = 116;
 
 int firstClear(int flags, int last)
 {
@@ -67,18 +63,6 @@ int firstClearPhase(int flags)
             return p;
     }
     return 0;
-}
-
-void readFloats(const BusReply &reply, int k, float *out, int count)
-{
-    for (int i = 0; i < count; ++i)
-        out[i] = meterFloat(reply, k + 4 * i);
-}
-
-void readWords(const BusReply &reply, int k, int *out, int count)
-{
-    for (int i = 0; i < count; ++i)
-        out[i] = meterWord(reply, k + 2 * i);
 }
 
 } // namespace
@@ -280,27 +264,26 @@ void EnergyMeterItem::handleReply(const BusReply &reply)
     const int type = m_record.type;
     if (type < PowerMeterOrvo || type > PowerMeterThreePhase)
         return;
-    if (reply.opcode == Opcode::MeterReadingReply) {
-        takeClock(reply);
-    } else if (reply.opcode == Opcode::MeterQueryReply) {
-        if (type == PowerMeterThreePhase)
-            takeChannelReply(reply);
-        else
-            takeOrvoReply(reply);
+    if (const auto clock = decodeMeterClockReply(reply)) {
+        if (isMeter(reply))
+            takeClock(*clock);
+    } else if (type == PowerMeterThreePhase) {
+        if (isMeter(reply))
+            takeThreePhaseReply(reply);
+    } else {
+        takeOrvoReply(reply);
     }
 }
 
-void EnergyMeterItem::takeClock(const BusReply &reply)
+void EnergyMeterItem::takeClock(const MeterClock &clock)
 {
-    if (!isMeter(reply) || reply.contentByte(0) != kSuccess)
-        return;
     MeterState &m = m_state;
-    m.meterYear = reply.contentByte(1) + 2000;
-    m.meterMonth = reply.contentByte(2);
-    m.meterDay = reply.contentByte(3);
-    m.meterHour = reply.contentByte(4);
-    m.meterMinute = reply.contentByte(5);
-    m.meterSecond = reply.contentByte(6);
+    m.meterYear = clock.year;
+    m.meterMonth = clock.month;
+    m.meterDay = clock.day;
+    m.meterHour = clock.hour;
+    m.meterMinute = clock.minute;
+    m.meterSecond = clock.second;
     if (!isPossibleMeterDate(m.meterMonth, m.meterDay)) {
         // The months and seasons of the costs follow the computer's calendar instead.
         emit g_broadcastSocket.signalsInformation(tr("%1 sent the impossible date %2-%3-%4; the computer's date is used")
@@ -328,147 +311,136 @@ void EnergyMeterItem::takeOrvoReply(const BusReply &reply)
     if (!isMeter(reply) && phase == 0)
         return;
     const bool orvo = m_record.type == PowerMeterOrvo;
-    const int query = reply.contentByte(0);
+    if (orvo && takeTariffReply(reply, phase))
+        return;
+    if (const auto live = decodeMeterLiveReply(reply))
+        takeLiveValues(*live, phase, orvo ? kOrvoLive : kDevicesLive);
+    else if (const auto record = decodeMeterEnergyRecordReply(reply))
+        takeReading(*record, phase, orvo ? kOrvoReadings : kDevicesReadings);
+}
+
+bool EnergyMeterItem::takeTariffReply(const BusReply &reply, int phase)
+{
     MeterState &m = m_state;
-    if (query == 0xD2 && orvo) {
-        if (reply.contentByte(1) != kSuccess)
-            return;
-        m.phaseCount = reply.contentByte(2) == 3 ? 3 : 1;
-        for (int p = 0; p < 3; ++p) {
-            m_record.subnet_ids[p] = reply.contentByte(3 + 2 * p);
-            m_record.device_ids[p] = reply.contentByte(4 + 2 * p);
-        }
+    if (const auto devices = decodeMeterPhasesReply(reply)) {
+        m.phaseCount = devices->phaseCount;
+        std::copy(devices->subnetIds, devices->subnetIds + 3, m_record.subnet_ids);
+        std::copy(devices->deviceIds, devices->deviceIds + 3, m_record.device_ids);
         stepDone(kPhases);
-    } else if (query == 0xDC && orvo) {
-        if (reply.contentByte(2) != kSuccess)
-            return;
-        switch (reply.contentByte(1)) {
-        case 0x00:
-            m.seasonStart = reply.contentByte(3);
-            m.seasonEnd = reply.contentByte(4);
-            stepDone(kSeasons);
-            break;
-        case 0x01:
-            m_record.electricity_rental = meterFloat(reply, 3);
-            stepDone(kRental);
-            break;
-        case 0x02:
-            m.tariffMode = tariffModeFromByte(reply.contentByte(3));
-            stepDone(kMode);
-            break;
-        default:
-            break;
-        }
-    } else if (query == 0xD4 && orvo) {
-        takeTariffPrices(reply);
-    } else if (query == 0xD8 && orvo) {
-        if (reply.contentByte(2) != kSuccess)
-            return;
-        const int season = reply.contentByte(1);
-        if (season == m.currentSeason) {
-            readWords(reply, 3, m_record.degree, 3);
+    } else if (const auto seasons = decodeMeterSeasonsReply(reply)) {
+        m.seasonStart = seasons->start;
+        m.seasonEnd = seasons->end;
+        stepDone(kSeasons);
+    } else if (const auto rental = decodeMeterRentalReply(reply)) {
+        m_record.electricity_rental = *rental;
+        stepDone(kRental);
+    } else if (const auto mode = decodeMeterModeReply(reply)) {
+        m.tariffMode = *mode;
+        stepDone(kMode);
+    } else if (const auto unit = decodeMeterPriceUnitReply(reply)) {
+        // The price unit is asked of the current season only.
+        if (unit->season != m.currentSeason)
+            return true;
+        copyToField(m_record.price_unit, unit->unit);
+        stepDone(kPriceUnit | (m.tariffMode == TariffTimeOfUse ? kLadder | kOtherLadder : 0));
+    } else if (const auto prices = decodeMeterPricesReply(reply)) {
+        takeTariffPrices(*prices);
+    } else if (const auto thresholds = decodeMeterThresholdsReply(reply)) {
+        if (thresholds->season == m.currentSeason) {
+            std::copy(thresholds->thresholds, thresholds->thresholds + 3, m_record.degree);
             stepDone(kDegree);
-        } else if (season == 1 - m.currentSeason) {
-            readWords(reply, 3, m.otherDegree, 3);
+        } else if (thresholds->season == 1 - m.currentSeason) {
+            std::copy(thresholds->thresholds, thresholds->thresholds + 3, m.otherDegree);
             stepDone(kOtherDegree);
         }
-    } else if (query == 0xC9 && orvo) {
-        if (phase != 1 || reply.contentByte(1) != kSuccess)
-            return;
-        for (int k = 0; k < 10; ++k) {
-            m.periodTable[k].kind = reply.contentByte(2 + 3 * k);
-            m.periodTable[k].hour = reply.contentByte(3 + 3 * k);
-            m.periodTable[k].minute = reply.contentByte(4 + 3 * k);
-        }
+    } else if (const auto table = decodeMeterPeriodTableReply(reply)) {
+        if (phase != 1)
+            return true;
+        std::copy(table->entries, table->entries + 10, m.periodTable);
         stepDone(kPeriodTable);
-    } else if (query == 0x01) {
-        takeLiveValues(reply, orvo ? kOrvoLive : kDevicesLive);
-    } else if (query >= 3 && query <= 15) {
-        takeReading(reply, orvo ? kOrvoReadings : kDevicesReadings);
+    } else {
+        return false;
     }
+    return true;
 }
 
-void EnergyMeterItem::takeTariffPrices(const BusReply &reply)
+void EnergyMeterItem::takeTariffPrices(const MeterPrices &prices)
 {
-    if (reply.contentByte(3) != kSuccess)
-        return;
     MeterState &m = m_state;
-    const int season = reply.contentByte(1);
-    const int kind = reply.contentByte(2);
-    const bool current = season == m.currentSeason;
-    if (!current && season != 1 - m.currentSeason)
+    const bool current = prices.season == m.currentSeason;
+    if (!current && prices.season != 1 - m.currentSeason)
         return;
-    if (kind == 2) {
-        // The price unit is asked of the current season only.
-        if (!current)
-            return;
-        copyToField(m_record.price_unit, QString::fromLatin1(meterText(reply, 4, 3)));
-        stepDone(kPriceUnit | (m.tariffMode == TariffTimeOfUse ? kLadder | kOtherLadder : 0));
-    } else if (kind == 0) {
+    if (!prices.timeOfUse) {
         if (current) {
-            readFloats(reply, 4, m_record.ladder, 4);
+            std::copy(prices.prices, prices.prices + 4, m_record.ladder);
             stepDone(kLadder);
         } else {
-            readFloats(reply, 4, m.otherLadder, 4);
+            std::copy(prices.prices, prices.prices + 4, m.otherLadder);
             stepDone(kOtherLadder | (m.tariffMode == TariffTiered ? kPeriodPrices | kOtherPeriodPrices : 0));
         }
-    } else if (kind == 1) {
-        if (current) {
-            readFloats(reply, 4, m.periodPrices, 4);
-            stepDone(kPeriodPrices);
-        } else {
-            readFloats(reply, 4, m.otherPeriodPrices, 4);
-            stepDone(kOtherPeriodPrices);
-        }
+    } else if (current) {
+        std::copy(prices.prices, prices.prices + 4, m.periodPrices);
+        stepDone(kPeriodPrices);
+    } else {
+        std::copy(prices.prices, prices.prices + 4, m.otherPeriodPrices);
+        stepDone(kOtherPeriodPrices);
     }
 }
 
-void EnergyMeterItem::takeLiveValues(const BusReply &reply, int liveBit)
+void EnergyMeterItem::takeLiveValues(const MeterLiveValues &live, int phase, int liveBit)
 {
-    if (reply.contentByte(1) != kSuccess)
-        return;
     MeterState &m = m_state;
-    const int phase = phaseOf(reply);
     if (m.phaseCount == 3) {
         if (phase == 0)
             return;
-        m.phaseVoltage[phase - 1] = meterFloat(reply, 2);
-        m.phaseCurrent[phase - 1] = meterFloat(reply, 6);
-        m.phasePower[phase - 1] = meterFloat(reply, 10);
+        m.phaseVoltage[phase - 1] = live.voltage;
+        m.phaseCurrent[phase - 1] = live.current;
+        m.phasePower[phase - 1] = live.power;
         m.livePhaseFlags |= 1 << (phase - 1);
         if (m.livePhaseFlags != kAllPhases) {
             stepDone(0);
             return;
         }
-        m.voltage = (m.phaseVoltage[0] + m.phaseVoltage[1] + m.phaseVoltage[2]) / 3;
-        m.current = m.phaseCurrent[0] + m.phaseCurrent[1] + m.phaseCurrent[2];
-        m.power = m.phasePower[0] + m.phasePower[1] + m.phasePower[2];
+        combinePhases();
     } else {
         if (phase != 1)
             return;
-        m.voltage = meterFloat(reply, 2);
-        m.current = meterFloat(reply, 6);
-        m.power = meterFloat(reply, 10);
+        m.voltage = live.voltage;
+        m.current = live.current;
+        m.power = live.power;
     }
+    liveValuesDone(liveBit);
+}
+
+void EnergyMeterItem::combinePhases()
+{
+    MeterState &m = m_state;
+    m.voltage = (m.phaseVoltage[0] + m.phaseVoltage[1] + m.phaseVoltage[2]) / 3;
+    m.current = m.phaseCurrent[0] + m.phaseCurrent[1] + m.phaseCurrent[2];
+    m.power = m.phasePower[0] + m.phasePower[1] + m.phasePower[2];
+}
+
+void EnergyMeterItem::liveValuesDone(int liveBit)
+{
+    MeterState &m = m_state;
     m.stepFlags |= liveBit;
     updateStatus();
     m.readingIndex = 3;
     stepDone(liveBit);
 }
 
-void EnergyMeterItem::takeReading(const BusReply &reply, int readingBit)
+void EnergyMeterItem::takeReading(const MeterEnergyRecord &record, int phase, int readingBit)
 {
     MeterState &m = m_state;
-    if (reply.contentByte(0) != m.readingIndex || reply.contentByte(1) != kSuccess)
+    if (record.number != m.readingIndex)
         return;
-    const int phase = phaseOf(reply);
     const int slot = m.readingIndex - 3;
     if (m.phaseCount == 3) {
         // One reading index serves the phase devices in turn: only the device
         // being asked may answer it.
         if (phase == 0 || phase != firstClearPhase(m.readingPhaseFlags))
             return;
-        readFloats(reply, 2, m.phaseReadings[phase - 1][slot], 5);
+        std::copy(record.kwh, record.kwh + 5, m.phaseReadings[phase - 1][slot]);
         if (m.readingIndex > 14) {
             m.readingPhaseFlags |= 1 << (phase - 1);
             m.readingIndex = 3;
@@ -488,7 +460,13 @@ void EnergyMeterItem::takeReading(const BusReply &reply, int readingBit)
     }
     if (phase != 1)
         return;
-    readFloats(reply, 2, m.readings[slot], 5);
+    storeReading(record, readingBit);
+}
+
+void EnergyMeterItem::storeReading(const MeterEnergyRecord &record, int readingBit)
+{
+    MeterState &m = m_state;
+    std::copy(record.kwh, record.kwh + 5, m.readings[m.readingIndex - 3]);
     if (m.readingIndex > 14) {
         readingsComplete(readingBit);
         return;
@@ -508,60 +486,34 @@ void EnergyMeterItem::readingsComplete(int readingBit)
     updateStatus();
 }
 
-void EnergyMeterItem::takeChannelReply(const BusReply &reply)
+void EnergyMeterItem::takeThreePhaseReply(const BusReply &reply)
 {
     MeterState &m = m_state;
-    if (!isMeter(reply) || reply.contentByte(0) != m_record.channel - 1 || reply.contentByte(2) != kSuccess)
-        return;
-    const int query = reply.contentByte(1);
-    if (query == 0xBC) {
-        // A cut-off tariff would read as zero prices.
-        if (reply.contentLength < kChannelTariffBytes)
-            return;
-        m.seasonStart = reply.contentByte(6);
-        m.seasonEnd = reply.contentByte(7);
-        m_record.electricity_rental = reply.contentByte(8);
-        m.tariffMode = tariffModeFromByte(reply.contentByte(9));
-        copyToField(m_record.price_unit, QString::fromLatin1(meterText(reply, 10, 4)));
-        int thresholds[2][3];
-        float touPrices[2][4];
-        float tierPrices[2][4];
-        readWords(reply, 14, thresholds[0], 3);
-        readFloats(reply, 20, touPrices[0], 4);
-        readFloats(reply, 36, touPrices[1], 4);
-        readFloats(reply, 52, tierPrices[0], 4);
-        readFloats(reply, 68, tierPrices[1], 4);
-        readWords(reply, 110, thresholds[1], 3);
+    const int channel = m_record.channel;
+    if (const auto tariff = decodeThreePhaseTariffReply(reply, channel)) {
+        m.seasonStart = tariff->seasonStart;
+        m.seasonEnd = tariff->seasonEnd;
+        m_record.electricity_rental = tariff->rental;
+        m.tariffMode = tariff->tariffMode;
+        copyToField(m_record.price_unit, tariff->unit);
         const int s = seasonOfMonth(m.meterMonth, m.seasonStart, m.seasonEnd);
         m.currentSeason = s;
-        std::copy(tierPrices[s], tierPrices[s] + 4, m_record.ladder);
-        std::copy(touPrices[s], touPrices[s] + 4, m.periodPrices);
-        std::copy(thresholds[s], thresholds[s] + 3, m_record.degree);
-        std::copy(tierPrices[1 - s], tierPrices[1 - s] + 4, m.otherLadder);
-        std::copy(touPrices[1 - s], touPrices[1 - s] + 4, m.otherPeriodPrices);
-        std::copy(thresholds[1 - s], thresholds[1 - s] + 3, m.otherDegree);
+        std::copy(tariff->tierPrices[s], tariff->tierPrices[s] + 4, m_record.ladder);
+        std::copy(tariff->touPrices[s], tariff->touPrices[s] + 4, m.periodPrices);
+        std::copy(tariff->thresholds[s], tariff->thresholds[s] + 3, m_record.degree);
+        std::copy(tariff->tierPrices[1 - s], tariff->tierPrices[1 - s] + 4, m.otherLadder);
+        std::copy(tariff->touPrices[1 - s], tariff->touPrices[1 - s] + 4, m.otherPeriodPrices);
+        std::copy(tariff->thresholds[1 - s], tariff->thresholds[1 - s] + 3, m.otherDegree);
         stepDone(kChannelTariff);
-    } else if (query == 0x65) {
-        for (int p = 0; p < 3; ++p) {
-            m.phaseVoltage[p] = meterFloat(reply, 3 + 4 * p);
-            m.phaseCurrent[p] = meterFloat(reply, 15 + 4 * p);
-            m.phasePower[p] = meterFloat(reply, 27 + 4 * p);
-        }
-        m.voltage = (m.phaseVoltage[0] + m.phaseVoltage[1] + m.phaseVoltage[2]) / 3;
-        m.current = m.phaseCurrent[0] + m.phaseCurrent[1] + m.phaseCurrent[2];
-        m.power = m.phasePower[0] + m.phasePower[1] + m.phasePower[2];
-        m.stepFlags |= kChannelLive;
-        updateStatus();
-        m.readingIndex = 3;
-        stepDone(kChannelLive);
-    } else if (query >= 103 && query <= 115 && query == m.readingIndex + 100) {
-        readFloats(reply, 3, m.readings[m.readingIndex - 3], 5);
-        if (m.readingIndex > 14) {
-            readingsComplete(kChannelReadings);
-            return;
-        }
-        ++m.readingIndex;
-        stepDone(0);
+    } else if (const auto live = decodeThreePhaseLiveReply(reply, channel)) {
+        std::copy(live->voltage, live->voltage + 3, m.phaseVoltage);
+        std::copy(live->current, live->current + 3, m.phaseCurrent);
+        std::copy(live->power, live->power + 3, m.phasePower);
+        combinePhases();
+        liveValuesDone(kChannelLive);
+    } else if (const auto record = decodeThreePhaseEnergyRecordReply(reply, channel)) {
+        if (record->number == m.readingIndex)
+            storeReading(*record, kChannelReadings);
     }
 }
 

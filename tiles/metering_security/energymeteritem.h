@@ -9,8 +9,11 @@
 #include <QStringList>
 
 class BarChartView;
-
 class EnergyMeterBasicItem;
+struct MeterClock;
+struct MeterEnergyRecord;
+struct MeterLiveValues;
+struct MeterPrices;
 
 // The tile of a room's energy meter. A refresh runs the meter's read chain
 // (one bit per step in stepFlags; an accepted reply sets its bit and sends the
@@ -106,12 +109,20 @@ private:
     void sendLiveRead();
     void sendReadingRead();
 
-    void takeClock(const BusReply &reply);
+    void takeClock(const MeterClock &clock);
+    // Types 0 and 1: replies of the meter and its phase devices.
     void takeOrvoReply(const BusReply &reply);
-    void takeTariffPrices(const BusReply &reply);
-    void takeLiveValues(const BusReply &reply, int liveBit);
-    void takeReading(const BusReply &reply, int readingBit);
-    void takeChannelReply(const BusReply &reply);
+    // Type 0's tariff, phase devices and period table; false when the reply is none of them.
+    bool takeTariffReply(const BusReply &reply, int phase);
+    void takeTariffPrices(const MeterPrices &prices);
+    void takeLiveValues(const MeterLiveValues &live, int phase, int liveBit);
+    void takeReading(const MeterEnergyRecord &record, int phase, int readingBit);
+    void takeThreePhaseReply(const BusReply &reply);
+    // The mean voltage and the summed current and power of the three phases.
+    void combinePhases();
+    void liveValuesDone(int liveBit);
+    // The record asked for into readings; the chain ends after record 15.
+    void storeReading(const MeterEnergyRecord &record, int readingBit);
     void readingsComplete(int readingBit);
 
     float currentTouPrice() const;

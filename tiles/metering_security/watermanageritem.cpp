@@ -4,9 +4,10 @@
 #include "core/busreply.h"
 #include "core/decimaltext.h"
 #include "core/fixedtext.h"
+#include "core/lightcommands.h"
 #include "core/meterhistory.h"
-#include "core/opcodes.h"
 #include "core/securitycommands.h"
+#include "core/watermanagerreading.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialstyle.h"
 #include "storage/eventlog.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr quint8 kSuccess = 0xF8;
-constexpr quint8 kHistoryQuery = 0x60;
 const QColor kBackground(0x3D, 0x53, 0x66);
 
 QString pumpPicture(bool on)
@@ -170,70 +169,54 @@ QString WaterManagerItem::deviceName() const
 
 void WaterManagerItem::handleReply(const BusReply &reply)
 {
-    switch (reply.opcode) {
-    case Opcode::AnalogInputReply:
-        takeTank(reply);
-        break;
-    case Opcode::TemperatureSensorReply:
-        takeTemperature(reply);
-        break;
-    case Opcode::ChannelStatusReply:
-        takePumpState(reply);
-        break;
-    case Opcode::MeterReadingReply:
-        takeMeterDate(reply);
-        break;
-    case Opcode::SettingsReply:
-        takeHistory(reply);
-        break;
-    case Opcode::ChannelLevelReply:
-        takePumpSwitched(reply);
-        break;
-    default:
-        break;
+    const WaterManagerRecord &r = m_record;
+    if (reply.isFrom(r.water_tank_subnet_id, r.water_tank_device_id)) {
+        if (const auto reading = decodeWaterTankReply(reply, r.water_tank_channel))
+            takeTank(*reading);
+    }
+    if (reply.isFrom(r.water_temp_subnet_id, r.water_temp_device_id)) {
+        if (const auto temperature = decodeWaterTemperatureReply(reply, r.water_temp_channel))
+            takeTemperature(*temperature);
+    }
+    if (reply.isFrom(r.water_pump_subnet_id, r.water_pump_device_id)) {
+        if (const auto level = decodeChannelStatusReply(reply, r.water_pump_channel))
+            takePumpState(*level);
+        else if (const auto switched = decodeLevelReply(reply); switched && switched->channel == r.water_pump_channel)
+            takePumpSwitched(switched->level);
+    }
+    if (reply.isFrom(r.water_meter_subnet_id, r.water_meter_device_id)) {
+        if (const auto clock = decodeMeterClockReply(reply))
+            takeMeterDate(*clock);
+        else if (const auto history = decodeWaterHistoryReply(reply, r.water_meter_channel))
+            takeHistory(*history);
     }
 }
 
-void WaterManagerItem::takeTank(const BusReply &reply)
+void WaterManagerItem::takeTank(int reading)
 {
-    const int channel = m_record.water_tank_channel;
-    if (!reply.isFrom(m_record.water_tank_subnet_id, m_record.water_tank_device_id)
-        || channel > reply.contentByte(0))
-        return;
-    m_tankReading = reply.contentByte(channel);
+    m_tankReading = reading;
     readDone(TankRead);
     m_tank->setValues(m_temperature, m_tankReading, false);
 }
 
-void WaterManagerItem::takeTemperature(const BusReply &reply)
+void WaterManagerItem::takeTemperature(int temperature)
 {
-    const int channel = m_record.water_temp_channel;
-    if (!reply.isFrom(m_record.water_temp_subnet_id, m_record.water_temp_device_id) || reply.contentByte(0) != 0
-        || channel > reply.contentLength - 1)
-        return;
-    m_temperature = qint8(reply.contentByte(channel));
+    m_temperature = temperature;
     readDone(TemperatureRead);
     m_tank->setValues(m_temperature, m_tankReading, true);
 }
 
-void WaterManagerItem::takePumpState(const BusReply &reply)
+void WaterManagerItem::takePumpState(int level)
 {
-    const int channel = m_record.water_pump_channel;
-    if (!reply.isFrom(m_record.water_pump_subnet_id, m_record.water_pump_device_id)
-        || channel > reply.contentByte(0))
-        return;
-    showPump(reply.contentByte(channel));
+    showPump(level);
     readDone(PumpRead);
 }
 
-void WaterManagerItem::takeMeterDate(const BusReply &reply)
+void WaterManagerItem::takeMeterDate(const MeterClock &clock)
 {
-    if (!reply.isFrom(m_record.water_meter_subnet_id, m_record.water_meter_device_id)
-        || reply.contentByte(0) != kSuccess)
-        return;
-    m_meterYear = reply.contentByte(1) + 2000;
-    m_meterMonth = reply.contentByte(2);
-    m_meterDay = reply.contentByte(3);
+    m_meterYear = clock.year;
+    m_meterMonth = clock.month;
+    m_meterDay = clock.day;
     if (!isPossibleMeterDate(m_meterMonth, m_meterDay)) {
         // The chart's months follow the computer's calendar instead.
         emit g_broadcastSocket.signalsInformation(
@@ -250,42 +233,35 @@ void WaterManagerItem::takeMeterDate(const BusReply &reply)
     readDone(MeterDateRead);
 }
 
-void WaterManagerItem::takeHistory(const BusReply &reply)
+void WaterManagerItem::takeHistory(const WaterHistory &history)
 {
-    if (!reply.isFrom(m_record.water_meter_subnet_id, m_record.water_meter_device_id)
-        || reply.contentByte(0) != kHistoryQuery || reply.contentByte(1) != m_record.water_meter_channel)
-        return;
     // A late answer to a resent read repeats the first: its text and log row stand once.
     if (m_readFlags & HistoryRead)
         return;
     m_readFlags |= HistoryRead;
     setFinished();
-    const int status = reply.contentByte(2);
-    if (status == 0xF6 || status == 0xF7) {
+    switch (history.status) {
+    case WaterMeterStatus::Success:
+        break;
+    case WaterMeterStatus::Offline:
         emit g_broadcastSocket.signalsInformation(tr("Water meter offline."));
-    } else if (status == 0xF4) {
+        break;
+    case WaterMeterStatus::TimeError:
         emit g_broadcastSocket.signalsInformation(tr("Time error."));
         return;
-    } else if (status != kSuccess) {
+    case WaterMeterStatus::NotConfigured:
         emit g_broadcastSocket.signalsInformation(tr("Water meter:no config,response ok."));
         return;
     }
-    WaterMeterReading current;
-    bool currentValid = false;
-    QVector<WaterMeterReading> stored;
-    decodeWaterHistory(reply, current, currentValid, stored);
-    m_monthValues = waterMonthValues(current, currentValid, stored);
+    m_monthValues = waterMonthValues(history.current, history.currentValid, history.stored);
     updateChart();
     writeStatusLog();
 }
 
-void WaterManagerItem::takePumpSwitched(const BusReply &reply)
+void WaterManagerItem::takePumpSwitched(int level)
 {
-    if (!reply.isFrom(m_record.water_pump_subnet_id, m_record.water_pump_device_id)
-        || reply.contentByte(0) != m_record.water_pump_channel || reply.contentByte(1) != kSuccess)
-        return;
     setFinished();
-    showPump(reply.contentByte(2));
+    showPump(level);
     writeStatusLog();
 }
 

@@ -11,6 +11,8 @@ class BarChartView;
 
 class QtMaterialLabel;
 class WaterTankTempItem;
+struct MeterClock;
+struct WaterHistory;
 
 // The tile of one water manager. A poll reads, in this order, the tank input,
 // the water temperature, the pump state, the meter's clock and the meter's
@@ -66,12 +68,12 @@ private:
     // After a reply: the next read at once, or the poll is done and logged.
     void readDone(int flag);
 
-    void takeTank(const BusReply &reply);
-    void takeTemperature(const BusReply &reply);
-    void takePumpState(const BusReply &reply);
-    void takeMeterDate(const BusReply &reply);
-    void takeHistory(const BusReply &reply);
-    void takePumpSwitched(const BusReply &reply);
+    void takeTank(int reading);
+    void takeTemperature(int temperature);
+    void takePumpState(int level);
+    void takeMeterDate(const MeterClock &clock);
+    void takeHistory(const WaterHistory &history);
+    void takePumpSwitched(int level);
 
     void showPump(int level);
     void writeStatusLog();

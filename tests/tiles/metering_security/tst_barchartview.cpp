@@ -3,6 +3,8 @@
 
 #include "tiles/metering_security/barchartview.h"
 
+#include "tests/support/messagecapture.h"
+
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -14,6 +16,8 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QValueAxis>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace QtCharts;
 
@@ -79,6 +83,9 @@ class tst_BarChartView : public QObject
 private slots:
     void madeWhenInView();
     void firstFrameComplete();
+    void earlyAndLateAgree_data();
+    void earlyAndLateAgree();
+    void sizeHintPerFont();
 };
 
 // Charts out of view cost nothing, yet read back what was set, exactly as the
@@ -138,6 +145,74 @@ void tst_BarChartView::firstFrameComplete()
     const QImage settled = column.area.screen()->grabWindow(column.area.winId()).toImage();
     QCOMPARE(first.size(), settled.size());
     QVERIFY(first == settled);
+}
+
+void tst_BarChartView::earlyAndLateAgree_data()
+{
+    QTest::addColumn<qreal>("top");
+    QTest::newRow("valid top") << 100.0;
+    QTest::newRow("inverted top") << -50.0;
+    QTest::newRow("undefined top") << qQNaN();
+    QTest::newRow("infinite top") << qInf();
+}
+
+// A chart made before its bars arrive (in view at once) and one made after
+// (scrolled into view) are given the same raw bars: both show the names once
+// each and keep their top when the new one cannot be shown; neither hands its
+// axes what the view itself refused (their own warnings give that away).
+void tst_BarChartView::earlyAndLateAgree()
+{
+    QFETCH(qreal, top);
+    Column column;
+    column.show();
+    BarChartView *early = column.charts.first();
+    BarChartView *late = column.charts.last();
+    QVERIFY(early->chartMade());
+    QVERIFY(!late->chartMade());
+    const MessageCapture messages;
+    for (BarChartView *view : {early, late})
+        view->setBars(QStringLiteral("CNY"), kMonths, kValues, top);
+    column.area.verticalScrollBar()->setValue(column.area.verticalScrollBar()->maximum());
+    QTRY_VERIFY(late->chartMade());
+
+    QStringList shown;
+    for (BarChartView *view : {early, late}) {
+        QChart *chart = madeChart(view);
+        auto *months = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
+        const auto *range = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
+        shown << QStringLiteral("%1 | %2..%3")
+                     .arg(months->categories().join(QLatin1Char(',')))
+                     .arg(range->min())
+                     .arg(range->max());
+    }
+    const qreal expectedTop = std::isfinite(top) && top >= 0 ? top : 200;
+    const QString expected = QStringLiteral("Jan,Feb,Mar | 0..%1").arg(expectedTop);
+    QCOMPARE(shown, (QStringList{expected, expected}));
+    QStringList refused = MessageCapture::lines().filter(QStringLiteral("invalid range"));
+    refused += MessageCapture::lines().filter(QStringLiteral("NaN"));
+    QCOMPARE(refused, QStringList());
+}
+
+// Before its chart is made the view asks a layout for the room a new chart
+// takes, which grows with the font the chart's texts are set in.
+void tst_BarChartView::sizeHintPerFont()
+{
+    const QFont original = QApplication::font();
+    const auto hintIn = [&original](int points) {
+        QFont font = original;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        const BarChartView view(QColor(0x40, 0x50, 0x60), QStringLiteral("Same title"), 200);
+        return qMakePair(view.sizeHint(), view.minimumSizeHint());
+    };
+    const auto small = hintIn(6);
+    const auto large = hintIn(30);
+    const auto smallAgain = hintIn(6);
+    QApplication::setFont(original);
+    QVERIFY2(large.first.height() > small.first.height(),
+             qPrintable(QStringLiteral("%1 / %2").arg(large.first.height()).arg(small.first.height())));
+    QVERIFY(large.first.width() > small.first.width());
+    QCOMPARE(smallAgain, small);
 }
 
 QTEST_MAIN(tst_BarChartView)

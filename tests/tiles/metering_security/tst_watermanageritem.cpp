@@ -26,6 +26,11 @@ constexpr int kMeter = 23;
 
 enum Parts { Tank = 1, Temp = 2, Pump = 4, Meter = 8, All = 15 };
 
+// The reads of a poll follow each other on the answers: a period this long
+// leaves a loaded machine no resend, whose second answer would tell the user
+// again, nor ten ticks that give the poll up before the answers are in.
+constexpr int kChainPeriodMs = 60000;
+
 WaterManagerRecord makeRecord(int parts)
 {
     WaterManagerRecord r;
@@ -292,6 +297,7 @@ private slots:
     // Values, chart and axis from the meter; a signed temperature.
     void readings()
     {
+        PollingTile::setTimerPeriod(kChainPeriodMs);
         FakeWaterManager::State state;
         state.temperatures = {-10};
         state.entries[0] = {24, 5, 14030};
@@ -319,6 +325,7 @@ private slots:
     // An impossible meter date is the computer's, and the user is told.
     void impossibleMeterDate()
     {
+        PollingTile::setTimerPeriod(kChainPeriodMs);
         FakeWaterManager::State state;
         state.clock[1] = 13;
         addDevice(kMeter, state);
@@ -350,6 +357,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, text);
         QFETCH(bool, logged);
+        PollingTile::setTimerPeriod(kChainPeriodMs);
         FakeWaterManager::State state;
         state.historyStatus = status;
         state.entries[1] = {24, 4, 100};
