@@ -1,6 +1,10 @@
 // The CMake helpers of cmake/: moc turned off where no class needs it, in a
-// scratch project of their own.
+// scratch project of their own, and the labels the test registration gives,
+// read from this build's own test list.
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 namespace {
@@ -89,6 +93,41 @@ private slots:
         output = runProgram(QStringLiteral("cmake"), build, &code);
         QVERIFY2(code == 0, qPrintable(output));
         QCOMPARE(readFile(configured), QByteArray("OFF\nON\n"));
+    }
+
+    // The label asan promises sanitizers: each test so labelled must be a program
+    // built with AddressSanitizer (the galleries, built without, carried it).
+    void asanLabelMeansSanitizers()
+    {
+        const QString buildDir = qEnvironmentVariable("VOQ_BUILD_DIR");
+        QVERIFY(!buildDir.isEmpty());
+        int code = 0;
+        const QString listing = runProgram(
+            QStringLiteral("ctest"), {QStringLiteral("--test-dir"), buildDir, QStringLiteral("--show-only=json-v1")},
+            &code);
+        QVERIFY2(code == 0, qPrintable(listing));
+        const QJsonArray tests =
+            QJsonDocument::fromJson(listing.toUtf8()).object().value(QStringLiteral("tests")).toArray();
+        QVERIFY(!tests.isEmpty());
+        int sanitized = 0;
+        for (const QJsonValue &test : tests) {
+            const QJsonObject object = test.toObject();
+            bool asan = false;
+            for (const QJsonValue &property : object.value(QStringLiteral("properties")).toArray()) {
+                if (property.toObject().value(QStringLiteral("name")).toString() == QLatin1String("LABELS"))
+                    asan = property.toObject().value(QStringLiteral("value")).toArray().contains(QStringLiteral("asan"));
+            }
+            if (!asan)
+                continue;
+            // run-isolated.sh, then the program.
+            const QString program = object.value(QStringLiteral("command")).toArray().at(1).toString();
+            const QString dynamic = runProgram(QStringLiteral("readelf"), {QStringLiteral("-d"), program}, &code);
+            QVERIFY2(code == 0, qPrintable(dynamic));
+            QVERIFY2(dynamic.contains(QLatin1String("libasan")),
+                     qPrintable(object.value(QStringLiteral("name")).toString() + QStringLiteral(" has no sanitizers")));
+            ++sanitized;
+        }
+        QVERIFY(sanitized > 0);
     }
 };
 
