@@ -8,7 +8,7 @@ option(VOQ_UNITY "Build the libraries in unity batches" ON)
 set(VOQ_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a library")
 # Sources compiled on their own: a file-local (anonymous namespace or static) name of
 # theirs is also defined by another source of the same library, which a batch would
-# see twice. A new clash shows as a "redefinition" error: add the file here.
+# see twice. scripts/check-unity names a new clash: rename the name, or add the file here.
 set(VOQ_UNITY_APART
   core/energyconsumption.cpp core/gatewaycommands.cpp core/healthsensorreading.cpp
   core/lightcommands.cpp core/schedulecommands.cpp core/voqreading.cpp core/weathercommands.cpp
