@@ -14,9 +14,8 @@ set(VOQ_UNITY_APART
   core/lightcommands.cpp core/schedulecommands.cpp core/voqreading.cpp core/weathercommands.cpp
   xlsx/xlsxworksheet.cpp
   storage/messagerows.cpp storage/moodrows.cpp storage/climaterows.cpp storage/sensorrows.cpp
-  storage/securityrows.cpp storage/watermanagerformrows.cpp storage/sqlvalues.cpp
-  storage/projectimport.cpp storage/projectswitch.cpp storage/floorheatformrows.cpp
-  storage/healthsensorformrows.cpp
+  storage/securityrows.cpp storage/watermanagerformrows.cpp
+  storage/projectimport.cpp storage/projectswitch.cpp
   tiles/lighting_climate/lightscheduledlg.cpp
   tiles/metering_security/watermanageritem.cpp
   pages/operate/roomsubpage.cpp pages/operate/roomtilegrid.cpp
