@@ -8,15 +8,14 @@ option(VOQ_UNITY "Build the libraries in unity batches" ON)
 set(VOQ_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a library")
 # Sources compiled on their own: a file-local (anonymous namespace or static) name of
 # theirs is also defined by another source of the same library, which a batch would
-# see twice. A new clash shows as a "redefinition" error: add the file here.
+# see twice. scripts/check-unity names a new clash: rename the name, or add the file here.
 set(VOQ_UNITY_APART
   core/energyconsumption.cpp core/gatewaycommands.cpp core/healthsensorreading.cpp
   core/lightcommands.cpp core/schedulecommands.cpp core/voqreading.cpp core/weathercommands.cpp
   xlsx/xlsxworksheet.cpp
   storage/messagerows.cpp storage/moodrows.cpp storage/climaterows.cpp storage/sensorrows.cpp
-  storage/securityrows.cpp storage/watermanagerformrows.cpp storage/sqlvalues.cpp
-  storage/projectimport.cpp storage/projectswitch.cpp storage/floorheatformrows.cpp
-  storage/healthsensorformrows.cpp
+  storage/securityrows.cpp storage/watermanagerformrows.cpp
+  storage/projectimport.cpp storage/projectswitch.cpp
   tiles/lighting_climate/lightscheduledlg.cpp
   tiles/metering_security/watermanageritem.cpp
   pages/operate/roomsubpage.cpp pages/operate/roomtilegrid.cpp

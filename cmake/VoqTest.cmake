@@ -36,6 +36,8 @@ endfunction()
 # voq_gallery(<name> SOURCES <files>... [LIBS <targets>...])
 # Not a test: a program that shows widgets under Xvfb and saves a screenshot, for a
 # person to look at. Built only with VOQ_GALLERIES (the test command turns it on).
+# Registered as a smoke run: it passes when it starts, draws and saves, and asserts
+# nothing else (label smoke; neither unit nor asan, as it has no sanitizers).
 function(voq_gallery name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT VOQ_GALLERIES)
@@ -44,8 +46,7 @@ function(voq_gallery name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/run-isolated.sh $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES LABELS "unit;asan" TIMEOUT 300
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  set_tests_properties(${name} PROPERTIES LABELS "smoke" TIMEOUT 300)
 endfunction()
 
 # voq_fuzz_target(<name> SOURCES <files>... [LIBS <targets>...])

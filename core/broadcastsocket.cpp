@@ -13,8 +13,6 @@
 
 #include <cstring>
 
-using namespace BusFrame;
-
 namespace {
 
 constexpr int kSafetyCheckMs = 1000;
@@ -108,6 +106,7 @@ void BroadcastSocket::closeSockets()
 
 bool BroadcastSocket::openNetwork()
 {
+    using BusFrame::kBusPort;
     m_connected = false;
     closeSockets();
     for (auto it = m_relayLookups.cbegin(); it != m_relayLookups.cend(); ++it)
@@ -135,7 +134,7 @@ bool BroadcastSocket::openNetwork()
         m_tcpSocket = new QTcpSocket(this);
         connect(m_tcpSocket, &QTcpSocket::readyRead, this, &BroadcastSocket::readyRead);
         connect(m_tcpSocket, &QTcpSocket::disconnected, this, &BroadcastSocket::disconnected);
-        m_tcpSocket->connectToHost(m_serverAddress, kCloudPort, QIODevice::ReadWrite,
+        m_tcpSocket->connectToHost(m_serverAddress, BusFrame::kCloudPort, QIODevice::ReadWrite,
                                    QAbstractSocket::AnyIPProtocol);
         if (!m_tcpSocket->waitForConnected(kConnectWaitMs)) {
             report(QStringLiteral("failed to connect to %1!").arg(m_serverAddress));
@@ -199,7 +198,8 @@ bool BroadcastSocket::bindUdp(const QHostAddress &address)
 {
     m_udpSocket = new QUdpSocket(this);
     connect(m_udpSocket, &QUdpSocket::readyRead, this, &BroadcastSocket::readyRead);
-    if (m_udpSocket->bind(address, kBusPort, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+    if (m_udpSocket->bind(address, BusFrame::kBusPort,
+                          QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
         return true;
     qDebug() << "bind failed:" << m_udpSocket->errorString();
     QAbstractSocket *socket = m_udpSocket;
@@ -241,21 +241,21 @@ bool BroadcastSocket::resolveHost(const QString &host)
 void BroadcastSocket::resetHeader()
 {
     dottedQuadBytes(g_hostIp, m_sendBuffer);
-    std::memcpy(m_sendBuffer + 4, kProtocolTag, sizeof kProtocolTag);
+    std::memcpy(m_sendBuffer + 4, BusFrame::kProtocolTag, sizeof BusFrame::kProtocolTag);
     m_sendBuffer[14] = 0xAA;
     m_sendBuffer[15] = 0xAA;
-    m_count = kHeadSize;
+    m_count = BusFrame::kHeadSize;
 }
 
 void BroadcastSocket::buildPacket(quint8 lengthByte, quint16 opcode, quint8 targetSubnet,
                                   quint8 targetDevice, const quint8 *content, int contentLength)
 {
-    std::memset(m_sendBuffer + kHeadSize, 0, sizeof m_sendBuffer - kHeadSize);
+    std::memset(m_sendBuffer + BusFrame::kHeadSize, 0, sizeof m_sendBuffer - BusFrame::kHeadSize);
     m_sendBuffer[16] = lengthByte;
     m_sendBuffer[17] = m_localSubnet;
     m_sendBuffer[18] = m_localDevice;
-    writeU16(m_sendBuffer + 19, kOwnDeviceType);
-    writeU16(m_sendBuffer + 21, opcode);
+    BusFrame::writeU16(m_sendBuffer + 19, BusFrame::kOwnDeviceType);
+    BusFrame::writeU16(m_sendBuffer + 21, opcode);
     m_sendBuffer[23] = targetSubnet;
     m_sendBuffer[24] = targetDevice;
     m_count = 25;
@@ -265,13 +265,13 @@ void BroadcastSocket::buildPacket(quint8 lengthByte, quint16 opcode, quint8 targ
 
 void BroadcastSocket::clearPacket()
 {
-    std::memset(m_sendBuffer + kHeadSize, 0, sizeof m_sendBuffer - kHeadSize);
-    m_count = kHeadSize;
+    std::memset(m_sendBuffer + BusFrame::kHeadSize, 0, sizeof m_sendBuffer - BusFrame::kHeadSize);
+    m_count = BusFrame::kHeadSize;
 }
 
 bool BroadcastSocket::appendByte(quint8 byte)
 {
-    if (m_count > kBufferSize - 2)
+    if (m_count > BusFrame::kBufferSize - 2)
         return false;
     m_sendBuffer[m_count++] = byte;
     return true;
@@ -279,7 +279,7 @@ bool BroadcastSocket::appendByte(quint8 byte)
 
 bool BroadcastSocket::appendRelayedPacket(const quint8 *data, int n)
 {
-    if (!data || n < 5 || m_count + n > kBufferSize - 4)
+    if (!data || n < 5 || m_count + n > BusFrame::kBufferSize - 4)
         return false;
     m_sendBuffer[m_count++] = data[0];
     m_sendBuffer[m_count++] = m_localSubnet;
@@ -308,8 +308,8 @@ void BroadcastSocket::sendPacket()
         qWarning() << "packet with length byte" << lengthByte << "not sent";
         return;
     }
-    crc16Append(m_sendBuffer + kHeadSize, quint16(lengthByte - 2));
-    sendFrame(m_sendBuffer, qMin<qint64>(m_count + 2, kBufferSize));
+    crc16Append(m_sendBuffer + BusFrame::kHeadSize, quint16(lengthByte - 2));
+    sendFrame(m_sendBuffer, qMin<qint64>(m_count + 2, BusFrame::kBufferSize));
 }
 
 void BroadcastSocket::sendRaw(const quint8 *bytes, qint64 length)
@@ -327,11 +327,11 @@ void BroadcastSocket::tap(const quint8 *bytes, qint64 length, const QString &add
 void BroadcastSocket::sendFrame(const quint8 *bytes, qint64 length)
 {
     if (g_networkType != CloudServer) {
-        tap(bytes, length, m_targetAddress.toString(), kBusPort);
-        sendDatagram(m_udpSocket, bytes, length, m_targetAddress, kBusPort);
+        tap(bytes, length, m_targetAddress.toString(), BusFrame::kBusPort);
+        sendDatagram(m_udpSocket, bytes, length, m_targetAddress, BusFrame::kBusPort);
         return;
     }
-    tap(bytes, length, m_serverAddress, kCloudPort);
+    tap(bytes, length, m_serverAddress, BusFrame::kCloudPort);
     if (!m_tcpSocket || !m_tcpSocket->isValid() || !m_tcpSocket->isOpen())
         return;
     if (!m_tcpSocket->isWritable() || m_tcpSocket->state() != QAbstractSocket::ConnectedState) {
@@ -348,7 +348,7 @@ void BroadcastSocket::sendFrame(const quint8 *bytes, qint64 length)
     m_tcpSocket->flush();
     if (written < length)
         qDebug() << QStringLiteral("failed to send data to %1:%2 [%3]")
-                        .arg(m_targetAddress.toString()).arg(kCloudPort).arg(written);
+                        .arg(m_targetAddress.toString()).arg(BusFrame::kCloudPort).arg(written);
 }
 
 bool BroadcastSocket::sendDatagram(QUdpSocket *socket, const quint8 *bytes, qint64 length,
@@ -403,7 +403,7 @@ void BroadcastSocket::sendRelayedCommand(const QString &serverHost, const QByteA
     buildPacket(lengthByte, opcode, targetSubnet, targetDevice, content, contentLength);
     if (lengthByte < 2)
         return;
-    crc16Append(m_sendBuffer + kHeadSize, quint16(lengthByte - 2));
+    crc16Append(m_sendBuffer + BusFrame::kHeadSize, quint16(lengthByte - 2));
     quint8 frame[kRelayFrameCapacity];
     const int size = buildCloudRelayFrame(frame, sizeof frame, m_sendBuffer, m_count + 2, password, gatewayId);
     if (size == 0)
@@ -415,7 +415,7 @@ void BroadcastSocket::sendRelayedCommand(const QString &serverHost, const QByteA
     if (!address.setAddress(serverHost))
         address = m_relayHosts.value(serverHost);
     if (!address.isNull()) {
-        sendRawTo(frame, size, address, kBusPort);
+        sendRawTo(frame, size, address, BusFrame::kBusPort);
         return;
     }
     m_heldRelayFrames.insert(serverHost, QByteArray(reinterpret_cast<const char *>(frame), size));
@@ -442,7 +442,7 @@ void BroadcastSocket::relayLookedUp(const QHostInfo &info)
     }
     m_relayHosts.insert(host, address);
     if (!frame.isEmpty())
-        sendRawTo(reinterpret_cast<const quint8 *>(frame.constData()), frame.size(), address, kBusPort);
+        sendRawTo(reinterpret_cast<const quint8 *>(frame.constData()), frame.size(), address, BusFrame::kBusPort);
 }
 
 // ---- receiving --------------------------------------------------------------
@@ -477,7 +477,7 @@ quint8 *BroadcastSocket::receiveBuffer()
         return m_receiveBuffer;
     const size_t index = size_t(m_deliveryDepth - 1);
     if (m_nestedBuffers.size() <= index)
-        m_nestedBuffers.resize(index + 1, QByteArray(kBufferSize, '\0'));
+        m_nestedBuffers.resize(index + 1, QByteArray(BusFrame::kBufferSize, '\0'));
     return reinterpret_cast<quint8 *>(m_nestedBuffers[index].data());
 }
 
@@ -531,14 +531,14 @@ void BroadcastSocket::readTcp()
     // size is delivered, and only the start of a frame still arriving is kept.
     // A listener may reopen the link: stop once this socket is no longer the link's.
     while (socket && socket == m_tcpSocket && socket->bytesAvailable() > 0) {
-        char chunk[kBufferSize];
+        char chunk[BusFrame::kBufferSize];
         const qint64 n = socket->read(chunk, sizeof chunk);
         if (n <= 0)
             break;
         m_stream.append(chunk, n);
         for (;;) {
             quint8 *buffer = receiveBuffer();
-            std::memset(buffer, 0, kBufferSize);
+            std::memset(buffer, 0, BusFrame::kBufferSize);
             const qint64 size = m_stream.takeFrame(buffer);
             if (size == 0)
                 break;
@@ -557,7 +557,7 @@ void BroadcastSocket::readDatagrams(QUdpSocket *udp, bool relay)
     };
     while (stillCurrent() && socket->hasPendingDatagrams()) {
         const qint64 size = socket->pendingDatagramSize();
-        if (size <= 0 || size > kBufferSize) {
+        if (size <= 0 || size > BusFrame::kBufferSize) {
             // Read and dropped, so the datagrams behind it still arrive.
             char scratch = 0;
             if (socket->readDatagram(&scratch, 0) < 0)
@@ -565,10 +565,11 @@ void BroadcastSocket::readDatagrams(QUdpSocket *udp, bool relay)
             continue;
         }
         quint8 *buffer = receiveBuffer();
-        std::memset(buffer, 0, kBufferSize);
+        std::memset(buffer, 0, BusFrame::kBufferSize);
         QHostAddress from;
         quint16 fromPort = 0;
-        const qint64 n = socket->readDatagram(reinterpret_cast<char *>(buffer), kBufferSize, &from, &fromPort);
+        const qint64 n =
+            socket->readDatagram(reinterpret_cast<char *>(buffer), BusFrame::kBufferSize, &from, &fromPort);
         if (n < 0)
             break;
         const QString sender = from.toString();

@@ -6,8 +6,6 @@
 
 const char BusFrame::kProtocolTag[10] = {'Z', 'I', 'D', 'U', 'V', 'I', 'R', 'A', 'D', 'U'};
 
-using namespace BusFrame;
-
 bool isBusPacket(const quint8 *buffer, qint64 length)
 {
     if (!buffer || length <= 26)
@@ -15,9 +13,9 @@ bool isBusPacket(const quint8 *buffer, qint64 length)
     if (buffer[14] != 0xAA || buffer[15] != 0xAA)
         return false;
     const int lengthByte = buffer[16];
-    if (lengthByte < 2 || kHeadSize + lengthByte > length)
+    if (lengthByte < 2 || BusFrame::kHeadSize + lengthByte > length)
         return false;
-    return crc16Check(buffer + kHeadSize, quint16(lengthByte - 2));
+    return crc16Check(buffer + BusFrame::kHeadSize, quint16(lengthByte - 2));
 }
 
 bool isBusPacketFor(const quint8 *buffer, qint64 length, quint8 subnet, quint8 device)
@@ -29,14 +27,14 @@ bool isBusPacketFor(const quint8 *buffer, qint64 length, quint8 subnet, quint8 d
 
 bool isLongBusPacket(const quint8 *buffer, qint64 length)
 {
-    if (!buffer || length <= kLongRequestSize)
+    if (!buffer || length <= BusFrame::kLongRequestSize)
         return false;
     if (buffer[14] != 0xBB || buffer[15] != 0xBB)
         return false;
-    const int lengthField = readU16(buffer + 16);
-    if (lengthField < 2 || kHeadSize + lengthField > length)
+    const int lengthField = BusFrame::readU16(buffer + 16);
+    if (lengthField < 2 || BusFrame::kHeadSize + lengthField > length)
         return false;
-    return crc16Check(buffer + kHeadSize, quint16(lengthField - 2));
+    return crc16Check(buffer + BusFrame::kHeadSize, quint16(lengthField - 2));
 }
 
 bool isCloudFrame(const quint8 *buffer, qint64 length)
@@ -55,28 +53,28 @@ qint64 busStreamFrameSize(const quint8 *data, qint64 available)
     // The protocol tag makes a bus head whatever the bytes before it: a sender
     // 204.204.x.y begins with CC CC too. Until the tag is in, or has failed,
     // the kind of frame is not known.
-    const size_t tagBytes = size_t(qBound<qint64>(0, available - 4, sizeof kProtocolTag));
-    if (tagBytes == 0 || std::memcmp(data + 4, kProtocolTag, tagBytes) == 0) {
-        if (available < kHeadSize)
+    const size_t tagBytes = size_t(qBound<qint64>(0, available - 4, sizeof BusFrame::kProtocolTag));
+    if (tagBytes == 0 || std::memcmp(data + 4, BusFrame::kProtocolTag, tagBytes) == 0) {
+        if (available < BusFrame::kHeadSize)
             return 0;
         qint64 extent = -1;
         if (data[14] == 0xAA && data[15] == 0xAA) {
-            if (available < kHeadSize + 1)
+            if (available < BusFrame::kHeadSize + 1)
                 return 0;
             extent = data[16];
         } else if (data[14] == 0xBB && data[15] == 0xBB) {
-            if (available < kHeadSize + 2)
+            if (available < BusFrame::kHeadSize + 2)
                 return 0;
-            extent = readU16(data + 16);
+            extent = BusFrame::readU16(data + 16);
         }
-        if (extent < 2 || kHeadSize + extent > kBufferSize)
+        if (extent < 2 || BusFrame::kHeadSize + extent > BusFrame::kBufferSize)
             return -1;
-        return kHeadSize + extent;
+        return BusFrame::kHeadSize + extent;
     }
     // The tag failed within the bytes there, so at least five are.
     if (data[0] == 0xCC && data[1] == 0xCC) {
-        const qint64 total = readU16(data + 2);
-        return (total <= 8 || total > kBufferSize) ? -1 : total;
+        const qint64 total = BusFrame::readU16(data + 2);
+        return (total <= 8 || total > BusFrame::kBufferSize) ? -1 : total;
     }
     return -1;
 }
@@ -175,39 +173,39 @@ void passwordBytes(const QByteArray &password, quint8 out[4])
 void buildLongBusPacket(quint8 out[35], const quint8 *head, quint8 sourceSubnet, quint8 sourceDevice,
                         quint8 targetSubnet, quint8 targetDevice, quint16 first, quint16 second)
 {
-    std::memset(out, 0, kLongRequestSize);
+    std::memset(out, 0, BusFrame::kLongRequestSize);
     std::memcpy(out, head, 14);
     out[14] = 0xBB;
     out[15] = 0xBB;
-    writeU16(out + 16, kLongRequestSize - kHeadSize);
+    BusFrame::writeU16(out + 16, BusFrame::kLongRequestSize - BusFrame::kHeadSize);
     out[18] = sourceSubnet;
     out[19] = sourceDevice;
-    writeU16(out + 20, kLongDeviceType);
-    writeU16(out + 22, Opcode::SecurityLogRequest);
+    BusFrame::writeU16(out + 20, BusFrame::kLongDeviceType);
+    BusFrame::writeU16(out + 22, Opcode::SecurityLogRequest);
     out[24] = targetSubnet;
     out[25] = targetDevice;
     out[26] = 0x04;
     out[27] = 0x01;
-    writeU16(out + 28, first);
-    writeU16(out + 30, second);
+    BusFrame::writeU16(out + 28, first);
+    BusFrame::writeU16(out + 30, second);
     out[32] = 0xFF;
-    crc16Append(out + kHeadSize, kLongRequestSize - kHeadSize - 2);
+    crc16Append(out + BusFrame::kHeadSize, BusFrame::kLongRequestSize - BusFrame::kHeadSize - 2);
 }
 
 int buildCloudRelayFrame(quint8 *frame, int frameCapacity, const quint8 *packet, qint64 packetSize,
                          const QByteArray &password, const QByteArray &gatewayId)
 {
-    const qint64 total = kRelayHeadSize + packetSize + 2;
+    const qint64 total = BusFrame::kRelayHeadSize + packetSize + 2;
     if (packetSize < 0 || total > frameCapacity)
         return 0;
     std::memset(frame, 0, size_t(total));
     frame[0] = 0xCC;
     frame[1] = 0xCC;
-    writeU16(frame + 2, quint16(total));
-    writeU16(frame + 4, kRelayCommand);
+    BusFrame::writeU16(frame + 2, quint16(total));
+    BusFrame::writeU16(frame + 4, BusFrame::kRelayCommand);
     passwordBytes(password, frame + 7);
     gatewayIdBytes(gatewayId, frame + 11);
-    std::memcpy(frame + kRelayHeadSize, packet, size_t(packetSize));
+    std::memcpy(frame + BusFrame::kRelayHeadSize, packet, size_t(packetSize));
     crc16Append(frame, quint16(total - 2));
     return int(total);
 }

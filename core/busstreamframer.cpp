@@ -5,13 +5,11 @@
 #include <cstring>
 #include <iterator>
 
-using namespace BusFrame;
-
 namespace {
 
 bool hasProtocolTag(const quint8 *data)
 {
-    return std::memcmp(data + 4, kProtocolTag, sizeof kProtocolTag) == 0;
+    return std::memcmp(data + 4, BusFrame::kProtocolTag, sizeof BusFrame::kProtocolTag) == 0;
 }
 
 } // namespace
@@ -86,7 +84,8 @@ void BusStreamFramer::settle(qint64 start, qint64 end)
         // A short cloud frame is one only once the bytes that rule out a bus
         // head have come, and they may lie past its end.
         qint64 mismatch = 4;
-        while (mismatch < kHeadSize - 2 && data[mismatch] == quint8(kProtocolTag[mismatch - 4]))
+        while (mismatch < BusFrame::kHeadSize - 2
+               && data[mismatch] == quint8(BusFrame::kProtocolTag[mismatch - 4]))
             ++mismatch;
         knownAt = qMax(end, start + mismatch + 1);
     }
@@ -102,7 +101,7 @@ void BusStreamFramer::drop(qint64 count)
     m_claims.erase(m_claims.begin(), m_claims.lower_bound(head));
     m_classified = qMax(m_classified, head);
     // Moved down only now and then, so that a burst is not copied once per frame.
-    if (m_head >= kBufferSize && m_head * 2 >= m_bytes.size()) {
+    if (m_head >= BusFrame::kBufferSize && m_head * 2 >= m_bytes.size()) {
         m_bytes.remove(0, int(m_head));
         m_base += m_head;
         m_head = 0;

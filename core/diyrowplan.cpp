@@ -6,8 +6,6 @@
 
 namespace DiyRows {
 
-using namespace DiyCodec;
-
 namespace {
 
 const char kSwitchStatus[] = "(Switch Status)";
@@ -87,7 +85,7 @@ RowPlan fixed(const char *text)
     p.kind = Kind::Fixed;
     p.slot = 1;
     p.first = QString::fromUtf8(text);
-    p.onValue = kBroadcastPrm1;
+    p.onValue = DiyCodec::kBroadcastPrm1;
     return p;
 }
 
@@ -219,38 +217,38 @@ RowPlan audioRow(int row, const Choices &c)
 RowPlan typeRow(int row, int type, const Choices &c)
 {
     switch (type) {
-    case InvalidSwitch:
+    case DiyCodec::InvalidSwitch:
         return row == 1 ? entry(1) : row == 2 ? entry(2) : RowPlan{};
-    case SceneSwitch:
+    case DiyCodec::SceneSwitch:
         return row == 1 ? entry(1, "(Area NO.)") : row == 2 ? entry(2, "(Scene NO.)") : RowPlan{};
-    case SequenceSwitch:
+    case DiyCodec::SequenceSwitch:
         return row == 1 ? entry(1, "(Area NO.)") : row == 2 ? entry(2, "(Sequene NO.)") : RowPlan{};
-    case UniversalSwitch:
+    case DiyCodec::UniversalSwitch:
         if (row == 1)
             return entry(1, "(Switch NO.)");
         if (row == 2)
             return choices(2, 1, kSwitchStatus);
         return row == 3 ? entry(3, "(Second)") : RowPlan{};
-    case SingleChannelLighting:
-    case BroadcastChannel:
+    case DiyCodec::SingleChannelLighting:
+    case DiyCodec::BroadcastChannel:
         if (row == 1)
-            return type == BroadcastChannel ? fixed("All Channels") : entry(1, "(Channel NO.)");
+            return type == DiyCodec::BroadcastChannel ? fixed("All Channels") : entry(1, "(Channel NO.)");
         if (row == 2)
             return slider(2);
         return row == 3 ? runningTime() : RowPlan{};
-    case CurtainSwitch:
+    case DiyCodec::CurtainSwitch:
         return row == 1 ? entry(1, "(Switch NO.)") : row == 2 ? choices(2, 2, kSwitchStatus) : RowPlan{};
-    case SmsControl:
+    case DiyCodec::SmsControl:
         return row == 1 ? list(1, Source::Functions, 1) : row == 2 ? entry(2, "(NO.)") : RowPlan{};
-    case PanelControl:
+    case DiyCodec::PanelControl:
         return row == 1 ? list(1, Source::Functions, 2) : panelRow(row, c);
-    case BroadcastScene:
+    case DiyCodec::BroadcastScene:
         return row == 1 ? fixed("All Areas") : row == 2 ? entry(2, "(Scene NO.)") : RowPlan{};
-    case SecurityModule:
+    case DiyCodec::SecurityModule:
         return row == 1 ? entry(1, "(Area NO.)") : row == 2 ? choices(2, 7) : RowPlan{};
-    case AudioPlayer:
+    case DiyCodec::AudioPlayer:
         return row == 1 ? list(1, Source::Functions, 3) : audioRow(row, c);
-    case UpbChannel:
+    case DiyCodec::UpbChannel:
         switch (row) {
         case 1:
             return entry(1, "(UID)");
@@ -261,7 +259,7 @@ RowPlan typeRow(int row, int type, const Choices &c)
         default:
             return entry(4, "(Fade)");
         }
-    case UpbScene:
+    case DiyCodec::UpbScene:
         switch (row) {
         case 1:
             return entry(1, "(Scene ID)");
@@ -272,7 +270,7 @@ RowPlan typeRow(int row, int type, const Choices &c)
         default:
             return entry(4, "(Fade)");
         }
-    case ModbusCoil:
+    case DiyCodec::ModbusCoil:
         if (row == 1)
             return wideEntry(1, "(Address NO.)");
         if (row == 2) {
@@ -281,7 +279,7 @@ RowPlan typeRow(int row, int type, const Choices &c)
             return p;
         }
         return {};
-    case ModbusRegister:
+    case DiyCodec::ModbusRegister:
         if (row == 1)
             return wideEntry(1, "(Address NO.)");
         if (row == 2) {
@@ -289,7 +287,7 @@ RowPlan typeRow(int row, int type, const Choices &c)
             return p;
         }
         return {};
-    case ZigbeeChannel:
+    case DiyCodec::ZigbeeChannel:
         switch (row) {
         case 1:
             return entry(1, "(Channel NO.)");
@@ -350,7 +348,7 @@ RowPlan plan(int row, int typeIndex, const Choices &c)
         p.titleVisible = p.kind != Kind::Hidden;
     else if (row == 2)
         // Panel Control's Invalid function hides the whole row, title too.
-        p.titleVisible = !(typeIndex == PanelControl && c.function == 0);
+        p.titleVisible = !(typeIndex == DiyCodec::PanelControl && c.function == 0);
     return p;
 }
 
@@ -360,7 +358,7 @@ Shown show(const RowPlan &p, const MoodCommand &c)
     const quint8 b = byteAt(c, p.slot);
     switch (p.kind) {
     case Kind::Entry:
-        s.entry = QString::number(p.wide ? joinWord(b, byteAt(c, p.slot + 1)) : int(b));
+        s.entry = QString::number(p.wide ? DiyCodec::joinWord(b, byteAt(c, p.slot + 1)) : int(b));
         break;
     case Kind::List:
         s.value = b;
@@ -372,7 +370,7 @@ Shown show(const RowPlan &p, const MoodCommand &c)
         s.slider = b;
         break;
     case Kind::Time:
-        s.time = runningTimeText(c.prm3, c.prm4);
+        s.time = DiyCodec::runningTimeText(c.prm3, c.prm4);
         break;
     case Kind::Fixed:
         s.entry = p.first;
@@ -388,27 +386,27 @@ void store(const RowPlan &p, const Input &in, MoodCommand &c)
     switch (p.kind) {
     case Kind::Entry:
         if (p.wide) {
-            const BytePair bytes = splitWord(entryNumber(in.entry));
+            const DiyCodec::BytePair bytes = DiyCodec::splitWord(DiyCodec::entryNumber(in.entry));
             setByte(c, p.slot, bytes.hi);
             setByte(c, p.slot + 1, bytes.lo);
         } else {
-            setByte(c, p.slot, entryByte(in.entry));
+            setByte(c, p.slot, DiyCodec::entryByte(in.entry));
         }
         break;
     case Kind::List:
         setByte(c, p.slot, quint8(in.listValue & 0xFF));
         break;
     case Kind::TwoEntry:
-        setByte(c, p.slot, twoEntryValue(in.second, p.onValue));
+        setByte(c, p.slot, DiyCodec::twoEntryValue(in.second, p.onValue));
         break;
     case Kind::Slider:
         setByte(c, p.slot, quint8(qBound(0, in.slider, 100)));
         break;
     case Kind::Time: {
         const QStringList parts = in.time.split(QLatin1Char(':'));
-        const int minutes = entryNumber(parts.value(0));
-        const int seconds = entryNumber(parts.value(1));
-        const BytePair bytes = runningTimeBytes(minutes, seconds);
+        const int minutes = DiyCodec::entryNumber(parts.value(0));
+        const int seconds = DiyCodec::entryNumber(parts.value(1));
+        const DiyCodec::BytePair bytes = DiyCodec::runningTimeBytes(minutes, seconds);
         c.prm3 = bytes.hi;
         c.prm4 = bytes.lo;
         break;

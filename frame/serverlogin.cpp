@@ -10,8 +10,6 @@
 
 #include <cstring>
 
-using namespace BusFrame;
-
 namespace {
 
 const char kMachineIdKey[] = "machineUniqueId";
@@ -28,8 +26,8 @@ void writeHead(quint8 *frame, int size, quint16 command)
     std::memset(frame, 0, size_t(size));
     frame[0] = 0xCC;
     frame[1] = 0xCC;
-    writeU16(frame + 2, quint16(size));
-    writeU16(frame + 4, command);
+    BusFrame::writeU16(frame + 2, quint16(size));
+    BusFrame::writeU16(frame + 4, command);
 }
 
 QByteArray closed(quint8 *frame, int size)
@@ -136,7 +134,7 @@ bool readServerLoginReply(const quint8 *frame, qint64 length, ServerLoginReply &
     if (!isCloudFrame(frame, length))
         return false;
     reply = ServerLoginReply();
-    reply.command = readU16(frame + 4);
+    reply.command = BusFrame::readU16(frame + 4);
     int offset = 0;
     if (reply.command == ServerLoginReply::kCloudCommand)
         offset = kCloudResultOffset;

@@ -17,7 +17,6 @@
 #include <QIntValidator>
 #include <climits>
 
-using namespace DiyCodec;
 using DiyRows::Kind;
 using DiyRows::RowPlan;
 
@@ -194,8 +193,8 @@ void PageSettingRoomManagerMoodsDiyCommand::showCommand()
     for (const VocabularyEntry &type : types) {
         if (type.value != m_current.command_type || type.value == kDimUpValue || type.value == kDimDownValue)
             continue;
-        const bool broadcast = type.index == BroadcastScene || type.index == BroadcastChannel;
-        if (typeText.isEmpty() || (broadcast && m_current.prm1 == kBroadcastPrm1))
+        const bool broadcast = type.index == DiyCodec::BroadcastScene || type.index == DiyCodec::BroadcastChannel;
+        if (typeText.isEmpty() || (broadcast && m_current.prm1 == DiyCodec::kBroadcastPrm1))
             typeText = type.item;
     }
     const int entry = m_type->findText(typeText);
@@ -215,9 +214,9 @@ int PageSettingRoomManagerMoodsDiyCommand::typeIndex() const
 int PageSettingRoomManagerMoodsDiyCommand::functionIndex() const
 {
     const int type = typeIndex();
-    if (type == PanelControl)
+    if (type == DiyCodec::PanelControl)
         return vocabularyIndex(Vocabulary::Functions, kPanelFunctions, m_rows[0].list->currentText());
-    if (type == AudioPlayer)
+    if (type == DiyCodec::AudioPlayer)
         return vocabularyIndex(Vocabulary::Functions, kAudioFunctions, m_rows[0].list->currentText());
     return 0;
 }
@@ -344,17 +343,18 @@ void PageSettingRoomManagerMoodsDiyCommand::textChanged(QString text)
     auto *field = qobject_cast<QtMaterialLineEdit *>(sender());
     if (!field)
         return;
-    Field which = Field::SubnetId;
+    DiyCodec::Field which = DiyCodec::Field::SubnetId;
     if (field == m_device)
-        which = Field::DeviceId;
+        which = DiyCodec::Field::DeviceId;
     for (int r = 0; r < 4; ++r) {
         if (field == m_rows[r].entry)
-            which = Field(int(Field::Prm1) + r);
+            which = DiyCodec::Field(int(DiyCodec::Field::Prm1) + r);
     }
     if (field != m_subnet && field != m_device && !field->isEnabled())
         return;  // the broadcast text of a disabled first row
-    const bool goToLevel = typeIndex() == UpbScene && m_rows[1].list->currentIndex() == 1;
-    const QString capped = cappedText(text, entryCap(which, typeIndex(), functionIndex(), goToLevel));
+    const bool goToLevel = typeIndex() == DiyCodec::UpbScene && m_rows[1].list->currentIndex() == 1;
+    const QString capped =
+        DiyCodec::cappedText(text, DiyCodec::entryCap(which, typeIndex(), functionIndex(), goToLevel));
     if (capped != text)
         field->setText(capped);
 }
@@ -387,8 +387,8 @@ MoodCommand PageSettingRoomManagerMoodsDiyCommand::formToCommand() const
     MoodCommand c;
     c.command_id = m_commandId->text().toInt();
     c.command_type = quint8(vocabularyValue(Vocabulary::CommandTypes, kCommandTypePolicy, m_type->currentText()));
-    c.subnet_id = entryByte(m_subnet->text());
-    c.device_id = entryByte(m_device->text());
+    c.subnet_id = DiyCodec::entryByte(m_subnet->text());
+    c.device_id = DiyCodec::entryByte(m_device->text());
     for (int r = 0; r < 4; ++r) {
         const Row &row = m_rows[r];
         DiyRows::Input in;
@@ -417,7 +417,7 @@ void PageSettingRoomManagerMoodsDiyCommand::storeCurrent()
 
 bool PageSettingRoomManagerMoodsDiyCommand::validate()
 {
-    if (entryNumber(m_subnet->text()) != 0 && entryNumber(m_device->text()) != 0)
+    if (DiyCodec::entryNumber(m_subnet->text()) != 0 && DiyCodec::entryNumber(m_device->text()) != 0)
         return true;
     emit g_broadcastSocket.signalsInformation(tr("Please input the complete content!"));
     return false;

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString translated(const char *text)
+QString damageText(const char *text)
 {
     return QCoreApplication::translate("DatabaseDamage", text);
 }
@@ -19,7 +19,7 @@ const QLatin1String kNotADatabase("26");
 
 QString damaged(const QString &detail)
 {
-    return translated("the file is damaged (%1)").arg(detail);
+    return damageText("the file is damaged (%1)").arg(detail);
 }
 
 // The first problem the check names; the line that names the database is skipped.
@@ -38,7 +38,7 @@ QString databaseDamage(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return translated("a folder stands where the database file belongs");
+        return damageText("a folder stands where the database file belongs");
     if (!info.exists() || info.size() == 0)
         return QString();
 
@@ -47,7 +47,7 @@ QString databaseDamage(const QString &path)
     QString damage;
     g_cppSQLite3DB.open();
     if (!g_cppSQLite3DB.isOpen()) {
-        damage = translated("the file cannot be opened (%1)").arg(g_cppSQLite3DB.lastErrorText());
+        damage = damageText("the file cannot be opened (%1)").arg(g_cppSQLite3DB.lastErrorText());
     } else {
         // The application declares no CHECK constraint: one in the file came from
         // elsewhere, and evaluating it on every row could hold the start.
@@ -57,7 +57,7 @@ QString databaseDamage(const QString &path)
         QSqlQuery check = g_cppSQLite3DB.querySql(QStringLiteral("pragma quick_check"));
         if (!check.isActive()) {
             const QSqlError error = check.lastError();
-            damage = error.nativeErrorCode() == kNotADatabase ? translated("the file is not a database")
+            damage = error.nativeErrorCode() == kNotADatabase ? damageText("the file is not a database")
                                                               : damaged(error.databaseText());
         } else if (!check.next()) {
             damage = damaged(check.lastError().databaseText());

@@ -9,6 +9,8 @@
 #include <QTextStream>
 
 // Pulls the data file into whatever links this library (it lives in a static library).
+// Static rather than in the anonymous namespace: Q_INIT_RESOURCE inside a namespace
+// declares the resource's initialiser there, and the link then misses it.
 static void initFirmwareVersionsResource()
 {
     static bool done = false;

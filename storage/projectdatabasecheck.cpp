@@ -18,7 +18,7 @@
 
 namespace {
 
-QString translated(const char *text)
+QString checkText(const char *text)
 {
     return QCoreApplication::translate("ProjectImport", text);
 }
@@ -54,7 +54,7 @@ bool run(QSqlQuery &query, const QString &sql, int &calls)
 
 QString failure(int calls)
 {
-    return calls < 0 ? translated("checking its database took too long") : translated("its database is damaged");
+    return calls < 0 ? checkText("checking its database took too long") : checkText("its database is damaged");
 }
 
 // A stored statement as SQLite splits it: blanks and comments only separate,
@@ -343,19 +343,19 @@ QString faultText(Fault fault, const QString &table)
     case Fault::None:
         break;
     case Fault::Table:
-        return translated("its table %1 is not as this system makes it").arg(table);
+        return checkText("its table %1 is not as this system makes it").arg(table);
     case Fault::Object:
-        return translated("its database holds objects this system does not make");
+        return checkText("its database holds objects this system does not make");
     case Fault::Index:
-        return translated("its database holds an index this system does not make");
+        return checkText("its database holds an index this system does not make");
     case Fault::Generated:
-        return translated("its database holds a generated column");
+        return checkText("its database holds a generated column");
     case Fault::Check:
-        return translated("its database holds a CHECK constraint");
+        return checkText("its database holds a CHECK constraint");
     case Fault::Virtual:
-        return translated("its database holds a virtual table");
+        return checkText("its database holds a virtual table");
     case Fault::ViewOrTrigger:
-        return translated("its database holds views or triggers");
+        return checkText("its database holds views or triggers");
     }
     return QString();
 }
@@ -419,7 +419,7 @@ QString schemaProblem(QSqlQuery &query, int &calls)
     if (worst != Fault::None)
         return faultText(worst, worstTable);
     if (!versionName)
-        return translated("it holds no project database");
+        return checkText("it holds no project database");
     return QString();
 }
 
@@ -427,7 +427,7 @@ QString check(QSqlDatabase &db, bool checkPages)
 {
     sqlite3 *handle = handleOf(db);
     if (!handle)
-        return translated("its database cannot be opened");
+        return checkText("its database cannot be opened");
     int calls = s_callBudget;
     sqlite3_progress_handler(handle, kStepsPerCall, &stopWhenSpent, &calls);
     // Functions with side effects stay out of whatever the schema holds, and no
@@ -449,7 +449,7 @@ QString check(QSqlDatabase &db, bool checkPages)
         if (problem.isEmpty()
             && (!run(query, QStringLiteral("select name from tbl_version limit 1"), calls) || !query.next()
                 || query.value(0).toString() != QLatin1String("voq")))
-            problem = calls < 0 ? failure(calls) : translated("it holds no project database");
+            problem = calls < 0 ? failure(calls) : checkText("it holds no project database");
         query.finish();
     }
     sqlite3_progress_handler(handle, 0, nullptr, nullptr);
@@ -462,9 +462,9 @@ QString projectDatabaseProblem(const QString &path, bool checkPages)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.isSymLink())
-        return translated("it holds no project database");
+        return checkText("it holds no project database");
     if (info.size() == 0)
-        return translated("its database is empty");
+        return checkText("its database is empty");
     const QString connection = QStringLiteral("database-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString problem;
     {
@@ -472,7 +472,7 @@ QString projectDatabaseProblem(const QString &path, bool checkPages)
         db.setDatabaseName(path);
         // Read-only: a file that is no database is neither made nor changed.
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        problem = db.open() ? check(db, checkPages) : translated("its database cannot be opened");
+        problem = db.open() ? check(db, checkPages) : checkText("its database cannot be opened");
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);

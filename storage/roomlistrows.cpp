@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Statement
+struct DeleteStatement
 {
     const char *sql;
     bool withRoom;  // binds (id, room) rather than the id alone
@@ -19,7 +19,7 @@ struct Statement
 struct ListRows
 {
     const char *select;  // columns id, name, icon; one value bound: the room
-    QList<Statement> deletes;
+    QList<DeleteStatement> deletes;
 };
 
 ListRows rowsOf(RoomList list)
@@ -122,7 +122,7 @@ bool deleteRoomListRecord(RoomList list, int roomId, int id)
     if (!g_cppSQLite3DB.beginTransaction())
         return false;
     bool ok = true;
-    for (const Statement &statement : rowsOf(list).deletes) {
+    for (const DeleteStatement &statement : rowsOf(list).deletes) {
         const QVariantList values = statement.withRoom ? QVariantList{id, roomId} : QVariantList{id};
         ok = ok && g_cppSQLite3DB.execSql(QString::fromLatin1(statement.sql), values);
     }

@@ -12,7 +12,7 @@
 
 namespace {
 
-QString translated(const char *text)
+QString renameText(const char *text)
 {
     return QCoreApplication::translate("ProjectRename", text);
 }
@@ -27,7 +27,7 @@ QString renameOne(const QString &from, bool listed, QStringList &taken, bool &re
     const QString to = freeProjectName(usableProjectName(from), taken);
     const auto failed = [&] {
         qWarning() << "project with an unusable name not renamed:" << from << "to" << to;
-        return translated("The project \"%1\" could not be renamed to \"%2\", and its name can no longer be used. "
+        return renameText("The project \"%1\" could not be renamed to \"%2\", and its name can no longer be used. "
                           "It was left as it is at %3.")
             .arg(shown, to, folder);
     };
@@ -37,7 +37,7 @@ QString renameOne(const QString &from, bool listed, QStringList &taken, bool &re
         // The folder goes back to the name its entry still has.
         if (!renameProjectFolder(to, from)) {
             qWarning() << "project folder renamed but its entry not:" << from << "to" << to;
-            return translated("The project \"%1\" could not be renamed to \"%2\" in the project list, and its name "
+            return renameText("The project \"%1\" could not be renamed to \"%2\" in the project list, and its name "
                               "can no longer be used. Its folder is now %3.")
                 .arg(shown, to, QDir::toNativeSeparators(projectFolderPath(to)));
         }
@@ -46,7 +46,7 @@ QString renameOne(const QString &from, bool listed, QStringList &taken, bool &re
     qWarning() << "project with an unusable name renamed:" << from << "to" << to;
     taken << to;
     renamed = true;
-    return translated("The project \"%1\" is now called \"%2\": its old name can no longer be used as a folder "
+    return renameText("The project \"%1\" is now called \"%2\": its old name can no longer be used as a folder "
                       "name.")
         .arg(shown, to);
 }

@@ -1,25 +1,15 @@
 #include "storage/weatherrows.h"
 
 #include "storage/cppsqlite3db.h"
+#include "storage/formtransaction.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace {
-
-// A null QString binds as NULL; the text columns hold empty text instead.
-QString text(const QString &value)
-{
-    return value.isNull() ? QString(QLatin1String("")) : value;
-}
-
-} // namespace
-
 bool saveRoomWeatherStation(int roomId, const WeatherStationRow &row)
 {
-    const QVariantList values{row.type,      row.subnetId,       row.deviceId,       row.serverSubnetId,
-                              row.serverDeviceId, text(row.mac), text(row.password), text(row.serverIp),
-                              roomId};
+    const QVariantList values{row.type, row.subnetId, row.deviceId, row.serverSubnetId, row.serverDeviceId,
+                              storedText(row.mac), storedText(row.password), storedText(row.serverIp), roomId};
     return g_cppSQLite3DB.updateElseInsert(
         QStringLiteral("update tbl_weather set type=?,subnet_id=?,device_id=?,server_subnet_id=?,server_device_id=?,"
                        "ip_port_mac=?,password=?,server_ip=? where room_id=?"),
@@ -59,7 +49,7 @@ bool rememberGateway(const QString &mac, const QString &password, const QString 
     return g_cppSQLite3DB.updateElseInsert(
         QStringLiteral("update tbl_ip_port_mac set password=?,update_time=? where ip_port_mac=?"),
         QStringLiteral("insert into tbl_ip_port_mac(password,update_time,ip_port_mac) values(?,?,?)"),
-        {text(password), time, mac});
+        {storedText(password), time, mac});
 }
 
 QList<ServerAlias> serverAliases()

@@ -22,7 +22,6 @@
 #include "tiles/metering_security/weatherstationitem.h"
 
 #include <QCoreApplication>
-#include <QHash>
 
 namespace {
 
@@ -46,47 +45,39 @@ QList<PollingTile *> onScreenTiles(const QList<Record> &records, QWidget *parent
     return tiles;
 }
 
-// The rows prefetchCategoryRows read, for its category only; none before or after.
-struct PrefetchedRows
+bool hasLights(int roomId, const CategoryRows &rows)
 {
-    int category = -1;
-    QHash<int, QList<LightRecord>> lights;
-    QHash<int, QList<AirConditionerRecord>> climate;
-};
-
-PrefetchedRows s_prefetched;
-
-bool prefetched(int category)
-{
-    return s_prefetched.category == category;
+    return rows.category == DeviceCategoryLighting ? rows.lights.contains(roomId) : roomHasLights(roomId);
 }
 
-bool hasLights(int roomId)
+QList<LightRecord> lightsOf(int roomId, const CategoryRows &rows)
 {
-    return prefetched(DeviceCategoryLighting) ? s_prefetched.lights.contains(roomId) : roomHasLights(roomId);
+    return rows.category == DeviceCategoryLighting ? rows.lights.value(roomId) : roomLights(roomId);
 }
 
-QList<LightRecord> lightsOf(int roomId)
+bool hasClimate(int roomId, bool floorHeating, const CategoryRows &rows)
 {
-    return prefetched(DeviceCategoryLighting) ? s_prefetched.lights.value(roomId) : roomLights(roomId);
-}
-
-bool hasClimate(int roomId, bool floorHeating)
-{
-    if (prefetched(floorHeating ? DeviceCategoryFloorHeat : DeviceCategoryAC))
-        return s_prefetched.climate.contains(roomId);
+    if (rows.category == (floorHeating ? DeviceCategoryFloorHeat : DeviceCategoryAC))
+        return rows.climate.contains(roomId);
     return floorHeating ? roomHasFloorHeatings(roomId) : roomHasAirConditioners(roomId);
 }
 
-QList<AirConditionerRecord> climateOf(int roomId, bool floorHeating)
+QList<AirConditionerRecord> climateOf(int roomId, bool floorHeating, const CategoryRows &rows)
 {
-    if (prefetched(floorHeating ? DeviceCategoryFloorHeat : DeviceCategoryAC))
-        return s_prefetched.climate.value(roomId);
+    if (rows.category == (floorHeating ? DeviceCategoryFloorHeat : DeviceCategoryAC))
+        return rows.climate.value(roomId);
     return roomClimateDevices(roomId, floorHeating);
 }
 
+// A presence test that always reads the room's own rows.
+template <bool (*presence)(int)>
+bool perRoom(int roomId, const CategoryRows &)
+{
+    return presence(roomId);
+}
+
 // The room's weather station (its first row) on a room group's card colour.
-QList<PollingTile *> weatherStationTiles(int roomId, QWidget *parent)
+QList<PollingTile *> weatherStationTiles(int roomId, QWidget *parent, const CategoryRows &)
 {
     const QList<WeatherRecord> stations = roomWeatherStations(roomId);
     if (stations.isEmpty())
@@ -98,27 +89,37 @@ struct CategoryRow
 {
     PageId page;
     const char *icon;
-    // Whether the room has devices of the category.
-    bool (*presence)(int roomId);
+    // Whether the room has devices of the category; rows as roomHasCategory takes them.
+    bool (*presence)(int roomId, const CategoryRows &rows);
     // The tiles of a room's devices of the category, made in the parent; none when null.
-    QList<PollingTile *> (*tiles)(int roomId, QWidget *parent);
+    QList<PollingTile *> (*tiles)(int roomId, QWidget *parent, const CategoryRows &rows);
     // A room group's tiles stand side by side, else one per row.
     bool fillsRows;
 };
 
 const CategoryRow kCategories[kDeviceCategoryCount] = {
     {PageId::Lighting, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-lighting.png"),
-     hasLights, [](int roomId, QWidget *parent) { return tilesOf<LightItem>(lightsOf(roomId), parent); }, true},
+     hasLights,
+     [](int roomId, QWidget *parent, const CategoryRows &rows) {
+         return tilesOf<LightItem>(lightsOf(roomId, rows), parent);
+     },
+     true},
     {PageId::AC, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-ac.png"),
-     [](int roomId) { return hasClimate(roomId, false); },
-     [](int roomId, QWidget *parent) { return tilesOf<ACItem>(climateOf(roomId, false), parent); }, true},
+     [](int roomId, const CategoryRows &rows) { return hasClimate(roomId, false, rows); },
+     [](int roomId, QWidget *parent, const CategoryRows &rows) {
+         return tilesOf<ACItem>(climateOf(roomId, false, rows), parent);
+     },
+     true},
     {PageId::FloorHeat, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-floorheat.png"),
-     [](int roomId) { return hasClimate(roomId, true); },
-     [](int roomId, QWidget *parent) { return tilesOf<FloorHeatItem>(climateOf(roomId, true), parent); }, true},
+     [](int roomId, const CategoryRows &rows) { return hasClimate(roomId, true, rows); },
+     [](int roomId, QWidget *parent, const CategoryRows &rows) {
+         return tilesOf<FloorHeatItem>(climateOf(roomId, true, rows), parent);
+     },
+     true},
     // A room without a security module still has the category through its sensors.
     {PageId::Security, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-security.png"),
-     [](int roomId) { return roomHasSecurityModule(roomId) || roomHasSecuritySensors(roomId); },
-     [](int roomId, QWidget *parent) {
+     [](int roomId, const CategoryRows &) { return roomHasSecurityModule(roomId) || roomHasSecuritySensors(roomId); },
+     [](int roomId, QWidget *parent, const CategoryRows &) {
          SecurityItem *tile = PageRoomOperateSecurity::createTile(roomId, cardColor());
          if (tile && parent)
              tile->setParent(parent);
@@ -126,25 +127,27 @@ const CategoryRow kCategories[kDeviceCategoryCount] = {
      },
      false},
     {PageId::EnergyMeter, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-energy.png"),
-     roomHasEnergyMeters,
-     [](int roomId, QWidget *parent) {
+     perRoom<roomHasEnergyMeters>,
+     [](int roomId, QWidget *parent, const CategoryRows &) {
          PowerMeterRecord record;
          return roomPowerMeter(roomId, record) ? QList<PollingTile *>{new EnergyMeterItem(record, cardColor(), parent)}
                                                : QList<PollingTile *>();
      },
      false},
     {PageId::Moods, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-moods.png"),
-     roomHasMoods, nullptr, true},
+     perRoom<roomHasMoods>, nullptr, true},
     {PageId::WeatherStation, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-weather.png"),
-     roomHasWeatherStations, weatherStationTiles, false},
+     perRoom<roomHasWeatherStations>, weatherStationTiles, false},
     {PageId::HealthSensor,
      QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-health-sensor.png"),
-     roomHasHealthSensors,
-     [](int roomId, QWidget *parent) { return onScreenTiles<HealthSensorItem>(roomHealthSensors(roomId), parent); },
+     perRoom<roomHasHealthSensors>,
+     [](int roomId, QWidget *parent, const CategoryRows &) {
+         return onScreenTiles<HealthSensorItem>(roomHealthSensors(roomId), parent);
+     },
      false},
     {PageId::WaterManager, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-water.png"),
-     roomHasWaterManagers,
-     [](int roomId, QWidget *parent) {
+     perRoom<roomHasWaterManagers>,
+     [](int roomId, QWidget *parent, const CategoryRows &) {
          QList<PollingTile *> tiles;
          for (const WaterManagerRecord &record : roomWaterManagers(roomId))
              tiles << new WaterManagerItem(record, parent);
@@ -152,8 +155,11 @@ const CategoryRow kCategories[kDeviceCategoryCount] = {
      },
      false},
     {PageId::VOQ, QT_TRANSLATE_NOOP("DeviceCategory", ":/myImages/png/edit_room/icon-room-voq.png"),
-     roomHasVoqPoints,
-     [](int roomId, QWidget *parent) { return onScreenTiles<VOQItem>(roomVoqPoints(roomId), parent); }, true},
+     perRoom<roomHasVoqPoints>,
+     [](int roomId, QWidget *parent, const CategoryRows &) {
+         return onScreenTiles<VOQItem>(roomVoqPoints(roomId), parent);
+     },
+     true},
 };
 
 bool isCategory(int category)
@@ -174,9 +180,9 @@ QString deviceCategoryIcon(int category)
                                 : QString();
 }
 
-bool roomHasCategory(int roomId, int category)
+bool roomHasCategory(int roomId, int category, const CategoryRows &rows)
 {
-    return isCategory(category) && kCategories[category].presence(roomId);
+    return isCategory(category) && kCategories[category].presence(roomId, rows);
 }
 
 bool roomHasCategoryTab(int roomId, int category)
@@ -188,31 +194,27 @@ bool roomHasCategoryTab(int roomId, int category)
     return roomHasCategory(roomId, category);
 }
 
-void prefetchCategoryRows(int category)
+CategoryRows readCategoryRows(int category)
 {
-    dropCategoryRows();
+    CategoryRows rows;
     if (category == DeviceCategoryLighting)
-        s_prefetched.lights = lightsByRoom();
+        rows.lights = lightsByRoom();
     else if (category == DeviceCategoryAC || category == DeviceCategoryFloorHeat)
-        s_prefetched.climate = climateDevicesByRoom(category == DeviceCategoryFloorHeat);
+        rows.climate = climateDevicesByRoom(category == DeviceCategoryFloorHeat);
     else
-        return;
-    s_prefetched.category = category;
+        return rows;
+    rows.category = category;
+    return rows;
 }
 
-void dropCategoryRows()
-{
-    s_prefetched = PrefetchedRows();
-}
-
-QList<PollingTile *> createDeviceTiles(int roomId, int category, QWidget *parent)
+QList<PollingTile *> createDeviceTiles(int roomId, int category, QWidget *parent, const CategoryRows &rows)
 {
     if (!isCategory(category) || !kCategories[category].tiles)
         return {};
-    return kCategories[category].tiles(roomId, parent);
+    return kCategories[category].tiles(roomId, parent, rows);
 }
 
-QList<QWidget *> createGroupTiles(int roomId, int category, QWidget *parent)
+QList<QWidget *> createGroupTiles(int roomId, int category, QWidget *parent, const CategoryRows &rows)
 {
     // Moods do not poll: their tiles stand in the group, which is finished at once.
     if (category == DeviceCategoryMoods) {
@@ -221,7 +223,7 @@ QList<QWidget *> createGroupTiles(int roomId, int category, QWidget *parent)
             tiles << new MoodItem(mood, parent);
         return tiles;
     }
-    const QList<PollingTile *> tiles = createDeviceTiles(roomId, category, parent);
+    const QList<PollingTile *> tiles = createDeviceTiles(roomId, category, parent, rows);
     return QList<QWidget *>(tiles.begin(), tiles.end());
 }
 

@@ -103,18 +103,19 @@ void PageDeviceOperate::loadRooms()
     QList<QWidget *> groups;
     const QHash<int, QString> captions = roomCaptions();
     const QHash<int, QString> pictures = roomPictureNames();
-    prefetchCategoryRows(m_category);
+    // One read of the category's rows for every band, not a query per room.
+    const CategoryRows rows = readCategoryRows(m_category);
     for (int roomId : roomIdsByPlace()) {
-        if (!roomHasCategory(roomId, m_category))
+        if (!roomHasCategory(roomId, m_category, rows))
             continue;
         RoomItem *band = previous.take(roomId);
         if (band)
-            band->refill(captions.value(roomId), pictures.value(roomId));
+            band->refill(captions.value(roomId), pictures.value(roomId), rows);
         else
-            band = new RoomItem(roomId, captions.value(roomId), pictures.value(roomId), m_category, m_contentBox);
+            band = new RoomItem(roomId, captions.value(roomId), pictures.value(roomId), m_category, rows,
+                                m_contentBox);
         groups << band;
     }
-    dropCategoryRows();
     for (RoomItem *band : qAsConst(previous))
         discardTile(band);
     placeInColumn(grid, groups);

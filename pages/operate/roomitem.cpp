@@ -33,7 +33,7 @@ constexpr int kDeviceTileWidth = 500;
 } // namespace
 
 RoomItem::RoomItem(int roomId, const QString &caption, const QString &pictureName, int category,
-                   QWidget *parent)
+                   const CategoryRows &rows, QWidget *parent)
     : QWidget(parent)
     , m_roomId(roomId)
     , m_category(category)
@@ -55,18 +55,18 @@ RoomItem::RoomItem(int roomId, const QString &caption, const QString &pictureNam
     // A group whose start is still pending when its page stops refreshing or is
     // left would poll hidden, ignore the answers and report its devices lost.
     connect(&g_broadcastSocket, &BroadcastSocket::signalsStopRefresh, &m_refreshTimer, &QTimer::stop);
-    loadItems();
+    loadItems(rows);
 }
 
 RoomItem::RoomItem(int roomId, int category, QWidget *parent)
-    : RoomItem(roomId, roomCaption(roomId), roomPictureName(roomId), category, parent)
+    : RoomItem(roomId, roomCaption(roomId), roomPictureName(roomId), category, CategoryRows(), parent)
 {
 }
 
-void RoomItem::loadItems()
+void RoomItem::loadItems(const CategoryRows &rows)
 {
     // Made inside the band, so each tile is styled once where it stays.
-    const QList<QWidget *> tiles = createGroupTiles(m_roomId, m_category, m_tileBox);
+    const QList<QWidget *> tiles = createGroupTiles(m_roomId, m_category, m_tileBox, rows);
     m_madeTiles.clear();
     for (QWidget *tile : tiles)
         m_madeTiles << tile;
@@ -105,7 +105,7 @@ bool RoomItem::canRefill() const
     return !QScroller::hasScroller(viewport) || QScroller::scroller(viewport)->state() == QScroller::Inactive;
 }
 
-void RoomItem::refill(const QString &caption, const QString &pictureName)
+void RoomItem::refill(const QString &caption, const QString &pictureName, const CategoryRows &rows)
 {
     m_refreshTimer.stop();
     m_pictureName = pictureName;
@@ -114,7 +114,7 @@ void RoomItem::refill(const QString &caption, const QString &pictureName)
         if (tile && !isDiscarded(tile, m_tileBox))
             discardTile(tile);
     }
-    loadItems();
+    loadItems(rows);
 }
 
 QList<PollingTile *> RoomItem::tiles() const

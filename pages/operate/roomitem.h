@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+struct CategoryRows;
 class PollingTile;
 class QtMaterialCanvas;
 class QtMaterialGroupBox;
@@ -25,9 +26,10 @@ class RoomItem : public QWidget
 
 public:
     // caption: the room's "region-floor-room"; pictureName: its picture's name;
-    // category: a DeviceCategory, any other code shows no tiles.
+    // category: a DeviceCategory, any other code shows no tiles; rows: the
+    // category's rows of every room when the page read them, else none.
     RoomItem(int roomId, const QString &caption, const QString &pictureName, int category,
-             QWidget *parent = nullptr);
+             const CategoryRows &rows, QWidget *parent = nullptr);
     // The same under the room's caption and picture as they are now.
     RoomItem(int roomId, int category, QWidget *parent = nullptr);
 
@@ -39,7 +41,7 @@ public:
     // band itself again costs as much as its tiles, for nothing a user could see.
     // Cheapest while the band is not on screen: its tiles then leave and appear
     // with it rather than one by one.
-    void refill(const QString &caption, const QString &pictureName);
+    void refill(const QString &caption, const QString &pictureName, const CategoryRows &rows);
 
     // Stops a pending start, then starts the tiles after ms (at once for 0 or less).
     void startRefreshDelayed(int ms);
@@ -70,7 +72,7 @@ private slots:
 
 private:
     // Makes the category's tiles and places them.
-    void loadItems();
+    void loadItems(const CategoryRows &rows);
 
     int m_roomId;
     int m_category;

@@ -26,16 +26,18 @@ struct Category
     bool (*present)(int roomId);
 };
 
+// AC and Floor Heat split the climate numbers at 1 as the room page's tabs do, so a
+// unit with a number outside 0..3 still gets a tab.
 const Category kCategories[] = {
     {QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", "Lighting"),
      QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", ":/myImages/png/edit_room/icon-room-lighting.png"),
      View3DEditorKind::Lighting, &roomHasLightRows},
     {QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", "AC"),
      QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", ":/myImages/png/edit_room/icon-room-ac.png"),
-     View3DEditorKind::AC, &roomHasAirConditioners},
+     View3DEditorKind::AC, &roomHasAirConditionerTab},
     {QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", "Floor Heat"),
      QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", ":/myImages/png/edit_room/icon-room-floorheat.png"),
-     View3DEditorKind::FloorHeat, &roomHasFloorHeatings},
+     View3DEditorKind::FloorHeat, &roomHasFloorHeatingTab},
     {QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", "Security Zones"),
      QT_TRANSLATE_NOOP("PageSetting3DViewManagerEdit", ":/myImages/png/icon-security-zones.png"),
      View3DEditorKind::SecurityZones, &roomHasSecuritySensors},

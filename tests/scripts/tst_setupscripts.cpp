@@ -84,7 +84,7 @@ private slots:
         bin = scratch.filePath(QStringLiteral("bin"));
         QVERIFY(QDir().mkpath(root + QStringLiteral("/scripts")));
         QVERIFY(QDir().mkpath(bin));
-        for (const char *name : {"build.sh", "run-app", "run-tests", "check-layers"}) {
+        for (const char *name : {"build.sh", "run-app", "run-tests", "check-layers", "check-unity"}) {
             const QString from = source + QStringLiteral("/scripts/") + QLatin1String(name);
             QVERIFY2(QFile::copy(from, root + QStringLiteral("/scripts/") + QLatin1String(name)),
                      qPrintable(from));
@@ -165,6 +165,21 @@ private slots:
         QVERIFY2(jobs >= 0, qPrintable(got.join(' ')));
         QCOMPARE(got.mid(jobs + 2), arguments);
         QVERIFY(!QFile::exists(root + QStringLiteral("/x")));
+    }
+
+    // A library whose sources would clash in a unity batch stops the test command
+    // before it builds: the compiler's error comes late, or not at all.
+    void unityClashStopsTheBuild()
+    {
+        const QString library = root + QStringLiteral("/lib");
+        QVERIFY(QDir().mkpath(library));
+        writeExecutable(library + QStringLiteral("/CMakeLists.txt"), "voq_library(voq_lib)\n");
+        writeExecutable(library + QStringLiteral("/a.cpp"), "using namespace Other;\n");
+        const int code = run(QStringLiteral("run-tests"), {});
+        QDir(library).removeRecursively();
+        QVERIFY(code != 0);
+        QVERIFY(calls(log(QStringLiteral("cmake"))).isEmpty());
+        QVERIFY(calls(log(QStringLiteral("ctest"))).isEmpty());
     }
 
     void parallelLevels_data()

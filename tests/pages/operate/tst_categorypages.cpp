@@ -160,10 +160,7 @@ private slots:
             if (roomHasCategory(1, category))
                 present << deviceCategoryName(category);
             // The same answer from the rows a page reads for all its rooms at once.
-            prefetchCategoryRows(category);
-            const bool fromAllRooms = roomHasCategory(1, category);
-            dropCategoryRows();
-            QCOMPARE(fromAllRooms, roomHasCategory(1, category));
+            QCOMPARE(roomHasCategory(1, category, readCategoryRows(category)), roomHasCategory(1, category));
         }
         QCOMPARE(present.join(QLatin1Char(',')), categories);
     }
@@ -358,9 +355,7 @@ private slots:
             made << describe(tile);
         QCOMPARE(made, tiles);
         // A page reads every room's rows at once; its groups must be made the same.
-        prefetchCategoryRows(category);
-        RoomItem fromAllRooms(1, category);
-        dropCategoryRows();
+        RoomItem fromAllRooms(1, QString(), QString(), category, readCategoryRows(category));
         made.clear();
         for (PollingTile *tile : fromAllRooms.tiles())
             made << describe(tile);

@@ -28,18 +28,21 @@ void exec(const QString &sql)
 }
 
 // Room 1: lights and an air conditioner; 2: floor heatings only; 3: security
-// sensors without a security module; 4: nothing. Every room has its picture row.
+// sensors without a security module; 4: nothing; 5, 6 and 7: one climate unit
+// each, numbered 4, -1 and 1. Every room has its picture row.
 void buildProject()
 {
     QVERIFY(openFreshProjectDatabase());
     exec(QStringLiteral("insert into tbl_room(room_name,room_id,floor_id,region_id) values('Hall',1,1,1),"
-                        "('Bath',2,1,1),('Porch',3,1,1),('Store',4,1,1)"));
+                        "('Bath',2,1,1),('Porch',3,1,1),('Store',4,1,1),('Loft',5,1,1),('Shed',6,1,1),"
+                        "('Den',7,1,1)"));
     exec(QStringLiteral("insert into tbl_3d_view_manager(icon_name,room_id) values('3d_view_01',1),"
-                        "('3d_view_02',2),('3d_view_03',3),('3d_view_04',4)"));
+                        "('3d_view_02',2),('3d_view_03',3),('3d_view_04',4),('3d_view_05',5),"
+                        "('3d_view_06',6),('3d_view_07',7)"));
     exec(QStringLiteral("insert into tbl_light(light_id,light_type,light_remark,rgb,room_id,icon_name_of_light_on) "
                         "values(1,1,'Desk',0,1,'light_01_on')"));
     exec(QStringLiteral("insert into tbl_air_conditioner(air_conditioner_no,remark,room_id) values(0,'AC',1),"
-                        "(2,'Floor',2),(3,'Floor 2',2)"));
+                        "(2,'Floor',2),(3,'Floor 2',2),(4,'Stray',5),(-1,'Stray',6),(1,'AC 2',7)"));
     exec(QStringLiteral("insert into tbl_sensor(sensor_id,sensor_remark,icon_name,room_id) values(1,'Door','sensor_01',3)"));
 }
 
@@ -136,6 +139,12 @@ private slots:
         QTest::newRow("sensors without a module") << "3" << QStringList{"Security Zones"}
                                                   << QList<int>{int(View3DEditorKind::SecurityZones)};
         QTest::newRow("no device") << "4" << QStringList{} << QList<int>{};
+        // The climate numbers split at 1, as on the room page: a stray number still
+        // gets a tab (it got none when only 0..3 counted).
+        QTest::newRow("climate number 4") << "5" << QStringList{"Floor Heat"}
+                                          << QList<int>{int(View3DEditorKind::FloorHeat)};
+        QTest::newRow("climate number -1") << "6" << QStringList{"AC"} << QList<int>{int(View3DEditorKind::AC)};
+        QTest::newRow("climate number 1") << "7" << QStringList{"AC"} << QList<int>{int(View3DEditorKind::AC)};
         // Not a number: room 0, which no room has.
         QTest::newRow("room id no number") << "x1" << QStringList{} << QList<int>{};
     }

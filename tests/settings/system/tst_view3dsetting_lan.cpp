@@ -3,7 +3,8 @@
 // the default picture, its setting page takes a built-in picture and a drag of
 // the lamp's icon, which lands in tbl_3d_view_light; the room's 3D view then
 // draws the icon at that corner, and pressing it opens the lamp's tile, which
-// switches the lamp in the devices' network namespace.
+// switches the lamp in the devices' network namespace. A room whose only climate
+// unit has a stray number still gets its tab.
 
 #include "tests/support/fakeinstallation.h"
 #include "tests/support/fakelightdevice.h"
@@ -62,6 +63,8 @@ private slots:
             "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground');"
             "insert into tbl_room(room_id,floor_id,region_id,room_name,icon_name) values(1,1,1,'Hall','room_1'),"
             "(2,1,1,'Kitchen','room_2');"
+            "insert into tbl_air_conditioner(air_conditioner_no,remark,subnet_id,device_id,room_id) "
+            "values(4,'Stray',1,41,2);"
             "insert into tbl_light(light_id,light_type,light_remark,subnet_id,device_id,channel,brightness,rgb,"
             "room_id,icon_name_of_light_on,icon_name_of_light_off) values"
             "(1,1,'Desk',1,40,1,0,0,1,'light_07_on','light_07_off');")));
@@ -157,6 +160,15 @@ private slots:
         QCOMPARE(m_run.app.command("click " + overlay + "/LightItem/QtMaterialLabel"), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(lamp->level(1), 100, 10000);
         QVERIFY(!grab(QStringLiteral("view3d_room_switched")).isNull());
+
+        // The Kitchen's only climate unit has number 4: its setting page offers the
+        // Floor Heat tab, as the room page does, rather than no tab at all.
+        QCOMPARE(m_run.app.command("go 3D View Setting|3D View Setting|2|"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("text PageSetting3DViewManagerEdit/QtMaterialTabs/QtMaterialTab:0"),
+                 QByteArray("ok Floor Heat"));
+        QCOMPARE(m_run.app.command("find PageSetting3DViewManagerEdit/QtMaterialTabs/QtMaterialTab:1").left(2),
+                 QByteArray("mi"));
+        QVERIFY(!grab(QStringLiteral("view3d_setting_stray_number")).isNull());
         m_run.app.stop();
     }
 };
