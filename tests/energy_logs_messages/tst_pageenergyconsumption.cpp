@@ -237,7 +237,10 @@ private slots:
         information().clear();
         m_page->radioButtonAnnual()->click();
         QTRY_VERIFY(information().contains(QStringLiteral("Desk lost connection")));
-        QCOMPARE(energyRequests(*m_bus), repeated(10, QStringLiteral("readEnergyConsumption 1/20 3,1")));
+        // A resend of the monthly records that the device read only after the clearing
+        // is not one of the annual tries.
+        const QStringList annual = energyRequests(*m_bus).filter(QStringLiteral(" 3,1"));
+        QCOMPARE(annual, repeated(10, QStringLiteral("readEnergyConsumption 1/20 3,1")));
     }
 
     // Leaving stops the asking.
