@@ -28,6 +28,17 @@ bool isZipArchive(const QByteArray &data)
         || data.startsWith(QByteArrayLiteral("PK\x05\x06"));
 }
 
+// Fewer bytes than the reply announced. A compressed body is announced at its
+// compressed size, so only a plain one is measured.
+bool isCutShort(const QNetworkReply *reply, qint64 received)
+{
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply->rawHeader(QByteArrayLiteral("Content-Encoding")).trimmed().toLower();
+    if (!announced.isValid() || !(encoding.isEmpty() || encoding == "identity"))
+        return false;
+    return received < announced.toLongLong();
+}
+
 } // namespace
 
 HttpClient::HttpClient(QObject *parent)
@@ -210,7 +221,10 @@ void HttpClient::replyFinished(QNetworkReply *reply)
     QByteArray data;
     if (error.isEmpty()) {
         data = reply->readAll();
-        if (m_kind == Kind::Download && !isZipArchive(data))
+        // Qt can end a reply whose connection closed mid-body as if it were whole.
+        if (isCutShort(reply, data.size()))
+            error = tr("The transfer was cut short.");
+        else if (m_kind == Kind::Download && !isZipArchive(data))
             error = tr("The reply is not a project archive.");
     }
     if (!error.isEmpty())
