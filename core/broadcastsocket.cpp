@@ -32,22 +32,6 @@ QHostAddress preferredAddress(const QList<QHostAddress> &addresses)
     return addresses.isEmpty() ? QHostAddress() : addresses.first();
 }
 
-// Whether an interface of this machine that is not up holds the address.
-bool isOnInterfaceNotUp(const QHostAddress &address)
-{
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &interface : interfaces) {
-        if (interface.flags().testFlag(QNetworkInterface::IsUp))
-            continue;
-        const QList<QNetworkAddressEntry> entries = interface.addressEntries();
-        for (const QNetworkAddressEntry &entry : entries) {
-            if (entry.ip() == address)
-                return true;
-        }
-    }
-    return false;
-}
-
 void dropSocket(QAbstractSocket *&socket, QObject *owner)
 {
     if (!socket)

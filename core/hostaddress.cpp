@@ -36,6 +36,21 @@ QHostAddress broadcastAddressOf()
     return QHostAddress(QHostAddress::Broadcast);
 }
 
+bool isOnInterfaceNotUp(const QHostAddress &address)
+{
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : interfaces) {
+        if (interface.flags().testFlag(QNetworkInterface::IsUp))
+            continue;
+        const QList<QNetworkAddressEntry> entries = interface.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            if (entry.ip() == address)
+                return true;
+        }
+    }
+    return false;
+}
+
 void refreshHostIp()
 {
     refreshHostIp(QNetworkInterface::allAddresses());

@@ -12,6 +12,10 @@
 // 255.255.255.255 when none matches.
 QHostAddress broadcastAddressOf();
 
+// Whether an interface of this machine that is not up holds the address: Qt
+// does not count such an address among the machine's.
+bool isOnInterfaceNotUp(const QHostAddress &address);
+
 // Keeps g_hostIp while the machine still has it, else takes the machine's first
 // IPv4 address (loopback and null skipped) and hands it to the host-address store.
 void refreshHostIp();
