@@ -30,7 +30,7 @@ function(voq_test name)
   set_tests_properties(${name} PROPERTIES
     LABELS "${ARG_LABELS}"
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VOQ_BUILD_DIR=${CMAKE_BINARY_DIR};VOQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};${ARG_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VOQ_BUILD_DIR=${CMAKE_BINARY_DIR};VOQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};${VOQ_SANITIZER_ENV};${ARG_ENV}")
 endfunction()
 
 # voq_gallery(<name> SOURCES <files>... [LIBS <targets>...])
@@ -46,7 +46,7 @@ function(voq_gallery name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/run-isolated.sh $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES LABELS "smoke" TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES LABELS "smoke" TIMEOUT 300 ENVIRONMENT "${VOQ_SANITIZER_ENV}")
 endfunction()
 
 # voq_fuzz_target(<name> SOURCES <files>... [LIBS <targets>...])

@@ -3,6 +3,8 @@
 # Usage: scripts/build.sh [--target <target>]... [cmake options]...
 # Without --target everything is built, tests and galleries included.
 # CMAKE_BUILD_PARALLEL_LEVEL, when set, is the number of parallel build jobs.
+# VOQ_SANITIZE=1 builds with AddressSanitizer and UBSan in ./build-asan instead,
+# so the normal build and its compiler cache entries stay as they are.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -20,9 +22,17 @@ export CCACHE_COMPILERCHECK=content
 # Precompiled headers: their timestamps and predefined macros must not spoil a hit.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
+build=build
+sanitize=""
+if [ "${VOQ_SANITIZE:-0}" = 1 ]; then
+  build=build-asan
+  sanitize="-DVOQ_SANITIZE=ON"
+fi
+
 # Configures a new build folder, and again whenever options are given.
-if [ ! -f build/build.ninja ] || [ $# -gt 0 ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+if [ ! -f "$build/build.ninja" ] || [ $# -gt 0 ]; then
+  # shellcheck disable=SC2086
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $sanitize "$@"
 fi
 # shellcheck disable=SC2086
-cmake --build build -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" $targets
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" $targets

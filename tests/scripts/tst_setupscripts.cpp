@@ -60,6 +60,7 @@ private:
         env.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(QStringLiteral("data")));
         env.remove(QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL"));
         env.remove(QStringLiteral("CTEST_PARALLEL_LEVEL"));
+        env.remove(QStringLiteral("VOQ_SANITIZE"));
         for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it)
             env.insert(it.key(), it.value());
         process.setProcessEnvironment(env);
@@ -205,6 +206,38 @@ private slots:
         const int jobs = last.indexOf(QStringLiteral("-j"));
         QVERIFY2(jobs >= 0, qPrintable(last.join(' ')));
         QCOMPARE(last.value(jobs + 1), expected);
+    }
+
+    void sanitizedBuild_data()
+    {
+        QTest::addColumn<QString>("sanitize");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("option");
+        // The normal build: no sanitizer option, so its cache entries stay as they were.
+        QTest::newRow("normal") << QString() << QStringLiteral("build") << false;
+        QTest::newRow("sanitized") << QStringLiteral("1") << QStringLiteral("build-asan") << true;
+    }
+
+    // VOQ_SANITIZE=1 configures, builds and tests a folder of its own with the
+    // sanitizer option; it must never turn the normal build into a sanitized one.
+    void sanitizedBuild()
+    {
+        QFETCH(QString, sanitize);
+        QFETCH(QString, folder);
+        QFETCH(bool, option);
+        QMap<QString, QString> env;
+        if (!sanitize.isEmpty())
+            env.insert(QStringLiteral("VOQ_SANITIZE"), sanitize);
+        QCOMPARE(run(QStringLiteral("run-tests"), {}, env), 0);
+        const QList<QStringList> cmake = calls(log(QStringLiteral("cmake")));
+        QCOMPARE(cmake.size(), 2);
+        const QStringList configure = cmake.first();
+        QCOMPARE(configure.value(configure.indexOf(QStringLiteral("-B")) + 1), folder);
+        QCOMPARE(configure.contains(QStringLiteral("-DVOQ_SANITIZE=ON")), option);
+        const QStringList build = cmake.last();
+        QCOMPARE(build.value(build.indexOf(QStringLiteral("--build")) + 1), folder);
+        const QStringList ctest = calls(log(QStringLiteral("ctest"))).value(0);
+        QCOMPARE(ctest.value(ctest.indexOf(QStringLiteral("--test-dir")) + 1), folder);
     }
 
     void libraryLinks_data()
