@@ -53,7 +53,7 @@ int refusedWriteKind(const QSqlError &error)
     return kind == SQLITE_READONLY || kind == SQLITE_FULL || kind == SQLITE_IOERR ? kind : 0;
 }
 
-sqlite3 *handleOf(const QSqlDatabase &db)
+sqlite3 *connectionHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -222,7 +222,7 @@ bool CppSQLite3DB::inTransaction() const
 {
     if (!isOpen())
         return false;
-    sqlite3 *handle = handleOf(*m_db);
+    sqlite3 *handle = connectionHandle(*m_db);
     return handle && sqlite3_get_autocommit(handle) == 0;
 }
 
