@@ -1,7 +1,9 @@
 #include "app/pagetable.h"
 #include "app/testdriver.h"
+#include "core/broadcastsocket.h"
 #include "core/globals.h"
 #include "core/startup.h"
+#include "core/stopsignalwatcher.h"
 #include "energy_logs_messages/energyexportsetup.h"
 #include "energy_logs_messages/messagedialogsetup.h"
 #include "frame/mainwindow.h"
@@ -32,6 +34,8 @@ int main(int argc, char *argv[])
         delete app;
         return 0;
     }
+    // From here a stop signal is held until the window can close as by Exit.
+    StopSignalWatcher stopSignals;
 
     initApplication();
     const QString databaseProblem = initDatabase();
@@ -41,15 +45,29 @@ int main(int argc, char *argv[])
     registerEnergyConsumptionExport();
     auto *window = new MainWindow;
     window->show();
+    // A stop signal ends the application as Exit does: the window closes and writes
+    // what still waits. Every event loop ends, a modal dialog's too; the window is
+    // deleted only once they all have returned.
+    const auto stopAsByExit = [] {
+        emit g_broadcastSocket.signalsClosed();
+        QCoreApplication::quit();
+    };
+    QObject::connect(&stopSignals, &StopSignalWatcher::signalsStop, window, stopAsByExit);
     TestDriver::installIfAsked();
     // A damaged project database is named over the empty Home, never passed over;
     // so is every project renamed at start, a paragraph each, the box taller for each.
-    if (!databaseProblem.isEmpty()) {
+    if (!databaseProblem.isEmpty() && !stopSignals.stopRequested()) {
         const int paragraphs = databaseProblem.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
         const int height = qMin(260 + 70 * (paragraphs - 1), g_screenHeight - 100);
         ZELMessageBox(databaseProblem, 600, height, MessageBoxOk, window).exec();
     }
-    const int result = app->exec();
+    // A stop that came before the main loop (during start-up, or while the box above
+    // was open) would be forgotten by a loop started now.
+    int result = 0;
+    if (stopSignals.stopRequested())
+        stopAsByExit();
+    else
+        result = app->exec();
     delete window;
     delete app;
     return result;

@@ -21,7 +21,9 @@
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmaterialsnackbar.h"
+#include "storage/cppsqlite3db.h"
 #include "storage/messagelog.h"
+#include "storage/messagenames.h"
 #include "storage/panelmessages.h"
 #include "storage/projectlist.h"
 #include "storage/projectswitch.h"
@@ -129,6 +131,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(&g_broadcastSocket, &BroadcastSocket::signalsNetworkOpen, this, &MainWindow::slotsNetworkOpen);
     connect(&g_broadcastSocket, &BroadcastSocket::signalsNetworkConnectState, this,
             &MainWindow::slotsNetworkConnectState);
+    connect(&g_cppSQLite3DB, &CppSQLite3DB::signalsWriteRefused, this, &MainWindow::slotsWriteRefused);
 
     // Without a window manager the full-screen state alone leaves the window at its form size.
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -136,6 +139,9 @@ MainWindow::MainWindow(QWidget *parent)
     showFullScreen();
     setWindowTitle(tr("VOQ"));
     initFirstPage();
+    // Start-up found the project unwritable before there was a screen to say so.
+    if (g_cppSQLite3DB.writeRefused())
+        slotsWriteRefused();
 }
 
 MainWindow::~MainWindow()
@@ -421,11 +427,25 @@ bool MainWindow::writeSwitchMessage(universalSwitchMessage &record)
     return insertSwitchMessage(record);
 }
 
-void MainWindow::writeMessage(universalSwitchMessage record)
+void MainWindow::writeMessage(universalSwitchMessage record, bool firstTry)
 {
     if (record.message_type == 1 ? insertSwitchMessage(record) : writeSwitchMessage(record))
         return;
-    qWarning() << "Panel message not logged yet, tried again in a second; switch" << record.switch_no;
+    if (firstTry) {
+        qWarning() << "Panel message not logged yet, tried again every second; switch" << record.switch_no;
+        // Unlogged, an alarm reaches neither the bar nor its dialog: the user hears of it here.
+        if (record.message_type == 1) {
+            messageRecord row;
+            row.message_id = record.message_id;
+            row.message_type = record.message_type;
+            row.panel_id = record.panel_id;
+            row.room_id = record.room_id;
+            const MessageNames names = lookUpMessageNames(row);
+            emit g_broadcastSocket.signalsInformation(
+                names.defined ? tr("Alarm %1 in %2 could not be logged!").arg(names.messageName, names.roomText)
+                              : tr("The alarm of switch %1 could not be logged!").arg(record.switch_no));
+        }
+    }
     m_unwrittenSwitchMessages.append(record);
     tickWhileMessagesWait();
 }
@@ -435,7 +455,7 @@ void MainWindow::retryUnwrittenMessages()
     const QList<universalSwitchMessage> unwritten = m_unwrittenSwitchMessages;
     m_unwrittenSwitchMessages.clear();
     for (const universalSwitchMessage &record : unwritten)
-        writeMessage(record);
+        writeMessage(record, false);
 }
 
 void MainWindow::writeOutPendingMessages()
@@ -496,6 +516,12 @@ void MainWindow::slotsNetworkConnectState(bool loginSuccess, QString msg)
     emit g_broadcastSocket.signalsNetworkStateChanged(loginSuccess);
     if (!loginSuccess)
         emit g_broadcastSocket.signalsInformation(msg);
+}
+
+void MainWindow::slotsWriteRefused()
+{
+    emit g_broadcastSocket.signalsInformation(
+        tr("The project cannot be saved: its folder is read-only or its disk is full!"));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -68,6 +68,7 @@ private slots:
     void slotsProjectSetting(QString projectName);
     void slotsNetworkOpen();
     void slotsNetworkConnectState(bool loginSuccess, QString msg);
+    void slotsWriteRefused();
 
 private:
     void initFirstPage();
@@ -79,8 +80,8 @@ private:
     bool insertSwitchMessage(universalSwitchMessage &record);
     bool writeSwitchMessage(universalSwitchMessage &record);
     // Writes an alarm or a debounced service message; one the database refused
-    // is kept to be tried again.
-    void writeMessage(universalSwitchMessage record);
+    // is kept to be tried again. An alarm refused at its first try is named to the user.
+    void writeMessage(universalSwitchMessage record, bool firstTry = true);
     void retryUnwrittenMessages();
     void tickWhileMessagesWait();
     void writeOutPendingMessages();

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 
 namespace {
@@ -40,6 +42,25 @@ void installExitHandler()
     std::atexit(closeAllAtExit);
 }
 
+// The primary SQLite result code of a failure that says the file cannot take a
+// write at all, whatever the statement; 0 for any other failure.
+int refusedWriteKind(const QSqlError &error)
+{
+    bool number = false;
+    const int kind = error.nativeErrorCode().toInt(&number) & 0xff;
+    if (!number)
+        return 0;
+    return kind == SQLITE_READONLY || kind == SQLITE_FULL || kind == SQLITE_IOERR ? kind : 0;
+}
+
+sqlite3 *connectionHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
+
 } // namespace
 
 CppSQLite3DB::CppSQLite3DB()
@@ -70,6 +91,9 @@ void CppSQLite3DB::open()
     m_db = std::make_unique<QSqlDatabase>(
         QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("default_%1").arg(number)));
     installExitHandler();
+    m_writeRefused = false;
+    m_refusedKinds.clear();
+    m_refusedUnlogged = 0;
     m_db->setDatabaseName(m_path);
     if (!m_db->open()) {
         qWarning("database open error.");
@@ -81,6 +105,9 @@ void CppSQLite3DB::close()
 {
     if (!m_db)
         return;
+    if (m_refusedUnlogged > 0)
+        qWarning().noquote() << QStringLiteral("Error: %1 more writes refused, not logged one by one.").arg(m_refusedUnlogged);
+    m_refusedUnlogged = 0;
     const QString name = m_db->connectionName();
     if (m_db->isOpen())
         m_db->close();
@@ -106,8 +133,29 @@ bool CppSQLite3DB::runStatement(QSqlQuery &query, const QString &sql, const QVar
     }
     // The values may be passwords: the line carries only the driver's error.
     if (!ok)
-        qWarning().noquote() << "Error: Fail to exec sql." << query.lastError().text();
+        reportFailure("Fail to exec sql.", query.lastError());
     return ok;
+}
+
+void CppSQLite3DB::reportFailure(const char *what, const QSqlError &error)
+{
+    const int kind = refusedWriteKind(error);
+    if (kind == 0) {
+        qWarning().noquote() << "Error:" << what << error.text();
+        return;
+    }
+    // A read-only folder or a full disk refuses every reply's row: one line of each kind.
+    if (m_refusedKinds.contains(kind)) {
+        ++m_refusedUnlogged;
+    } else {
+        m_refusedKinds.insert(kind);
+        qWarning().noquote() << "Error:" << what << error.text() << "- the project database cannot be written;"
+                             << "further such failures are counted, not logged";
+    }
+    if (!m_writeRefused) {
+        m_writeRefused = true;
+        emit signalsWriteRefused();
+    }
 }
 
 bool CppSQLite3DB::execSql(const QString &sql, const QVariantList &values)
@@ -166,22 +214,31 @@ bool CppSQLite3DB::beginTransaction()
         return false;
     if (m_db->transaction())
         return true;
-    qWarning().noquote() << "Error: Fail to begin transaction." << m_db->lastError().text();
+    reportFailure("Fail to begin transaction.", m_db->lastError());
     return false;
+}
+
+bool CppSQLite3DB::inTransaction() const
+{
+    if (!isOpen())
+        return false;
+    sqlite3 *handle = connectionHandle(*m_db);
+    return handle && sqlite3_get_autocommit(handle) == 0;
 }
 
 bool CppSQLite3DB::commitTransaction()
 {
-    if (!isOpen())
+    // Nothing to commit: the failure that ended the transaction was logged when it came.
+    if (!inTransaction())
         return false;
     if (m_db->commit())
         return true;
-    qWarning().noquote() << "Error: Fail to commit transaction." << m_db->lastError().text();
+    reportFailure("Fail to commit transaction.", m_db->lastError());
     return false;
 }
 
 void CppSQLite3DB::rollbackTransaction()
 {
-    if (isOpen() && !m_db->rollback())
-        qWarning().noquote() << "Error: Fail to roll back transaction." << m_db->lastError().text();
+    if (inTransaction() && !m_db->rollback())
+        reportFailure("Fail to roll back transaction.", m_db->lastError());
 }

@@ -4,6 +4,7 @@
 // setDatabaseName, opened on demand by the first statement or table test.
 
 #include <QObject>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
@@ -46,9 +47,21 @@ public:
     QString lastErrorText() const;
 
     // For work that must not be left half done; false when the step failed.
+    // Commit and roll back act only while a transaction is open: never after a
+    // BEGIN that failed, nor after SQLite ended the transaction itself (it rolls
+    // back on a full disk).
     bool beginTransaction();
     bool commitTransaction();
     void rollbackTransaction();
+
+    // True once a write was refused because the file cannot be written (read-only
+    // file or folder, full disk, failing disk), since the file was opened.
+    bool writeRefused() const { return m_writeRefused; }
+
+signals:
+    // The first refused write since the file was opened; the user is told once,
+    // not at every tile's reply.
+    void signalsWriteRefused();
 
 public slots:
     void close();
@@ -56,10 +69,16 @@ public slots:
 private:
     bool ensureOpen();
     bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values);
+    bool inTransaction() const;
+    // Logs a failure; of a refused write only the first of its kind per opening.
+    void reportFailure(const char *what, const QSqlError &error);
 
     std::unique_ptr<QSqlDatabase> m_db;
     QSqlError m_lastOpenError;
     QString m_path;
+    bool m_writeRefused = false;
+    QSet<int> m_refusedKinds;
+    int m_refusedUnlogged = 0;
 };
 
 extern CppSQLite3DB g_cppSQLite3DB;

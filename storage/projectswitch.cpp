@@ -89,16 +89,18 @@ bool createProjectDatabase(const QString &path)
     g_cppSQLite3DB.setDatabaseName(path);
 
     // A copy that keeps any project row is not a new project: all or nothing.
-    bool ok = g_cppSQLite3DB.beginTransaction();
-    for (const char *table : kProjectDataTables)
-        ok = ok && g_cppSQLite3DB.execSql(QStringLiteral("delete from %1").arg(QLatin1String(table)));
-    ok = ok && insertDefaultNetworkRow();
-    ok = ok && g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_last_update"));
-    ok = ok && g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_version"));
-    ok = ok && insertVersionRow();
-    if (ok && g_cppSQLite3DB.commitTransaction())
-        return true;
-    g_cppSQLite3DB.rollbackTransaction();
+    if (g_cppSQLite3DB.beginTransaction()) {
+        bool ok = true;
+        for (const char *table : kProjectDataTables)
+            ok = ok && g_cppSQLite3DB.execSql(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        ok = ok && insertDefaultNetworkRow();
+        ok = ok && g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_last_update"));
+        ok = ok && g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_version"));
+        ok = ok && insertVersionRow();
+        if (ok && g_cppSQLite3DB.commitTransaction())
+            return true;
+        g_cppSQLite3DB.rollbackTransaction();
+    }
     qWarning().noquote() << "Error: the new project database could not be emptied:" << path;
     return false;
 }

@@ -155,7 +155,10 @@ SecurityPasswordChange changeRoomSecurityPassword(int roomId, bool securityKind,
         return SecurityPasswordChange::OldPasswordWrong;
     if (sameAsOther)
         return SecurityPasswordChange::SameAsOther;
-    bool written = g_cppSQLite3DB.beginTransaction();
+    // Without its own transaction there is nothing of its own to roll back.
+    if (!g_cppSQLite3DB.beginTransaction())
+        return SecurityPasswordChange::NotWritten;
+    bool written = true;
     for (qint64 id : changed)
         written = written && storeHash(id, securityKind, hashLockPassword(newText));
     if (written && g_cppSQLite3DB.commitTransaction())

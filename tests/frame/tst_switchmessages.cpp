@@ -10,6 +10,7 @@
 
 #include "tests/support/fakepanel.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -237,6 +238,32 @@ private slots:
         QCOMPARE(MessageFixture::logRows(), withTimes(QStringLiteral("1 1 1 0 1 1 T+0\n2 2 0 0 1 1 T+1")));
         QCOMPARE(m_announced.join(QLatin1Char(' ')), QStringLiteral("1:0 2:0"));
         QVERIFY(m_window->unwrittenSwitchMessages().isEmpty());
+    }
+
+    // A read-only project: the user hears once that it cannot be saved, and every alarm that
+    // could not be logged is named once, however often it is tried again; a window built after
+    // start-up met the refusal says it too.
+    void unwritableProjectIsTold()
+    {
+        QSignalSpy told(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
+        // The connection's own read-only switch refuses writes as a read-only folder does.
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("pragma query_only = 1")));
+        play(QStringLiteral("0 30 5 on; 1 30 6 on; 2 31 5 on; 21 tick; 22 tick; 23 tick"));
+        QStringList texts;
+        for (const QList<QVariant> &arguments : qAsConst(told))
+            texts << arguments.at(0).toString();
+        QCOMPARE(texts, (QStringList{QStringLiteral("The project cannot be saved: its folder is read-only or its disk is full!"),
+                                     QStringLiteral("Alarm Fire in Villa-Ground-Lounge could not be logged!"),
+                                     QStringLiteral("Alarm Fire in Villa-Ground-Kitchen could not be logged!")}));
+        QCOMPARE(m_window->unwrittenSwitchMessages().size(), 3);
+        QCOMPARE(m_announced, QStringList());
+
+        delete m_window;
+        told.clear();
+        m_window = new MainWindow;
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.at(0).at(0).toString(),
+                 QStringLiteral("The project cannot be saved: its folder is read-only or its disk is full!"));
     }
 
     // The second tick runs only while a message waits (its 20 s, or a refused write),

@@ -1,11 +1,29 @@
 #include "tests/support/messagecapture.h"
 #include "tests/support/projectdatabase.h"
+#include "tests/support/smalldisk.h"
 #include "storage/cppsqlite3db.h"
+#include "storage/securityrows.h"
 #include "storage/sqlvalues.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QtTest>
+
+namespace {
+
+QStringList linesWith(const char *text)
+{
+    return MessageCapture::lines().filter(QLatin1String(text));
+}
+
+bool insertRegion(int id)
+{
+    return g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_region(region_name,region_id) values(?,?)"),
+                                  {QStringLiteral("North"), id});
+}
+
+} // namespace
 
 class TestCppSQLite3DB : public QObject
 {
@@ -155,6 +173,86 @@ private slots:
         QVERIFY(g_cppSQLite3DB.beginTransaction());
         QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_region(region_name,region_id) values(?,?)"),
                                        {QStringLiteral("North"), 1}));
+        QVERIFY(g_cppSQLite3DB.commitTransaction());
+        QVERIFY(dbHasRows(QStringLiteral("select id from tbl_region"), {}));
+    }
+
+    // A read-only project refuses every reply's row: the user hears of it once per opening
+    // and the developer log gets one line, not one per row.
+    void refusedWritesAreToldOnce()
+    {
+        QVERIFY(openFreshProjectDatabase());
+        QSignalSpy refused(&g_cppSQLite3DB, &CppSQLite3DB::signalsWriteRefused);
+        MessageCapture capture;
+        // The connection's own read-only switch refuses writes as a read-only folder does.
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("pragma query_only = 1")));
+        QVERIFY(!g_cppSQLite3DB.writeRefused());
+        for (int i = 1; i <= 50; ++i)
+            QVERIFY(!insertRegion(i));
+        QVERIFY(g_cppSQLite3DB.beginTransaction());
+        QVERIFY(!insertRegion(51));
+        QVERIFY(g_cppSQLite3DB.commitTransaction());
+        QCOMPARE(refused.size(), 1);
+        QVERIFY(g_cppSQLite3DB.writeRefused());
+        QCOMPARE(MessageCapture::lines().size(), 1);
+        QVERIFY2(MessageCapture::lines().at(0).contains(QLatin1String("readonly")), qPrintable(MessageCapture::lines().at(0)));
+        // Other failures are not refused writes, and keep a line each.
+        QVERIFY(!g_cppSQLite3DB.execSql(QStringLiteral("select nothing from tbl_region")));
+        QCOMPARE(MessageCapture::lines().size(), 2);
+        QVERIFY(!MessageCapture::lines().at(1).contains(QLatin1String("readonly")));
+
+        g_cppSQLite3DB.close();
+        QCOMPARE(linesWith("50 more writes refused").size(), 1);
+        // Opened again (a project switch), the file is told of anew.
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("pragma query_only = 1")));
+        QVERIFY(!g_cppSQLite3DB.writeRefused());
+        QVERIFY(!insertRegion(1));
+        QCOMPARE(refused.size(), 2);
+        g_cppSQLite3DB.close();
+    }
+
+    // On a full disk SQLite rolls the transaction back itself: neither COMMIT nor ROLLBACK
+    // is sent after that, and the full disk counts as a refused write.
+    void fullDiskEndsTheTransaction()
+    {
+        const QString folder = QDir::temp().filePath(QStringLiteral("small"));
+        QVERIFY(QDir().mkpath(folder));
+        SmallDisk disk(folder, 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP("a small disk needs root");
+        g_cppSQLite3DB.close();
+        const QString path = QDir(folder).filePath(QStringLiteral("full.db3"));
+        g_cppSQLite3DB.setDatabaseName(path);
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("create table t(id integer primary key, v blob)")));
+        QVERIFY(disk.leaveFree(0));
+
+        MessageCapture capture;
+        QVERIFY(g_cppSQLite3DB.beginTransaction());
+        QVERIFY(!g_cppSQLite3DB.execSql(QStringLiteral("insert into t(v) values(zeroblob(100000))")));
+        QVERIFY(!g_cppSQLite3DB.commitTransaction());
+        g_cppSQLite3DB.rollbackTransaction();
+        QCOMPARE(linesWith("transaction").size(), 0);
+        QVERIFY(g_cppSQLite3DB.writeRefused());
+        QCOMPARE(MessageCapture::lines().size(), 1);
+        QVERIFY2(MessageCapture::lines().at(0).contains(QLatin1String("full")), qPrintable(MessageCapture::lines().at(0)));
+        g_cppSQLite3DB.close();
+    }
+
+    // A password change whose BEGIN fails (a transaction is already open) rolls nothing
+    // back: the transaction it met is someone else's.
+    void failedBeginRollsNothingBack()
+    {
+        QVERIFY(openFreshProjectDatabase());
+        QVERIFY(insertDefaultSecurityRow(1, 1, 40, 1));
+        QVERIFY(g_cppSQLite3DB.beginTransaction());
+        QVERIFY(insertRegion(1));
+        {
+            MessageCapture capture;
+            QCOMPARE(changeRoomSecurityPassword(1, false, QStringLiteral(VOQ_DEFAULT_SECURITY_UNLOCK_PASSWORD),
+                                                QStringLiteral("1357")),
+                     SecurityPasswordChange::NotWritten);
+            QCOMPARE(linesWith("roll back").size(), 0);
+        }
         QVERIFY(g_cppSQLite3DB.commitTransaction());
         QVERIFY(dbHasRows(QStringLiteral("select id from tbl_region"), {}));
     }

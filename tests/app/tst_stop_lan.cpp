@@ -1,0 +1,125 @@
+// The application told to stop by the system (logout, shutdown, `systemctl stop`,
+// Ctrl+C, a closed terminal) ends as its Exit button ends it: a service message
+// still waiting out its 20 s is written, and the exit code is Exit's. A wall panel
+// in the devices' network namespace presses its service switch; the real
+// application runs in its own namespace and is stopped before the 20 s are up.
+
+#include "tests/support/fakeinstallation.h"
+#include "tests/support/fakepanel.h"
+#include "tests/support/lanrun.h"
+#include "tests/support/messagefixture.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+// The table's stand-in for a press on the Exit button.
+constexpr int kExitButton = 0;
+
+} // namespace
+
+class TestStopLan : public QObject
+{
+    Q_OBJECT
+
+private:
+    LanRun m_run;
+    FakeInstallation m_devices;
+    FakePanel *m_panel = nullptr;
+    QString m_database;
+
+    QString messageRows() const
+    {
+        return sqliteRead(m_database, QStringLiteral(
+            "select message_id||' '||message_type||' '||message_status||' '||panel_id||' '||room_id "
+            "from tbl_message_log order by id"));
+    }
+
+    // Presses the service switch until the running application has answered it.
+    bool pressServiceSwitch()
+    {
+        const int before = m_panel->answers().size();
+        for (int i = 0; i < 40 && m_run.app.process().state() == QProcess::Running; ++i) {
+            m_devices.broadcast(m_panel->press(6, true));
+            if (QTest::qWaitFor([&] { return m_panel->answers().size() > before; }, 500))
+                return true;
+        }
+        return false;
+    }
+
+    // Ends the application by the button or the signal; true once it has ended by itself.
+    bool stop(int how)
+    {
+        QProcess &app = m_run.app.process();
+        if (how == kExitButton) {
+            if (m_run.app.command("click MenuBar/QtMaterialIconButton:0") != "ok")
+                return false;
+        } else if (::kill(pid_t(app.processId()), how) != 0) {
+            return false;
+        }
+        // Only a hung application is caught here: a clean end takes a moment.
+        return app.waitForFinished(60000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        VOQ_START_LAN_RUN(m_run);
+        QVERIFY(m_run.app.createProjectDatabase());
+        m_database = m_run.app.databasePath();
+        QVERIFY(sqliteRun(m_database, MessageFixture::definitionsSql()));
+
+        QVERIFY(m_run.lan.enter(VirtualLan::Devices));
+        const bool listening =
+            m_devices.listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
+        QVERIFY(m_run.lan.leave());
+        QVERIFY(listening);
+        m_panel = m_devices.addDevice<FakePanel>(1, 30);
+    }
+
+    void cleanupTestCase() { m_run.tearDown(); }
+
+    void pendingServiceMessageIsWritten_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<bool>("dialogOpen");
+        // What every stop below must match.
+        QTest::newRow("Exit button") << kExitButton << false;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+        QTest::newRow("SIGINT") << int(SIGINT) << false;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+        // A modal dialog runs its own event loop: the stop must end it too, write the
+        // row and use nothing that the end took away.
+        QTest::newRow("SIGTERM over the settings unlock dialog") << int(SIGTERM) << true;
+    }
+    // The switch's message waits out its 20 s when the stop comes: it is in the database
+    // afterwards and the exit code is Exit's (0).
+    void pendingServiceMessageIsWritten()
+    {
+        QFETCH(int, how);
+        QFETCH(bool, dialogOpen);
+        QVERIFY(sqliteRun(m_database, QStringLiteral("delete from tbl_message_log;")));
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, QString(), true));
+        QVERIFY(m_run.app.waitFor("find PageHome").startsWith("ok"));
+        if (dialogOpen) {
+            QCOMPARE(m_run.app.command("go Setting|Setting||"), QByteArray("ok"));
+            QVERIFY(m_run.app.waitFor("find UnlockDlg").startsWith("ok"));
+        }
+        QVERIFY(pressServiceSwitch());
+        // Written already, the 20 s were over before the stop: nothing would be shown.
+        if (!messageRows().isEmpty())
+            QSKIP("the machine took 20 s between the press and the stop");
+
+        QVERIFY(stop(how));
+        const QProcess &app = m_run.app.process();
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QCOMPARE(messageRows(), QStringLiteral("2 0 0 1 1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStopLan)
+#include "tst_stop_lan.moc"
