@@ -137,7 +137,9 @@ void PageLog::dateTimeChanged()
 
 void PageLog::buildLogItems()
 {
-    m_ids = logIdsInRange(startText(), endText()).toVector();
+    m_listedStart = startText();
+    m_listedEnd = endText();
+    m_ids = logIdsInRange(m_listedStart, m_listedEnd).toVector();
     m_selection->reset(m_ids.size());
     m_rows->reset(m_ids.size());
 }
@@ -154,14 +156,16 @@ void PageLog::pushButtonCancel_clicked()
 
 void PageLog::labelDelete_pressed()
 {
-    const std::optional<QList<int>> rows = m_selection->deletePressed(QStringLiteral("%1 logs will be deleted."));
-    if (!rows)
+    // Exactly the ticked rows, by id, taken before the question: rows written
+    // since the list was built are not on it, and a list rebuilt while the
+    // question is open shows other rows at the same places.
+    const QString start = m_listedStart;
+    const QString end = m_listedEnd;
+    const std::optional<QList<int>> ids = m_selection->deletePressed(QStringLiteral("%1 logs will be deleted."), m_ids);
+    if (!ids)
         return;
-    // Exactly the ticked rows, by id: rows written since the list was built are not on it.
-    QList<int> ids;
-    for (int row : *rows)
-        ids << m_ids.at(row);
-    if (!deleteLogRows(ids))
+    // A row's time never changes: one the delete left is still in the range it was listed from.
+    if (!deleteLogRows(*ids) || !idsStillListed(*ids, logIdsInRange(start, end)).isEmpty())
         emit g_broadcastSocket.signalsInformation(tr("Fail to delete logs."));
     buildLogItems();
 }

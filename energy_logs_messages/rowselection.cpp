@@ -50,22 +50,17 @@ void RowSelection::cancel()
     showButtons(false);
 }
 
-std::optional<QList<int>> RowSelection::deletePressed(const QString &question)
+bool RowSelection::enterSelection()
 {
     const bool selecting = m_selecting;
     m_selecting = true;
     showButtons(true);
     emit signalsVisible(true);
-    if (!selecting)
-        return std::nullopt;
+    return selecting;
+}
 
-    QList<int> ticked;
-    for (int index = 0; index < m_ticked.size(); ++index) {
-        if (m_ticked.testBit(index))
-            ticked << index;
-    }
-    ZELMessageBox box(question.arg(ticked.size()), 450, 160, MessageBoxCancelOk);
-    if (box.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return ticked;
+bool RowSelection::confirm(const QString &text)
+{
+    ZELMessageBox box(text, 450, 160, MessageBoxCancelOk);
+    return box.exec() == QDialog::Accepted;
 }

@@ -3,6 +3,7 @@
 #include <QBitArray>
 #include <QList>
 #include <QObject>
+#include <QVector>
 
 #include <optional>
 
@@ -10,7 +11,7 @@ class QWidget;
 
 // The selection mode of a list page and the ticks of its rows, kept by row
 // index for every row, in view or not. Delete shows the check boxes with
-// Cancel and Select All; Delete again asks and hands over the ticked rows.
+// Cancel and Select All; Delete again asks and hands over the ticked rows' keys.
 // The row widgets follow the two signals and report each toggle by setTicked.
 class RowSelection : public QObject
 {
@@ -30,9 +31,24 @@ public:
     // Unticks every row and leaves selection mode.
     void cancel();
     // Delete pressed. Outside selection mode it enters it and gives nothing. In
-    // it, asks `question` (%1 the number of ticked rows) and gives the ticked
-    // rows' indexes in list order when the user agrees, nothing otherwise.
-    std::optional<QList<int>> deletePressed(const QString &question);
+    // it, takes the ticked rows' keys from `keys` (the list's keys by row), asks
+    // `question` (%1 their number) and gives them in list order when the user
+    // agrees, nothing otherwise. The keys are taken before the question: the
+    // list may be rebuilt while it is open, and its rows are then other rows.
+    template <typename Key>
+    std::optional<QList<Key>> deletePressed(const QString &question, const QVector<Key> &keys)
+    {
+        if (!enterSelection())
+            return std::nullopt;
+        QList<Key> ticked;
+        for (int index = 0; index < m_ticked.size() && index < keys.size(); ++index) {
+            if (m_ticked.testBit(index))
+                ticked << keys.at(index);
+        }
+        if (!confirm(question.arg(ticked.size())))
+            return std::nullopt;
+        return ticked;
+    }
 
 signals:
     void signalsChecked(bool checked);
@@ -40,6 +56,10 @@ signals:
 
 private:
     void showButtons(bool shown);
+    // Shows the selection buttons and check boxes; whether the mode was on already.
+    bool enterSelection();
+    // The modal question; whether the user agreed.
+    static bool confirm(const QString &text);
 
     QWidget *m_cancel = nullptr;
     QWidget *m_selectAll = nullptr;

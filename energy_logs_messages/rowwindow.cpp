@@ -22,14 +22,15 @@ void drop(QWidget *row)
 RowWindow::RowWindow(QAbstractScrollArea *canvas, QWidget *box, Make make, Show show)
     : QObject(box)
     , m_canvas(canvas)
+    , m_viewport(canvas->viewport())
     , m_box(box)
     , m_make(std::move(make))
     , m_show(std::move(show))
 {
-    m_box->setParent(m_canvas->viewport());
-    m_box->setGeometry(m_canvas->viewport()->rect());
+    m_box->setParent(m_viewport);
+    m_box->setGeometry(m_viewport->rect());
     m_box->show();
-    m_canvas->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     connect(m_canvas->verticalScrollBar(), &QScrollBar::valueChanged, this, &RowWindow::place);
 }
 
@@ -59,8 +60,10 @@ int RowWindow::indexOf(const QWidget *row) const
 
 bool RowWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_canvas->viewport() && event->type() == QEvent::Resize) {
-        m_box->setGeometry(m_canvas->viewport()->rect());
+    // The viewport still takes events (a child leaving it) while the canvas is
+    // half destroyed around it: the canvas is not asked which widget it is.
+    if (watched == m_viewport && event->type() == QEvent::Resize) {
+        m_box->setGeometry(m_viewport->rect());
         setRange();
         place();
     }
@@ -80,7 +83,7 @@ qint64 RowWindow::lastPosition() const
 {
     const QMargins around = m_box->contentsMargins() + margins();
     const qint64 rows = m_count > 0 ? qint64(m_count) * kPitch - kSpacing : 0;
-    return qMax<qint64>(0, around.top() + rows + around.bottom() - m_canvas->viewport()->height());
+    return qMax<qint64>(0, around.top() + rows + around.bottom() - m_viewport->height());
 }
 
 void RowWindow::setRange()
@@ -88,7 +91,7 @@ void RowWindow::setRange()
     const qint64 last = lastPosition();
     m_scale = qMax<qint64>(1, (last + kMaxSteps - 1) / kMaxSteps);
     QScrollBar *bar = m_canvas->verticalScrollBar();
-    bar->setPageStep(int(qMax<qint64>(1, m_canvas->viewport()->height() / m_scale)));
+    bar->setPageStep(int(qMax<qint64>(1, m_viewport->height() / m_scale)));
     bar->setRange(0, int((last + m_scale - 1) / m_scale));
 }
 
@@ -101,7 +104,7 @@ void RowWindow::place()
 {
     const QRect area = m_box->contentsRect().marginsRemoved(margins());
     const qint64 top = position();
-    const qint64 bottom = top + m_canvas->viewport()->height();
+    const qint64 bottom = top + m_viewport->height();
     const int first = int(qMax<qint64>(0, (top - area.top()) / kPitch - 1));
     const int last = int(qMin<qint64>(m_count - 1, (bottom - area.top()) / kPitch + 1));
 

@@ -59,6 +59,8 @@ private:
     void place();
 
     QAbstractScrollArea *m_canvas = nullptr;
+    // The canvas's viewport, kept from the start: the box's parent and the widget watched.
+    QWidget *m_viewport = nullptr;
     QWidget *m_box = nullptr;
     Make m_make;
     Show m_show;

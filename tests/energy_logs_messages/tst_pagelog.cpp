@@ -308,6 +308,59 @@ private slots:
         QCOMPARE(m_information->count(), 0);
     }
 
+    // The list rebuilt while the question is open (a modal dialog does not stop
+    // page requests or rows coming in) puts other rows at the ticked places: the
+    // rows ticked are the rows deleted.
+    void rebuiltUnderTheQuestion_data()
+    {
+        QTest::addColumn<QString>("rebuild");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("a newer row listed") << "insert" << "1 3 5 6 20";
+        QTest::newRow("a listed row gone") << "remove" << "1 3 5";
+        QTest::newRow("page entered again") << "enter" << "1 3 5 6 20 21 22 23 24 25";
+    }
+    void rebuiltUnderTheQuestion()
+    {
+        QFETCH(QString, rebuild);
+        QFETCH(QString, kept);
+        m_page->labelDelete_pressed();
+        tick(*m_page, {2, 4});
+        whenModal<ZELMessageBox>([this, rebuild](ZELMessageBox *box) {
+            if (rebuild == QLatin1String("insert")) {
+                QVERIFY(addLaterRow(20, QStringLiteral("2024-01-31 13:00:00")));
+                m_page->buildLogItems();
+            } else if (rebuild == QLatin1String("remove")) {
+                QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_log where id = 6")));
+                m_page->buildLogItems();
+            } else {
+                // Six rows of the last hours: the week the entry shows.
+                for (int id = 20; id <= 25; ++id)
+                    QVERIFY(addLaterRow(id, QDateTime::currentDateTime().addSecs(-60 * id).toString(kFormat)));
+                emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+                QCOMPARE(m_page->logCount(), 6);
+            }
+            box->accept();
+        });
+        m_page->labelDelete_pressed();
+        QCOMPARE(storedIds(), kept);
+        QCOMPARE(m_information->count(), 0);
+    }
+
+    // A delete whose statements pass yet leave a row (the database keeps it back)
+    // is no success: the user is told, as for a refused one.
+    void rowKeptBackIsReported()
+    {
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral(
+            "create trigger keep before delete on tbl_log when old.id = 4 begin select raise(ignore); end;")));
+        m_page->labelDelete_pressed();
+        tick(*m_page, {2, 4});
+        whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
+        m_page->labelDelete_pressed();
+        QCOMPARE(storedIds(), QStringLiteral("1 3 4 5 6"));
+        QCOMPARE(m_information->count(), 1);
+        QCOMPARE(m_information->at(0).at(0).toString(), QStringLiteral("Fail to delete logs."));
+    }
+
     // A long list has widgets only for the rows in view; scrolled, they show the
     // rows coming into view, and their number does not grow. End shows the oldest
     // row whole and the middle of the bar the middle of the list.

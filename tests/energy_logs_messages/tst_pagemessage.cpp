@@ -280,6 +280,79 @@ private slots:
         QCOMPARE(shownIds(*m_page), refuse ? QStringLiteral("5 4 3 2 1") : QStringLiteral("3 2 1"));
     }
 
+    // The list rebuilt while the question is open (a modal dialog does not stop
+    // page requests or messages coming in) puts other rows at the ticked places:
+    // the rows ticked are the rows deleted, and the views hear of those alone.
+    void rebuiltUnderTheQuestion_data()
+    {
+        QTest::addColumn<QString>("rebuild");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("a newer row listed") << "insert" << "1 3 5 6";
+        QTest::newRow("a listed row gone") << "remove" << "1 3";
+        QTest::newRow("page entered again") << "enter" << "1 3 5 20 21 22 23 24 25";
+    }
+    void rebuiltUnderTheQuestion()
+    {
+        QFETCH(QString, rebuild);
+        QFETCH(QString, kept);
+        m_page->labelDelete_pressed();
+        for (MessageItem *item : m_page->messageItems()) {
+            if (item->record().id == 2 || item->record().id == 4)
+                emit item->signalsPressed();
+        }
+        whenModal<ZELMessageBox>([this, rebuild](ZELMessageBox *box) {
+            if (rebuild == QLatin1String("insert")) {
+                QVERIFY(MessageFixture::run(QStringLiteral(
+                    "insert into tbl_message_log(id,message_id,message_type,message_status,panel_id,room_id,"
+                    "message_log_remark,recv_time,deal_time) values(6,2,0,0,1,1,'','2024-03-04 12:00:00','');")));
+                m_page->buildMessageItems();
+            } else if (rebuild == QLatin1String("remove")) {
+                QVERIFY(MessageFixture::run(QStringLiteral("delete from tbl_message_log where id = 5;")));
+                m_page->buildMessageItems();
+            } else {
+                // Six messages of the last hours: the week the entry shows.
+                for (int id = 20; id <= 25; ++id) {
+                    QVERIFY(MessageFixture::run(
+                        QStringLiteral("insert into tbl_message_log(id,message_id,message_type,message_status,"
+                                       "panel_id,room_id,message_log_remark,recv_time,deal_time) "
+                                       "values(%1,2,0,0,1,1,'','%2','');")
+                            .arg(id)
+                            .arg(QDateTime::currentDateTime().addSecs(-60 * id).toString(kFormat))));
+                }
+                emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+                QCOMPARE(m_page->messageCount(), 6);
+            }
+            box->accept();
+        });
+        m_page->labelDelete_pressed();
+        QCOMPARE(logIds(), kept);
+        QCOMPARE(m_removal->count(), 2);
+        QCOMPARE(m_removal->at(0), (QList<QVariant>{4, 0}));
+        QCOMPARE(m_removal->at(1), (QList<QVariant>{2, 0}));
+        QVERIFY(m_information->isEmpty());
+    }
+
+    // A delete whose statement passes yet leaves a row (the database keeps it
+    // back) is no success: the user is told, and the views drop only the row gone.
+    void rowKeptBackIsReported()
+    {
+        QVERIFY(MessageFixture::run(QStringLiteral(
+            "create trigger keep before delete on tbl_message_log when old.id = 4 begin select raise(ignore); end;")));
+        m_page->labelDelete_pressed();
+        for (MessageItem *item : m_page->messageItems()) {
+            if (item->record().id == 2 || item->record().id == 4)
+                emit item->signalsPressed();
+        }
+        whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
+        m_page->labelDelete_pressed();
+        QCOMPARE(logIds(), QStringLiteral("1 3 4 5"));
+        QCOMPARE(m_removal->count(), 1);
+        QCOMPARE(m_removal->at(0), (QList<QVariant>{2, 0}));
+        QCOMPARE(m_information->count(), 1);
+        QCOMPARE(m_information->at(0).at(0).toString(), QStringLiteral("Fail to delete messages."));
+        QCOMPARE(shownIds(*m_page), QStringLiteral("5 4 3 1"));
+    }
+
     // One room's messages newest first, names looked up per row, a missing
     // floor kept as its hyphens, a deleted log row as empty cells.
     void exportReadBack()
