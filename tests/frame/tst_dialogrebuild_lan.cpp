@@ -18,18 +18,6 @@ class TestDialogRebuildLan : public QObject
 private:
     LanRun m_run;
 
-    // "ok", or the command with its answer, so that a failed comparison names the step.
-    QByteArray run(const QByteArray &line)
-    {
-        const QByteArray answer = m_run.app.command(line);
-        return answer == "ok" ? answer : line + " -> " + answer;
-    }
-    QByteArray shown(const QByteArray &path)
-    {
-        const QByteArray answer = m_run.app.waitFor("find " + path);
-        return answer.startsWith("ok") ? QByteArray("ok") : path + " -> " + answer;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -97,26 +85,26 @@ private slots:
         const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App);
         QVERIFY(!display.isEmpty());
         QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
-        QCOMPARE(shown("PageHome"), QByteArray("ok"));
+        QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
 
-        QCOMPARE(run("go " + page), QByteArray("ok"));
-        QCOMPARE(shown(pressed), QByteArray("ok"));
-        QCOMPARE(run("click " + pressed), QByteArray("ok"));
-        QCOMPARE(shown(dialog), QByteArray("ok"));
+        QCOMPARE(m_run.step("go " + page), QByteArray("ok"));
+        QCOMPARE(m_run.shown(pressed), QByteArray("ok"));
+        QCOMPARE(m_run.step("click " + pressed), QByteArray("ok"));
+        QCOMPARE(m_run.shown(dialog), QByteArray("ok"));
         // Entered again under the open dialog: its tiles and rows are built anew.
-        QCOMPARE(run("go " + page), QByteArray("ok"));
+        QCOMPARE(m_run.step("go " + page), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("drawn").left(2), QByteArray("ok"));
         for (const QByteArray &line : close)
-            QCOMPARE(run(line), QByteArray("ok"));
+            QCOMPARE(m_run.step(line), QByteArray("ok"));
 
         QTRY_COMPARE_WITH_TIMEOUT(m_run.app.command("find " + dialog), QByteArray("missing"), 10000);
         QCOMPARE(m_run.app.waitFor("drawn").left(2), QByteArray("ok"));
         QCOMPARE(m_run.app.process().state(), QProcess::Running);
         // The page built under the dialog is the one shown, and its tiles answer presses.
-        QCOMPARE(shown(pressed), QByteArray("ok"));
-        QCOMPARE(run("click " + pressed), QByteArray("ok"));
-        QCOMPARE(shown(dialog), QByteArray("ok"));
-        QCOMPARE(run("key " + dialog + " Escape"), QByteArray("ok"));
+        QCOMPARE(m_run.shown(pressed), QByteArray("ok"));
+        QCOMPARE(m_run.step("click " + pressed), QByteArray("ok"));
+        QCOMPARE(m_run.shown(dialog), QByteArray("ok"));
+        QCOMPARE(m_run.step("key " + dialog + " Escape"), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(m_run.app.command("find " + dialog), QByteArray("missing"), 10000);
         QCOMPARE(m_run.app.process().state(), QProcess::Running);
     }
