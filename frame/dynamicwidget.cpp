@@ -1,6 +1,7 @@
 #include "frame/dynamicwidget.h"
 
 #include "frame/dialoglook.h"
+#include "material/handlerguard.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,8 +44,8 @@ void DynamicWidget::mouseReleaseEvent(QMouseEvent *event)
         // Back to the normal colour first, so a handler that opens a modal
         // dialog finds the card already released.
         setPressed(false);
-        if (isInside(event))
-            emit signalsPressed();
+        if (isInside(event) && !outlivesHandlers(this, event, [this] { emit signalsPressed(); }))
+            return;
     }
     QWidget::mouseReleaseEvent(event);
 }

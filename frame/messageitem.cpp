@@ -63,9 +63,10 @@ void MessageItem::slotsPressed()
     if (!edit)
         return;
     messageRecord copy = m_record;
-    // The row may go while the dialog runs (its message deleted, or pushed out of a full bar).
+    // The row may go while the dialog runs (its message deleted, or pushed out of a full bar),
+    // or be handed another message when its list is built anew: the answer stays with its id.
     const QPointer<MessageItem> self(this);
-    if (edit(copy) && self)
+    if (edit(copy) && self && m_record.id == copy.id)
         setRecord(copy);
 }
 

@@ -1,5 +1,6 @@
 #include "material/qtmaterialcheckable.h"
 #include "material/qtmaterialcheckable_p.h"
+#include "material/handlerguard.h"
 #include "material/qtmaterialcheckableicon.h"
 #include "material/qtmaterialconditiontransition.h"
 #include "material/qtmaterialripple.h"
@@ -311,7 +312,8 @@ void QtMaterialCheckable::mouseReleaseEvent(QMouseEvent* event)
 {
     Q_D(QtMaterialCheckable);
 
-    QAbstractButton::mouseReleaseEvent(event);
+    if (!outlivesHandlers(this, event, [this, event] { QAbstractButton::mouseReleaseEvent(event); }))
+        return;
     if (!event->isAccepted() || !d->rippleOverlay)
         return;
 

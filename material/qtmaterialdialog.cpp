@@ -1,11 +1,11 @@
 #include "material/qtmaterialdialog.h"
+#include "material/machinestart.h"
 #include "material/qtmaterialdialog_p.h"
 #include "material/qtmaterialdialogproxy.h"
 #include "material/qtmaterialdialogwindow.h"
 #include "material/qtmaterialstatetransition.h"
 #include "material/qtmaterialstatetransitionevent.h"
 
-#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -92,8 +92,7 @@ void QtMaterialDialogPrivate::init()
     QObject::connect(visibleState, &QState::propertiesAssigned, proxy, &QtMaterialDialogProxy::makeOpaque);
     QObject::connect(hiddenState, &QState::propertiesAssigned, proxy, &QtMaterialDialogProxy::makeTransparent);
 
-    stateMachine->start();
-    QCoreApplication::processEvents();
+    startMachineNow(stateMachine);
 }
 
 QtMaterialDialog::QtMaterialDialog(QWidget* parent)

@@ -1,9 +1,9 @@
 #include "material/qtmaterialdrawer.h"
+#include "material/machinestart.h"
 #include "material/qtmaterialdrawer_p.h"
 #include "material/qtmaterialdrawerstatemachine.h"
 #include "material/qtmaterialdrawerwidget.h"
 
-#include <QApplication>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,9 +36,8 @@ void QtMaterialDrawerPrivate::init()
     // widget has before it is first laid out.
     stateMachine->updatePropertyAssignments();
 
-    stateMachine->start();
     q->hide();
-    QCoreApplication::processEvents();
+    startMachineNow(stateMachine);
 }
 
 QtMaterialDrawer::QtMaterialDrawer(QWidget* parent)

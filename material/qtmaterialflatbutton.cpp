@@ -1,4 +1,5 @@
 #include "material/qtmaterialflatbutton.h"
+#include "material/handlerguard.h"
 #include "material/pixmaptint.h"
 #include "material/qtmaterialflatbutton_p.h"
 #include "material/qtmaterialflatbuttonstatemachine.h"
@@ -499,7 +500,8 @@ void QtMaterialFlatButton::mousePressEvent(QMouseEvent* event)
 void QtMaterialFlatButton::mouseReleaseEvent(QMouseEvent* event)
 {
     Q_D(QtMaterialFlatButton);
-    QPushButton::mouseReleaseEvent(event);
+    if (!outlivesHandlers(this, event, [this, event] { QPushButton::mouseReleaseEvent(event); }))
+        return;
     d->stateMachine->syncCheckedState();
 }
 

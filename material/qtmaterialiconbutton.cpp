@@ -3,9 +3,11 @@
 #include "material/qtmaterialrippleoverlay.h"
 #include "material/qtmaterialstyle.h"
 #include "material/doubledoverlay.h"
+#include "material/handlerguard.h"
 #include "material/pixmaptint.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 QtMaterialIconButtonPrivate::QtMaterialIconButtonPrivate(QtMaterialIconButton* q)
@@ -134,7 +136,8 @@ void QtMaterialIconButton::mousePressEvent(QMouseEvent* event)
 {
     Q_D(QtMaterialIconButton);
 
-    QAbstractButton::mousePressEvent(event);
+    if (!outlivesHandlers(this, event, [this, event] { QAbstractButton::mousePressEvent(event); }))
+        return;
 
     addCentredRipple(d->rippleOverlay, iconSize().width());
 }

@@ -1,4 +1,5 @@
 #include "material/qtmateriallabel.h"
+#include "material/handlerguard.h"
 #include "material/qtmateriallabel_p.h"
 #include "material/qtmaterialrippleoverlay.h"
 #include "material/qtmaterialstyle.h"
@@ -198,7 +199,7 @@ void QtMaterialLabel::mouseReleaseEvent(QMouseEvent* event)
         return;
     pressedInside = false;
     if (rect().contains(event->localPos().toPoint()))
-        emit signalsPressed();
+        outlivesHandlers(this, event, [this] { emit signalsPressed(); });
 }
 
 void QtMaterialLabel::mouseMoveEvent(QMouseEvent* event)

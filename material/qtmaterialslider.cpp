@@ -1,5 +1,6 @@
 #include "material/qtmaterialslider.h"
 #include "material/qtmaterialslider_p.h"
+#include "material/handlerguard.h"
 #include "material/qtmaterialsliderstatemachine.h"
 #include "material/qtmaterialsliderthumb.h"
 #include "material/qtmaterialslidertrack.h"
@@ -288,13 +289,16 @@ void QtMaterialSlider::mousePressEvent(QMouseEvent* event)
         d->step = true;
         d->stepTo = d->valueFromPosition(pos);
         d->stepAction = d->stepTo > sliderPosition() ? SliderPageStepAdd : SliderPageStepSub;
-        triggerAction(d->stepAction);
+        // The value's handlers run in here.
+        if (!outlivesHandlers(this, event, [this, d] { triggerAction(d->stepAction); }))
+            return;
         if (!d->reachedStepTarget())
             setRepeatAction(d->stepAction, 400, 8);
         return;
     }
 
-    setSliderPosition(d->valueFromPosition(pos));
+    if (!outlivesHandlers(this, event, [this, d, pos] { setSliderPosition(d->valueFromPosition(pos)); }))
+        return;
     d->thumb->setHaloSize(0);
     setSliderDown(true);
 }

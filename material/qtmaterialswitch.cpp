@@ -1,11 +1,11 @@
 #include "material/qtmaterialswitch.h"
+#include "material/machinestart.h"
 #include "material/qtmaterialstyle.h"
 #include "material/qtmaterialswitch_p.h"
 #include "material/qtmaterialswitchrippleoverlay.h"
 #include "material/qtmaterialswitchthumb.h"
 #include "material/qtmaterialswitchtrack.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -66,8 +66,7 @@ void QtMaterialSwitchPrivate::init()
 
     setupProperties();
 
-    stateMachine->start();
-    QCoreApplication::processEvents();
+    startMachineNow(stateMachine);
 }
 
 void QtMaterialSwitchPrivate::setupProperties()

@@ -1,10 +1,10 @@
 #include "material/qtmaterialtextfield.h"
+#include "material/machinestart.h"
 #include "material/qtmaterialstyle.h"
 #include "material/qtmaterialtextfield_p.h"
 #include "material/qtmaterialtextfieldlabel.h"
 #include "material/qtmaterialtextfieldstatemachine.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,8 +58,7 @@ void QtMaterialTextFieldPrivate::init()
     palette.setColor(QPalette::All, QPalette::Text, q->textColor());
     q->setPalette(palette);
 
-    stateMachine->start();
-    QCoreApplication::processEvents();
+    startMachineNow(stateMachine);
 }
 
 void QtMaterialTextFieldPrivate::applyTextColor()

@@ -18,6 +18,9 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr int kMaxSends = 10;
@@ -26,6 +29,13 @@ constexpr int kFinishPeriodMs = 100;
 QString kindText(const char *text)
 {
     return QCoreApplication::translate("PageScheduleClimate", text);
+}
+
+bool sameClimateSchedules(const QList<schedule> &a, const QList<schedule> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const schedule &x, const schedule &y) {
+        return std::memcmp(x.data, y.data, sizeof x.data) == 0;
+    });
 }
 
 } // namespace
@@ -242,7 +252,15 @@ void PageScheduleClimate::pushButtonAddSchedule_clicked()
     dialog.maxCount = m_maxCount;
     dialog.scheduleList = m_list;
     dialog.initDlgCtrl();
+    const int subnet = m_subnetId;
+    const int device = m_deviceId;
+    const int channel = m_channel;
+    const QList<schedule> shown = m_list;
     if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Entered again meanwhile, for another unit or with its list read afresh: the new
+    // entry's number was chosen against a list no longer shown, and is dropped.
+    if (m_subnetId != subnet || m_deviceId != device || m_channel != channel || !sameClimateSchedules(shown, m_list))
         return;
     writeSchedule(dialog.currentSchedule);
 }

@@ -1,5 +1,6 @@
 #include "pages/operate/allswitchctrl.h"
 
+#include "material/handlerguard.h"
 #include "material/qtmateriallabel.h"
 #include "pages/operate/pagelayout.h"
 
@@ -40,7 +41,9 @@ bool AllSwitchCtrl::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_labelCheckBox && event->type() == QEvent::MouseButtonPress) {
         m_state = m_state <= 0 ? m_onValue : 0;
         showState();
-        emit toggled(m_state);
+        // The check box label is our child: gone with us.
+        if (!outlivesHandlers(watched, event, [this] { emit toggled(m_state); }))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

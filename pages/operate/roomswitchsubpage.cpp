@@ -1,5 +1,6 @@
 #include "pages/operate/roomswitchsubpage.h"
 
+#include "material/handlerguard.h"
 #include "material/qtmateriallabel.h"
 #include "pages/operate/allswitchctrl.h"
 #include "pages/operate/devicecategory.h"
@@ -36,11 +37,12 @@ void RoomSwitchSubPage::loadItems(int roomId)
 
 bool RoomSwitchSubPage::eventFilter(QObject *watched, QEvent *event)
 {
+    // Both labels are our children: gone with us. A press navigates.
     if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == m_labelEnergy)
-            labelEnergy_pressed();
-        else if (watched == m_labelSchedule)
-            labelSchedule_pressed();
+        if (watched == m_labelEnergy && !outlivesHandlers(watched, event, [this] { labelEnergy_pressed(); }))
+            return true;
+        if (watched == m_labelSchedule && !outlivesHandlers(watched, event, [this] { labelSchedule_pressed(); }))
+            return true;
     }
     return RoomSubPage::eventFilter(watched, event);
 }

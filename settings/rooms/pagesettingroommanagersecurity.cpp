@@ -4,6 +4,7 @@
 #include "frame/pageids.h"
 #include "frame/securitypassworddlg.h"
 #include "frame/securityunlockdlg.h"
+#include "material/handlerguard.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
@@ -125,9 +126,11 @@ void PageSettingRoomManagerSecurity::unlock()
 bool PageSettingRoomManagerSecurity::eventFilter(QObject *watched, QEvent *event)
 {
     // A disabled field still shows its presses to the filter; the press goes on afterwards.
+    // The fields are our children: gone with us.
     if (event->type() == QEvent::MouseButtonPress && !m_unlocked
-        && (watched == m_subnet || watched == m_device || watched == m_zone))
-        unlock();
+        && (watched == m_subnet || watched == m_device || watched == m_zone)
+        && !outlivesHandlers(watched, event, [this] { unlock(); }))
+        return true;
     return MyDialog::eventFilter(watched, event);
 }
 

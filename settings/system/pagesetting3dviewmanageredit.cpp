@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "frame/picturechoice.h"
+#include "material/handlerguard.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialtabs.h"
 #include "settings/system/view3diconeditor.h"
@@ -116,8 +117,10 @@ void PageSetting3DViewManagerEdit::currentChanged(int index)
 
 bool PageSetting3DViewManagerEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_changeImage && event->type() == QEvent::MouseButtonPress)
-        changePicture();
+    // The label is our child: gone with us.
+    if (watched == m_changeImage && event->type() == QEvent::MouseButtonPress
+        && !outlivesHandlers(watched, event, [this] { changePicture(); }))
+        return true;
     return MyDialog::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 #include "core/lockpassword.h"
 #include "frame/pageids.h"
 #include "frame/unlockdlg.h"
+#include "material/handlerguard.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
@@ -100,11 +101,14 @@ bool PageSettingChangeDeviceAddress::eventFilter(QObject *watched, QEvent *event
     auto *control = qobject_cast<QWidget *>(watched);
     if (event->type() != QEvent::MouseButtonPress || m_unlocked || !m_fields.contains(control))
         return MyDialog::eventFilter(watched, event);
-    UnlockDlg dialog;
-    if (dialog.exec() == QDialog::Accepted)
-        setLocked(false);
+    // The fields are our children: gone with us.
+    const bool outlived = outlivesHandlers(watched, event, [this] {
+        UnlockDlg dialog;
+        if (dialog.exec() == QDialog::Accepted)
+            setLocked(false);
+    });
     // Save acts only on a press after the unlock.
-    return control == m_save;
+    return !outlived || control == m_save;
 }
 
 void PageSettingChangeDeviceAddress::pushButtonSave_clicked()

@@ -9,6 +9,7 @@
 #include "frame/unlockdlg.h"
 #include "frame/zelmessagebox.h"
 #include "material/borderlessgroupboxstyle.h"
+#include "material/handlerguard.h"
 #include "material/qprogressindicator.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialflatbutton.h"
@@ -324,11 +325,14 @@ bool PageSettingNetwork::eventFilter(QObject *watched, QEvent *event)
     const bool field = m_fields.contains(control);
     if (!field && !m_actions.contains(control))
         return MyDialog::eventFilter(watched, event);
-    UnlockDlg dialog;
-    if (dialog.exec() == QDialog::Accepted)
-        setLocked(false);
+    // The controls are our children: gone with us.
+    const bool outlived = outlivesHandlers(watched, event, [this] {
+        UnlockDlg dialog;
+        if (dialog.exec() == QDialog::Accepted)
+            setLocked(false);
+    });
     // A field takes the press as the user meant it; a button acts only on a press after the unlock.
-    return !field;
+    return !outlived || !field;
 }
 
 void PageSettingNetwork::radioButtonServerStyle_clicked()

@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 messageRecord logRow(int id, int status = 0, int type = 1, int messageId = 1)
@@ -78,6 +80,8 @@ class TestMessageRows : public QObject
 private:
     int m_edits = 0;
     bool m_accept = false;
+    // Runs while the dialog is open.
+    std::function<void()> m_whileOpen;
 
     // Pending rows of room 1 today, and rows that must not be loaded.
     static bool writeDay()
@@ -111,6 +115,8 @@ private slots:
         MessageDialogs dialogs;
         dialogs.editMessage = [this](messageRecord &record) {
             ++m_edits;
+            if (m_whileOpen)
+                m_whileOpen();
             if (!m_accept)
                 return false;
             record.message_status = 3;
@@ -124,6 +130,7 @@ private slots:
         QVERIFY(MessageFixture::open());
         m_edits = 0;
         m_accept = false;
+        m_whileOpen = nullptr;
     }
 
     // An acknowledgement reaches only the row of its own log row; setRecord replaces whatever id it has.
@@ -157,6 +164,18 @@ private slots:
         m_accept = true;
         row.slotsPressed();
         QCOMPARE(row.record().message_status, 3);
+    }
+
+    // The list was built anew under the open dialog and the row now shows another message: the answer is
+    // not put on that one.
+    void rowHandedAnotherMessageMeanwhile()
+    {
+        MessageItem row(logRow(1));
+        m_accept = true;
+        m_whileOpen = [&row] { row.setRecord(logRow(2)); };
+        row.slotsPressed();
+        QCOMPARE(row.record().id, 2);
+        QCOMPARE(row.record().message_status, 0);
     }
 
     // The row's names come from the definition, panel and room; a rename shows once the row is shown again.

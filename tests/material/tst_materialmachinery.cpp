@@ -1,10 +1,14 @@
 #include "material/qtmaterialcheckbox.h"
+#include "material/qtmaterialdialog.h"
+#include "material/qtmaterialdrawer.h"
 #include "material/qtmaterialoverlaywidget.h"
 #include "material/qtmaterialradiobutton.h"
 #include "material/qtmaterialripple.h"
 #include "material/qtmaterialrippleoverlay.h"
 #include "material/qtmaterialslider.h"
 #include "material/qtmaterialsnackbar.h"
+#include "material/qtmaterialswitch.h"
+#include "material/qtmaterialtextfield.h"
 #include "material/qtmaterialstatetransition.h"
 #include "material/qtmaterialstatetransitionevent.h"
 #include "materialtest.h"
@@ -201,14 +205,19 @@ private slots:
     void constructorsRunNoEvents_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("runningAtOnce");  // in its initial states when the constructor returns
         for (const char* kind : {"snackbar", "check box", "radio button", "slider"})
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+            QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+        for (const char* kind : {"drawer", "text field", "dialog", "switch"})
+            QTest::newRow(kind) << QString::fromLatin1(kind) << true;
     }
     // A constructor that ran the event loop handled a waiting click in the middle
-    // of building a page, and the page was built twice; the machine starts later.
+    // of building a page (the page was built twice, or a handler deleted what was
+    // being built); the machine starts later, or only its own start is delivered.
     void constructorsRunNoEvents()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, runningAtOnce);
         QWidget parent;
         bool waitingRan = false;
         QMetaObject::invokeMethod(&parent, [&waitingRan]() { waitingRan = true; }, Qt::QueuedConnection);
@@ -220,9 +229,23 @@ private slots:
             widget = new QtMaterialCheckBox(&parent);
         else if (kind == QLatin1String("radio button"))
             widget = new QtMaterialRadioButton(&parent);
-        else
+        else if (kind == QLatin1String("slider"))
             widget = new QtMaterialSlider(&parent);
+        else if (kind == QLatin1String("drawer"))
+            widget = new QtMaterialDrawer(&parent);
+        else if (kind == QLatin1String("text field"))
+            widget = new QtMaterialTextField(&parent);
+        else if (kind == QLatin1String("dialog"))
+            widget = new QtMaterialDialog(&parent);
+        else
+            widget = new QtMaterialSwitch(&parent);
         QVERIFY(!waitingRan);
+        if (runningAtOnce) {
+            auto* machine = widget->findChild<QStateMachine*>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY(machine);
+            QVERIFY(machine->isRunning());
+            QVERIFY(!machine->configuration().isEmpty());
+        }
 
         QCoreApplication::processEvents();
         QVERIFY(waitingRan);

@@ -242,6 +242,32 @@ private slots:
         QTRY_COMPARE(information().size(), 2);
     }
 
+    // Entered for another unit while Add's dialog is open: the entry, numbered against the first unit's
+    // list, is written to neither.
+    void addDroppedWhenEnteredAgain()
+    {
+        auto *ac = m_bus->addDevice<FakeAirConditioner>(1, 30);
+        ac->schedules().setEntries(1, entries(2, 1));
+        m_bus->addDevice<FakeAirConditioner>(1, 31);
+        auto page = showPage<PageScheduleAC>("AC Schedule");
+        QVERIFY(page);
+        page->slotsPageEnter(QStringLiteral("Hall"), kAddress);
+        QTRY_VERIFY(page->isListComplete());
+
+        whenModal<ACScheduleDlg>([&page](ACScheduleDlg *dialog) {
+            page->slotsPageEnter(QStringLiteral("Bath"), QStringLiteral("1-31-1"));
+            dialog->hourEdit()->setText(QStringLiteral("9"));
+            dialog->dayBoxes().at(0)->setChecked(true);  // MON
+            dialog->addButton()->click();
+        });
+        page->addButton()->click();
+        // A write would go out at once, ahead of the second unit's reads that complete its list.
+        QTRY_VERIFY(page->isListComplete());
+        QVERIFY(commands(*m_bus).contains(QStringLiteral("readTemperatureUnit 1/31")));
+        for (const QString &command : commands(*m_bus))
+            QVERIFY2(!command.startsWith(QLatin1String("writeAcSchedule")), qPrintable(command));
+    }
+
     // "Save successfully" is the next tick's, not the acknowledgement's.
     void saveReportedOnTheNextTick()
     {

@@ -34,6 +34,19 @@ struct LanRun
         lan.leave();
         lan.down();
     }
+
+    // "ok", or the command with its answer, so that a failed comparison names the step.
+    QByteArray step(const QByteArray &line)
+    {
+        const QByteArray answer = app.command(line);
+        return answer == "ok" ? answer : line + " -> " + answer;
+    }
+    // "ok" once the widget is there, or the path with the last answer.
+    QByteArray shown(const QByteArray &path)
+    {
+        const QByteArray answer = app.waitFor("find " + path);
+        return answer.startsWith("ok") ? QByteArray("ok") : path + " -> " + answer;
+    }
 };
 
 // The first lines of a LAN test's initTestCase: the namespaces need root, and

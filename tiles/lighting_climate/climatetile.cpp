@@ -7,6 +7,7 @@
 #include "frame/dialoglook.h"
 #include "frame/sliderctrl.h"
 #include "material/embeddedpicture.h"
+#include "material/handlerguard.h"
 #include "material/qtmateriallabel.h"
 #include "storage/climaterows.h"
 #include "storage/eventlog.h"
@@ -174,8 +175,10 @@ void ClimateTile::writeStatusLog()
 
 bool ClimateTile::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_powerIcon && event->type() == QEvent::MouseButtonPress)
-        powerPressed();
+    // The icon is our child: gone with us.
+    if (watched == m_powerIcon && event->type() == QEvent::MouseButtonPress
+        && !outlivesHandlers(watched, event, [this] { powerPressed(); }))
+        return true;
     return PollingTile::eventFilter(watched, event);
 }
 

@@ -1,5 +1,7 @@
 #include "tiles/lighting_climate/colorpickerctrl.h"
 
+#include "material/handlerguard.h"
+
 #include <QConicalGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -120,11 +122,13 @@ void ColorPickerCtrl::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         const QPoint pos = event->localPos().toPoint();
         if (discSquare().contains(pos)) {
-            emit colorSelected();
+            if (!outlivesHandlers(this, event, [this] { emit colorSelected(); }))
+                return;
         } else if (onRing(pos)) {
             m_setFromOutside = false;
             m_pressed = true;
-            moveMarker(pos);
+            if (!outlivesHandlers(this, event, [this, pos] { moveMarker(pos); }))
+                return;
         }
     }
     QWidget::mousePressEvent(event);
@@ -133,16 +137,17 @@ void ColorPickerCtrl::mousePressEvent(QMouseEvent *event)
 void ColorPickerCtrl::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->localPos().toPoint();
-    if (m_pressed && onRing(pos))
-        moveMarker(pos);
+    if (m_pressed && onRing(pos) && !outlivesHandlers(this, event, [this, pos] { moveMarker(pos); }))
+        return;
     QWidget::mouseMoveEvent(event);
 }
 
 void ColorPickerCtrl::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_pressed) {
-        emit colorChanged(m_color);
         m_pressed = false;
+        if (!outlivesHandlers(this, event, [this] { emit colorChanged(m_color); }))
+            return;
     }
     QWidget::mouseReleaseEvent(event);
 }

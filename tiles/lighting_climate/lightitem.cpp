@@ -7,6 +7,7 @@
 #include "core/lightcommands.h"
 #include "frame/dialoglook.h"
 #include "material/embeddedpicture.h"
+#include "material/handlerguard.h"
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialtheme.h"
@@ -604,10 +605,13 @@ bool LightItem::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == this && event->type() == QEvent::MouseButtonPress) {
         const auto *press = static_cast<QMouseEvent *>(event);
-        if (pressOnSwatch(press->pos()))
-            openColorDialog();
-        else if (isVisible())
+        if (pressOnSwatch(press->pos())) {
+            // The page may rebuild its tiles while the dialog is open.
+            if (!outlivesHandlers(this, event, [this] { openColorDialog(); }))
+                return true;
+        } else if (isVisible()) {
             setLevel(isOn() ? 0 : 100);
+        }
     }
     return PollingTile::eventFilter(watched, event);
 }

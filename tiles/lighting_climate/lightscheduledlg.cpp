@@ -4,6 +4,7 @@
 #include "core/fixedtext.h"
 #include "core/schedulecommands.h"
 #include "frame/dialoglook.h"
+#include "material/handlerguard.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialflatbutton.h"
@@ -318,10 +319,16 @@ bool LightScheduleDlg::eventFilter(QObject *watched, QEvent *event)
             quint8 &level = scheduleList[scheduleNo][10];
             level = level != 0 ? 0 : 100;
             showOnOff(level != 0);
-        } else if (watched == m_swatch && isMultiChannel()) {
-            pickMultiChannelColor();
-        } else if (watched == m_swatch && isColorLight()) {
-            pickColor();
+        } else if (watched == m_swatch && (isMultiChannel() || isColorLight())) {
+            // The swatch is our child: gone with us. The picker runs a nested loop.
+            const bool outlived = outlivesHandlers(watched, event, [this] {
+                if (isMultiChannel())
+                    pickMultiChannelColor();
+                else
+                    pickColor();
+            });
+            if (!outlived)
+                return true;
         }
     }
     return MyDialog::eventFilter(watched, event);

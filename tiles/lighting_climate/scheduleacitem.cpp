@@ -7,6 +7,7 @@
 
 #include <QGridLayout>
 #include <QPixmap>
+#include <QPointer>
 
 ScheduleACItem::ScheduleACItem(schedule entry, int temperatureUnit, QWidget *parent)
     : DynamicWidget(cardColor(), parent)
@@ -85,7 +86,11 @@ void ScheduleACItem::slotsPressed()
     dialog.temperatureUnit = m_temperatureUnit;
     dialog.currentSchedule = m_entry;
     dialog.initDlgCtrl();
-    if (dialog.exec() != QDialog::Accepted)
+    const QPointer<ScheduleACItem> self(this);
+    const int result = dialog.exec();
+    // A page entered again meanwhile built new tiles from the device's list
+    // read afresh: the edit of this one is dropped with it.
+    if (!self || result != QDialog::Accepted)
         return;
     m_entry = dialog.currentSchedule;
     updateStatus();

@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QPixmap>
+#include <QPointer>
 
 namespace {
 
@@ -474,7 +475,11 @@ void ScheduleLightItem::slotsPressed()
     dialog.scheduleNo = m_scheduleNo;
     dialog.isAll = m_isAll;
     dialog.initDlgCtrl();
-    if (dialog.exec() != QDialog::Accepted)
+    const QPointer<ScheduleLightItem> self(this);
+    const int result = dialog.exec();
+    // A page entered again meanwhile built new tiles, which read the devices
+    // afresh: the edit of this one is dropped with it.
+    if (!self || result != QDialog::Accepted)
         return;
     m_light = dialog.light;
     m_list = dialog.scheduleList;

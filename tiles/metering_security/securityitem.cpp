@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -143,7 +144,11 @@ void SecurityItem::slotsModeChanged(int mode)
     SecurityUnlockDlg dialog;
     dialog.roomId = m_record.room_id;
     dialog.allowSecurityPassword = true;
-    if (dialog.exec() != QDialog::Accepted)
+    const QPointer<SecurityItem> self(this);
+    const int result = dialog.exec();
+    // A room entered again meanwhile built a new tile, which reads the panel's
+    // mode afresh: the mode asked of this one is dropped with it.
+    if (!self || result != QDialog::Accepted)
         return;
     emit g_broadcastSocket.signalsInformation(tr("Unlock successfully"));
     m_duress = dialog.securityPasswordUsed;

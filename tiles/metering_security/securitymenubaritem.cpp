@@ -3,6 +3,7 @@
 #include "core/broadcastsocket.h"
 #include "core/securityrecord.h"
 #include "frame/pageids.h"
+#include "material/handlerguard.h"
 #include "material/qtmateriallabel.h"
 #include "storage/roomdevicerows.h"
 #include "tiles/common/colorlabel.h"
@@ -83,19 +84,24 @@ bool SecurityMenuBarItem::eventFilter(QObject *watched, QEvent *event)
     if (ours && event->type() == QEvent::MouseButtonPress) {
         cancelHold();
         const QString room = QString::number(m_roomId);
-        if (watched == m_zones) {
-            const QString page = pageIdText(PageId::SecurityZones);
-            emit g_broadcastSocket.signalsPageIdChanged(page, page, room, tr("0"));
-        } else if (watched == m_logs) {
-            const QString page = pageIdText(PageId::SecurityLogs);
-            emit g_broadcastSocket.signalsPageIdChanged(page, page, room, tr("0"));
-        } else if (roomHasSecurityModule(m_roomId)) {
-            m_badge->setText(QStringLiteral("0"));
-            m_badge->show();
-            m_holdTimer.start(s_holdPeriod);
-        } else {
-            emit g_broadcastSocket.signalsInformation(tr("Please add the security information."));
-        }
+        // The pictures are our children: gone with us. Navigation runs in here.
+        const bool outlived = outlivesHandlers(watched, event, [this, watched, &room] {
+            if (watched == m_zones) {
+                const QString page = pageIdText(PageId::SecurityZones);
+                emit g_broadcastSocket.signalsPageIdChanged(page, page, room, tr("0"));
+            } else if (watched == m_logs) {
+                const QString page = pageIdText(PageId::SecurityLogs);
+                emit g_broadcastSocket.signalsPageIdChanged(page, page, room, tr("0"));
+            } else if (roomHasSecurityModule(m_roomId)) {
+                m_badge->setText(QStringLiteral("0"));
+                m_badge->show();
+                m_holdTimer.start(s_holdPeriod);
+            } else {
+                emit g_broadcastSocket.signalsInformation(tr("Please add the security information."));
+            }
+        });
+        if (!outlived)
+            return true;
     } else if (ours && event->type() == QEvent::MouseButtonRelease) {
         cancelHold();
     }
