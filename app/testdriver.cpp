@@ -315,8 +315,12 @@ void TestDriver::click(QWidget *widget)
     QWidget *target = widget->childAt(centre);
     if (!target)
         target = widget;
+    // A press may open a modal dialog under which the page rebuilds the widget:
+    // no release then goes to where it was.
+    const QPointer<QWidget> pressed(target);
     sendMouse(target, QEvent::MouseButtonPress, global);
-    sendMouse(target, QEvent::MouseButtonRelease, global);
+    if (pressed)
+        sendMouse(pressed, QEvent::MouseButtonRelease, global);
 }
 
 void TestDriver::pointer(const QByteArray &command, QWidget *widget, const QPoint &at)
@@ -377,10 +381,13 @@ void TestDriver::pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifi
     focusForKeys(widget);
     QWidget *target = widget->focusProxy() ? widget->focusProxy() : widget;
     // Sent through the application, so a key the widget ignores goes on to its parents.
+    const QPointer<QWidget> pressed(target);
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(target, &press);
+    if (!pressed)
+        return;
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(target, &release);
+    QApplication::sendEvent(pressed, &release);
 }
 
 bool TestDriver::scrollIntoView(QWidget *widget)

@@ -41,6 +41,31 @@ private:
     }
 };
 
+// A tile whose press opens a modal dialog, under which its page builds its tiles
+// anew: it is gone when the press returns.
+class GoneUnderItsDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { runDialog(); }
+    void keyPressEvent(QKeyEvent *) override { runDialog(); }
+
+private:
+    void runDialog()
+    {
+        QDialog dialog;
+        QTimer::singleShot(0, &dialog, [this, &dialog] {
+            deleteLater();
+            QTimer::singleShot(0, &dialog, &QDialog::reject);
+        });
+        dialog.exec();
+    }
+};
+
 class TestTestDriver : public QObject
 {
     Q_OBJECT
@@ -179,6 +204,26 @@ private slots:
         QTRY_VERIFY(completer->popup()->isVisible());
         QCOMPARE(TestDriver::run("key QDialog/QLineEdit Return"), QByteArray("ok"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
+    // A press whose dialog let the widget go: the release must not be sent to where it
+    // was (the sanitizer build catches the freed widget it used to reach).
+    void pressDeletesTheWidget_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("click") << QByteArray("click QWidget/GoneUnderItsDialog");
+        QTest::newRow("key") << QByteArray("key QWidget/GoneUnderItsDialog Space");
+    }
+
+    void pressDeletesTheWidget()
+    {
+        QFETCH(QByteArray, command);
+        QPointer<GoneUnderItsDialog> tile = new GoneUnderItsDialog(m_window);
+        tile->setGeometry(0, 160, 100, 30);
+        tile->setFocusPolicy(Qt::StrongFocus);
+        tile->show();
+        QCOMPARE(TestDriver::run(command), QByteArray("ok"));
+        QVERIFY(tile.isNull());
     }
 
     // A drag as the mouse makes it: the press goes to the widget under the point, moves and
