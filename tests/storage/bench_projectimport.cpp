@@ -1,5 +1,8 @@
-// Cost of importing a received archive of many small projects (1,000 unless the
-// first argument says otherwise) into an installation that holds only Home.
+// Cost of importing received archives into an installation that holds only
+// Home: many small projects (1,000 unless the first argument says otherwise),
+// a few real ones (a full schema and a long log each), and an archive whose
+// directory gives each of its 80 entries an extra field of 64 KiB in 4-byte
+// fields, which the import must answer at once.
 // A plain program, run by hand; not part of the tests.
 
 #include "core/globals.h"
@@ -10,8 +13,10 @@
 #include "storage/schema.h"
 
 #include <quazip/JlCompress.h>
+#include <quazip/quacrc32.h>
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,10 +47,105 @@ bool writeSmallProjectDatabase(const QString &path)
     return ok;
 }
 
+// A project as a busy installation has it: every table, rooms, and logRows log sentences.
+bool writeRealProjectDatabase(const QString &path, int logRows)
+{
+    createTables(path);
+    g_cppSQLite3DB.close();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            ok = query.exec(QStringLiteral(
+                     "with recursive c(x) as (select 1 union all select x + 1 from c where x < 40) "
+                     "insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
+                     "select 'Room '||x,'room_1',x,1,1 from c"))
+                && query.exec(QStringLiteral(
+                    "with recursive c(x) as (select 1 union all select x + 1 from c where x < %1) "
+                    "insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                    "select 0,'North-Ground-Room '||(x%40),'light_Lamp '||(x%200),'Lamp '||(x%200)||' level '||(x%100),"
+                    "'2024-01-01 00:00:00' from c")
+                                  .arg(logRows));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    return ok;
+}
+
+bool writeProjects(const QString &content, const QString &model, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("Project %1").arg(i);
+        const QString folder = content + QLatin1Char('/') + name;
+        if (!QDir().mkpath(folder) || !QFile::copy(model, folder + QLatin1Char('/') + name + QStringLiteral(".db3")))
+            return false;
+    }
+    return QFile::remove(model);
+}
+
+// A stored zip of `entries` small files whose central records each carry an
+// extra field of 16,383 empty 4-byte fields.
+bool writeBloatedDirectoryArchive(const QString &path, int entries)
+{
+    QByteArray local;
+    QByteArray central;
+    QDataStream l(&local, QIODevice::WriteOnly);
+    QDataStream c(&central, QIODevice::WriteOnly);
+    l.setByteOrder(QDataStream::LittleEndian);
+    c.setByteOrder(QDataStream::LittleEndian);
+    QByteArray extra;
+    {
+        QDataStream e(&extra, QIODevice::WriteOnly);
+        e.setByteOrder(QDataStream::LittleEndian);
+        for (int i = 0; i < 16383; ++i)
+            e << quint16(0xCAFE) << quint16(0);
+    }
+    for (int i = 0; i < entries; ++i) {
+        const QByteArray name = QStringLiteral("Bloated/file%1.png").arg(i).toUtf8();
+        const QByteArray data = "picture";
+        QuaCrc32 crc;
+        crc.update(data);
+        const quint32 offset = quint32(local.size());
+        l << quint32(0x04034b50) << quint16(20) << quint16(0) << quint16(0) << quint16(0) << quint16(0x21)
+          << quint32(crc.value()) << quint32(data.size()) << quint32(data.size()) << quint16(name.size()) << quint16(0);
+        l.writeRawData(name.constData(), name.size());
+        l.writeRawData(data.constData(), data.size());
+        c << quint32(0x02014b50) << quint16(20) << quint16(20) << quint16(0) << quint16(0) << quint16(0)
+          << quint16(0x21) << quint32(crc.value()) << quint32(data.size()) << quint32(data.size())
+          << quint16(name.size()) << quint16(extra.size()) << quint16(0) << quint16(0) << quint16(0) << quint32(0)
+          << offset;
+        c.writeRawData(name.constData(), name.size());
+        c.writeRawData(extra.constData(), extra.size());
+    }
+    QByteArray end;
+    QDataStream e(&end, QIODevice::WriteOnly);
+    e.setByteOrder(QDataStream::LittleEndian);
+    e << quint32(0x06054b50) << quint16(0) << quint16(0) << quint16(entries) << quint16(entries)
+      << quint32(central.size()) << quint32(local.size()) << quint16(0);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(local + central + end) == local.size() + central.size() + end.size();
+}
+
 void report(const char *what, qint64 ms)
 {
     std::printf("%-58s %8lld ms\n", what, static_cast<long long>(ms));
     std::fflush(stdout);
+}
+
+// Imports the archive into an installation that holds only Home.
+ProjectImportResult timedImport(const char *what, const QString &root, const QString &archive)
+{
+    g_appDirPath = root;
+    QElapsedTimer clock;
+    clock.start();
+    const ProjectImportResult result = importProjects(archive);
+    report(what, clock.elapsed());
+    std::printf("  imported %lld, skipped %lld, unpacked %s\n", static_cast<long long>(result.imported.size()),
+                static_cast<long long>(result.skipped.size()), result.unpacked ? "yes" : "no");
+    return result;
 }
 
 } // namespace
@@ -54,36 +154,39 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
-    QTemporaryDir root;
+    const int realCount = 20;
+    const int logRows = 50000;
+    QTemporaryDir small;
+    QTemporaryDir real;
+    QTemporaryDir bloated;
     QTemporaryDir content;
-    if (!root.isValid() || !content.isValid() || count < 1)
+    if (!small.isValid() || !real.isValid() || !bloated.isValid() || !content.isValid() || count < 1)
         return 1;
-    g_appDirPath = root.path();
-    g_retainDays = QStringLiteral("30");
-    std::printf("archive with %d projects\n", count);
-
-    initDatabase();
-    g_cppSQLite3DB.close();
-
-    const QString model = content.filePath(QStringLiteral(".model.db3"));
-    if (!writeSmallProjectDatabase(model))
-        return 1;
-    for (int i = 0; i < count; ++i) {
-        const QString name = QStringLiteral("Project %1").arg(i);
-        const QString folder = content.filePath(name);
-        if (!QDir().mkpath(folder) || !QFile::copy(model, folder + QLatin1Char('/') + name + QStringLiteral(".db3")))
-            return 1;
+    g_retainDays = QStringLiteral("3650000");
+    for (const QTemporaryDir *root : {&small, &real, &bloated}) {
+        g_appDirPath = root->path();
+        initDatabase();
+        g_cppSQLite3DB.close();
     }
-    QFile::remove(model);
-    const QString archive = root.filePath(QStringLiteral("received.zip"));
-    if (!JlCompress::compressDir(archive, content.path(), true))
+
+    const QString smallArchive = small.filePath(QStringLiteral("received.zip"));
+    const QString model = content.filePath(QStringLiteral(".model.db3"));
+    if (!writeSmallProjectDatabase(model) || !writeProjects(content.filePath(QStringLiteral("small")), model, count)
+        || !JlCompress::compressDir(smallArchive, content.filePath(QStringLiteral("small")), true))
+        return 1;
+    const QString realArchive = real.filePath(QStringLiteral("received.zip"));
+    if (!writeRealProjectDatabase(model, logRows) || !writeProjects(content.filePath(QStringLiteral("real")), model, realCount)
+        || !JlCompress::compressDir(realArchive, content.filePath(QStringLiteral("real")), true))
+        return 1;
+    const QString bloatedArchive = bloated.filePath(QStringLiteral("received.zip"));
+    if (!writeBloatedDirectoryArchive(bloatedArchive, 80))
         return 1;
 
-    QElapsedTimer clock;
-    clock.start();
-    const ProjectImportResult result = importProjects(archive);
-    report("importProjects, every name free", clock.elapsed());
-    std::printf("imported %lld, skipped %lld, listed %lld\n", static_cast<long long>(result.imported.size()),
-                static_cast<long long>(result.skipped.size()), static_cast<long long>(projectNames().size()));
-    return result.imported.size() == count ? 0 : 1;
+    std::printf("archive with %d small projects\n", count);
+    const ProjectImportResult smallResult = timedImport("importProjects, every name free", small.path(), smallArchive);
+    std::printf("archive with %d projects of %d log rows\n", realCount, logRows);
+    const ProjectImportResult realResult = timedImport("importProjects, real projects", real.path(), realArchive);
+    std::printf("archive of 80 entries with 64 KiB extra fields in its directory\n");
+    timedImport("importProjects, bloated directory", bloated.path(), bloatedArchive);
+    return smallResult.imported.size() == count && realResult.imported.size() == realCount ? 0 : 1;
 }
