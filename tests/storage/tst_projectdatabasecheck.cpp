@@ -9,7 +9,8 @@
 #include <QFile>
 #include <QtTest>
 
-// The check of a received project database: the bound on the work of each of its statements.
+// The check of a received project database: the bound on the work of each of its statements,
+// and the values it lets in.
 class TestProjectDatabaseCheck : public QObject
 {
     Q_OBJECT
@@ -57,6 +58,56 @@ private slots:
                                                  "'Lounge light '||x||' on','2999-01-01 00:00:00' from c where %1 > 0;")
                                       .arg(logRows)));
         setProjectDatabaseCheckBudget(budget);
+
+        QCOMPARE(projectDatabaseProblem(m_path), problem);
+    }
+
+    void values_data()
+    {
+        QTest::addColumn<QString>("sql");       // run on a fresh project database
+        QTest::addColumn<QString>("problem");
+        const QString longValue = QStringLiteral("its table %1 holds a value longer than this system writes");
+        const QString badIds = QStringLiteral("its table %1 holds row ids this system cannot read");
+        const QString name = QStringLiteral("printf('%.*c', 32767, 'n')");
+        const QString log = QStringLiteral("insert into tbl_log(id,log_type,log_address,log_device,log_event,log_time) "
+                                           "values(%1,0,%2,'light_1',%3,'2999-01-01 00:00:00');");
+        // The longest value this system writes: an address of three names at a line edit's limit.
+        QTest::newRow("longest own address") << log.arg("1", name + "||'-'||" + name + "||'-'||" + name, "'on'")
+                                             << QString();
+        QTest::newRow("highest id kept") << log.arg("1073741824", "'a'", "'on'") << QString();
+        // Each read of such a name held Home and every log sentence for seconds.
+        QTest::newRow("room name of 16 MiB")
+            << "insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
+               "values(printf('%.*c', 16777216, 'r'),'room_1',1,1,1);"
+            << longValue.arg("tbl_room");
+        QTest::newRow("blob of 20 MiB in a text column")
+            << "insert into tbl_network(subnet_id,password) values(1,zeroblob(20971520));"
+            << longValue.arg("tbl_network");
+        QTest::newRow("log sentence of 16 MiB") << log.arg("1", "'a'", "printf('%.*c', 16777216, 'e')")
+                                                << longValue.arg("tbl_log");
+        QTest::newRow("text in an integer column") << log.arg("1", "'a'", "'on'")
+                                                       + "update tbl_log set log_type = printf('%.*c', 300000, 't');"
+                                                   << longValue.arg("tbl_log");
+        // The log page reads ids as 32-bit integers: such rows were listed blank and never deleted.
+        QTest::newRow("log id beyond 32 bits") << log.arg("4294967297", "'a'", "'on'") << badIds.arg("tbl_log");
+        // From there SQLite gives every later row a random 64-bit id.
+        QTest::newRow("log id 2^63-1") << log.arg("9223372036854775807", "'a'", "'on'") << badIds.arg("tbl_log");
+        QTest::newRow("message id 0")
+            << "insert into tbl_message_log(id,message_id,recv_time) values(0,1,'2999-01-01 00:00:00');"
+            << badIds.arg("tbl_message_log");
+    }
+
+    // A received database whose values this system could never have written is refused,
+    // with the table named, before any of it is opened; one at the limits comes in.
+    void values()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, problem);
+        g_cppSQLite3DB.close();
+        QFile::remove(m_path);
+        createTables(m_path);
+        g_cppSQLite3DB.close();
+        QVERIFY(sqliteRun(m_path, sql));
 
         QCOMPARE(projectDatabaseProblem(m_path), problem);
     }
