@@ -9,13 +9,18 @@
 // their output untouched and the writers change nothing; a malformed file is
 // reported to the debug log. The file is written through an XML writer and
 // read back in memory first: a text that would not read back as it was (one
-// XML cannot hold) makes the writer fail and leaves the file as it was. Names that cannot be a project folder's name
-// (isValidProjectName) are never written and never handed out.
+// XML cannot hold) makes the writer fail and leaves the file as it was; every
+// text the reader takes is written so that it reads back as it was (a carriage
+// return as a reference). A file nested deeper than a few levels is malformed.
+// Names that cannot be a project folder's name (isValidProjectName) are never
+// written and never handed out.
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // The folder of that name in the database folder holds a file of its own name
 // with ".db3" that is not empty (the file is not read).
@@ -88,3 +93,8 @@ bool addProjects(const QStringList &names);
 
 // Removes the first project of that name; the current project is left as it is.
 bool removeProject(const QString &name);
+
+// Called with a text for the person whenever a change could not be written to
+// the file (it is then lost); start-up sets it. Without one the failure is
+// only logged.
+void setProjectListWriteFailureNotice(std::function<void(const QString &)> notice);
