@@ -276,13 +276,18 @@ Statement parse(const QString &sql)
     return statement;
 }
 
-// The application's own statement for a table or its index, parsed once.
+// The application's own statement for a table or its index, parsed once. The
+// grammar must read it whole, or every project of our own would be refused.
 const Statement &ownStatement(const QString &sql)
 {
     static QHash<QString, Statement> parsed;
     auto it = parsed.find(sql);
-    if (it == parsed.end())
+    if (it == parsed.end()) {
         it = parsed.insert(sql, parse(sql));
+        if (!it->plain)
+            qCritical() << "Error: the database check cannot read this system's own statement:" << sql;
+        Q_ASSERT_X(it->plain, "ownStatement", "the check's grammar must read every statement of this system");
+    }
     return *it;
 }
 
@@ -530,6 +535,17 @@ QString projectDatabaseProblem(const QString &path, bool checkPages)
     }
     QSqlDatabase::removeDatabase(connection);
     return problem;
+}
+
+QStringList checkedStatementColumns(const QString &sql)
+{
+    const Statement statement = parse(sql);
+    QStringList columns;
+    if (statement.plain && (statement.kind == Statement::Table || statement.kind == Statement::Index)) {
+        for (const Column &column : statement.columns)
+            columns << column.name;
+    }
+    return columns;
 }
 
 void setProjectDatabaseCheckBudget(int calls)

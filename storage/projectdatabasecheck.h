@@ -6,6 +6,7 @@
 // amount of work.
 
 #include <QString>
+#include <QStringList>
 
 // Empty when the file is a sound project database of this system; otherwise why
 // not, as a phrase to show the user. Opens a connection of its own, read-only,
@@ -29,3 +30,10 @@ QString projectDatabaseProblem(const QString &path, bool checkPages = true);
 // machine steps) before it stops a statement of the check; 0 restores the
 // default of 200000.
 void setProjectDatabaseCheckBudget(int calls);
+
+// The column names the check's grammar reads in a CREATE statement of this
+// system's own (a table's, "id" first, or an index's), or none when it cannot
+// read the statement whole: a column form it does not know would cut the
+// declared columns short and refuse every project of our own. Every statement
+// the application writes must read whole (a test holds it).
+QStringList checkedStatementColumns(const QString &sql);

@@ -2,6 +2,7 @@
 #include "storage/cppsqlite3db.h"
 #include "storage/databasestartup.h"
 #include "storage/projectdatabasecheck.h"
+#include "storage/schema.h"
 #include "tests/support/sqlitetool.h"
 #include "tests/support/testenvironment.h"
 
@@ -110,6 +111,40 @@ private slots:
         QVERIFY(sqliteRun(m_path, sql));
 
         QCOMPARE(projectDatabaseProblem(m_path), problem);
+    }
+
+    // The check knows its own statements: a column form its grammar does not read would cut the
+    // declared columns short and refuse every project of our own. Each statement the application
+    // writes, in its own text and as SQLite stores it (columns added to an older file included),
+    // is read whole.
+    void ownStatementsReadWhole()
+    {
+        g_cppSQLite3DB.close();
+        QFile::remove(m_path);
+        QStringList stored;
+        for (const QString &sql : ownCreateStatements()) {
+            const int open = sql.indexOf(QLatin1Char('('));
+            QStringList declared;
+            for (const QString &part : sql.mid(open + 1, sql.lastIndexOf(QLatin1Char(')')) - open - 1).split(','))
+                declared << part.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+            QCOMPARE(checkedStatementColumns(sql), declared);
+            stored << sql + QLatin1Char(';');
+        }
+        // An older tbl_network, completed at opening as addMissingColumns does.
+        stored << "drop table tbl_network; create table tbl_network(id integer primary key,subnet_id integer,"
+                  "device_id integer,ip_port_mac nvarchar,password nvarchar,server_ip nvarchar,domain_name nvarchar,"
+                  "host_ip nvarchar); alter table tbl_network add column server_type integer;"
+                  "alter table tbl_network add column static_server_ip nvarchar;"
+                  "alter table tbl_network add column static_domain nvarchar;"
+                  "insert into tbl_version(name,version,date) values('voq','3.11','2024-01-01');";
+        QVERIFY(sqliteRun(m_path, stored.join(QLatin1Char(' '))));
+        const QStringList texts =
+            sqliteRead(m_path, QStringLiteral("select replace(sql, char(10), ' ') from sqlite_master"))
+                .split(QLatin1Char('\n'));
+        QCOMPARE(texts.size(), ownCreateStatements().size());
+        for (const QString &text : texts)
+            QVERIFY2(!checkedStatementColumns(text).isEmpty(), qPrintable(text));
+        QCOMPARE(projectDatabaseProblem(m_path), QString());
     }
 };
 
