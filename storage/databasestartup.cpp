@@ -1,6 +1,5 @@
 #include "storage/databasestartup.h"
 
-#include "core/broadcastsocket.h"
 #include "core/globals.h"
 #include "core/hostaddress.h"
 #include "storage/commandvocabulary.h"
@@ -199,9 +198,6 @@ QString initDatabase()
     if (!QDir(folder).exists())
         QDir().mkpath(folder);
 
-    // From here on a change to the list that is lost is told to the person.
-    setProjectListWriteFailureNotice(
-        [](const QString &text) { emit g_broadcastSocket.signalsInformation(text); });
     setHostIpStore([](const QString &hostIp) {
         g_cppSQLite3DB.execSql(QStringLiteral("update tbl_network set host_ip = ?"), {hostIp});
     });

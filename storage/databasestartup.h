@@ -14,8 +14,7 @@ QString projectDatabasePath(const QString &name);
 // Start-up: database folder, projects whose names the rule refuses renamed
 // (renameUnusableProjects, told to the user), project list (written or brought
 // up to date), the current project's folder and its database through createTables. Installs the
-// writer that keeps a changed host address in tbl_network, and the notice that tells the person
-// (signalsInformation) of a change to project.xml that could not be written. A damaged database
+// writer that keeps a changed host address in tbl_network. A damaged database
 // (see databaseDamage) is not opened and stays as it is: the connection is left
 // on an empty database in memory, and the result tells the user which project,
 // what is wrong and where the file lies. A project that was listed before this

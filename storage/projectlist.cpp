@@ -4,7 +4,6 @@
 #include "storage/projectname.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -16,8 +15,6 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
-#include <functional>
 
 namespace {
 
@@ -35,8 +32,6 @@ QString projectXmlPath()
 // broken: its indentation grew with every level at each write, the writer
 // recursed once per level, and reading took the square of the depth.
 constexpr int kMaxDepth = 8;
-
-std::function<void(const QString &)> s_writeFailureNotice;
 
 // Only what XML itself counts as white space: the indentation between elements.
 bool isXmlBlank(const QString &text)
@@ -238,8 +233,11 @@ QByteArray serialise(const QDomDocument &doc)
     return bytes;
 }
 
-bool writeBytes(const QByteArray &bytes)
+bool writeDocument(const QDomDocument &doc)
 {
+    const QByteArray bytes = serialise(doc);
+    if (bytes.isEmpty())
+        return false;
     QSaveFile file(projectXmlPath());
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning() << "project.xml cannot be written:" << file.errorString();
@@ -257,17 +255,6 @@ bool writeBytes(const QByteArray &bytes)
         return false;
     }
     return true;
-}
-
-bool writeDocument(const QDomDocument &doc)
-{
-    const QByteArray bytes = serialise(doc);
-    if (!bytes.isEmpty() && writeBytes(bytes))
-        return true;
-    if (s_writeFailureNotice)
-        s_writeFailureNotice(QCoreApplication::translate(
-            "ProjectList", "The project list could not be written: the change was not saved!"));
-    return false;
 }
 
 QList<QDomElement> projectElements(const QDomDocument &doc)
@@ -655,9 +642,4 @@ bool removeProject(const QString &name)
         }
     }
     return writeDocument(doc);
-}
-
-void setProjectListWriteFailureNotice(std::function<void(const QString &)> notice)
-{
-    s_writeFailureNotice = std::move(notice);
 }

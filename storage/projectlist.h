@@ -20,8 +20,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // The folder of that name in the database folder holds a file of its own name
 // with ".db3" that is not empty (the file is not read).
 bool holdsOwnDatabase(const QString &name);
@@ -93,8 +91,3 @@ bool addProjects(const QStringList &names);
 
 // Removes the first project of that name; the current project is left as it is.
 bool removeProject(const QString &name);
-
-// Called with a text for the person whenever a change could not be written to
-// the file (it is then lost); start-up sets it. Without one the failure is
-// only logged.
-void setProjectListWriteFailureNotice(std::function<void(const QString &)> notice);

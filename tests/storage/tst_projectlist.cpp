@@ -439,18 +439,13 @@ private slots:
         QTest::newRow("lone surrogate") << QString(QChar(0xD800));
     }
 
-    // A text XML cannot hold is refused by the writer: the list stays as it was and readable,
-    // and the person is told that the change was lost.
+    // A text XML cannot hold is refused by the writer: the list stays as it was and readable.
     void valueThatWouldNotReadBack()
     {
         QFETCH(QString, value);
         QVERIFY(createProjectXml());
         const QByteArray before = xmlBytes();
-        QStringList told;
-        setProjectListWriteFailureNotice([&told](const QString &text) { told << text; });
         QVERIFY(!setProjectValue("Home", "electricity_price", value));
-        setProjectListWriteFailureNotice(nullptr);
-        QCOMPARE(told, QStringList{"The project list could not be written: the change was not saved!"});
         QCOMPARE(xmlBytes(), before);
         QCOMPARE(projectNames(), QStringList{"Home"});
     }
@@ -482,14 +477,10 @@ private slots:
         QDomDocument original;
         QVERIFY(original.setContent(xmlBytes()));
         const QString read = projectValue("Home", "electricity_price");
-        QStringList told;
-        setProjectListWriteFailureNotice([&told](const QString &text) { told << text; });
 
         QVERIFY(setCurrentProject("Home"));
         QVERIFY(setProjectValue("Home", "network_type", "1"));
-        setProjectListWriteFailureNotice(nullptr);
 
-        QCOMPARE(told, QStringList());
         QCOMPARE(currentProjectName(), QStringLiteral("Home"));
         QCOMPARE(projectValue("Home", "network_type"), QStringLiteral("1"));
         QCOMPARE(projectValue("Home", "electricity_price"), read);
