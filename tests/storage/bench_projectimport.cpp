@@ -11,12 +11,11 @@
 #include "storage/projectimport.h"
 #include "storage/projectlist.h"
 #include "storage/schema.h"
+#include "tests/support/rawzip.h"
 
 #include <quazip/JlCompress.h>
-#include <quazip/quacrc32.h>
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -90,43 +89,12 @@ bool writeProjects(const QString &content, const QString &model, int count)
 // extra field of 16,383 empty 4-byte fields.
 bool writeBloatedDirectoryArchive(const QString &path, int entries)
 {
-    QByteArray local;
-    QByteArray central;
-    QDataStream l(&local, QIODevice::WriteOnly);
-    QDataStream c(&central, QIODevice::WriteOnly);
-    l.setByteOrder(QDataStream::LittleEndian);
-    c.setByteOrder(QDataStream::LittleEndian);
-    QByteArray extra;
-    {
-        QDataStream e(&extra, QIODevice::WriteOnly);
-        e.setByteOrder(QDataStream::LittleEndian);
-        for (int i = 0; i < 16383; ++i)
-            e << quint16(0xCAFE) << quint16(0);
-    }
-    for (int i = 0; i < entries; ++i) {
-        const QByteArray name = QStringLiteral("Bloated/file%1.png").arg(i).toUtf8();
-        const QByteArray data = "picture";
-        QuaCrc32 crc;
-        crc.update(data);
-        const quint32 offset = quint32(local.size());
-        l << quint32(0x04034b50) << quint16(20) << quint16(0) << quint16(0) << quint16(0) << quint16(0x21)
-          << quint32(crc.value()) << quint32(data.size()) << quint32(data.size()) << quint16(name.size()) << quint16(0);
-        l.writeRawData(name.constData(), name.size());
-        l.writeRawData(data.constData(), data.size());
-        c << quint32(0x02014b50) << quint16(20) << quint16(20) << quint16(0) << quint16(0) << quint16(0)
-          << quint16(0x21) << quint32(crc.value()) << quint32(data.size()) << quint32(data.size())
-          << quint16(name.size()) << quint16(extra.size()) << quint16(0) << quint16(0) << quint16(0) << quint32(0)
-          << offset;
-        c.writeRawData(name.constData(), name.size());
-        c.writeRawData(extra.constData(), extra.size());
-    }
-    QByteArray end;
-    QDataStream e(&end, QIODevice::WriteOnly);
-    e.setByteOrder(QDataStream::LittleEndian);
-    e << quint32(0x06054b50) << quint16(0) << quint16(0) << quint16(entries) << quint16(entries)
-      << quint32(central.size()) << quint32(local.size()) << quint16(0);
+    QList<RawZipEntry> files;
+    for (int i = 0; i < entries; ++i)
+        files.append({QStringLiteral("Bloated/file%1.png").arg(i).toUtf8(), "picture"});
+    const QByteArray bytes = rawZip(files, 16383);
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(local + central + end) == local.size() + central.size() + end.size();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 void report(const char *what, qint64 ms)
