@@ -478,7 +478,9 @@ void MainWindow::slotsNetworkSetting()
     if (dialog.exec() != QDialog::Accepted || int(dialog.netStyle) == g_networkType)
         return;
     g_networkType = dialog.netStyle;
-    setProjectValue(currentProjectName(), QLatin1String(kNetworkTypeKey), QString::number(g_networkType));
+    if (!setProjectValue(currentProjectName(), QLatin1String(kNetworkTypeKey), QString::number(g_networkType)))
+        emit g_broadcastSocket.signalsInformation(
+            tr("The project list could not be written: the network style is not kept for the next start!"));
     emit g_broadcastSocket.signalsNetworkStateChanged(false);
     emit g_broadcastSocket.signalsNetworkOpen();
 }

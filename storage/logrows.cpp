@@ -2,6 +2,7 @@
 
 #include "core/fixedtext.h"
 #include "storage/cppsqlite3db.h"
+#include "storage/sqlvalues.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -87,24 +88,5 @@ QList<QStringList> logExportRows(const QList<int> &ids)
 
 bool deleteLogRows(const QList<int> &ids)
 {
-    if (ids.isEmpty())
-        return true;
-    if (!g_cppSQLite3DB.beginTransaction())
-        return false;
-    for (int first = 0; first < ids.size(); first += kIdsPerStatement) {
-        const QList<int> chunk = ids.mid(first, kIdsPerStatement);
-        QVariantList values;
-        for (int id : chunk)
-            values << id;
-        if (!g_cppSQLite3DB.execSql(
-                QStringLiteral("delete from tbl_log where id in (%1)").arg(placeholders(chunk.size())), values)) {
-            g_cppSQLite3DB.rollbackTransaction();
-            return false;
-        }
-    }
-    if (!g_cppSQLite3DB.commitTransaction()) {
-        g_cppSQLite3DB.rollbackTransaction();
-        return false;
-    }
-    return true;
+    return dbDeleteRows(QStringLiteral("tbl_log"), ids);
 }

@@ -21,5 +21,5 @@ bool readLogRecord(int id, LogRecord &record);
 QList<QStringList> logExportRows(const QList<int> &ids);
 
 // Deletes exactly the rows with these ids, all or none: false, with every row
-// kept, when a statement fails. Nothing to delete is a success.
+// kept, when a statement fails or a row is not there. Nothing to delete is a success.
 bool deleteLogRows(const QList<int> &ids);

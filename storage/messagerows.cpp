@@ -185,20 +185,7 @@ QList<MessageLogKey> messageLogKeys(const MessageLogFilter &filter)
 
 bool deleteMessageLogRows(const QList<int> &ids)
 {
-    if (ids.isEmpty())
-        return true;
-    if (!g_cppSQLite3DB.beginTransaction())
-        return false;
-    bool ok = true;
-    for (int first = 0; ok && first < ids.size(); first += kIdsPerStatement) {
-        const QList<int> chunk = ids.mid(first, kIdsPerStatement);
-        QVariantList values;
-        for (int id : chunk)
-            values << id;
-        ok = g_cppSQLite3DB.execSql(
-            QStringLiteral("delete from tbl_message_log where id in (%1)").arg(placeholders(chunk.size())), values);
-    }
-    return commitOrRollBack(ok);
+    return dbDeleteRows(QStringLiteral("tbl_message_log"), ids);
 }
 
 QList<QPair<int, QString>> messageRoomChoices()

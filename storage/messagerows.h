@@ -63,7 +63,8 @@ struct MessageLogKey
 // The keys of the rows messageLogRecords gives, in its order.
 QList<MessageLogKey> messageLogKeys(const MessageLogFilter &filter);
 
-// Deletes exactly these rows, all or none; nothing to delete is a success.
+// Deletes exactly these rows, all or none (none when a row is not there);
+// nothing to delete is a success.
 bool deleteMessageLogRows(const QList<int> &ids);
 
 // The room filter: every room ordered by region, floor and room id, with its

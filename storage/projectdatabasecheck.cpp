@@ -276,13 +276,18 @@ Statement parse(const QString &sql)
     return statement;
 }
 
-// The application's own statement for a table or its index, parsed once.
+// The application's own statement for a table or its index, parsed once. The
+// grammar must read it whole, or every project of our own would be refused.
 const Statement &ownStatement(const QString &sql)
 {
     static QHash<QString, Statement> parsed;
     auto it = parsed.find(sql);
-    if (it == parsed.end())
+    if (it == parsed.end()) {
         it = parsed.insert(sql, parse(sql));
+        if (!it->plain)
+            qCritical() << "Error: the database check cannot read this system's own statement:" << sql;
+        Q_ASSERT_X(it->plain, "ownStatement", "the check's grammar must read every statement of this system");
+    }
     return *it;
 }
 
@@ -393,8 +398,8 @@ Fault judge(const QString &type, const QString &name, const QString &table, cons
 }
 
 // The schema is read as text and judged here: SQLite has parsed it to answer,
-// but nothing of it is run.
-QString schemaProblem(QSqlQuery &query, int &calls)
+// but nothing of it is run. The tables found sound go to `tables`.
+QString schemaProblem(QSqlQuery &query, int &calls, QList<Statement> &tables)
 {
     if (!run(query, QStringLiteral("select type, name, tbl_name, sql from sqlite_master"), calls))
         return failure(calls);
@@ -411,8 +416,11 @@ QString schemaProblem(QSqlQuery &query, int &calls)
             worst = fault;
             worstTable = statement.name;
         }
-        if (fault == Fault::None && statement.kind == Statement::Table && name == QLatin1String("tbl_version"))
-            versionName = findColumn(statement.columns, QStringLiteral("name"));
+        if (fault == Fault::None && statement.kind == Statement::Table) {
+            tables.append(statement);
+            if (name == QLatin1String("tbl_version"))
+                versionName = findColumn(statement.columns, QStringLiteral("name"));
+        }
     }
     if (calls < 0 || query.lastError().isValid())
         return failure(calls);
@@ -421,6 +429,53 @@ QString schemaProblem(QSqlQuery &query, int &calls)
     if (!versionName)
         return checkText("it holds no project database");
     return QString();
+}
+
+// The longest value this system stores is an event's address, three names of
+// at most 32,767 characters (a line edit's limit) joined by dashes: 98,303
+// characters. Every other text is shorter (names, remarks, bus replies of a few
+// hundred bytes; pictures are files), and it writes no blobs. A longer value
+// came from elsewhere, and each read of it would hold the screen.
+constexpr int kMaxValueLength = 256 * 1024;
+
+// The application reads row ids as 32-bit integers; a file whose ids reach
+// near that would give every later row one it cannot read (from 2^63 - 1 on,
+// SQLite picks them at random). This leaves a billion rows of room; a log that
+// keeps 30 days of sentences never comes near.
+constexpr qint64 kMaxRowId = qint64(1) << 30;
+
+QString quoted(const QString &text, QChar quote)
+{
+    return quote + QString(text).replace(quote, QString(2, quote)) + quote;
+}
+
+// One scan of every row of every table, in one statement: the values are read,
+// nothing is run.
+QString valuesProblem(QSqlQuery &query, const QList<Statement> &tables, int &calls)
+{
+    const QString ids = QStringLiteral("(id < 1 or id > %1)").arg(kMaxRowId);
+    QStringList selects;
+    for (const Statement &table : tables) {
+        QStringList conditions{ids};
+        for (int i = 1; i < table.columns.size(); ++i) {
+            conditions << QStringLiteral("length(%1) > %2")
+                              .arg(quoted(table.columns.at(i).name, QLatin1Char('"')))
+                              .arg(kMaxValueLength);
+        }
+        selects << QStringLiteral("select %1, %2 from %3 where %4")
+                       .arg(quoted(table.name, QLatin1Char('\'')), ids, quoted(table.name, QLatin1Char('"')),
+                            conditions.join(QStringLiteral(" or ")));
+    }
+    if (selects.isEmpty())
+        return QString();
+    if (!run(query, selects.join(QStringLiteral(" union all ")) + QStringLiteral(" limit 1"), calls))
+        return failure(calls);
+    if (!query.next())
+        return query.lastError().isValid() ? failure(calls) : QString();
+    const QString table = query.value(0).toString();
+    qWarning() << "Received database refused for the values of" << table.left(100);
+    return query.value(1).toBool() ? checkText("its table %1 holds row ids this system cannot read").arg(table)
+                                   : checkText("its table %1 holds a value longer than this system writes").arg(table);
 }
 
 QString check(QSqlDatabase &db, bool checkPages)
@@ -441,7 +496,8 @@ QString check(QSqlDatabase &db, bool checkPages)
         QSqlQuery query(db);
         // The schema first: pages and rows are read only once it is known to be
         // this system's, with nothing in it that reading or checking would run.
-        problem = schemaProblem(query, calls);
+        QList<Statement> tables;
+        problem = schemaProblem(query, calls, tables);
         if (problem.isEmpty() && checkPages
             && (!run(query, QStringLiteral("pragma quick_check"), calls) || !query.next()
                 || query.value(0).toString() != QLatin1String("ok")))
@@ -450,6 +506,8 @@ QString check(QSqlDatabase &db, bool checkPages)
             && (!run(query, QStringLiteral("select name from tbl_version limit 1"), calls) || !query.next()
                 || query.value(0).toString() != QLatin1String("voq")))
             problem = calls < 0 ? failure(calls) : checkText("it holds no project database");
+        if (problem.isEmpty() && checkPages)
+            problem = valuesProblem(query, tables, calls);
         query.finish();
     }
     sqlite3_progress_handler(handle, 0, nullptr, nullptr);
@@ -477,6 +535,17 @@ QString projectDatabaseProblem(const QString &path, bool checkPages)
     }
     QSqlDatabase::removeDatabase(connection);
     return problem;
+}
+
+QStringList checkedStatementColumns(const QString &sql)
+{
+    const Statement statement = parse(sql);
+    QStringList columns;
+    if (statement.plain && (statement.kind == Statement::Table || statement.kind == Statement::Index)) {
+        for (const Column &column : statement.columns)
+            columns << column.name;
+    }
+    return columns;
 }
 
 void setProjectDatabaseCheckBudget(int calls)

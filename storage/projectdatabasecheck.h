@@ -6,6 +6,7 @@
 // amount of work.
 
 #include <QString>
+#include <QStringList>
 
 // Empty when the file is a sound project database of this system; otherwise why
 // not, as a phrase to show the user. Opens a connection of its own, read-only,
@@ -17,11 +18,22 @@
 // triggers, virtual tables, CHECK constraints, generated columns, defaults,
 // other indexes or tables (each would run on the GUI thread when the project is
 // opened or written). tbl_version must have a "name" column naming "voq" in its
-// first row. With checkPages false the pages are not read through (a start-up
-// that only looks for the projects on disk).
+// first row. Then every value is read, and none may be longer than this
+// system ever writes (256 Ki characters of a text or bytes of a blob) nor a
+// row id lie outside 1 to 2^30 (the application reads ids as 32-bit numbers,
+// and SQLite numbers later rows from the highest). With checkPages false
+// neither the pages nor the values are read through (a start-up that only
+// looks for the projects on disk).
 QString projectDatabaseProblem(const QString &path, bool checkPages = true);
 
 // Test seam: how often the progress handler may run (every 1000 virtual
 // machine steps) before it stops a statement of the check; 0 restores the
 // default of 200000.
 void setProjectDatabaseCheckBudget(int calls);
+
+// The column names the check's grammar reads in a CREATE statement of this
+// system's own (a table's, "id" first, or an index's), or none when it cannot
+// read the statement whole: a column form it does not know would cut the
+// declared columns short and refuse every project of our own. Every statement
+// the application writes must read whole (a test holds it).
+QStringList checkedStatementColumns(const QString &sql);

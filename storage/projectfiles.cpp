@@ -5,11 +5,11 @@
 #include "storage/projectlist.h"
 #include "storage/projectname.h"
 #include "storage/transferlimits.h"
+#include "storage/zipdirectory.h"
 
 #include <quazip/JlCompress.h>
+#include <quazip/quacrc32.h>
 #include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipfileinfo.h>
 #include <quazip/unzip.h>
 
 #include <QDebug>
@@ -52,33 +52,30 @@ EntryName classifyEntryName(QString name)
     return result;
 }
 
-bool isPlainEntry(const QuaZipFileInfo64 &info)
+bool isPlainEntry(const ZipEntry &entry)
 {
-    if (info.isSymbolicLink())
-        return false;
     // Unix file type bits: only regular files and folders (or none recorded).
-    const quint32 type = (info.externalAttr >> 16) & 0170000;
+    const quint32 type = (entry.externalAttributes >> 16) & 0170000;
     return type == 0 || type == 0100000 || type == 0040000;
 }
 
-// The current entry's name as its bytes say. The zip library decodes them
-// through a text codec that takes a leading U+FEFF for a byte order mark and
-// drops it, which would turn "\uFEFF/\uFEFF.db3" into an absolute path. Empty
-// when the entry cannot be read.
-QString currentEntryName(QuaZip &zip)
+// The entry's name as its bytes say. The zip library decodes them through a
+// text codec that takes a leading U+FEFF for a byte order mark and drops it,
+// which would turn "\uFEFF/\uFEFF.db3" into an absolute path.
+QString entryName(const ZipEntry &entry, QTextCodec *archiveCodec)
 {
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip.getUnzFile(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return QString();
-    QByteArray raw(int(info.size_filename), Qt::Uninitialized);
-    if (unzGetCurrentFileInfo64(zip.getUnzFile(), nullptr, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0)
-        != UNZ_OK)
-        return QString();
     // General purpose flag bit 11: the name is UTF-8 whatever the archive's codec.
-    QTextCodec *codec = (info.flag & 0x800) ? QTextCodec::codecForName("UTF-8") : zip.getFileNameCodec();
+    QTextCodec *codec = (entry.flags & 0x800) ? QTextCodec::codecForName("UTF-8") : archiveCodec;
     const std::unique_ptr<QTextDecoder> decoder(codec->makeDecoder(QTextCodec::IgnoreHeader));
-    return decoder->toUnicode(raw);
+    return decoder->toUnicode(entry.name);
 }
+
+// An entry as the check found it, to be extracted.
+struct CheckedEntry
+{
+    QString name;
+    ZipEntry entry;
+};
 
 // What of a checked archive is not extracted: the top-level folders that hold
 // a refused name (in the archive's order), and refused files at the top level.
@@ -96,37 +93,40 @@ struct LeftOut
 
 // Reads the archive's directory and checks every entry before anything is
 // extracted; what may not be extracted goes to leftOut.
-bool checkArchive(const QString &archive, LeftOut &leftOut)
+bool checkArchive(const QString &archive, QList<CheckedEntry> &checked, LeftOut &leftOut)
 {
-    QuaZip zip(archive);
-    if (!zip.open(QuaZip::mdUnzip)) {
-        qWarning() << "archive cannot be read:" << archive;
+    QList<ZipEntry> entries;
+    if (!readZipDirectory(archive, entries))
         return false;
-    }
-    int entries = 0;
+    // The codec the zip library decodes names with; the archive is not opened here.
+    QTextCodec *codec = QuaZip(archive).getFileNameCodec();
     qint64 total = 0;
-    bool ok = true;
-    for (bool more = zip.goToFirstFile(); more && ok; more = zip.goToNextFile()) {
-        QuaZipFileInfo64 info;
-        const QString name = currentEntryName(zip);
+    // Paths as a file system that ignores case finds them: a second entry would replace the first.
+    QSet<QString> paths;
+    for (const ZipEntry &entry : qAsConst(entries)) {
+        const QString name = entryName(entry, codec);
         const EntryName kind = classifyEntryName(name);
-        if (!zip.getCurrentFileInfo(&info)) {
-            qWarning() << "archive entry cannot be read";
-            ok = false;
-        } else if (++entries > kMaxArchiveEntries) {
-            qWarning() << "archive refused: more than" << kMaxArchiveEntries << "entries";
-            ok = false;
-        } else if (kind == EntryName::Unsafe) {
+        QString path = name;
+        if (path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        if (kind == EntryName::Unsafe) {
             qWarning() << "archive refused: unsafe entry name" << name;
-            ok = false;
-        } else if (!isPlainEntry(info)) {
+            return false;
+        }
+        if (!isPlainEntry(entry)) {
             qWarning() << "archive refused: link or special file" << name;
-            ok = false;
-        } else if (info.uncompressedSize > quint64(kMaxUnpackedBytes)
-                   || (total += qint64(info.uncompressedSize)) > kMaxUnpackedBytes) {
+            return false;
+        }
+        if (entry.size > quint64(kMaxUnpackedBytes) || (total += qint64(entry.size)) > kMaxUnpackedBytes) {
             qWarning() << "archive refused: content larger than" << kMaxUnpackedBytes << "bytes";
-            ok = false;
-        } else if (kind == EntryName::Refused) {
+            return false;
+        }
+        if (paths.contains(path.toCaseFolded())) {
+            qWarning() << "archive refused: it holds the entry" << name << "twice";
+            return false;
+        }
+        paths.insert(path.toCaseFolded());
+        if (kind == EntryName::Refused) {
             qWarning() << "archive entry with an unusable name left out:" << name;
             const int slash = name.indexOf(QLatin1Char('/'));
             if (slash < 0)
@@ -134,28 +134,69 @@ bool checkArchive(const QString &archive, LeftOut &leftOut)
             else if (!leftOut.folders.contains(name.left(slash)))
                 leftOut.folders << name.left(slash);
         }
+        checked.append({name, entry});
     }
-    if (ok && zip.getZipError() != UNZ_OK) {
-        qWarning() << "archive directory is damaged:" << archive;
-        ok = false;
+    return true;
+}
+
+// Writes the zip library's current entry to the file, counting and summing
+// what is written: the library compares the checksum only when the announced
+// size was read whole, and a stream that ends early would pass as sound.
+bool extractEntry(unzFile zip, const CheckedEntry &checked, const QString &path, QByteArray &buffer)
+{
+    QFile out(path);
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        return false;
+    if (!out.open(QIODevice::WriteOnly)) {
+        unzCloseCurrentFile(zip);
+        return false;
     }
-    zip.close();
-    return ok;
+    QuaCrc32 crc;
+    quint64 written = 0;
+    int got = 0;
+    while ((got = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()))) > 0) {
+        if (out.write(buffer.constData(), got) != got) {
+            unzCloseCurrentFile(zip);
+            return false;
+        }
+        crc.update(QByteArray::fromRawData(buffer.constData(), got));
+        written += quint64(got);
+    }
+    const bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
+    if (got < 0 || !closed || !out.flush())
+        return false;
+    if (written != checked.entry.size || crc.value() != checked.entry.crc) {
+        qWarning() << "archive refused: the entry" << checked.name << "gives" << written << "bytes, not the"
+                   << checked.entry.size << "it announces, or not its checksum";
+        return false;
+    }
+    return true;
 }
 
 // Extracts every checked entry that is not left out; false at the first one
-// that cannot be read whole or written.
-bool extractArchive(const QString &archive, const QString &folder, const LeftOut &leftOut)
+// that cannot be read whole or written. The zip library walks the directory
+// once, and must find the records the check read, in the same places.
+bool extractArchive(const QString &archive, const QString &folder, const QList<CheckedEntry> &checked,
+                    const LeftOut &leftOut)
 {
-    QuaZip zip(archive);
-    if (!zip.open(QuaZip::mdUnzip))
+    QuaZip quazip(archive);
+    if (!quazip.open(QuaZip::mdUnzip))
         return false;
+    unzFile zip = quazip.getUnzFile();
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK || global.number_entry != quint64(checked.size())) {
+        qWarning() << "archive refused: the zip library reads another directory:" << archive;
+        return false;
+    }
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + QLatin1Char('/');
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        const QString name = currentEntryName(zip);
-        if (name.isEmpty())
+    // Opening made the first entry the current one.
+    for (int i = 0; i < checked.size(); ++i) {
+        if ((i > 0 && unzGoToNextFile(zip) != UNZ_OK) || unzGetOffset64(zip) != checked.at(i).entry.offset) {
+            qWarning() << "archive refused: the zip library reads another directory:" << archive;
             return false;
+        }
+        const QString &name = checked.at(i).name;
         if (leftOut.contains(name))
             continue;
         const QString path = QDir::cleanPath(root + name);
@@ -167,23 +208,10 @@ bool extractArchive(const QString &archive, const QString &folder, const LeftOut
                 return false;
             continue;
         }
-        if (!QDir().mkpath(QFileInfo(path).path()))
-            return false;
-        QuaZipFile in(&zip);
-        QFile out(path);
-        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-            return false;
-        qint64 got = 0;
-        while ((got = in.read(buffer.data(), buffer.size())) > 0) {
-            if (out.write(buffer.constData(), got) != got)
-                return false;
-        }
-        in.close();
-        // The checksum is compared on closing.
-        if (got < 0 || in.getZipError() != UNZ_OK || !out.flush())
+        if (!QDir().mkpath(QFileInfo(path).path()) || !extractEntry(zip, checked.at(i), path, buffer))
             return false;
     }
-    return zip.getZipError() == UNZ_OK;
+    return true;
 }
 
 QString cleanAbsolute(const QString &path)
@@ -347,15 +375,16 @@ bool unpackProjects(const QString &archive, const QString &folder, QStringList *
         qWarning() << "refused unpack folder:" << folder;
         return false;
     }
+    QList<CheckedEntry> checked;
     LeftOut leftOut;
-    if (!checkArchive(archive, leftOut))
+    if (!checkArchive(archive, checked, leftOut))
         return false;
     QDir(folder).removeRecursively();
     if (!QDir().mkdir(folder)) {
         qWarning() << "cannot create unpack folder:" << folder;
         return false;
     }
-    if (!extractArchive(archive, folder, leftOut)) {
+    if (!extractArchive(archive, folder, checked, leftOut)) {
         qWarning() << "archive extracted incompletely:" << archive;
         // Half an import is worse than none: the folder made here goes again.
         QDir(folder).removeRecursively();

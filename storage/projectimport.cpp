@@ -5,6 +5,8 @@
 #include "storage/projectlifecycle.h"
 #include "storage/projectlist.h"
 #include "storage/projectname.h"
+#include "storage/transferlimits.h"
+#include "storage/zipdirectory.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -14,9 +16,6 @@
 #include <QDirIterator>
 #include <QSet>
 #include <QStorageInfo>
-
-#include <quazip/quazip.h>
-#include <quazip/quazipfileinfo.h>
 
 namespace {
 
@@ -57,14 +56,15 @@ qint64 folderBytes(const QString &folder)
     return bytes;
 }
 
+// Read from the directory as the unpacking reads it: an archive it refused costs nothing more here.
 qint64 unpackedBytes(const QString &archive)
 {
-    QuaZip zip(archive);
-    if (!zip.open(QuaZip::mdUnzip))
+    QList<ZipEntry> entries;
+    if (!readZipDirectory(archive, entries))
         return 0;
     qint64 bytes = 0;
-    for (const QuaZipFileInfo64 &info : zip.getFileInfoList64())
-        bytes += qint64(info.uncompressedSize);
+    for (const ZipEntry &entry : qAsConst(entries))
+        bytes += qint64(qMin<quint64>(entry.size, quint64(kMaxUnpackedBytes)));
     return bytes;
 }
 

@@ -28,6 +28,11 @@ QString projectXmlPath()
     return g_appDirPath + QStringLiteral("/database/project.xml");
 }
 
+// The list is three levels deep (general, project, property). A deeper file is
+// broken: its indentation grew with every level at each write, the writer
+// recursed once per level, and reading took the square of the depth.
+constexpr int kMaxDepth = 8;
+
 // Only what XML itself counts as white space: the indentation between elements.
 bool isXmlBlank(const QString &text)
 {
@@ -47,6 +52,7 @@ bool parseDocument(QIODevice *device, QDomDocument &doc, QString &error, qint64 
     QXmlStreamReader reader(device);
     reader.setNamespaceProcessing(false);
     QDomElement parent;  // none outside the root
+    int depth = 0;
     QString text;
     const auto flushText = [&] {
         if (!parent.isNull() && !isXmlBlank(text))
@@ -56,6 +62,10 @@ bool parseDocument(QIODevice *device, QDomDocument &doc, QString &error, qint64 
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
+            if (++depth > kMaxDepth) {
+                reader.raiseError(QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth));
+                break;
+            }
             flushText();
             QDomElement element = doc.createElement(reader.qualifiedName().toString());
             for (const QXmlStreamAttribute &attribute : reader.attributes())
@@ -70,6 +80,7 @@ bool parseDocument(QIODevice *device, QDomDocument &doc, QString &error, qint64 
         case QXmlStreamReader::EndElement:
             flushText();
             parent = parent.parentNode().toElement();
+            --depth;
             break;
         case QXmlStreamReader::Characters:
             text += reader.text();
@@ -136,7 +147,23 @@ void describe(const QDomElement &element, QString &out)
     out += QStringLiteral("</>");
 }
 
-void writeElement(QXmlStreamWriter &writer, const QDomElement &element)
+// A carriage return reads back as a line feed unless it is written as a
+// reference; every other character the reader lets in is written so that it
+// reads back as it was, or makes the writer fail.
+void writeText(QXmlStreamWriter &writer, const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('\r'));
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            writer.writeEntityReference(QStringLiteral("#13"));
+        writer.writeCharacters(parts.at(i));
+    }
+}
+
+// Indented by 4 blanks a level, but only between the children of an element
+// that holds no text of its own: in one that does, the indentation would be
+// read back as part of its text.
+void writeElement(QXmlStreamWriter &writer, const QDomElement &element, int depth)
 {
     writer.writeStartElement(element.tagName());
     const QDomNamedNodeMap attributes = element.attributes();
@@ -144,12 +171,29 @@ void writeElement(QXmlStreamWriter &writer, const QDomElement &element)
         const QDomAttr attribute = attributes.item(i).toAttr();
         writer.writeAttribute(attribute.name(), attribute.value());
     }
+    bool holdsText = false;
+    bool holdsElements = false;
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.isText() || child.isCDATASection())
-            writer.writeCharacters(child.toCharacterData().data());
-        else if (child.isElement())
-            writeElement(writer, child.toElement());
+            holdsText = holdsText || !isXmlBlank(child.toCharacterData().data());
+        else
+            holdsElements = holdsElements || child.isElement();
     }
+    const bool indented = holdsElements && !holdsText;
+    const auto newLine = [&writer](int level) {
+        writer.writeCharacters(QLatin1Char('\n') + QString(level * 4, QLatin1Char(' ')));
+    };
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if ((child.isText() || child.isCDATASection()) && !indented) {
+            writeText(writer, child.toCharacterData().data());
+        } else if (child.isElement()) {
+            if (indented)
+                newLine(depth + 1);
+            writeElement(writer, child.toElement(), depth + 1);
+        }
+    }
+    if (indented)
+        newLine(depth);
     writer.writeEndElement();
 }
 
@@ -162,10 +206,9 @@ QByteArray serialise(const QDomDocument &doc)
     {
         QXmlStreamWriter writer(&bytes);
         writer.setCodec("UTF-8");
-        writer.setAutoFormatting(true);
-        writer.setAutoFormattingIndent(4);
         writer.writeStartDocument();
-        writeElement(writer, doc.documentElement());
+        writer.writeCharacters(QStringLiteral("\n"));
+        writeElement(writer, doc.documentElement(), 0);
         writer.writeEndDocument();
         if (writer.hasError())
             return QByteArray();

@@ -9,8 +9,11 @@
 // their output untouched and the writers change nothing; a malformed file is
 // reported to the debug log. The file is written through an XML writer and
 // read back in memory first: a text that would not read back as it was (one
-// XML cannot hold) makes the writer fail and leaves the file as it was. Names that cannot be a project folder's name
-// (isValidProjectName) are never written and never handed out.
+// XML cannot hold) makes the writer fail and leaves the file as it was; every
+// text the reader takes is written so that it reads back as it was (a carriage
+// return as a reference). A file nested deeper than a few levels is malformed.
+// Names that cannot be a project folder's name (isValidProjectName) are never
+// written and never handed out.
 
 #include <QList>
 #include <QPair>

@@ -141,7 +141,13 @@ bool switchProject(const QString &name, const ReformatNotice &notice)
         loadNetworkSettings();
     }
 
-    setCurrentProject(name);
+    // The switch stands for this run; the person must know the next start opens the old project.
+    if (!setCurrentProject(name)) {
+        emit g_broadcastSocket.signalsInformation(
+            translated("The project list could not be written: %1 will not be the current project at the next "
+                       "start!")
+                .arg(name));
+    }
     g_networkType = projectValue(name, QStringLiteral("network_type")).toInt();
     emit g_broadcastSocket.signalsProjectStateChanged(name);
     emit g_broadcastSocket.signalsNetworkStateChanged(false);

@@ -26,7 +26,8 @@ using ReformatNotice = std::function<void(const QString &text)>;
 // isProjectDatabase, or is damaged (databaseDamage, the text then names the
 // project and what is wrong), is kept beside it as
 // "<name>.db3.broken-<yyyyMMddhhmmss>" (an empty file is just removed),
-// `notice` is called with the text, and a new database is built. Then project.xml names the project current, g_networkType
+// `notice` is called with the text, and a new database is built. Then project.xml names the project current
+// (when it cannot be written, signalsInformation says so and the switch goes on), g_networkType
 // takes its "network_type", and g_broadcastSocket emits signalsProjectStateChanged,
 // signalsNetworkStateChanged(false) and signalsNetworkOpen. False, with the
 // current project left open and nothing announced, for a refused name or a file

@@ -194,3 +194,15 @@ bool createTable(const QString &table)
     }
     return g_cppSQLite3DB.execSql(sql);
 }
+
+QStringList ownCreateStatements()
+{
+    QStringList statements;
+    for (const TableDefinition &table : kProjectTables)
+        statements << createTableSql(QLatin1String(table.name));
+    for (const TableDefinition &table : kWorkTables)
+        statements << createTableSql(QLatin1String(table.name));
+    for (const IndexDefinition &index : kIndexes)
+        statements << createIndexSql(QLatin1String(index.table));
+    return statements;
+}

@@ -22,3 +22,7 @@ bool createTable(const QString &table);
 // "create index if not exists <name> on <table>(<column>,...)": the one index
 // that every opening gives tbl_log or tbl_message_log; empty for any other table.
 QString createIndexSql(const QString &table);
+
+// Every CREATE statement this application writes, in its own text: the project
+// tables, the upgrade work tables and the indexes.
+QStringList ownCreateStatements();

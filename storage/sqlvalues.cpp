@@ -2,6 +2,10 @@
 
 #include "storage/cppsqlite3db.h"
 
+#include <QDebug>
+#include <QSet>
+#include <QSqlQuery>
+
 #include <QSqlRecord>
 
 namespace {
@@ -91,4 +95,43 @@ bool dbFirstRow(const QString &sql, const QVariantList &values, QVariantList &ro
     }
     query.finish();
     return found;
+}
+
+bool dbDeleteRows(const QString &table, const QList<int> &ids)
+{
+    // Well below SQLite's smallest limit on bound values in one statement.
+    constexpr int kIdsPerStatement = 500;
+    const QList<int> distinct = QSet<int>(ids.cbegin(), ids.cend()).values();
+    if (distinct.isEmpty())
+        return true;
+    if (!g_cppSQLite3DB.beginTransaction())
+        return false;
+    int removed = 0;
+    for (int first = 0; first < distinct.size(); first += kIdsPerStatement) {
+        const QList<int> chunk = distinct.mid(first, kIdsPerStatement);
+        QVariantList values;
+        QStringList marks;
+        for (int id : chunk) {
+            values << id;
+            marks << QStringLiteral("?");
+        }
+        QSqlQuery query = g_cppSQLite3DB.querySql(
+            QStringLiteral("delete from %1 where id in (%2)").arg(table, marks.join(QLatin1Char(','))), values);
+        if (!query.isActive()) {
+            g_cppSQLite3DB.rollbackTransaction();
+            return false;
+        }
+        removed += query.numRowsAffected();
+    }
+    if (removed != distinct.size()) {
+        qWarning().noquote() << "Error:" << distinct.size() - removed << "of the" << distinct.size() << "rows of"
+                             << table << "to delete were not there; none deleted.";
+        g_cppSQLite3DB.rollbackTransaction();
+        return false;
+    }
+    if (!g_cppSQLite3DB.commitTransaction()) {
+        g_cppSQLite3DB.rollbackTransaction();
+        return false;
+    }
+    return true;
 }

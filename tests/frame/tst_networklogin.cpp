@@ -14,6 +14,7 @@
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmateriallabel.h"
 #include "tests/support/modaldialog.h"
+#include "tests/support/nofilegrowth.h"
 #include "storage/projectlist.h"
 #include "tests/support/fakecloudserver.h"
 #include "tests/support/fakeinstallation.h"
@@ -444,6 +445,32 @@ private slots:
         QTest::newRow("another style") << 0 << 2 << 2 << true;
         QTest::newRow("the style in use") << 1 << 1 << 1 << false;
         QTest::newRow("closed") << 0 << -1 << 0 << false;
+    }
+
+    // A style that project.xml cannot take is used for this run, and the person is told it is not kept.
+    void unkeptStyleIsTold()
+    {
+        const QString project = currentProjectName();
+        QVERIFY(setProjectValue(project, QStringLiteral("network_type"), QStringLiteral("0")));
+        g_networkType = 0;
+        clearRecords();
+        whenModal<NetworkStyleDlg>([](NetworkStyleDlg *shown) {
+            for (NetworkStyleItem *item : shown->findChildren<NetworkStyleItem *>()) {
+                if (int(item->style()) == 2)
+                    QTest::mouseClick(item, Qt::LeftButton);
+            }
+        });
+        {
+            const NoFileGrowth full;
+            QTest::mouseClick(m_window->navigationBar()->findChild<QtMaterialLabel *>(QStringLiteral("network")),
+                              Qt::LeftButton);
+        }
+        QCOMPARE(g_networkType, 2);
+        QCOMPARE(projectValue(project, QStringLiteral("network_type")), QStringLiteral("0"));
+        QVERIFY(!m_shown->isEmpty());
+        QCOMPARE(m_shown->first().first().toString(),
+                 QStringLiteral("The project list could not be written: the network style is not kept for the next "
+                                "start!"));
     }
 
     // A new style is kept in the project and reopens the link for it; the same style or a closed

@@ -4,6 +4,7 @@
 
 #include "storage/messagelog.h"
 #include "storage/messagenames.h"
+#include "storage/logrows.h"
 #include "storage/messagerows.h"
 #include "tests/support/messagefixture.h"
 
@@ -236,6 +237,43 @@ private slots:
         QVERIFY(deleteMessageLogRows({2, 6}));
         QCOMPARE(logIds(), QStringLiteral("1 3 4 5"));
         QVERIFY(deleteMessageLogRows({}));
+    }
+
+    void deleteShortOfRows_data()
+    {
+        QTest::addColumn<bool>("messages");   // tbl_message_log, else tbl_log
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QString>("left");
+        // A row not there (gone, or its id read wrongly as a 32-bit number) fails the whole delete:
+        // the page said nothing while the rows it meant stayed.
+        QTest::newRow("message row not there") << true << QList<int>{2, 9} << false << "1 2 3 4 5 6";
+        QTest::newRow("log row not there") << false << QList<int>{2, 9} << false << "1 2 3";
+        // An id given twice is one row.
+        QTest::newRow("message id twice") << true << QList<int>{2, 6, 2} << true << "1 3 4 5";
+        QTest::newRow("log id twice") << false << QList<int>{3, 3} << true << "1 2";
+    }
+
+    // A delete that removes fewer rows than it was given does not pass as done, and keeps every row.
+    void deleteShortOfRows()
+    {
+        QFETCH(bool, messages);
+        QFETCH(QList<int>, ids);
+        QFETCH(bool, deleted);
+        QFETCH(QString, left);
+        QVERIFY(MessageFixture::run(QStringLiteral(
+            "insert into tbl_log(id,log_type,log_address,log_device,log_event,log_time) values"
+            "(1,0,'a','light_1','on','2024-03-01 00:00:00'),(2,0,'a','light_1','off','2024-03-01 00:00:01'),"
+            "(3,0,'a','light_1','on','2024-03-01 00:00:02');")));
+        if (!deleted)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("rows of tbl_.* to delete were not there"));
+
+        QCOMPARE(messages ? deleteMessageLogRows(ids) : ::deleteLogRows(ids), deleted);
+        const QString stored = messages
+            ? logIds()
+            : sqliteRead(MessageFixture::path(), QStringLiteral("select id from tbl_log order by id"))
+                  .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QCOMPARE(stored, left);
     }
 
     // The form's type combo takes its index as the stored type: the names come

@@ -2,6 +2,7 @@
 #include "storage/cppsqlite3db.h"
 #include "storage/databasestartup.h"
 #include "storage/projectdatabasecheck.h"
+#include "storage/schema.h"
 #include "tests/support/sqlitetool.h"
 #include "tests/support/testenvironment.h"
 
@@ -9,7 +10,8 @@
 #include <QFile>
 #include <QtTest>
 
-// The check of a received project database: the bound on the work of each of its statements.
+// The check of a received project database: the bound on the work of each of its statements,
+// and the values it lets in.
 class TestProjectDatabaseCheck : public QObject
 {
     Q_OBJECT
@@ -59,6 +61,90 @@ private slots:
         setProjectDatabaseCheckBudget(budget);
 
         QCOMPARE(projectDatabaseProblem(m_path), problem);
+    }
+
+    void values_data()
+    {
+        QTest::addColumn<QString>("sql");       // run on a fresh project database
+        QTest::addColumn<QString>("problem");
+        const QString longValue = QStringLiteral("its table %1 holds a value longer than this system writes");
+        const QString badIds = QStringLiteral("its table %1 holds row ids this system cannot read");
+        const QString name = QStringLiteral("printf('%.*c', 32767, 'n')");
+        const QString log = QStringLiteral("insert into tbl_log(id,log_type,log_address,log_device,log_event,log_time) "
+                                           "values(%1,0,%2,'light_1',%3,'2999-01-01 00:00:00');");
+        // The longest value this system writes: an address of three names at a line edit's limit.
+        QTest::newRow("longest own address") << log.arg("1", name + "||'-'||" + name + "||'-'||" + name, "'on'")
+                                             << QString();
+        QTest::newRow("highest id kept") << log.arg("1073741824", "'a'", "'on'") << QString();
+        // Each read of such a name held Home and every log sentence for seconds.
+        QTest::newRow("room name of 16 MiB")
+            << "insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
+               "values(printf('%.*c', 16777216, 'r'),'room_1',1,1,1);"
+            << longValue.arg("tbl_room");
+        QTest::newRow("blob of 20 MiB in a text column")
+            << "insert into tbl_network(subnet_id,password) values(1,zeroblob(20971520));"
+            << longValue.arg("tbl_network");
+        QTest::newRow("log sentence of 16 MiB") << log.arg("1", "'a'", "printf('%.*c', 16777216, 'e')")
+                                                << longValue.arg("tbl_log");
+        QTest::newRow("text in an integer column") << log.arg("1", "'a'", "'on'")
+                                                       + "update tbl_log set log_type = printf('%.*c', 300000, 't');"
+                                                   << longValue.arg("tbl_log");
+        // The log page reads ids as 32-bit integers: such rows were listed blank and never deleted.
+        QTest::newRow("log id beyond 32 bits") << log.arg("4294967297", "'a'", "'on'") << badIds.arg("tbl_log");
+        // From there SQLite gives every later row a random 64-bit id.
+        QTest::newRow("log id 2^63-1") << log.arg("9223372036854775807", "'a'", "'on'") << badIds.arg("tbl_log");
+        QTest::newRow("message id 0")
+            << "insert into tbl_message_log(id,message_id,recv_time) values(0,1,'2999-01-01 00:00:00');"
+            << badIds.arg("tbl_message_log");
+    }
+
+    // A received database whose values this system could never have written is refused,
+    // with the table named, before any of it is opened; one at the limits comes in.
+    void values()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, problem);
+        g_cppSQLite3DB.close();
+        QFile::remove(m_path);
+        createTables(m_path);
+        g_cppSQLite3DB.close();
+        QVERIFY(sqliteRun(m_path, sql));
+
+        QCOMPARE(projectDatabaseProblem(m_path), problem);
+    }
+
+    // The check knows its own statements: a column form its grammar does not read would cut the
+    // declared columns short and refuse every project of our own. Each statement the application
+    // writes, in its own text and as SQLite stores it (columns added to an older file included),
+    // is read whole.
+    void ownStatementsReadWhole()
+    {
+        g_cppSQLite3DB.close();
+        QFile::remove(m_path);
+        QStringList stored;
+        for (const QString &sql : ownCreateStatements()) {
+            const int open = sql.indexOf(QLatin1Char('('));
+            QStringList declared;
+            for (const QString &part : sql.mid(open + 1, sql.lastIndexOf(QLatin1Char(')')) - open - 1).split(','))
+                declared << part.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+            QCOMPARE(checkedStatementColumns(sql), declared);
+            stored << sql + QLatin1Char(';');
+        }
+        // An older tbl_network, completed at opening as addMissingColumns does.
+        stored << "drop table tbl_network; create table tbl_network(id integer primary key,subnet_id integer,"
+                  "device_id integer,ip_port_mac nvarchar,password nvarchar,server_ip nvarchar,domain_name nvarchar,"
+                  "host_ip nvarchar); alter table tbl_network add column server_type integer;"
+                  "alter table tbl_network add column static_server_ip nvarchar;"
+                  "alter table tbl_network add column static_domain nvarchar;"
+                  "insert into tbl_version(name,version,date) values('voq','3.11','2024-01-01');";
+        QVERIFY(sqliteRun(m_path, stored.join(QLatin1Char(' '))));
+        const QStringList texts =
+            sqliteRead(m_path, QStringLiteral("select replace(sql, char(10), ' ') from sqlite_master"))
+                .split(QLatin1Char('\n'));
+        QCOMPARE(texts.size(), ownCreateStatements().size());
+        for (const QString &text : texts)
+            QVERIFY2(!checkedStatementColumns(text).isEmpty(), qPrintable(text));
+        QCOMPARE(projectDatabaseProblem(m_path), QString());
     }
 };
 

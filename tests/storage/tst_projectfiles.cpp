@@ -18,28 +18,53 @@
 namespace {
 
 // Writes a zip from a file holding a JSON list of entries: name, data, and optionally link
-// (a symbolic link whose target is data) or declared (an uncompressed size
-// written into the central directory in place of the true one).
+// (a symbolic link whose target is data), declared (an uncompressed size written into the
+// central directory in place of the true one), announced (a size written into both headers
+// in place of the true one), fields (that many empty 4-byte fields as the extra field) and
+// comment (a comment of that many bytes). The options in the third argument: zip64 (the end
+// records in their zip64 form) and stub (that many bytes before the archive).
 const char *const kMakeZip = R"(
-import json, struct, sys, zipfile
+import json, struct, sys, warnings, zipfile
+warnings.simplefilter('ignore')
 out, entries = sys.argv[1], json.load(open(sys.argv[2]))
+options = json.loads(sys.argv[3])
 with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
     for e in entries:
         info = zipfile.ZipInfo(e['name'])
+        info.compress_type = zipfile.ZIP_DEFLATED
         if e.get('link'):
             info.create_system = 3
             info.external_attr = 0o120777 << 16
+        if 'fields' in e:
+            info.extra = b'\xfe\xca\x00\x00' * e['fields']
+        if 'comment' in e:
+            info.comment = b'c' * e['comment']
         z.writestr(info, e.get('data', ''))
 data = bytearray(open(out, 'rb').read())
-for e in entries:
-    if 'declared' in e:
-        name = e['name'].encode()
-        pos = data.find(b'PK\x01\x02')
-        while pos >= 0:
-            n = struct.unpack_from('<H', data, pos + 28)[0]
-            if bytes(data[pos + 46:pos + 46 + n]) == name:
+def records(signature, length_at, name_at):
+    pos = data.find(signature)
+    while pos >= 0:
+        n = struct.unpack_from('<H', data, pos + length_at)[0]
+        yield pos, bytes(data[pos + name_at:pos + name_at + n])
+        pos = data.find(signature, pos + 4)
+for e in [e for e in entries if 'declared' in e or 'announced' in e]:
+    name = e['name'].encode()
+    for pos, found in records(b'PK\x01\x02', 28, 46):
+        if found == name:
+            if 'declared' in e:
                 struct.pack_into('<I', data, pos + 24, e['declared'])
-            pos = data.find(b'PK\x01\x02', pos + 4)
+            if 'announced' in e:
+                struct.pack_into('<I', data, pos + 24, e['announced'])
+    for pos, found in records(b'PK\x03\x04', 26, 30):
+        if found == name and 'announced' in e:
+            struct.pack_into('<I', data, pos + 22, e['announced'])
+if options.get('zip64'):
+    end = data.rfind(b'PK\x05\x06')
+    _, _, _, here, total, size, offset, _ = struct.unpack_from('<IHHHHIIH', data, end)
+    data = data[:end] + struct.pack('<IQHHIIQQQQ', 0x06064b50, 44, 45, 45, 0, 0, here, total, size, offset) \
+        + struct.pack('<IIQI', 0x07064b50, 0, end, 1) \
+        + struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 0xffff, 0xffff, 0xffffffff, 0xffffffff, 0)
+data = b'MZ' * options.get('stub', 0) + data
 open(out, 'wb').write(data)
 )";
 
@@ -99,11 +124,11 @@ private:
         return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    bool makeZip(const QString &archive, const QJsonArray &entries)
+    bool makeZip(const QString &archive, const QJsonArray &entries, const QJsonObject &options = {})
     {
         const QString list = archive + QStringLiteral(".json");
         writeFile(list, QJsonDocument(entries).toJson(QJsonDocument::Compact));
-        const bool made = runPython(kMakeZip, {archive, list});
+        const bool made = runPython(kMakeZip, {archive, list, QJsonDocument(options).toJson(QJsonDocument::Compact)});
         QFile::remove(list);
         return made;
     }
@@ -286,12 +311,24 @@ private slots:
         QCOMPARE(contents(m_outside), outside);
     }
 
-    // An archive that passes the checks but cannot be extracted leaves no half folder behind.
+    void failedUnpackRemovesItsFolder_data()
+    {
+        QTest::addColumn<QJsonArray>("entries");
+        // "P" lands as a file, so "P/x" has no folder to go to.
+        QTest::newRow("file where a folder must go") << QJsonArray{entry("P", "file"), entry("P/x")};
+        // The zip library stops at the end of the stream and checks nothing when it came early.
+        QJsonObject cut = entry("P/photo_Room_1.png", QString(3000, QLatin1Char('p')));
+        cut["announced"] = 50 * 1024 * 1024;
+        QTest::newRow("stream ends before its announced size") << QJsonArray{entry("P/P.db3"), cut};
+    }
+
+    // An archive that passes the checks but cannot be extracted as announced leaves no half
+    // folder behind.
     void failedUnpackRemovesItsFolder()
     {
+        QFETCH(QJsonArray, entries);
         const QString archive = m_outside + "/a.zip";
-        // "P" lands as a file, so "P/x" has no folder to go to.
-        QVERIFY(makeZip(archive, {entry("P", "file"), entry("P/x")}));
+        QVERIFY(makeZip(archive, entries));
         const QString folder = m_outside + "/unpack";
         writeFile(folder + "/stale.txt", "old");
         QVERIFY(!unpackProjects(archive, folder));
@@ -322,6 +359,47 @@ private slots:
         for (int i = 0; i < kMaxArchiveEntries; ++i)
             many.append(entry(QStringLiteral("P/f%1").arg(i), ""));
         QTest::newRow("too many entries") << many;
+        // The second would silently replace the first, as it would where case is ignored.
+        QTest::newRow("same path twice") << QJsonArray{good, entry("P/P.db3", "evil")};
+        QTest::newRow("same path in another case") << QJsonArray{good, entry("p/p.DB3", "evil")};
+        // The zip library reads such a field with a seek for each 4 bytes, every time it reads the entry.
+        QJsonObject bloated = entry("P/photo_Room_1.png");
+        bloated["fields"] = 16383;
+        QTest::newRow("extra field of 16,383 fields") << QJsonArray{good, bloated};
+        QJsonObject commented = entry("P/photo_Room_1.png");
+        commented["comment"] = 60000;
+        QTest::newRow("comment of 60,000 bytes") << QJsonArray{good, commented};
+    }
+
+    void archiveFormsThatUnpack_data()
+    {
+        QTest::addColumn<QJsonObject>("options");
+        QTest::addColumn<int>("fields");   // empty extra fields of every entry
+        QTest::newRow("plain") << QJsonObject() << 0;
+        QTest::newRow("zip64 end records") << QJsonObject{{"zip64", true}} << 0;
+        QTest::newRow("stub before the archive") << QJsonObject{{"stub", 600}} << 0;
+        // As many fields as zip writers put there (zip64 sizes, time stamps, Unix ids, NTFS times).
+        QTest::newRow("a writer's extra fields") << QJsonObject() << 4;
+    }
+
+    // The directory is found where the zip library finds it, in every form a writer leaves:
+    // reading another would refuse sound archives.
+    void archiveFormsThatUnpack()
+    {
+        QFETCH(QJsonObject, options);
+        QFETCH(int, fields);
+        QJsonArray entries{entry("P/", ""), entry("P/P.db3", QString(5000, QLatin1Char('d'))), entry("P/photo_Room_1.png")};
+        for (int i = 0; i < entries.size(); ++i) {
+            QJsonObject e = entries.at(i).toObject();
+            e["fields"] = fields;
+            entries[i] = e;
+        }
+        const QString archive = m_outside + "/a.zip";
+        QVERIFY(makeZip(archive, entries, options));
+        const QString folder = m_outside + "/unpack";
+        QVERIFY(unpackProjects(archive, folder));
+        QCOMPARE(contents(folder), (QMap<QString, QByteArray>{{"P/P.db3", QByteArray(5000, 'd')},
+                                                               {"P/photo_Room_1.png", "x"}}));
     }
 
     // A hostile archive is refused whole: the folder keeps its content and nothing lands outside.

@@ -449,6 +449,95 @@ private slots:
         QCOMPARE(xmlBytes(), before);
         QCOMPARE(projectNames(), QStringList{"Home"});
     }
+
+    void whatIsReadCanBeWritten_data()
+    {
+        QTest::addColumn<QString>("price");   // the electricity_price element as the file holds it
+        // A carriage return written raw reads back as a line feed: every write was refused.
+        QTest::newRow("carriage return") << "<electricity_price>0.0&#13;</electricity_price>";
+        QTest::newRow("carriage return and line feed") << "<electricity_price>0.0&#13;\n1</electricity_price>";
+        QTest::newRow("carriage return in an attribute")
+            << "<electricity_price unit=\"kWh&#13;\">0.0</electricity_price>";
+        // Indentation inside an element that holds text would join its text.
+        QTest::newRow("text beside an element") << "<electricity_price>0.<cents>5</cents>0</electricity_price>";
+        QTest::newRow("tab, C1 and astral characters")
+            << "<electricity_price>\t0.0&#x85;&#x1F600;</electricity_price>";
+    }
+
+    // Every document the reader takes can be written back: the project is switched to and its
+    // settings change, and the odd text reads back as it was.
+    void whatIsReadCanBeWritten()
+    {
+        QFETCH(QString, price);
+        writeXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<general>\n    <project>\n"
+                                "        <name>Home</name>\n        %1\n        <network_type>0</network_type>\n"
+                                "    </project>\n    <current>\n        <name>Lab</name>\n    </current>\n</general>\n")
+                     .arg(price)
+                     .toUtf8());
+        QDomDocument original;
+        QVERIFY(original.setContent(xmlBytes()));
+        const QString read = projectValue("Home", "electricity_price");
+
+        QVERIFY(setCurrentProject("Home"));
+        QVERIFY(setProjectValue("Home", "network_type", "1"));
+
+        QCOMPARE(currentProjectName(), QStringLiteral("Home"));
+        QCOMPARE(projectValue("Home", "network_type"), QStringLiteral("1"));
+        QCOMPARE(projectValue("Home", "electricity_price"), read);
+        QDomDocument written;
+        QVERIFY(written.setContent(xmlBytes()));
+        const QDomElement before = original.elementsByTagName("electricity_price").at(0).toElement();
+        const QDomElement after = written.elementsByTagName("electricity_price").at(0).toElement();
+        QCOMPARE(after.attribute("unit"), before.attribute("unit"));
+        QCOMPARE(after.firstChildElement().text(), before.firstChildElement().text());
+    }
+
+    void deeplyNestedFileIsBroken_data()
+    {
+        QTest::addColumn<int>("levels");   // elements nested inside the property, below project
+        QTest::addColumn<bool>("broken");
+        // The file's own form is three levels deep; a few more are still read.
+        QTest::newRow("eight levels in all") << 5 << false;
+        QTest::newRow("nine levels in all") << 6 << true;
+        // 28 KB that became 64 MB after one write, and took seconds to read.
+        QTest::newRow("4,000 levels") << 4000 << true;
+        // Deep enough to overflow the stack of a writer that recurses once per level.
+        QTest::newRow("20,000 levels") << 20000 << true;
+    }
+
+    // A list nested deeper than its form is broken: no writer touches it, and a new list is
+    // made from the project folders with the old file kept aside.
+    void deeplyNestedFileIsBroken()
+    {
+        QFETCH(int, levels);
+        QFETCH(bool, broken);
+        QByteArray nested;
+        for (int i = 0; i < levels; ++i)
+            nested += "<n>";
+        nested += "x";
+        for (int i = 0; i < levels; ++i)
+            nested += "</n>";
+        const QByteArray xml = "<general><project><name>Home</name><electricity_price>" + nested
+            + "</electricity_price></project><current><name>Home</name></current></general>";
+        writeXml(xml);
+        if (broken)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("project.xml is malformed: .elements nested deeper"));
+
+        QStringList names;
+        QCOMPARE(projectNames(names), !broken);
+        if (!broken)
+            return;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("project.xml is malformed: .elements nested deeper"));
+        QVERIFY(!setCurrentProject("Home"));
+        QCOMPARE(xmlBytes(), xml);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("project.xml is malformed: .elements nested deeper"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("project.xml was unreadable; it is kept as"));
+        QVERIFY(createProjectXml());
+        QCOMPARE(projectNames(), QStringList{"Home"});
+        const QStringList kept = QDir(m_database).entryList({"project.xml.broken-*"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(QFileInfo(xmlPath()).size() < 1000);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProjectList)

@@ -1,6 +1,7 @@
 #include "core/broadcastsocket.h"
 #include "core/globals.h"
 #include "tests/support/damageddatabase.h"
+#include "tests/support/nofilegrowth.h"
 #include "tests/support/sqlitetool.h"
 #include "storage/cppsqlite3db.h"
 #include "storage/databasestartup.h"
@@ -186,6 +187,27 @@ private slots:
         QString room;
         QVERIFY(dbValueString(QStringLiteral("select room_name from tbl_room"), {}, QStringLiteral("room_name"), room));
         QCOMPARE(room, QStringLiteral("Desk"));
+        QCOMPARE(m_events, QStringList({QStringLiteral("project Office"), QStringLiteral("down"), QStringLiteral("open")}));
+    }
+
+    // A project.xml that cannot be written leaves the switch standing for this run, and the
+    // person is told that the next start opens the old project.
+    void unwritableListIsTold()
+    {
+        QVERIFY(addProject(QStringLiteral("Office")));
+        QDir().mkpath(folderOf(QStringLiteral("Office")));
+        createProjectDatabase(projectDatabasePath(QStringLiteral("Office")));
+        createTables(m_home);
+        QStringList told;
+        connect(&g_broadcastSocket, &BroadcastSocket::signalsInformation, m_listener,
+                [&told](const QString &text) { told << text; });
+        {
+            const NoFileGrowth full;
+            QVERIFY(switchProject(QStringLiteral("Office"), notice()));
+        }
+        QCOMPARE(told, QStringList{"The project list could not be written: Office will not be the current project "
+                                   "at the next start!"});
+        QCOMPARE(currentProjectName(), QStringLiteral("Home"));
         QCOMPARE(m_events, QStringList({QStringLiteral("project Office"), QStringLiteral("down"), QStringLiteral("open")}));
     }
 
