@@ -4,8 +4,6 @@
 // range, the export and delete pictures, the selection buttons and the
 // canvas of the box of rows.
 
-#include <QList>
-#include <QSet>
 #include <QString>
 
 class QtMaterialCanvas;
@@ -27,16 +25,3 @@ QtMaterialFlatButton *createRedButton(const QString &text, const QString &name);
 // Names the box of rows and makes it borderless; the canvas that will scroll
 // its rows holds no widget: a RowWindow puts the box in its viewport.
 QtMaterialCanvas *createRowCanvas(QtMaterialGroupBox *box, const QString &name);
-
-// The ids of `given` that `listed` holds: after a delete, the rows it left.
-template <typename Id>
-QSet<Id> idsStillListed(const QList<Id> &given, const QList<Id> &listed)
-{
-    const QSet<Id> present(listed.cbegin(), listed.cend());
-    QSet<Id> left;
-    for (const Id &id : given) {
-        if (present.contains(id))
-            left.insert(id);
-    }
-    return left;
-}

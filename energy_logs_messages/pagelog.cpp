@@ -137,9 +137,7 @@ void PageLog::dateTimeChanged()
 
 void PageLog::buildLogItems()
 {
-    m_listedStart = startText();
-    m_listedEnd = endText();
-    m_ids = logIdsInRange(m_listedStart, m_listedEnd).toVector();
+    m_ids = logIdsInRange(startText(), endText()).toVector();
     m_selection->reset(m_ids.size());
     m_rows->reset(m_ids.size());
 }
@@ -159,13 +157,10 @@ void PageLog::labelDelete_pressed()
     // Exactly the ticked rows, by id, taken before the question: rows written
     // since the list was built are not on it, and a list rebuilt while the
     // question is open shows other rows at the same places.
-    const QString start = m_listedStart;
-    const QString end = m_listedEnd;
     const std::optional<QList<int>> ids = m_selection->deletePressed(QStringLiteral("%1 logs will be deleted."), m_ids);
     if (!ids)
         return;
-    // A row's time never changes: one the delete left is still in the range it was listed from.
-    if (!deleteLogRows(*ids) || !idsStillListed(*ids, logIdsInRange(start, end)).isEmpty())
+    if (!deleteLogRows(*ids))
         emit g_broadcastSocket.signalsInformation(tr("Fail to delete logs."));
     buildLogItems();
 }

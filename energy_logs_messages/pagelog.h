@@ -58,8 +58,6 @@ private:
     QtMaterialFlatButton *m_selectAll = nullptr;
     RowWindow *m_rows = nullptr;
     RowSelection *m_selection = nullptr;
-    // The listed rows' ids, newest first, and the range they were read from.
+    // The listed rows' ids, newest first.
     QVector<int> m_ids;
-    QString m_listedStart;
-    QString m_listedEnd;
 };

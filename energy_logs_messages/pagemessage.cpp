@@ -19,7 +19,6 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QPixmap>
-#include <QSet>
 
 namespace {
 
@@ -228,7 +227,6 @@ void PageMessage::buildMessageItems()
 {
     const MessageLogFilter filter{filterValue(m_type), filterValue(m_status), filterValue(m_room),
                                   m_start->dateTime().toString(listTimeFormat()), m_end->dateTime().toString(listTimeFormat())};
-    m_listedStart = filter.start;
     m_keys = messageLogKeys(filter).toVector();
     m_selection->reset(m_keys.size());
     m_rows->reset(m_keys.size());
@@ -248,7 +246,6 @@ void PageMessage::labelDelete_pressed()
 {
     // The ticked rows' keys are taken before the question: a list rebuilt
     // while it is open shows other rows at the same places.
-    const QString start = m_listedStart;
     const std::optional<QList<MessageLogKey>> keys =
         m_selection->deletePressed(QStringLiteral("%1 msgs will be deleted."), m_keys);
     if (!keys)
@@ -256,22 +253,13 @@ void PageMessage::labelDelete_pressed()
     QList<int> ids;
     for (const MessageLogKey &key : *keys)
         ids << key.id;
-    // All or none, and the views drop only rows really gone. A row's time only
-    // moves on (a service message's new state), so one the delete left is
-    // still at or after the start it was listed from.
-    QSet<int> left(ids.cbegin(), ids.cend());
+    // All or none, and the views drop only rows really gone.
     if (deleteMessageLogRows(ids)) {
-        QList<int> listed;
-        for (const MessageLogKey &key : messageLogKeys({255, 255, 0, start, QStringLiteral("9999-12-31 23:59:59")}))
-            listed << key.id;
-        left = idsStillListed(ids, listed);
-        for (int id : qAsConst(ids)) {
-            if (!left.contains(id))
-                emit g_broadcastSocket.signalsRemoveMessage(id, 0);
-        }
-    }
-    if (!left.isEmpty())
+        for (int id : qAsConst(ids))
+            emit g_broadcastSocket.signalsRemoveMessage(id, 0);
+    } else {
         emit g_broadcastSocket.signalsInformation(tr("Fail to delete messages."));
+    }
     buildMessageItems();
 }
 

@@ -68,8 +68,6 @@ private:
     QtMaterialFlatButton *m_selectAll = nullptr;
     RowWindow *m_rows = nullptr;
     RowSelection *m_selection = nullptr;
-    // The listed rows, newest first, in the state the list last learnt, and
-    // the start of the time range they were read from.
+    // The listed rows, newest first, in the state the list last learnt.
     QVector<MessageLogKey> m_keys;
-    QString m_listedStart;
 };

@@ -356,7 +356,8 @@ private slots:
         tick(*m_page, {2, 4});
         whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
         m_page->labelDelete_pressed();
-        QCOMPARE(storedIds(), QStringLiteral("1 3 4 5 6"));
+        // All or none: the ticked row the database let go is kept with the other.
+        QCOMPARE(storedIds(), QStringLiteral("1 2 3 4 5 6"));
         QCOMPARE(m_information->count(), 1);
         QCOMPARE(m_information->at(0).at(0).toString(), QStringLiteral("Fail to delete logs."));
     }

@@ -333,7 +333,7 @@ private slots:
     }
 
     // A delete whose statement passes yet leaves a row (the database keeps it
-    // back) is no success: the user is told, and the views drop only the row gone.
+    // back) is no success: the user is told, and no view drops a row.
     void rowKeptBackIsReported()
     {
         QVERIFY(MessageFixture::run(QStringLiteral(
@@ -345,12 +345,12 @@ private slots:
         }
         whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
         m_page->labelDelete_pressed();
-        QCOMPARE(logIds(), QStringLiteral("1 3 4 5"));
-        QCOMPARE(m_removal->count(), 1);
-        QCOMPARE(m_removal->at(0), (QList<QVariant>{2, 0}));
+        // All or none: the other ticked row stays too, and no view drops a row.
+        QCOMPARE(logIds(), QStringLiteral("1 2 3 4 5"));
+        QCOMPARE(m_removal->count(), 0);
         QCOMPARE(m_information->count(), 1);
         QCOMPARE(m_information->at(0).at(0).toString(), QStringLiteral("Fail to delete messages."));
-        QCOMPARE(shownIds(*m_page), QStringLiteral("5 4 3 1"));
+        QCOMPARE(shownIds(*m_page), QStringLiteral("5 4 3 2 1"));
     }
 
     // One room's messages newest first, names looked up per row, a missing
