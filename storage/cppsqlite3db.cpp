@@ -1,5 +1,7 @@
 #include "storage/cppsqlite3db.h"
 
+#include "storage/sqlitehandle.h"
+
 #include <QDebug>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -51,14 +53,6 @@ int refusedWriteKind(const QSqlError &error)
     if (!number)
         return 0;
     return kind == SQLITE_READONLY || kind == SQLITE_FULL || kind == SQLITE_IOERR ? kind : 0;
-}
-
-sqlite3 *connectionHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
 }
 
 } // namespace
@@ -222,7 +216,7 @@ bool CppSQLite3DB::inTransaction() const
 {
     if (!isOpen())
         return false;
-    sqlite3 *handle = connectionHandle(*m_db);
+    sqlite3 *handle = sqliteHandle(*m_db);
     return handle && sqlite3_get_autocommit(handle) == 0;
 }
 

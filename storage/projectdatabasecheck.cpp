@@ -1,6 +1,7 @@
 #include "storage/projectdatabasecheck.h"
 
 #include "storage/schema.h"
+#include "storage/sqlitehandle.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -34,14 +35,6 @@ int stopWhenSpent(void *calls)
 {
     int &left = *static_cast<int *>(calls);
     return --left < 0 ? 1 : 0;
-}
-
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
 }
 
 // One statement under a fresh budget; false when it failed or was stopped
@@ -480,7 +473,7 @@ QString valuesProblem(QSqlQuery &query, const QList<Statement> &tables, int &cal
 
 QString check(QSqlDatabase &db, bool checkPages)
 {
-    sqlite3 *handle = handleOf(db);
+    sqlite3 *handle = sqliteHandle(db);
     if (!handle)
         return checkText("its database cannot be opened");
     int calls = s_callBudget;
