@@ -30,9 +30,12 @@ QString XvfbDisplay::start(const VirtualLan *lan, VirtualLan::Side side)
 QString XvfbDisplay::startOnce(const VirtualLan *lan, VirtualLan::Side side)
 {
     // The server picks a free display and writes its number on the descriptor given.
-    const QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                                QStringLiteral("tcp")};
+    // It must not reset when its last client leaves: an application started right
+    // after another ended connects while the server starts over, and its
+    // connection is never answered.
+    const QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1920x1080x24"),
+                                QStringLiteral("-nolisten"), QStringLiteral("tcp")};
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
     // A file, not a pipe: nobody reads the server's warnings while the test runs.
     m_logPath = QDir::temp().filePath(QStringLiteral("xvfb-%1.log").arg(QCoreApplication::applicationPid()));
