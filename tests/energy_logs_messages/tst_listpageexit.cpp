@@ -1,6 +1,7 @@
 // Leaving the application by Exit after a list page was shown, with the real
 // application on an X screen. A sanitizer build of it stops at its first
-// report (UBSan and ASan are told to halt), so there the run must end cleanly.
+// report (its tests hand the application the sanitizers' halting options), so
+// there the run must end cleanly.
 
 #include "tests/support/voqprocess.h"
 #include "tests/support/xvfbdisplay.h"
@@ -18,9 +19,6 @@ private:
 private slots:
     void initTestCase()
     {
-        // Only a sanitizer build reads these; Qt's leaks at exit are by design.
-        qputenv("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1");
-        qputenv("ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":detect_leaks=0");
         m_display = m_screen.start();
         QVERIFY(!m_display.isEmpty());
     }
