@@ -11,6 +11,12 @@ constexpr qint64 kMaxArchiveBytes = 256LL * 1024 * 1024;
 // The content of one archive once unpacked, and the number of its entries.
 constexpr qint64 kMaxUnpackedBytes = 1024LL * 1024 * 1024;
 constexpr int kMaxArchiveEntries = 10000;
+// The longest entry name of an archive, in bytes. This system writes
+// "<project>/<project>.db3", "<project>/" and "<project>/photo_Room_<n>.png",
+// and a project name is one folder name, which the file systems it runs on cap
+// at 255 bytes (its database file's name too): a folder, a slash and a file name.
+constexpr int kMaxFileNameBytes = 255;
+constexpr int kMaxEntryNameBytes = 2 * kMaxFileNameBytes + 1;
 
 // Milliseconds left before a transfer that began elapsedMs ago and has moved
 // `moved` bytes falls below an average of bytesPerSecond, counted after graceMs;

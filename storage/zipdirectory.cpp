@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // What zip writers put in a directory record besides the name: a few extra
@@ -22,6 +25,7 @@ constexpr int kEndSize = 22;
 constexpr int kZip64LocatorSize = 20;
 constexpr int kZip64EndSize = 56;
 constexpr int kRecordSize = 46;
+constexpr int kLocalSize = 30;
 
 quint16 u16(const char *p)
 {
@@ -156,6 +160,10 @@ bool readRecord(const QByteArray &directory, int at, ZipEntry &entry, int &used)
         qWarning() << "archive refused: its directory has a damaged record";
         return false;
     }
+    if (nameSize > kMaxEntryNameBytes) {
+        qWarning() << "archive refused: an entry's name of" << nameSize << "bytes is longer than any path of a project";
+        return false;
+    }
     entry.madeBy = u16(p + 4);
     entry.flags = u16(p + 8);
     entry.crc = u32(p + 16);
@@ -184,6 +192,44 @@ bool readRecord(const QByteArray &directory, int at, ZipEntry &entry, int &used)
         }
         field += 4 + dataSize;
     }
+    entry.localOffset = localHeader;
+    return true;
+}
+
+// Each entry's local record and data lie apart from every other's, and before
+// the directory. The records are read one by one: a few bytes each.
+bool entriesApart(QFile &file, const DirectoryPlace &place, const QList<ZipEntry> &entries)
+{
+    struct Span
+    {
+        quint64 begin;
+        quint64 end;
+    };
+    std::vector<Span> spans;
+    spans.reserve(size_t(entries.size()));
+    for (const ZipEntry &entry : entries) {
+        // Counted as the records count, so the directory begins at place.offset.
+        const quint64 begin = entry.localOffset;
+        const QByteArray local = begin < place.offset ? readAt(file, qint64(begin) + place.shift, kLocalSize)
+                                                      : QByteArray();
+        if (local.size() != kLocalSize || !local.startsWith(QByteArrayLiteral("PK\x03\x04"))) {
+            qWarning() << "archive refused: the entry" << entry.name.left(100) << "has no local record where its directory says";
+            return false;
+        }
+        const quint64 head = kLocalSize + u16(local.constData() + 26) + u16(local.constData() + 28);
+        if (entry.compressedSize > place.offset || begin + head + entry.compressedSize > place.offset) {
+            qWarning() << "archive refused: the data of" << entry.name.left(100) << "runs into the directory";
+            return false;
+        }
+        spans.push_back({begin, begin + head + entry.compressedSize});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.begin < b.begin; });
+    for (size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].begin < spans[i - 1].end) {
+            qWarning() << "archive refused: two of its entries share their stored bytes";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -206,8 +252,8 @@ bool readZipDirectory(const QString &archive, QList<ZipEntry> &entries)
         qWarning() << "archive refused: more than" << kMaxArchiveEntries << "entries";
         return false;
     }
-    // Each record is at least its fixed part and at most that with its bounded fields and a name.
-    const quint64 largest = place.entries * (kRecordSize + 0xffff + kMaxExtraBytes + kMaxCommentBytes);
+    // Each record is at least its fixed part and at most that with its bounded name and fields.
+    const quint64 largest = place.entries * (kRecordSize + kMaxEntryNameBytes + kMaxExtraBytes + kMaxCommentBytes);
     if (place.size < place.entries * kRecordSize || place.size > largest || place.size > quint64(kMaxArchiveBytes)) {
         qWarning() << "archive refused: its directory of" << place.size << "bytes is out of proportion to its"
                    << place.entries << "entries";
@@ -230,6 +276,10 @@ bool readZipDirectory(const QString &archive, QList<ZipEntry> &entries)
     }
     if (at != directory.size()) {
         qWarning() << "archive refused: its directory holds more than its" << place.entries << "records";
+        return false;
+    }
+    if (!entriesApart(file, place, entries)) {
+        entries.clear();
         return false;
     }
     return true;

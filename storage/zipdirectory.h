@@ -25,12 +25,15 @@ struct ZipEntry
     // Where its record stands, counted as the zip library counts it (what
     // unzGetOffset64 gives while the entry is the current one).
     quint64 offset = 0;
+    // Where its local record stands, counted the same way.
+    quint64 localOffset = 0;
 };
 
 // The entries of the archive's directory, in its order. False, with the reason
 // in the debug log, when the archive or its directory cannot be read, when it
-// holds more than kMaxArchiveEntries entries, or when its directory is out of
-// proportion to its entries: an extra field of more fields or bytes, or a
-// comment longer, than a zip writer puts there, or records that do not fill
-// the directory exactly.
+// holds more than kMaxArchiveEntries entries, when its directory is out of
+// proportion to its entries (a name longer than kMaxEntryNameBytes, an extra
+// field of more fields or bytes, or a comment longer, than a zip writer puts
+// there, or records that do not fill the directory exactly), or when two
+// entries' local records and data overlap, or reach into the directory.
 bool readZipDirectory(const QString &archive, QList<ZipEntry> &entries);

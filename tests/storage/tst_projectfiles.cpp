@@ -3,6 +3,7 @@
 #include "storage/projectlist.h"
 #include "storage/transferlimits.h"
 #include "tests/support/externaltool.h"
+#include "tests/support/rawzip.h"
 #include "tests/support/unusablenames.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTime>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(RawZipEntry)
 
 namespace {
 
@@ -400,6 +403,53 @@ private slots:
         QVERIFY(unpackProjects(archive, folder));
         QCOMPARE(contents(folder), (QMap<QString, QByteArray>{{"P/P.db3", QByteArray(5000, 'd')},
                                                                {"P/photo_Room_1.png", "x"}}));
+    }
+
+    void entriesInProportion_data()
+    {
+        QTest::addColumn<QList<RawZipEntry>>("entries");
+        QTest::addColumn<bool>("unpacks");
+        const QByteArray folder(255, 'f');
+        const QByteArray file(255, 'n');
+        // The longest path of a project: a folder name and a file name of 255 bytes each.
+        QTest::newRow("name of 511 bytes") << QList<RawZipEntry>{{folder + '/' + file, "db"}} << true;
+        // Longer than any path this system writes, though each folder on it could be made:
+        // refused before it is decoded.
+        QTest::newRow("name of 512 bytes") << QList<RawZipEntry>{{"P/" + QByteArray("d/").repeated(254) + "xx", "db"}}
+                                           << false;
+        QTest::newRow("entries apart") << QList<RawZipEntry>{{"A/A.db3", "database"}, {"B/B.db3", "database"}}
+                                       << true;
+        // Two projects from one stored copy.
+        RawZipEntry shared{"B/B.db3", {}};
+        shared.sharesLocalOf = 0;
+        QTest::newRow("two records, one local record")
+            << QList<RawZipEntry>{{"A/A.db3", "database"}, shared} << false;
+        // A 7-byte entry read out of the start of another's data.
+        RawZipEntry hidden{"P/photo_Room_1.png", "picture"};
+        hidden.hiddenIn = 0;
+        QTest::newRow("entry inside another's data")
+            << QList<RawZipEntry>{{"P/P.db3", "database"}, hidden} << false;
+    }
+
+    // Only what this system could have written unpacks: names in proportion to a project's
+    // paths, and every entry's local record and data apart from every other's.
+    void entriesInProportion()
+    {
+        QFETCH(QList<RawZipEntry>, entries);
+        QFETCH(bool, unpacks);
+        const QString archive = m_outside + "/a.zip";
+        const QByteArray bytes = rawZip(entries);
+        QFile zip(archive);
+        QVERIFY(zip.open(QIODevice::WriteOnly) && zip.write(bytes) == bytes.size());
+        zip.close();
+        const QString folder = m_outside + "/unpack";
+        QCOMPARE(unpackProjects(archive, folder), unpacks);
+        QMap<QString, QByteArray> expected;
+        if (unpacks) {
+            for (const RawZipEntry &entry : entries)
+                expected.insert(QString::fromUtf8(entry.name), entry.data);
+        }
+        QCOMPARE(contents(folder), expected);
     }
 
     // A hostile archive is refused whole: the folder keeps its content and nothing lands outside.
