@@ -98,6 +98,18 @@ bool parseDocument(QIODevice *device, QDomDocument &doc, QString &error, qint64 
     return true;
 }
 
+bool readDocument(QIODevice *device, QDomDocument &doc)
+{
+    QString error;
+    qint64 line = 0;
+    qint64 column = 0;
+    if (!parseDocument(device, doc, error, line, column)) {
+        qWarning() << "project.xml is malformed:" << error << "at line" << line << "column" << column;
+        return false;
+    }
+    return true;
+}
+
 bool readDocument(QDomDocument &doc)
 {
     QFile file(projectXmlPath());
@@ -106,14 +118,14 @@ bool readDocument(QDomDocument &doc)
             qWarning() << "project.xml cannot be opened:" << file.errorString();
         return false;
     }
-    QString error;
-    qint64 line = 0;
-    qint64 column = 0;
-    if (!parseDocument(&file, doc, error, line, column)) {
-        qWarning() << "project.xml is malformed:" << error << "at line" << line << "column" << column;
-        return false;
-    }
-    return true;
+    return readDocument(&file, doc);
+}
+
+bool readDocument(const QByteArray &bytes, QDomDocument &doc)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    return buffer.open(QIODevice::ReadOnly) && readDocument(&buffer, doc);
 }
 
 // Element names, attributes and texts in document order; indentation, comments
@@ -233,9 +245,8 @@ QByteArray serialise(const QDomDocument &doc)
     return bytes;
 }
 
-bool writeDocument(const QDomDocument &doc)
+bool writeBytes(const QByteArray &bytes)
 {
-    const QByteArray bytes = serialise(doc);
     if (bytes.isEmpty())
         return false;
     QSaveFile file(projectXmlPath());
@@ -255,6 +266,11 @@ bool writeDocument(const QDomDocument &doc)
         return false;
     }
     return true;
+}
+
+bool writeDocument(const QDomDocument &doc)
+{
+    return writeBytes(serialise(doc));
 }
 
 QList<QDomElement> projectElements(const QDomDocument &doc)
@@ -430,11 +446,10 @@ void upgradeProjectXml(const QStringList &names)
         writeDocument(doc);
 }
 
-bool projectNames(QStringList &names)
+namespace {
+
+void appendProjectNames(const QDomDocument &doc, QStringList &names)
 {
-    QDomDocument doc;
-    if (!readDocument(doc))
-        return false;
     for (const QDomElement &project : projectElements(doc)) {
         const QDomElement name = project.firstChildElement(kName);
         if (name.isNull())
@@ -445,6 +460,42 @@ bool projectNames(QStringList &names)
         }
         names.append(name.text());
     }
+}
+
+// The document with the projects appended, written out; empty when a name is
+// refused or taken.
+QByteArray withProjectsAdded(QDomDocument &doc, const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (!isValidProjectName(name)) {
+            qWarning() << "refused project name:" << name;
+            return QByteArray();
+        }
+    }
+    // Names that differ only in case would share one folder where case is ignored.
+    QSet<QString> taken;
+    for (const QDomElement &project : projectElements(doc))
+        taken.insert(project.firstChildElement(kName).text().toCaseFolded());
+    for (const QString &name : names) {
+        if (taken.contains(name.toCaseFolded())) {
+            qWarning() << "refused project name, already taken:" << name;
+            return QByteArray();
+        }
+        taken.insert(name.toCaseFolded());
+    }
+    for (const QString &name : names)
+        doc.documentElement().appendChild(newProjectElement(doc, name));
+    return serialise(doc);
+}
+
+} // namespace
+
+bool projectNames(QStringList &names)
+{
+    QDomDocument doc;
+    if (!readDocument(doc))
+        return false;
+    appendProjectNames(doc, names);
     return true;
 }
 
@@ -605,29 +656,36 @@ bool addProject(const QString &name)
 
 bool addProjects(const QStringList &names)
 {
-    for (const QString &name : names) {
-        if (!isValidProjectName(name)) {
-            qWarning() << "refused project name:" << name;
-            return false;
-        }
-    }
     QDomDocument doc;
-    if (!readDocument(doc))
+    return readDocument(doc) && writeBytes(withProjectsAdded(doc, names));
+}
+
+QByteArray projectListSnapshot()
+{
+    QFile file(projectXmlPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList projectNamesIn(const QByteArray &list)
+{
+    QDomDocument doc;
+    QStringList names;
+    if (readDocument(list, doc))
+        appendProjectNames(doc, names);
+    return names;
+}
+
+QByteArray projectListWithAdded(const QByteArray &list, const QStringList &names)
+{
+    QDomDocument doc;
+    return readDocument(list, doc) ? withProjectsAdded(doc, names) : QByteArray();
+}
+
+bool replaceProjectList(const QByteArray &expected, const QByteArray &replacement)
+{
+    if (expected.isEmpty() || projectListSnapshot() != expected)
         return false;
-    // Names that differ only in case would share one folder where case is ignored.
-    QSet<QString> taken;
-    for (const QDomElement &project : projectElements(doc))
-        taken.insert(project.firstChildElement(kName).text().toCaseFolded());
-    for (const QString &name : names) {
-        if (taken.contains(name.toCaseFolded())) {
-            qWarning() << "refused project name, already taken:" << name;
-            return false;
-        }
-        taken.insert(name.toCaseFolded());
-    }
-    for (const QString &name : names)
-        doc.documentElement().appendChild(newProjectElement(doc, name));
-    return writeDocument(doc);
+    return writeBytes(replacement);
 }
 
 bool removeProject(const QString &name)

@@ -15,6 +15,7 @@
 // Names that cannot be a project folder's name (isValidProjectName) are never
 // written and never handed out.
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -91,3 +92,15 @@ bool addProjects(const QStringList &names);
 
 // Removes the first project of that name; the current project is left as it is.
 bool removeProject(const QString &name);
+
+// For work away from the GUI thread, which never touches the file: the bytes
+// of project.xml as they are now (empty when it cannot be read), the names they
+// list (as projectNames), and the bytes that would list the names appended
+// (as addProjects; empty when one is refused). Back on the GUI thread,
+// replaceProjectList writes those only while the file still holds what was
+// read, so no change made meanwhile is lost; false, with nothing written, when
+// it changed or cannot be written.
+QByteArray projectListSnapshot();
+QStringList projectNamesIn(const QByteArray &list);
+QByteArray projectListWithAdded(const QByteArray &list, const QStringList &names);
+bool replaceProjectList(const QByteArray &expected, const QByteArray &replacement);

@@ -1,6 +1,8 @@
 // Start-up cost of a long project list: times upgradeProjectXml and the whole
 // initDatabase on a project.xml of many projects (10,000 unless the first
-// argument says otherwise). A plain program, run by hand; not part of the tests.
+// argument says otherwise), and the one write that lists as many received
+// projects at the end of an import. A plain program, run by hand; not part of
+// the tests.
 
 #include "core/globals.h"
 #include "storage/cppsqlite3db.h"
@@ -85,5 +87,16 @@ int main(int argc, char *argv[])
     initDatabase();
     report("initDatabase, list up to date", clock.elapsed());
     g_cppSQLite3DB.close();
-    return 0;
+
+    // An import lists all its projects in one write, on the GUI thread.
+    QFile::remove(g_appDirPath + QStringLiteral("/database/project.xml"));
+    if (!createProjectXml())
+        return 1;
+    QStringList received;
+    for (int i = 1; i < count; ++i)
+        received << QStringLiteral("Received %1").arg(i);
+    clock.restart();
+    const bool listed = addProjects(received);
+    report("addProjects, the received projects into a list of Home", clock.elapsed());
+    return listed ? 0 : 1;
 }
