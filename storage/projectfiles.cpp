@@ -93,7 +93,7 @@ struct LeftOut
 
 // Reads the archive's directory and checks every entry before anything is
 // extracted; what may not be extracted goes to leftOut.
-bool checkArchive(const QString &archive, QList<CheckedEntry> &checked, LeftOut &leftOut)
+bool checkArchive(const QString &archive, QList<CheckedEntry> &checked, LeftOut &leftOut, qint64 &content)
 {
     QList<ZipEntry> entries;
     if (!readZipDirectory(archive, entries))
@@ -136,13 +136,20 @@ bool checkArchive(const QString &archive, QList<CheckedEntry> &checked, LeftOut 
         }
         checked.append({name, entry});
     }
+    content = total;
     return true;
+}
+
+bool cancelled(const std::atomic<bool> *cancel)
+{
+    return cancel && cancel->load(std::memory_order_relaxed);
 }
 
 // Writes the zip library's current entry to the file, counting and summing
 // what is written: the library compares the checksum only when the announced
 // size was read whole, and a stream that ends early would pass as sound.
-bool extractEntry(unzFile zip, const CheckedEntry &checked, const QString &path, QByteArray &buffer)
+bool extractEntry(unzFile zip, const CheckedEntry &checked, const QString &path, QByteArray &buffer,
+                  const std::atomic<bool> *cancel)
 {
     QFile out(path);
     if (unzOpenCurrentFile(zip) != UNZ_OK)
@@ -155,7 +162,7 @@ bool extractEntry(unzFile zip, const CheckedEntry &checked, const QString &path,
     quint64 written = 0;
     int got = 0;
     while ((got = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()))) > 0) {
-        if (out.write(buffer.constData(), got) != got) {
+        if (cancelled(cancel) || out.write(buffer.constData(), got) != got) {
             unzCloseCurrentFile(zip);
             return false;
         }
@@ -177,7 +184,7 @@ bool extractEntry(unzFile zip, const CheckedEntry &checked, const QString &path,
 // that cannot be read whole or written. The zip library walks the directory
 // once, and must find the records the check read, in the same places.
 bool extractArchive(const QString &archive, const QString &folder, const QList<CheckedEntry> &checked,
-                    const LeftOut &leftOut)
+                    const LeftOut &leftOut, const std::atomic<bool> *cancel)
 {
     QuaZip quazip(archive);
     if (!quazip.open(QuaZip::mdUnzip))
@@ -192,6 +199,8 @@ bool extractArchive(const QString &archive, const QString &folder, const QList<C
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     // Opening made the first entry the current one.
     for (int i = 0; i < checked.size(); ++i) {
+        if (cancelled(cancel))
+            return false;
         if ((i > 0 && unzGoToNextFile(zip) != UNZ_OK) || unzGetOffset64(zip) != checked.at(i).entry.offset) {
             qWarning() << "archive refused: the zip library reads another directory:" << archive;
             return false;
@@ -208,7 +217,7 @@ bool extractArchive(const QString &archive, const QString &folder, const QList<C
                 return false;
             continue;
         }
-        if (!QDir().mkpath(QFileInfo(path).path()) || !extractEntry(zip, checked.at(i), path, buffer))
+        if (!QDir().mkpath(QFileInfo(path).path()) || !extractEntry(zip, checked.at(i), path, buffer, cancel))
             return false;
     }
     return true;
@@ -248,7 +257,7 @@ bool isWithin(const QString &path, const QString &folder)
 // database folder or a project's folder. Inside the database folder only the
 // application's own temporary entries qualify: their names begin with a dot,
 // which a project folder's never does.
-bool isDisposableFolder(const QString &folder)
+bool isDisposableFolder(const QString &folder, const QStringList &listedProjects)
 {
     if (folder.isEmpty() || QFileInfo(folder).isSymLink())
         return false;
@@ -260,7 +269,7 @@ bool isDisposableFolder(const QString &folder)
         && !target.mid(database.size() + 1).section(QLatin1Char('/'), 0, 0).startsWith(QLatin1Char('.')))
         return false;
     // A project folder may itself be a link to a folder elsewhere.
-    for (const QString &name : projectNames()) {
+    for (const QString &name : listedProjects) {
         const QString project = resolvedPath(projectFolderPath(name));
         if (isWithin(target, project) || isWithin(project, target))
             return false;
@@ -311,7 +320,7 @@ void removeProjectPicture(const QString &name)
         QFile::remove(folder + QLatin1Char('/') + file);
 }
 
-bool copyFolder(const QString &source, const QString &destination, bool overwrite)
+bool copyFolder(const QString &source, const QString &destination, bool overwrite, const std::atomic<bool> *cancel)
 {
     const QDir from(source);
     if (source.isEmpty() || !from.exists())
@@ -324,9 +333,11 @@ bool copyFolder(const QString &source, const QString &destination, bool overwrit
         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
         QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &entry : entries) {
+        if (cancelled(cancel))
+            return false;
         const QString target = destination + QLatin1Char('/') + entry.fileName();
         const bool copied = entry.isDir()
-            ? copyFolder(entry.absoluteFilePath(), target, overwrite)
+            ? copyFolder(entry.absoluteFilePath(), target, overwrite, cancel)
             : copyFile(entry.absoluteFilePath(), target, overwrite);
         if (!copied)
             return false;
@@ -369,29 +380,41 @@ bool packProjects(const QStringList &names, const QString &archive)
 
 bool unpackProjects(const QString &archive, const QString &folder, QStringList *leftOutFolders)
 {
+    UnpackJob job;
+    job.listedProjects = projectNames();
+    const bool unpacked = unpackProjects(archive, folder, job);
+    if (unpacked && leftOutFolders)
+        *leftOutFolders = job.leftOutFolders;
+    return unpacked;
+}
+
+bool unpackProjects(const QString &archive, const QString &folder, UnpackJob &job)
+{
+    job.leftOutFolders.clear();
+    job.contentBytes = 0;
     if (!QFileInfo(archive).isFile())
         return false;
-    if (!isDisposableFolder(folder)) {
+    if (!isDisposableFolder(folder, job.listedProjects)) {
         qWarning() << "refused unpack folder:" << folder;
         return false;
     }
     QList<CheckedEntry> checked;
     LeftOut leftOut;
-    if (!checkArchive(archive, checked, leftOut))
+    if (!checkArchive(archive, checked, leftOut, job.contentBytes))
         return false;
     QDir(folder).removeRecursively();
     if (!QDir().mkdir(folder)) {
         qWarning() << "cannot create unpack folder:" << folder;
         return false;
     }
-    if (!extractArchive(archive, folder, checked, leftOut)) {
-        qWarning() << "archive extracted incompletely:" << archive;
+    if (!extractArchive(archive, folder, checked, leftOut, job.cancel)) {
+        if (!cancelled(job.cancel))
+            qWarning() << "archive extracted incompletely:" << archive;
         // Half an import is worse than none: the folder made here goes again.
         QDir(folder).removeRecursively();
         return false;
     }
-    if (leftOutFolders)
-        *leftOutFolders = leftOut.folders;
+    job.leftOutFolders = leftOut.folders;
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 // The database folder, without a trailing slash.
 QString databaseFolderPath();
 
@@ -31,8 +33,10 @@ void removeProjectPicture(const QString &name);
 // Copies a folder tree (without hidden entries and links) into the destination,
 // which is created when missing (its parent must exist). Without overwrite an
 // existing file of the same name makes it fail. Stops at the first failure,
-// leaving what was copied before; false also when the source does not exist.
-bool copyFolder(const QString &source, const QString &destination, bool overwrite);
+// leaving what was copied before; false also when the source does not exist,
+// or when `cancel` turned true (checked between files).
+bool copyFolder(const QString &source, const QString &destination, bool overwrite,
+                const std::atomic<bool> *cancel = nullptr);
 
 // Packs the folders of the named projects into one archive; a name without a
 // folder is skipped. False, with no archive left behind, when a name is refused
@@ -52,6 +56,24 @@ bool packProjects(const QStringList &names, const QString &archive);
 // temporary dot entries excepted) or a project's folder, links and ".."
 // followed. An extraction that fails part way removes the folder.
 bool unpackProjects(const QString &archive, const QString &folder, QStringList *leftOutFolders = nullptr);
+
+// What an unpack needs besides the archive and the folder when it runs away
+// from the GUI thread, and what it found besides the files.
+struct UnpackJob
+{
+    // The names project.xml lists, read by the caller on the GUI thread.
+    QStringList listedProjects;
+    // Stops the extraction soon after it turns true; the folder then goes.
+    const std::atomic<bool> *cancel = nullptr;
+    // Out: the top-level folders left out for a refused name, in the archive's order.
+    QStringList leftOutFolders;
+    // Out: the bytes its directory announces unpacked; 0 when the directory was refused.
+    qint64 contentBytes = 0;
+};
+
+// unpackProjects on any thread: touches neither project.xml nor the current
+// project's database.
+bool unpackProjects(const QString &archive, const QString &folder, UnpackJob &job);
 
 // Moves the folder of a project from one name to another, both safe path
 // components (normally from a name the rule refuses to a valid one): the

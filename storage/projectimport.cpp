@@ -5,8 +5,6 @@
 #include "storage/projectlifecycle.h"
 #include "storage/projectlist.h"
 #include "storage/projectname.h"
-#include "storage/transferlimits.h"
-#include "storage/zipdirectory.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -56,18 +54,6 @@ qint64 folderBytes(const QString &folder)
     return bytes;
 }
 
-// Read from the directory as the unpacking reads it: an archive it refused costs nothing more here.
-qint64 unpackedBytes(const QString &archive)
-{
-    QList<ZipEntry> entries;
-    if (!readZipDirectory(archive, entries))
-        return 0;
-    qint64 bytes = 0;
-    for (const ZipEntry &entry : qAsConst(entries))
-        bytes += qint64(qMin<quint64>(entry.size, quint64(kMaxUnpackedBytes)));
-    return bytes;
-}
-
 // Asked after a write failed: the failure came from a full disk when what was
 // to be written does not fit in what is free now.
 bool lacksSpaceFor(qint64 bytes)
@@ -93,11 +79,37 @@ bool holdsJournal(const QString &folder)
     return false;
 }
 
-QString receivedProjectProblem(const QString &folder, const QString &name)
+QString receivedProjectProblem(const QString &folder, const QString &name, const std::atomic<bool> *cancel)
 {
     if (holdsJournal(folder))
         return translated("its database comes with a journal file");
+    Q_UNUSED(cancel) // MERGE-PENDING
     return projectDatabaseProblem(folder + QLatin1Char('/') + name + QStringLiteral(".db3"));
+}
+
+bool cancelled(const std::atomic<bool> *cancel)
+{
+    return cancel && cancel->load(std::memory_order_relaxed);
+}
+
+ImportStepHook s_stepHook;
+
+void reachedStep(int copied, const std::atomic<bool> *cancel)
+{
+    if (!s_stepHook)
+        return;
+    const std::atomic<bool> never{false};
+    s_stepHook(copied, cancel ? *cancel : never);
+}
+
+// What a stopped import tells: nothing came in, nothing stayed.
+ProjectImportResult cancelledImport(ProjectImportResult &result, const QString &unpacked)
+{
+    discardReceivedProjects(result);
+    QDir(unpacked).removeRecursively();
+    ProjectImportResult stopped;
+    stopped.cancelled = true;
+    return stopped;
 }
 
 } // namespace
@@ -124,36 +136,45 @@ QString freeProjectName(const QString &name, const QStringList &taken)
     return freeName(name, foldedNames(taken + folders));
 }
 
-ProjectImportResult importProjects(const QString &archive)
+ProjectImportResult copyReceivedProjects(const QString &archive, const QByteArray &projectList,
+                                         const std::atomic<bool> *cancel)
 {
+    const QStringList listed = projectNamesIn(projectList);
     ProjectImportResult result;
     if (!hasZipSignature(archive)) {
         qWarning() << "received file is no zip archive:" << archive;
         return result;
     }
     const QString unpacked = temporaryPath(QString());
-    QStringList leftOut;
-    if (!unpackProjects(archive, unpacked, &leftOut)) {
+    UnpackJob job;
+    job.listedProjects = listed;
+    job.cancel = cancel;
+    if (!unpackProjects(archive, unpacked, job)) {
         QDir(unpacked).removeRecursively();
-        result.noSpace = lacksSpaceFor(unpackedBytes(archive));
+        if (cancelled(cancel))
+            return cancelledImport(result, unpacked);
+        result.noSpace = lacksSpaceFor(job.contentBytes);
         return result;
     }
     result.unpacked = true;
+    reachedStep(0, cancel);
     // Folders with a name the rule refuses were never unpacked; the others still come in.
-    for (const QString &name : leftOut)
+    for (const QString &name : qAsConst(job.leftOutFolders))
         result.skipped << shownProjectName(name) + QStringLiteral(": ")
                 + (isValidProjectName(name) ? translated("it holds a file whose name cannot be used")
                                             : translated("its name cannot be a project name"));
 
-    // The list and the database folder are read once and the list written once:
-    // an archive may hold thousands of projects.
+    // The list and the database folder are read once: an archive may hold thousands of projects.
     QSet<QString> taken = foldedNames(
-        projectNames()
+        listed
         + QDir(databaseFolderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
-    QStringList copiedFrom;
     for (const QString &name : listProjectFolders(unpacked)) {
+        if (cancelled(cancel))
+            return cancelledImport(result, unpacked);
         const QString source = unpacked + QLatin1Char('/') + name;
-        const QString problem = receivedProjectProblem(source, name);
+        const QString problem = receivedProjectProblem(source, name, cancel);
+        if (cancelled(cancel))
+            return cancelledImport(result, unpacked);
         if (!problem.isEmpty()) {
             result.skipped << name + QStringLiteral(": ") + problem;
             continue;
@@ -166,12 +187,14 @@ ProjectImportResult importProjects(const QString &archive)
         const QString target = projectFolderPath(newName);
         // Copied under its new name straight away: renaming inside the unpack folder
         // could meet another folder of the archive that bears the new name.
-        bool copied = !target.isEmpty() && copyFolder(source, target, false);
+        bool copied = !target.isEmpty() && copyFolder(source, target, false, cancel);
         if (copied && newName != name)
             copied = QFile::rename(target + QLatin1Char('/') + name + QStringLiteral(".db3"),
                                    target + QLatin1Char('/') + newName + QStringLiteral(".db3"));
         if (!copied) {
             removeProjectFolder(target);
+            if (cancelled(cancel))
+                return cancelledImport(result, unpacked);
             if (lacksSpaceFor(folderBytes(source))) {
                 result.noSpace = true;
                 result.skipped << name + QStringLiteral(": ") + translated("there is not enough free disk space");
@@ -181,18 +204,46 @@ ProjectImportResult importProjects(const QString &archive)
             continue;
         }
         taken.insert(newName.toCaseFolded());
-        copiedFrom << name;
+        result.importedFrom << name;
         result.imported << newName;
-    }
-    // The entries come only after their whole folders: a listed project always has its database.
-    if (!result.imported.isEmpty() && !addProjects(result.imported)) {
-        for (int i = 0; i < result.imported.size(); ++i) {
-            removeProjectFolder(projectFolderPath(result.imported.at(i)));
-            result.skipped << copiedFrom.at(i) + QStringLiteral(": ")
-                    + translated("the project list could not be written");
-        }
-        result.imported.clear();
+        reachedStep(result.imported.size(), cancel);
     }
     QDir(unpacked).removeRecursively();
+    // Written out here, so that listing them is no more than a write on the GUI thread.
+    if (!result.imported.isEmpty()) {
+        result.listBefore = projectList;
+        result.listAfter = projectListWithAdded(projectList, result.imported);
+    }
+    return result;
+}
+
+void setImportStepHook(const ImportStepHook &hook)
+{
+    s_stepHook = hook;
+}
+
+void listReceivedProjects(ProjectImportResult &result)
+{
+    // The entries come only after their whole folders: a listed project always has its database.
+    if (result.imported.isEmpty() || replaceProjectList(result.listBefore, result.listAfter)
+        || addProjects(result.imported))
+        return;
+    for (const QString &from : qAsConst(result.importedFrom))
+        result.skipped << from + QStringLiteral(": ") + translated("the project list could not be written");
+    discardReceivedProjects(result);
+}
+
+void discardReceivedProjects(ProjectImportResult &result)
+{
+    for (const QString &name : qAsConst(result.imported))
+        removeProjectFolder(projectFolderPath(name));
+    result.imported.clear();
+    result.importedFrom.clear();
+}
+
+ProjectImportResult importProjects(const QString &archive)
+{
+    ProjectImportResult result = copyReceivedProjects(archive, projectListSnapshot());
+    listReceivedProjects(result);
     return result;
 }

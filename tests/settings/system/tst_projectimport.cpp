@@ -2,12 +2,14 @@
 // names, and that nothing of a refused folder or archive stays behind.
 
 #include "storage/projectimport.h"
+#include "storage/projectimportrun.h"
 #include "storage/projectlist.h"
 #include "storage/projectswitch.h"
 #include "tests/settings/system/transferfixture.h"
 #include "tests/support/smalldisk.h"
 #include "tests/support/unusablenames.h"
 
+#include <QSemaphore>
 #include <QtTest>
 
 using Folders = QList<QPair<QString, FolderKind>>;
@@ -146,6 +148,109 @@ private slots:
         // The checks read the received files on a connection of their own.
         QCOMPARE(g_cppSQLite3DB.databaseName(), current);
         QCOMPARE(transferLeftovers(), archiveKind == 1 ? QStringList() : QStringList{".transfer-test.zip"});
+    }
+
+    // The import's work runs on a thread of its own; its end lists the projects on the GUI
+    // thread, once, after every folder is in place.
+    void runImportsAwayFromTheGuiThread()
+    {
+        QVERIFY(writeArchive(archive(), {{"Office", FolderKind::Project}, {"Lab", FolderKind::Project}}));
+        QThread *worker = nullptr;
+        QStringList listedMeanwhile;
+        setImportStepHook([&](int copied, const std::atomic<bool> &) {
+            worker = QThread::currentThread();
+            if (copied == 2)
+                listedMeanwhile = projectNames();
+        });
+        ProjectImportRun run;
+        QSignalSpy finished(&run, &ProjectImportRun::finished);
+        QVERIFY(run.start(archive()));
+        QVERIFY(!run.start(archive()));
+        QVERIFY(finished.wait(60000));
+        setImportStepHook(nullptr);
+
+        QVERIFY(worker && worker != QThread::currentThread());
+        QCOMPARE(listedMeanwhile, QStringList{"Home"});
+        QCOMPARE(finished.count(), 1);
+        const auto result = finished.first().first().value<ProjectImportResult>();
+        QCOMPARE(result.imported, (QStringList{"Lab", "Office"}));
+        QVERIFY(!run.isRunning());
+        QCOMPARE(projectNames(), (QStringList{"Home", "Lab", "Office"}));
+        QCOMPARE(roomOf(QStringLiteral("Office")), QStringLiteral("Office room"));
+        QCOMPARE(transferLeftovers(), QStringList{".transfer-test.zip"});
+    }
+
+    // A list changed while the thread worked is not overwritten: the entries are added to it.
+    void listChangedDuringTheImport()
+    {
+        QVERIFY(writeArchive(archive(), {{"Office", FolderKind::Project}}));
+        QSemaphore reached;
+        QSemaphore go;
+        setImportStepHook([&](int copied, const std::atomic<bool> &) {
+            if (copied == 1) {
+                reached.release();
+                go.acquire();
+            }
+        });
+        ProjectImportRun run;
+        QSignalSpy finished(&run, &ProjectImportRun::finished);
+        QVERIFY(run.start(archive()));
+        QVERIFY(reached.tryAcquire(1, 60000));
+        QVERIFY(setProjectValue(QStringLiteral("Home"), QStringLiteral("electricity_price"), QStringLiteral("0.25")));
+        QVERIFY(addProject(QStringLiteral("Lab")));
+        go.release();
+        QVERIFY(finished.wait(60000));
+        setImportStepHook(nullptr);
+
+        QCOMPARE(projectNames(), (QStringList{"Home", "Lab", "Office"}));
+        QCOMPARE(projectValue(QStringLiteral("Home"), QStringLiteral("electricity_price")), QStringLiteral("0.25"));
+        QCOMPARE(roomOf(QStringLiteral("Office")), QStringLiteral("Office room"));
+    }
+
+    void cancelledImportLeavesNoTrace_data()
+    {
+        QTest::addColumn<int>("step");   // -1 stopped before it began; 0 once unpacked; n once n projects are copied
+        QTest::newRow("before the unpack") << -1;
+        QTest::newRow("after the unpack") << 0;
+        QTest::newRow("after the first of two projects") << 1;
+        // Its work is done but nothing is listed yet: what it copied goes again.
+        QTest::newRow("after the last project") << 2;
+    }
+
+    // The dialog closed, or the application stopped, during an import: its thread gives up at
+    // its next step, and no project is listed without its folder, no folder is left without its
+    // entry and no temporary folder stays.
+    void cancelledImportLeavesNoTrace()
+    {
+        QFETCH(int, step);
+        QVERIFY(writeArchive(archive(), {{"Office", FolderKind::Project}, {"Lab", FolderKind::Project}}));
+        const QStringList foldersBefore = projectFolders();
+        if (step < 0) {
+            const std::atomic<bool> stop{true};
+            QVERIFY(copyReceivedProjects(archive(), projectListSnapshot(), &stop).cancelled);
+        } else {
+            QSemaphore reached;
+            setImportStepHook([&](int copied, const std::atomic<bool> &cancel) {
+                if (copied != step)
+                    return;
+                reached.release();
+                while (!cancel)
+                    QThread::msleep(1);
+            });
+            ProjectImportRun run;
+            QSignalSpy finished(&run, &ProjectImportRun::finished);
+            QVERIFY(run.start(archive()));
+            QVERIFY(reached.tryAcquire(1, 60000));
+            run.cancel();
+            setImportStepHook(nullptr);
+            QVERIFY(!run.isRunning());
+            // A queued end of the thread would arrive here.
+            QCoreApplication::processEvents();
+            QCOMPARE(finished.count(), 0);
+        }
+        QCOMPARE(projectNames(), QStringList{"Home"});
+        QCOMPARE(projectFolders(), foldersBefore);
+        QCOMPARE(transferLeftovers(), QStringList{".transfer-test.zip"});
     }
 
     // A name no suffix can mend must come back empty at once rather than be counted up forever.
