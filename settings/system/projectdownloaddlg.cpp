@@ -80,10 +80,13 @@ ProjectDownloadDlg::ProjectDownloadDlg(QWidget *parent)
     connect(&m_http, &HttpClient::signalsReplyFinished, this, &ProjectDownloadDlg::slotsDownloadServer);
     connect(&m_http, &HttpClient::signalsReplyErrorString, this, &ProjectDownloadDlg::slotsReplyErrorString);
     connect(&m_broadcast, &QTimer::timeout, this, &ProjectDownloadDlg::slotsDownloadDB);
+    connect(&m_import, &ProjectImportRun::finished, this, &ProjectDownloadDlg::importFinished);
 }
 
 ProjectDownloadDlg::~ProjectDownloadDlg()
 {
+    // Before the archive goes: the import reads it.
+    m_import.cancel();
     stopWaiting();
     // A part of an archive is of no use to anyone.
     dropArchive();
@@ -118,7 +121,7 @@ void ProjectDownloadDlg::pushButtonDownloadServer_clicked()
     m_downloading = true;
     m_http.download(m_cloudUrl, m_code->text());
     m_downloading = false;
-    if (m_busy) {
+    if (m_busy && !m_import.isRunning()) {
         // The client sent nothing and said nothing (no usable address).
         m_busy = false;
         dropArchive();
@@ -136,7 +139,8 @@ void ProjectDownloadDlg::pushButtonDownloadDevice_clicked()
         emit signalsInformation(tr("Invalid code,please input new value!"));
         return;
     }
-    if (m_downloading) {
+    // A new wait would drop the archive that the download or the import still uses.
+    if (m_downloading || m_import.isRunning()) {
         emit signalsInformation(tr("Downloading...,please wait a moment"));
         return;
     }
@@ -221,9 +225,17 @@ bool ProjectDownloadDlg::appendToArchive(const QByteArray &data)
 void ProjectDownloadDlg::slotsReplyFinished()
 {
     stopWaiting();
+    // Busy until the import has ended: no second download or import starts meanwhile.
+    m_transferred = m_percent->text();
+    m_percent->setText(tr("Importing..."));
+    m_import.start(m_archivePath);
+}
+
+void ProjectDownloadDlg::importFinished(const ProjectImportResult &result)
+{
     m_busy = false;
-    const ProjectImportResult result = importProjects(m_archivePath);
     dropArchive();
+    m_percent->setText(m_transferred);
     if (!result.imported.isEmpty()) {
         projectsImported = true;
         emit signalsInformation(tr("success."));
@@ -279,6 +291,16 @@ void ProjectDownloadDlg::dropArchive()
 {
     if (!m_archivePath.isEmpty())
         QFile::remove(m_archivePath);
+}
+
+void ProjectDownloadDlg::done(int result)
+{
+    if (m_import.isRunning()) {
+        m_import.cancel();
+        m_busy = false;
+        dropArchive();
+    }
+    MyDialog::done(result);
 }
 
 void ProjectDownloadDlg::paintEvent(QPaintEvent *event)

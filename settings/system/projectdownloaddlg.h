@@ -4,12 +4,16 @@
 // service by the code an upload returned, or from another PC that shows a
 // four-digit code: this PC then runs a one-archive HTTP server and asks for the
 // projects on the bus every second. A stray connection to that server is turned
-// away by it and leaves the wait alone; only the sender of the code ends it. A received archive is checked and imported
-// (see importProjects). Modal, never accepting itself; the close button ends it.
+// away by it and leaves the wait alone; only the sender of the code ends it.
+// A received archive is checked and imported on a thread of its own (see
+// ProjectImportRun) while the dialog says it is importing; closing the dialog
+// meanwhile ends the import without a trace. Modal, never accepting itself;
+// the close button ends it.
 
 #include "frame/mydialog.h"
 #include "storage/httpclient.h"
 #include "storage/httpserver.h"
+#include "storage/projectimportrun.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -29,7 +33,9 @@ public:
     // Read by the caller once the dialog has ended: a project came in.
     bool projectsImported = false;
 
+    // From the start of a download or wait until its import or error has ended.
     bool busy() const { return m_busy; }
+    bool importing() const { return m_import.isRunning(); }
     QString archivePath() const { return m_archivePath; }
     HttpServer *server() const { return m_server; }
     bool broadcasting() const { return m_broadcast.isActive(); }
@@ -55,9 +61,12 @@ private slots:
     void slotsReplyFinished();
     void slotsReplyPercent(int percent);
     void slotsReplyErrorString(QString errorString);
+    void importFinished(const ProjectImportResult &result);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Closing while an import runs ends it first, without a trace.
+    void done(int result) override;
 
 private:
     // The first steps of both buttons; false, having told the user, for an empty or non-digit code.
@@ -78,9 +87,12 @@ private:
     // While the cloud download runs, its reply owns the archive.
     bool m_downloading = false;
     QString m_archivePath;
+    // What the percent label said before it said that the import runs.
+    QString m_transferred;
     QTimer m_broadcast;
     QPointer<HttpServer> m_server;
     HttpClient m_http;
+    ProjectImportRun m_import;
 
     QString m_cloudUrl;
     quint16 m_serverPort = 8080;

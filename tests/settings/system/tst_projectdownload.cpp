@@ -3,15 +3,19 @@
 // import, for an archive from another PC and from the cloud service.
 
 #include "core/globals.h"
+#include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
 #include "settings/system/projectdownloaddlg.h"
 #include "storage/httpserver.h"
+#include "storage/projectimport.h"
 #include "tests/settings/system/transferfixture.h"
 #include "tests/support/fakecloudprojectservice.h"
 #include "tests/support/sendtimes.h"
 
 #include <QPointer>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <memory>
 #include <QTcpServer>
@@ -400,6 +404,105 @@ private slots:
         QVERIFY(!dialog.server());
     }
 
+    // The import runs while the dialog answers: it says so, no second download or wait starts,
+    // and its end says "success." as before.
+    void importLeavesTheDialogAnswering()
+    {
+        QVERIFY(!archive({{"Office", FolderKind::Project}}).isEmpty());
+        QSemaphore go;
+        setImportStepHook([&go](int copied, const std::atomic<bool> &cancel) {
+            while (copied == 0 && !cancel && !go.tryAcquire(1, 1)) {
+            }
+        });
+        SendTimes sent;
+        const quint16 port = freePort();
+        ProjectDownloadDlg dialog;
+        dialog.setServerPort(port);
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        dialog.codeEdit()->setText(QStringLiteral("42"));
+        dialog.pushButtonDownloadDevice_clicked();
+        QCOMPARE(post(port, "42"), QStringLiteral("POST data received!"));
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.importing(), 10000);
+
+        QCOMPARE(dialog.percentLabel()->text(), QStringLiteral("Importing..."));
+        QVERIFY(dialog.busy());
+        QVERIFY(!dialog.server());
+        const int requests = sent.frames().size();
+        dialog.pushButtonDownloadServer_clicked();
+        dialog.pushButtonDownloadDevice_clicked();
+        QCOMPARE(texts(said), (QStringList{"Downloading...,please wait a moment", "Downloading...,please wait a moment"}));
+        QVERIFY(!dialog.server());
+        QCOMPARE(sent.frames().size(), requests);
+        // The window's own timers keep their time meanwhile.
+        QSignalSpy tick(&dialog, &QObject::objectNameChanged);
+        QTimer::singleShot(10, &dialog, [&dialog] { dialog.setObjectName(QStringLiteral("ticked")); });
+        QVERIFY(tick.wait(10000));
+        QVERIFY(dialog.importing());
+        QCOMPARE(projectNames(), QStringList{"Home"});
+
+        go.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), 60000);
+        setImportStepHook(nullptr);
+        QVERIFY(!dialog.importing());
+        QCOMPARE(texts(said).mid(2), QStringList{"success."});
+        QVERIFY(dialog.projectsImported);
+        QCOMPARE(dialog.percentLabel()->text(), QStringLiteral("100%"));
+        QCOMPARE(projectNames(), (QStringList{"Home", "Office"}));
+        QCOMPARE(transferLeftovers(), QStringList());
+    }
+
+    void closedDuringTheImport_data()
+    {
+        QTest::addColumn<int>("step");   // where the import stands: 0 unpacked, 1 one of two projects copied
+        QTest::addColumn<bool>("destroyed");   // the dialog destroyed rather than closed
+        QTest::newRow("closed after the unpack") << 0 << false;
+        QTest::newRow("closed after one project") << 1 << false;
+        // An application told to stop ends the dialog's loop and unwinds it.
+        QTest::newRow("destroyed after one project") << 1 << true;
+    }
+
+    // Closing the dialog ends the import without a trace: nothing listed, no folder, no
+    // temporary folder, no archive, and the caller reloads nothing.
+    void closedDuringTheImport()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, destroyed);
+        QVERIFY(!archive({{"Office", FolderKind::Project}, {"Lab", FolderKind::Project}}).isEmpty());
+        QSemaphore reached;
+        setImportStepHook([&](int copied, const std::atomic<bool> &cancel) {
+            if (copied != step)
+                return;
+            reached.release();
+            while (!cancel)
+                QThread::msleep(1);
+        });
+        const quint16 port = freePort();
+        auto dialog = std::make_unique<ProjectDownloadDlg>();
+        dialog->setServerPort(port);
+        QSignalSpy said(dialog.get(), &MyDialog::signalsInformation);
+        dialog->codeEdit()->setText(QStringLiteral("42"));
+        dialog->pushButtonDownloadDevice_clicked();
+        QCOMPARE(post(port, "42"), QStringLiteral("POST data received!"));
+        QVERIFY(reached.tryAcquire(1, 60000));
+
+        if (destroyed) {
+            dialog.reset();
+        } else {
+            dialog->show();
+            QVERIFY(dialog->close());
+            QVERIFY(!dialog->importing());
+            QVERIFY(!dialog->busy());
+            QVERIFY(!dialog->projectsImported);
+        }
+        setImportStepHook(nullptr);
+        QCoreApplication::processEvents();
+        if (!destroyed)
+            QCOMPARE(texts(said), QStringList());
+        QCOMPARE(projectNames(), QStringList{"Home"});
+        QCOMPARE(projectFolders(), QStringList{"Home"});
+        QCOMPARE(transferLeftovers(), QStringList());
+    }
+
     // What the dialog says about an archive from the service, and whether the caller reloads.
     void cloudImports_data()
     {
@@ -434,6 +537,7 @@ private slots:
         QSignalSpy said(&dialog, &MyDialog::signalsInformation);
         dialog.codeEdit()->setText(QStringLiteral("555"));
         dialog.pushButtonDownloadServer_clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), 60000);
 
         QCOMPARE(texts(said), notices);
         QCOMPARE(dialog.projectsImported, projects.size() > 1);

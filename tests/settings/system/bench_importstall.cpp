@@ -1,0 +1,245 @@
+// How long the GUI thread stands still while the download dialog imports a
+// received archive, measured as the worst lateness of a 10 ms timer from the
+// moment the archive is complete until the dialog has said how the import
+// ended, and the import's total time. Three archives, each within every limit
+// of a received archive:
+//   big    one project whose database is 1 GiB: 4,000 log rows of 262,143 characters
+//   many   4,999 projects as this system makes them (a fresh project database each)
+//   names  3,900 directory records with distinct 65,535-byte names
+// Usage (off the LAN, as the dialog announces its code on the bus):
+//   unshare --net -- sh -c 'ip link set lo up && bench_importstall [--inputs DIR] [big|many|names]...'
+// DIR keeps the archives between runs (they take a while to make); by default
+// a temporary folder. Run each case in a process of its own for its peak memory.
+// A plain program, run by hand; not part of the tests.
+
+#include "core/globals.h"
+#include "material/qtmateriallineedit.h"
+#include "settings/system/projectdownloaddlg.h"
+#include "storage/cppsqlite3db.h"
+#include "storage/databasestartup.h"
+#include "storage/projectlist.h"
+#include "storage/schema.h"
+#include "tests/support/sendtimes.h"
+
+#include <quazip/JlCompress.h>
+
+#include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+bool runSql(const QString &path, const QStringList &statements)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            ok = true;
+            for (const QString &sql : statements)
+                ok = ok && query.exec(sql);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    return ok;
+}
+
+// A fresh project database as this system makes it: every table and its seeds.
+bool writeFreshProject(const QString &path)
+{
+    createTables(path);
+    g_cppSQLite3DB.close();
+    return QFileInfo(path).size() > 0;
+}
+
+bool makeBig(const QString &archive, const QString &work)
+{
+    const QString folder = work + QStringLiteral("/big/Big");
+    QDir().mkpath(folder);
+    const QString db = folder + QStringLiteral("/Big.db3");
+    return writeFreshProject(db)
+        && runSql(db, {QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c where x < 4000) "
+                                      "insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                                      "select 0,'North-Ground-Lounge','light_'||x,printf('%.*c',262143,'x'),"
+                                      "'2024-01-01 00:00:00' from c")})
+        && JlCompress::compressDir(archive, work + QStringLiteral("/big"), true);
+}
+
+bool makeMany(const QString &archive, const QString &work)
+{
+    const QString model = work + QStringLiteral("/model.db3");
+    if (!writeFreshProject(model))
+        return false;
+    std::printf("  a fresh project database: %lld bytes\n", static_cast<long long>(QFileInfo(model).size()));
+    for (int i = 1; i <= 4999; ++i) {
+        const QString name = QStringLiteral("Project %1").arg(i);
+        const QString folder = work + QStringLiteral("/many/") + name;
+        if (!QDir().mkpath(folder) || !QFile::copy(model, folder + QLatin1Char('/') + name + QStringLiteral(".db3")))
+            return false;
+    }
+    return JlCompress::compressDir(archive, work + QStringLiteral("/many"), true);
+}
+
+// Written byte by byte: stored entries with short local records, and a
+// directory whose records carry names of 65,535 bytes, all different.
+bool makeNames(const QString &archive)
+{
+    constexpr int kEntries = 3900;
+    QFile file(archive);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    QList<quint32> offsets;
+    for (int i = 0; i < kEntries; ++i) {
+        offsets << quint32(file.pos());
+        const QByteArray name = QByteArray::number(i);
+        out << quint32(0x04034b50) << quint16(20) << quint16(0) << quint16(0) << quint16(0) << quint16(0x21)
+            << quint32(0) << quint32(0) << quint32(0) << quint16(name.size()) << quint16(0);
+        out.writeRawData(name.constData(), name.size());
+    }
+    const quint32 directory = quint32(file.pos());
+    QByteArray name(65535, 'n');
+    for (int i = 0; i < kEntries; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        name.replace(0, number.size(), number);
+        out << quint32(0x02014b50) << quint16(20) << quint16(20) << quint16(0) << quint16(0) << quint16(0)
+            << quint16(0x21) << quint32(0) << quint32(0) << quint32(0) << quint16(name.size()) << quint16(0)
+            << quint16(0) << quint16(0) << quint16(0) << quint32(0) << offsets.at(i);
+        out.writeRawData(name.constData(), name.size());
+    }
+    const quint32 size = quint32(file.pos()) - directory;
+    out << quint32(0x06054b50) << quint16(0) << quint16(0) << quint16(kEntries) << quint16(kEntries) << size
+        << directory << quint16(0);
+    return out.status() == QDataStream::Ok;
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// The dialog as the hand-over leaves it when the sending PC's archive is complete.
+void measure(const char *what, const QString &archive)
+{
+    QTemporaryDir root;
+    g_cppSQLite3DB.close();
+    g_appDirPath = root.path();
+    initDatabase();
+    g_hostIp = QStringLiteral("127.0.0.1");
+
+    SendTimes quiet;
+    ProjectDownloadDlg dialog;
+    dialog.setServerPort(freePort());
+    dialog.codeEdit()->setText(QStringLiteral("42"));
+    dialog.show();
+    dialog.pushButtonDownloadDevice_clicked();
+    if (::link(QFile::encodeName(archive).constData(), QFile::encodeName(dialog.archivePath()).constData()) != 0
+        && !QFile::copy(archive, dialog.archivePath())) {
+        std::printf("%s: the archive cannot be handed to the dialog\n", what);
+        return;
+    }
+
+    QStringList said;
+    QEventLoop loop;
+    QObject::connect(&dialog, &MyDialog::signalsInformation, &loop, [&](const QString &text) {
+        said << text;
+        // The first word on the import ends it (a second one may name what was left out).
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    });
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 worst = 0;
+    int ticks = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        worst = qMax(worst, now - last - 10000000);
+        last = now;
+        ++ticks;
+    });
+    clock.start();
+    tick.start();
+    QMetaObject::invokeMethod(&dialog, "slotsReplyFinished", Qt::QueuedConnection);
+    loop.exec();
+    const qint64 total = clock.nsecsElapsed();
+    // Lateness up to the end: a stall that the last tick did not see yet.
+    worst = qMax(worst, total - last - 10000000);
+    tick.stop();
+
+    std::printf("%-6s total %8.0f ms   longest stall %8.1f ms   ticks %6d   imported %5d   peak %5ld MB\n", what,
+                total / 1e6, worst / 1e6, ticks, int(projectNames().size()) - 1, peakMegabytes());
+    std::printf("       said: %s\n", qPrintable(said.join(QStringLiteral(" | ")).left(200)));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QStringList cases;
+    QString inputs;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("--inputs") && i + 1 < argc)
+            inputs = QString::fromLocal8Bit(argv[++i]);
+        else
+            cases << argument;
+    }
+    if (cases.isEmpty())
+        cases = QStringList{QStringLiteral("big"), QStringLiteral("many"), QStringLiteral("names")};
+    QTemporaryDir temporary;
+    if (inputs.isEmpty())
+        inputs = temporary.path();
+    QDir().mkpath(inputs);
+    g_retainDays = QStringLiteral("3650000");
+
+    for (const QString &name : qAsConst(cases)) {
+        const QString archive = inputs + QLatin1Char('/') + name + QStringLiteral(".zip");
+        if (!QFile::exists(archive)) {
+            std::printf("making %s.zip\n", qPrintable(name));
+            std::fflush(stdout);
+            QTemporaryDir work(inputs + QStringLiteral("/work-XXXXXX"));
+            g_appDirPath = work.path();
+            const bool made = name == QLatin1String("big")    ? makeBig(archive, work.path())
+                : name == QLatin1String("many")                ? makeMany(archive, work.path())
+                : name == QLatin1String("names")               ? makeNames(archive)
+                                                               : false;
+            if (!made) {
+                std::printf("%s: cannot be made\n", qPrintable(name));
+                QFile::remove(archive);
+                return 1;
+            }
+            std::printf("  %lld bytes\n", static_cast<long long>(QFileInfo(archive).size()));
+        }
+        measure(qPrintable(name), archive);
+    }
+    return 0;
+}
