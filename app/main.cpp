@@ -34,7 +34,8 @@ int main(int argc, char *argv[])
         delete app;
         return 0;
     }
-    // From here a stop signal is held until the window can close as by Exit.
+    // From here a stop signal is held until the window can close as by Exit; a second
+    // one, while that stop is pending, ends the process at once, even a hung one.
     StopSignalWatcher stopSignals;
 
     initApplication();

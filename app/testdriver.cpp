@@ -21,8 +21,10 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstdio>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +102,14 @@ void sendMouse(QWidget *target, QEvent::Type type, const QPoint &global)
 
 // The widget that took the last press, as the mouse's implicit grab keeps it.
 QPointer<QWidget> s_grabber;
+
+// Blocks until standard input has something to read (or is closed), and reads none of it.
+void waitForInput()
+{
+    struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+    while (::poll(&input, 1, -1) < 0 && errno == EINTR) {
+    }
+}
 
 } // namespace
 
@@ -282,6 +292,10 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
                 pressKey(target, combined & ~int(Qt::KeyboardModifierMask),
                          Qt::KeyboardModifiers(combined & int(Qt::KeyboardModifierMask)));
         };
+        return "ok";
+    }
+    if (command == "stall") {
+        action = waitForInput;
         return "ok";
     }
     return "error unknown command";

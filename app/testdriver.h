@@ -51,6 +51,10 @@ class QWidget;
 //                                  ("Return", "Escape", "Tab" ...) as the keyboard would;
 //                                  what the widget leaves goes on to its parents; answered
 //                                  before it is delivered, like a click
+//   stall                          holds the GUI thread in one blocking call, as an X server
+//                                  that stopped answering would, until the next line comes
+//                                  (that line is then read as a command); answered before
+//                                  it stalls, so the test knows the thread is stuck
 // A path names a visible widget by its class steps from the windows down, each
 // "Class" or "Class:n" for the n-th (from 0) visible one below the step
 // before, e.g. "PageRoomOperate/LightItem:1".

@@ -3,6 +3,8 @@
 // still waiting out its 20 s is written, and the exit code is Exit's. A wall panel
 // in the devices' network namespace presses its service switch; the real
 // application runs in its own namespace and is stopped before the 20 s are up.
+// A hung application (its GUI thread stuck) cannot end so: a second stop signal
+// ends it at once.
 
 #include "tests/support/fakeinstallation.h"
 #include "tests/support/fakepanel.h"
@@ -11,6 +13,8 @@
 
 #include <QtTest>
 
+#include <QFile>
+
 #include <csignal>
 #include <sys/types.h>
 
@@ -18,6 +22,23 @@ namespace {
 
 // The table's stand-in for a press on the Exit button.
 constexpr int kExitButton = 0;
+
+// True once no thread of the process has the signal waiting any more: a handler
+// has taken it. Only a process that never takes it runs into the bound.
+bool signalTaken(pid_t pid, int signalNumber)
+{
+    const quint64 bit = quint64(1) << (signalNumber - 1);
+    return QTest::qWaitFor([&] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("ShdPnd:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) & bit) == 0;
+        }
+        return false;
+    }, 60000);
+}
 
 } // namespace
 
@@ -30,6 +51,8 @@ private:
     FakeInstallation m_devices;
     FakePanel *m_panel = nullptr;
     QString m_database;
+    // Started by the first test that draws on a real X server.
+    QString m_display;
 
     QString messageRows() const
     {
@@ -118,6 +141,45 @@ private slots:
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
         QCOMPARE(messageRows(), QStringLiteral("2 0 0 1 1"));
+    }
+
+    void secondSignalEndsAStuckApplication_data()
+    {
+        QTest::addColumn<bool>("secondSignal");
+        QTest::newRow("the thread runs again: the first stop ends it as Exit") << false;
+        QTest::newRow("a second SIGTERM while stuck: killed at once") << true;
+    }
+    // A GUI thread that no longer runs (an X server that stopped answering) holds the
+    // first SIGTERM back without losing it; a second SIGTERM must not wait for that
+    // thread: it ends the process by SIGTERM, the way out for a service manager.
+    void secondSignalEndsAStuckApplication()
+    {
+        QFETCH(bool, secondSignal);
+        if (m_display.isEmpty()) {
+            m_display = m_run.screen.start(&m_run.lan, VirtualLan::App);
+            QVERIFY(!m_display.isEmpty());
+        }
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
+        QVERIFY(m_run.app.waitFor("find PageHome").startsWith("ok"));
+        QCOMPARE(m_run.app.command("stall"), QByteArray("ok"));
+        QProcess &app = m_run.app.process();
+        const auto pid = pid_t(app.processId());
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QVERIFY(signalTaken(pid, SIGTERM));
+        QCOMPARE(app.state(), QProcess::Running);
+
+        if (!secondSignal) {
+            app.write("drawn\n");
+            QVERIFY(app.waitForFinished(60000));
+            QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(app.exitCode(), 0);
+            return;
+        }
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QVERIFY2(app.waitForFinished(60000), "the second SIGTERM left the stuck application running");
+        QCOMPARE(app.exitStatus(), QProcess::CrashExit);
+        // Qt keeps the number of the signal that killed a process as its exit code.
+        QCOMPARE(app.exitCode(), int(SIGTERM));
     }
 };
 

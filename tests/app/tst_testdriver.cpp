@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <unistd.h>
+
 // Writes down every mouse event it takes: "press 10,5 buttons 1".
 class MouseLog : public QWidget
 {
@@ -315,6 +317,26 @@ private slots:
         QCOMPARE(TestDriver::run("pick QWidget/QComboBox:1 Only"), QByteArray("error the widget is disabled"));
         QCOMPARE(TestDriver::run("pick QWidget/QPushButton:0 Off"), QByteArray("error the widget is no combo box"));
         QCOMPARE(TestDriver::run("pick QWidget/QComboBox:0"), QByteArray("error pick needs a path and an entry"));
+    }
+
+    // A stall ends once the test's next line is there and leaves that line unread: the
+    // driver must still answer the command that follows a stall.
+    void stallLeavesTheNextLine()
+    {
+        int input[2];
+        QCOMPARE(::pipe(input), 0);
+        const int savedInput = ::dup(STDIN_FILENO);
+        QVERIFY(savedInput >= 0);
+        QCOMPARE(::write(input[1], "drawn\n", 6), ssize_t(6));
+        QVERIFY(::dup2(input[0], STDIN_FILENO) >= 0);
+        const QByteArray answer = TestDriver::run("stall");
+        char left[16];
+        const ssize_t got = ::read(STDIN_FILENO, left, sizeof left);
+        ::dup2(savedInput, STDIN_FILENO);
+        for (const int fd : {savedInput, input[0], input[1]})
+            ::close(fd);
+        QCOMPARE(answer, QByteArray("ok"));
+        QCOMPARE(QByteArray(left, int(qMax<ssize_t>(got, 0))), QByteArray("drawn\n"));
     }
 };
 
