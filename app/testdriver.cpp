@@ -1,6 +1,7 @@
 #include "app/testdriver.h"
 
 #include "core/broadcastsocket.h"
+#include "storage/projectimport.h"
 
 #include <QAbstractAnimation>
 #include <QAnimationGroup>
@@ -19,7 +20,10 @@
 #include <QScreen>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QWidget>
+
+#include <atomic>
 
 #include <cerrno>
 #include <cstdio>
@@ -28,6 +32,9 @@
 #include <unistd.h>
 
 namespace {
+
+// An import held by "hold-import" waits on its thread.
+std::atomic<bool> s_importHeld{false};
 
 // The n-th visible widget of the class at or below the roots, depth first in child order.
 QWidget *nthVisible(const QList<QWidget *> &roots, const QByteArray &className, int n)
@@ -298,6 +305,23 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         action = waitForInput;
         return "ok";
     }
+    if (command == "hold-import") {
+        bool ok = false;
+        const int step = argument.toInt(&ok);
+        if (!ok || step < 0)
+            return "error no such step";
+        s_importHeld = false;
+        setImportStepHook([step](int copied, const std::atomic<bool> &cancel) {
+            if (copied != step)
+                return;
+            s_importHeld = true;
+            while (!cancel)
+                QThread::msleep(1);
+        });
+        return "ok";
+    }
+    if (command == "import-held")
+        return s_importHeld ? "ok" : "no";
     return "error unknown command";
 }
 

@@ -55,6 +55,11 @@ class QWidget;
 //                                  that stopped answering would, until the next line comes
 //                                  (that line is then read as a command); answered before
 //                                  it stalls, so the test knows the thread is stuck
+//   hold-import <n>                the imports of received projects that follow wait, on
+//                                  their own thread, once they have unpacked (0) or copied n
+//                                  projects, until they are stopped (the dialog closed, the
+//                                  application ended)
+//   import-held                    "ok" once an import waits there, "no" before
 // A path names a visible widget by its class steps from the windows down, each
 // "Class" or "Class:n" for the n-th (from 0) visible one below the step
 // before, e.g. "PageRoomOperate/LightItem:1".
