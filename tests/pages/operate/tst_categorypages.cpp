@@ -620,10 +620,9 @@ private slots:
             page.hide();
         if (stop)
             emit g_broadcastSocket.signalsStopRefresh(false);
-        if (stop) {
-            for (const RoomItem *group : page.roomItems())
-                QVERIFY(!group->isStartPending());
-        }
+        // Hidden or stopped, no group has a start left to run, however long the wait below takes.
+        for (const RoomItem *group : page.roomItems())
+            QVERIFY(!group->isStartPending());
         // Past the last group's start (500 ms) and the ten tries of a tile that gets no answer.
         QTest::qWait(1200);
         asked.remove(21);
