@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 
 namespace {
 
@@ -73,8 +74,11 @@ void ManagerItem::setIconName(const QString &iconName)
 
 void ManagerItem::slotsPressed()
 {
+    // The edit's handler may delete the tile (a page rebuilt under the dialog it opened, or left).
+    const QPointer<ManagerItem> alive(this);
     emit signalsEdit(m_kind, m_id);
-    emit signalsIconEdit(m_iconName);
+    if (alive)
+        emit signalsIconEdit(m_iconName);
 }
 
 void ManagerItem::pushButtonDelete_clicked()

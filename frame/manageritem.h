@@ -29,7 +29,8 @@ enum ManagerItemKind {
 
 // The picture tile of the lists and pickers: a picture chosen by kind and icon
 // name with a caption, optionally a red close button. A press only reports
-// (signalsEdit, then signalsIconEdit); the page that built the tile acts.
+// (signalsEdit, then signalsIconEdit unless the first's handler deleted the
+// tile); the page that built the tile acts.
 // A room tile without close button also shows the room's pending messages of
 // the day, one at a time, changing every 3 seconds.
 class ManagerItem : public DynamicWidget

@@ -60,6 +60,8 @@ public:
     // The tiles of the category, in the order they were made (discarded ones left out).
     QList<PollingTile *> tiles() const;
     bool isStartPending() const { return m_refreshTimer.isActive(); }
+    // Milliseconds until the pending start; -1 when none is pending.
+    int pendingStartMs() const { return m_refreshTimer.remainingTime(); }
 
 protected:
     void hideEvent(QHideEvent *event) override;

@@ -6,6 +6,7 @@
 // its parent.
 
 #include "frame/dynamicwidget.h"
+#include "frame/manageritem.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmaterialiconbutton.h"
@@ -37,6 +38,20 @@ Build build(Signal signal, const std::function<W *(QWidget *)> &make = [](QWidge
         QObject::connect(widget, signal, parent, [remove] { remove(); });
         return widget;
     };
+}
+
+// The child of `parent` that holds the widget: the widget itself, or the tile a button of it stands on.
+QWidget *tileOf(QWidget *widget, QWidget *parent)
+{
+    while (widget->parentWidget() != parent)
+        widget = widget->parentWidget();
+    return widget;
+}
+
+ManagerItem *managerTile(QWidget *parent, bool deletable)
+{
+    return new ManagerItem(ManagerItemLight, 4, QStringLiteral("Desk"), QStringLiteral("light_1"), deletable,
+                           Qt::darkBlue, 300, 60, parent);
 }
 
 // Delivers a mouse event as the application does; whether it came back accepted. Left
@@ -84,6 +99,20 @@ private slots:
                 slider->setPageStepMode(false);
                 return slider;
             }) << true;
+        // The edit's handler deletes the tile before the icon's edit is reported.
+        QTest::newRow("manager tile") << build<ManagerItem>(&ManagerItem::signalsEdit, [](QWidget *parent) {
+            return managerTile(parent, false);
+        }) << false;
+        // The close button's handler deletes the whole tile, the button with it.
+        QTest::newRow("manager tile, close button")
+            << Build([](QWidget *parent, const std::function<void()> &remove, QPoint *at) -> QWidget * {
+                   ManagerItem *tile = managerTile(parent, true);
+                   tile->setGeometry(10, 10, 300, 60);
+                   QObject::connect(tile, &ManagerItem::signalsDelete, parent, [remove] { remove(); });
+                   auto *close = tile->findChild<QtMaterialIconButton *>(QStringLiteral("delete"));
+                   *at = close->rect().center();
+                   return close;
+               }) << false;
         const auto picker = [](QWidget *parent, const std::function<void()> &remove, QPoint *at, bool disc) {
             auto *widget = new ColorPickerCtrl(parent);
             widget->setGeometry(10, 10, 300, 300);
@@ -102,8 +131,8 @@ private slots:
             return picker(p, r, at, false);
         }) << true;
     }
-    // The handler deletes the widget: the sanitizers see no touch of it afterwards, and the event that
-    // deleted it comes back accepted.
+    // The handler deletes the widget (or the tile it stands on): the sanitizers see no touch of it
+    // afterwards, and the event that deleted it comes back accepted.
     void deletedByHandler()
     {
         QFETCH(Build, make);
@@ -112,7 +141,7 @@ private slots:
         parent.resize(400, 400);
         QPointer<QWidget> widget;
         QPoint at;
-        widget = make(&parent, [&widget] { delete widget.data(); }, &at);
+        widget = make(&parent, [&widget, &parent] { delete tileOf(widget, &parent); }, &at);
         QVERIFY(widget);
 
         const bool pressAccepted = send(widget, QEvent::MouseButtonPress, at);

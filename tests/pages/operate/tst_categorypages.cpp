@@ -21,6 +21,7 @@
 #include "pages/operate/roomitem.h"
 #include "projectfixture.h"
 #include "tests/support/fakelightdevice.h"
+#include "tiles/common/pollingtile.h"
 #include "tiles/common/refreshwatcher.h"
 #include "tiles/lighting_climate/acitem.h"
 #include "tiles/lighting_climate/floorheatitem.h"
@@ -421,7 +422,8 @@ private slots:
         }
     }
 
-    // A delay of 0 or less starts at once; two delayed starts in a row start once, after the second's delay.
+    // A delay of 0 or less starts at once; two delayed starts in a row start once, after the second's delay,
+    // whether it is longer or shorter than what the first had left.
     void groupStartDelay()
     {
         QVERIFY(addLight(1, 1, 1, QStringLiteral("Desk"), 20, 1));
@@ -433,17 +435,24 @@ private slots:
         QVERIFY(!group.isStartPending());
         QTRY_VERIFY(group.isRefreshFinished());
 
+        // Each start reads the light's model once: a late answer must not bring a resend.
+        PollingTile::setTimerPeriod(60000);
         int starts = 0;
         connect(m_bus.get(), &FakeBus::frameReceived, this, [&starts](const QByteArray &frame) {
             starts += decodeFakeCommand(frame).name == QLatin1String("readDeviceVersion");
         });
-        QElapsedTimer clock;
+        // The pending delays are read back, not slept through: a stall then cannot run a start early.
         group.startRefreshDelayed(300);
-        QTest::qWait(150);
+        group.startRefreshDelayed(60000);
+        QVERIFY2(group.pendingStartMs() > 1000, qPrintable(QString::number(group.pendingStartMs())));
+        QElapsedTimer clock;
         clock.start();
         group.startRefreshDelayed(300);
+        QVERIFY2(group.pendingStartMs() < 1000, qPrintable(QString::number(group.pendingStartMs())));
+        QCOMPARE(starts, 0);
         QTRY_COMPARE(starts, 1);
         QVERIFY2(clock.elapsed() >= 280, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!group.isStartPending());
         QTest::qWait(400);
         QCOMPARE(starts, 1);
     }
@@ -611,10 +620,9 @@ private slots:
             page.hide();
         if (stop)
             emit g_broadcastSocket.signalsStopRefresh(false);
-        if (stop) {
-            for (const RoomItem *group : page.roomItems())
-                QVERIFY(!group->isStartPending());
-        }
+        // Hidden or stopped, no group has a start left to run, however long the wait below takes.
+        for (const RoomItem *group : page.roomItems())
+            QVERIFY(!group->isStartPending());
         // Past the last group's start (500 ms) and the ten tries of a tile that gets no answer.
         QTest::qWait(1200);
         asked.remove(21);

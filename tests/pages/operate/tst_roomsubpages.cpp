@@ -130,8 +130,14 @@ private slots:
         QCOMPARE(page.refreshingCtrl()->statusText(), QStringLiteral("Start Refreshing..."));
         QTRY_VERIFY(!page.watcher()->isWatching());
         QCOMPARE(page.refreshingCtrl()->statusText(), status);
-        QTest::qWait(600);
-        QCOMPARE(page.refreshingCtrl()->isVisible(), answering < lights);
+        // Success closes the line by its own steps, however late they run; lost devices keep it open
+        // past the time those steps take.
+        if (answering < lights) {
+            QTest::qWait(600);
+            QVERIFY(page.refreshingCtrl()->isVisible());
+        } else {
+            QTRY_VERIFY(!page.refreshingCtrl()->isVisible());
+        }
     }
 
     // Leaving the sub-page during its refresh stops the watcher without a success.
