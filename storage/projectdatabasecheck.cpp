@@ -26,9 +26,11 @@ QString checkText(const char *text)
 
 // The handler runs every kStepsPerCall virtual machine steps; a statement is
 // stopped after the budget of calls, far beyond what the checks of a sound file
-// of the largest allowed size need, but short of a query that never ends.
+// of the largest allowed size need, but short of a query that never ends. A
+// log of realistic sentences filling 1 GiB (7.5 million rows) needs about
+// 338,000 calls for its value scan.
 constexpr int kStepsPerCall = 1000;
-constexpr int kDefaultCallBudget = 200000;
+constexpr int kDefaultCallBudget = 1000000;
 int s_callBudget = kDefaultCallBudget;
 
 int stopWhenSpent(void *calls)
@@ -425,11 +427,15 @@ QString schemaProblem(QSqlQuery &query, int &calls, QList<Statement> &tables)
 }
 
 // The longest value this system stores is an event's address, three names of
-// at most 32,767 characters (a line edit's limit) joined by dashes: 98,303
-// characters. Every other text is shorter (names, remarks, bus replies of a few
+// at most 32,767 UTF-16 units (a line edit's limit) joined by dashes. A unit
+// takes up to 3 bytes of UTF-8 (a surrogate pair 4), so such an address takes
+// up to 294,905 bytes (196,610 in a UTF-16 file); the bound leaves room above
+// that. Every other text is shorter (names, remarks, bus replies of a few
 // hundred bytes; pictures are files), and it writes no blobs. A longer value
-// came from elsewhere, and each read of it would hold the screen.
-constexpr int kMaxValueLength = 256 * 1024;
+// came from elsewhere, and each read of it would hold the screen. Counted in
+// bytes as stored: SQLite's length() counts characters only up to a NUL, and a
+// run of stray UTF-8 continuation bytes as one.
+constexpr int kMaxValueBytes = 384 * 1024;
 
 // The application reads row ids as 32-bit integers; a file whose ids reach
 // near that would give every later row one it cannot read (from 2^63 - 1 on,
@@ -442,33 +448,40 @@ QString quoted(const QString &text, QChar quote)
     return quote + QString(text).replace(quote, QString(2, quote)) + quote;
 }
 
-// One scan of every row of every table, in one statement: the values are read,
-// nothing is run.
+// One scan of each table's rows: the values are read, nothing is run.
 QString valuesProblem(QSqlQuery &query, const QList<Statement> &tables, int &calls)
 {
     const QString ids = QStringLiteral("(id < 1 or id > %1)").arg(kMaxRowId);
-    QStringList selects;
+    const QString longText = checkText("its table %1 holds a value longer than this system writes");
     for (const Statement &table : tables) {
         QStringList conditions{ids};
+        QStringList longs;
         for (int i = 1; i < table.columns.size(); ++i) {
-            conditions << QStringLiteral("length(%1) > %2")
-                              .arg(quoted(table.columns.at(i).name, QLatin1Char('"')))
-                              .arg(kMaxValueLength);
+            const QString column = quoted(table.columns.at(i).name, QLatin1Char('"'));
+            longs << QStringLiteral("length(cast(%1 as blob)) > %2").arg(column).arg(kMaxValueBytes);
+            // The application never writes a NUL; Qt reads a text past it, SQLite's functions stop at it.
+            conditions << longs.last() << QStringLiteral("instr(%1, char(0))").arg(column);
         }
-        selects << QStringLiteral("select %1, %2 from %3 where %4")
-                       .arg(quoted(table.name, QLatin1Char('\'')), ids, quoted(table.name, QLatin1Char('"')),
-                            conditions.join(QStringLiteral(" or ")));
+        const QString sql = QStringLiteral("select %1, %2 from %3 where %4 limit 1")
+                                .arg(ids, longs.isEmpty() ? QStringLiteral("0") : longs.join(QStringLiteral(" or ")),
+                                     quoted(table.name, QLatin1Char('"')), conditions.join(QStringLiteral(" or ")));
+        if (!run(query, sql, calls) || !query.next()) {
+            if (!query.lastError().isValid())
+                continue;
+            // A value beyond the length limit set below cannot even be read.
+            if (calls < 0 || query.lastError().nativeErrorCode() != QString::number(SQLITE_TOOBIG))
+                return failure(calls);
+            qWarning() << "Received database refused for a value beyond the limit in" << table.name.left(100);
+            return longText.arg(table.name);
+        }
+        qWarning() << "Received database refused for the values of" << table.name.left(100);
+        if (query.value(0).toBool())
+            return checkText("its table %1 holds row ids this system cannot read").arg(table.name);
+        if (query.value(1).toBool())
+            return longText.arg(table.name);
+        return checkText("its table %1 holds a NUL character, which this system never writes").arg(table.name);
     }
-    if (selects.isEmpty())
-        return QString();
-    if (!run(query, selects.join(QStringLiteral(" union all ")) + QStringLiteral(" limit 1"), calls))
-        return failure(calls);
-    if (!query.next())
-        return query.lastError().isValid() ? failure(calls) : QString();
-    const QString table = query.value(0).toString();
-    qWarning() << "Received database refused for the values of" << table.left(100);
-    return query.value(1).toBool() ? checkText("its table %1 holds row ids this system cannot read").arg(table)
-                                   : checkText("its table %1 holds a value longer than this system writes").arg(table);
+    return QString();
 }
 
 QString check(QSqlDatabase &db, bool checkPages)

@@ -19,16 +19,16 @@
 // other indexes or tables (each would run on the GUI thread when the project is
 // opened or written). tbl_version must have a "name" column naming "voq" in its
 // first row. Then every value is read, and none may be longer than this
-// system ever writes (256 Ki characters of a text or bytes of a blob) nor a
-// row id lie outside 1 to 2^30 (the application reads ids as 32-bit numbers,
-// and SQLite numbers later rows from the highest). With checkPages false
-// neither the pages nor the values are read through (a start-up that only
-// looks for the projects on disk).
+// system ever writes (384 KiB as stored, text or blob), nor hold a NUL
+// character, nor a row id lie outside 1 to 2^30 (the application reads ids as
+// 32-bit numbers, and SQLite numbers later rows from the highest). With
+// checkPages false neither the pages nor the values are read through (a
+// start-up that only looks for the projects on disk).
 QString projectDatabaseProblem(const QString &path, bool checkPages = true);
 
 // Test seam: how often the progress handler may run (every 1000 virtual
 // machine steps) before it stops a statement of the check; 0 restores the
-// default of 200000.
+// default of 1000000.
 void setProjectDatabaseCheckBudget(int calls);
 
 // The column names the check's grammar reads in a CREATE statement of this

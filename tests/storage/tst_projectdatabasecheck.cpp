@@ -69,25 +69,50 @@ private slots:
         QTest::addColumn<QString>("problem");
         const QString longValue = QStringLiteral("its table %1 holds a value longer than this system writes");
         const QString badIds = QStringLiteral("its table %1 holds row ids this system cannot read");
+        const QString nul = QStringLiteral("its table %1 holds a NUL character, which this system never writes");
         const QString name = QStringLiteral("printf('%.*c', 32767, 'n')");
+        const QString room = QStringLiteral("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
+                                            "values(%1,'room_1',1,1,1);");
         const QString log = QStringLiteral("insert into tbl_log(id,log_type,log_address,log_device,log_event,log_time) "
                                            "values(%1,0,%2,'light_1',%3,'2999-01-01 00:00:00');");
         // The longest value this system writes: an address of three names at a line edit's limit.
         QTest::newRow("longest own address") << log.arg("1", name + "||'-'||" + name + "||'-'||" + name, "'on'")
                                              << QString();
+        // Names in another script take up to 3 bytes a character (here the euro sign): the bound is in
+        // bytes, and still lets it in.
+        const QString wideName = QStringLiteral("printf('%.*c', 32767, char(8364))");
+        QTest::newRow("longest own address beyond ASCII")
+            << log.arg("1", wideName + "||'-'||" + wideName + "||'-'||" + wideName, "'on'") << QString();
+        // The bound itself, 384 KiB as stored.
+        QTest::newRow("value at the bound") << log.arg("1", "'a'", "printf('%.*c', 393216, 'e')") << QString();
+        // 393,216 characters, but 393,217 bytes.
+        QTest::newRow("value a byte beyond the bound")
+            << log.arg("1", "'a'", "printf('%.*c', 393215, 'e')||char(233)") << longValue.arg("tbl_log");
         QTest::newRow("highest id kept") << log.arg("1073741824", "'a'", "'on'") << QString();
         // Each read of such a name held Home and every log sentence for seconds.
         QTest::newRow("room name of 16 MiB")
             << "insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
                "values(printf('%.*c', 16777216, 'r'),'room_1',1,1,1);"
             << longValue.arg("tbl_room");
+        // Beyond the check's own read limit of 16 MiB: named as too long, not as damage.
+        QTest::newRow("room name of 20 MiB")
+            << room.arg("printf('%.*c', 20971520, 'r')") << longValue.arg("tbl_room");
         QTest::newRow("blob of 20 MiB in a text column")
             << "insert into tbl_network(subnet_id,password) values(1,zeroblob(20971520));"
             << longValue.arg("tbl_network");
         QTest::newRow("log sentence of 16 MiB") << log.arg("1", "'a'", "printf('%.*c', 16777216, 'e')")
                                                 << longValue.arg("tbl_log");
+        // SQLite's length() stops at the NUL, Qt reads on: each read of this name took 1.4 s.
+        QTest::newRow("room name of 15 MiB behind a NUL")
+            << room.arg("'A'||char(0)||printf('%.*c', 15728640, 'r')") << longValue.arg("tbl_room");
+        // A lead byte and 1 MiB of continuation bytes: one character to SQLite's length().
+        QTest::newRow("room name of 1 MiB of invalid UTF-8")
+            << room.arg("cast(x'c0' as text)||replace(printf('%.*c', 1048576, 'x'), 'x', cast(x'80' as text))")
+            << longValue.arg("tbl_room");
+        // This system never writes a NUL; what follows it is seen by Qt but not by SQLite's functions.
+        QTest::newRow("room name with a NUL") << room.arg("'A'||char(0)||'B'") << nul.arg("tbl_room");
         QTest::newRow("text in an integer column") << log.arg("1", "'a'", "'on'")
-                                                       + "update tbl_log set log_type = printf('%.*c', 300000, 't');"
+                                                       + "update tbl_log set log_type = printf('%.*c', 393217, 't');"
                                                    << longValue.arg("tbl_log");
         // The log page reads ids as 32-bit integers: such rows were listed blank and never deleted.
         QTest::newRow("log id beyond 32 bits") << log.arg("4294967297", "'a'", "'on'") << badIds.arg("tbl_log");
