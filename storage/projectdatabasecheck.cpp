@@ -28,7 +28,7 @@ QString checkText(const char *text)
 // stopped after the budget of calls, far beyond what the checks of a sound file
 // of the largest allowed size need, but short of a query that never ends. A
 // log of realistic sentences filling 1 GiB (7.5 million rows) needs about
-// 338,000 calls for its value scan.
+// 338,000 calls for its value scan and 113,000 for the integrity check.
 constexpr int kStepsPerCall = 1000;
 constexpr int kDefaultCallBudget = 1000000;
 int s_callBudget = kDefaultCallBudget;
@@ -448,7 +448,9 @@ QString quoted(const QString &text, QChar quote)
     return quote + QString(text).replace(quote, QString(2, quote)) + quote;
 }
 
-// One scan of each table's rows: the values are read, nothing is run.
+// One scan of each table's rows: the values are read, nothing is run. The rows
+// are read from the tables themselves, never from an index, which could answer
+// with other values.
 QString valuesProblem(QSqlQuery &query, const QList<Statement> &tables, int &calls)
 {
     const QString ids = QStringLiteral("(id < 1 or id > %1)").arg(kMaxRowId);
@@ -462,7 +464,7 @@ QString valuesProblem(QSqlQuery &query, const QList<Statement> &tables, int &cal
             // The application never writes a NUL; Qt reads a text past it, SQLite's functions stop at it.
             conditions << longs.last() << QStringLiteral("instr(%1, char(0))").arg(column);
         }
-        const QString sql = QStringLiteral("select %1, %2 from %3 where %4 limit 1")
+        const QString sql = QStringLiteral("select %1, %2 from %3 not indexed where %4 limit 1")
                                 .arg(ids, longs.isEmpty() ? QStringLiteral("0") : longs.join(QStringLiteral(" or ")),
                                      quoted(table.name, QLatin1Char('"')), conditions.join(QStringLiteral(" or ")));
         if (!run(query, sql, calls) || !query.next()) {
@@ -504,10 +506,17 @@ QString check(QSqlDatabase &db, bool checkPages)
         // this system's, with nothing in it that reading or checking would run.
         QList<Statement> tables;
         problem = schemaProblem(query, calls, tables);
-        if (problem.isEmpty() && checkPages
-            && (!run(query, QStringLiteral("pragma quick_check"), calls) || !query.next()
-                || query.value(0).toString() != QLatin1String("ok")))
-            problem = failure(calls);
+        // Beyond what quick_check reads, every index must hold exactly its
+        // table's rows: SQLite answers lookups from an index, so one that
+        // disagrees would give other values than the rows, or none. SQLite's
+        // walk of the pages in it calls no progress handler (its cost is bound
+        // by the file's size); the comparison of each index with its rows does.
+        if (problem.isEmpty() && checkPages) {
+            if (!run(query, QStringLiteral("pragma integrity_check(1)"), calls) || !query.next())
+                problem = failure(calls);
+            else if (query.value(0).toString() != QLatin1String("ok"))
+                problem = checkText("its database is damaged");
+        }
         if (problem.isEmpty()
             && (!run(query, QStringLiteral("select name from tbl_version limit 1"), calls) || !query.next()
                 || query.value(0).toString() != QLatin1String("voq")))

@@ -17,13 +17,14 @@
 // adds. Anything else is refused before any page or row is read: views,
 // triggers, virtual tables, CHECK constraints, generated columns, defaults,
 // other indexes or tables (each would run on the GUI thread when the project is
-// opened or written). tbl_version must have a "name" column naming "voq" in its
-// first row. Then every value is read, and none may be longer than this
-// system ever writes (384 KiB as stored, text or blob), nor hold a NUL
-// character, nor a row id lie outside 1 to 2^30 (the application reads ids as
-// 32-bit numbers, and SQLite numbers later rows from the highest). With
-// checkPages false neither the pages nor the values are read through (a
-// start-up that only looks for the projects on disk).
+// opened or written). Then the pages are checked, and every index must hold
+// exactly the rows of its table. tbl_version must have a "name" column naming
+// "voq" in its first row. Then every row is read from its table, and no value
+// may be longer than this system ever writes (384 KiB as stored, text or
+// blob), nor hold a NUL character, nor a row id lie outside 1 to 2^30 (the
+// application reads ids as 32-bit numbers, and SQLite numbers later rows from
+// the highest). With checkPages false neither the pages nor the values are read
+// through (a start-up that only looks for the projects on disk).
 QString projectDatabaseProblem(const QString &path, bool checkPages = true);
 
 // Test seam: how often the progress handler may run (every 1000 virtual

@@ -11,13 +11,49 @@
 #include <QtTest>
 
 // The check of a received project database: the bound on the work of each of its statements,
-// and the values it lets in.
+// and the values and indexes it lets in.
 class TestProjectDatabaseCheck : public QObject
 {
     Q_OBJECT
 
 private:
     QString m_path;
+
+    // A fresh project database at m_path, with the statements run on it by the sqlite3 tool.
+    bool makeProject(const QString &sql)
+    {
+        g_cppSQLite3DB.close();
+        QFile::remove(m_path);
+        createTables(m_path);
+        g_cppSQLite3DB.close();
+        return sql.isEmpty() || sqliteRun(m_path, sql);
+    }
+
+    // Gives tbl_log's index the entries of a table of its columns, filled by `fill`, as a file
+    // could come: the two indexes' root pages swapped in the schema, then that table dropped.
+    // With `swap` false the table is dropped alone.
+    bool giveLogIndexOtherRows(const QString &fill, bool swap)
+    {
+        if (!sqliteRun(m_path, QStringLiteral("create table shadow(log_device,log_address,log_type,log_time);") + fill
+                                   + QStringLiteral("create index idx_shadow on shadow(log_device,log_address,"
+                                                    "log_type,log_time);")))
+            return false;
+        const QString rootPage = QStringLiteral("select rootpage from sqlite_master where name = '%1'");
+        const int logIndex = sqliteRead(m_path, rootPage.arg("idx_log_device_newest")).toInt();
+        const int shadowIndex = sqliteRead(m_path, rootPage.arg("idx_shadow")).toInt();
+        if (logIndex < 2 || shadowIndex < 2)
+            return false;
+        if (swap
+            && !sqliteRun(m_path, QStringLiteral("pragma writable_schema = 1;"
+                                                 "update sqlite_master set rootpage = %1 where name = '%3';"
+                                                 "update sqlite_master set rootpage = %2 where name = '%4';")
+                                      .arg(shadowIndex)
+                                      .arg(logIndex)
+                                      .arg("idx_log_device_newest", "idx_shadow")))
+            return false;
+        // A new connection reads the schema as changed; the drop frees the shadow's pages.
+        return sqliteRun(m_path, QStringLiteral("drop table shadow;"));
+    }
 
 private slots:
     void initTestCase()
@@ -35,7 +71,7 @@ private slots:
         QTest::addColumn<int>("logRows");
         QTest::addColumn<int>("budget");   // progress handler calls for one statement; 0 the default
         QTest::addColumn<QString>("problem");
-        // The page check of a long log needs about 160 calls.
+        // The integrity check of a long log needs about 300 calls, its value scan about 900.
         QTest::newRow("long log, default budget") << 20000 << 0 << QString();
         QTest::newRow("long log, small budget") << 20000 << 100 << "checking its database took too long";
         // Each statement starts with the whole budget again.
@@ -134,6 +170,37 @@ private slots:
         createTables(m_path);
         g_cppSQLite3DB.close();
         QVERIFY(sqliteRun(m_path, sql));
+
+        QCOMPARE(projectDatabaseProblem(m_path), problem);
+    }
+
+    void indexes_data()
+    {
+        QTest::addColumn<bool>("swapped");
+        QTest::addColumn<QString>("problem");
+        // The newest-sentence lookup found no row and wrote each sentence twice, and the index
+        // answered reads of log_device with a value of 300,000 characters the rows do not hold.
+        QTest::newRow("index holding other rows than its table") << true << "its database is damaged";
+        QTest::newRow("index holding its table's rows") << false << QString();
+    }
+
+    // A received index that disagrees with its table's rows passes quick_check and a scan of
+    // the rows.
+    void indexes()
+    {
+        QFETCH(bool, swapped);
+        QFETCH(QString, problem);
+        QVERIFY(makeProject(QStringLiteral(
+            "insert into tbl_log(id,log_type,log_address,log_device,log_event,log_time) "
+            "values(1,0,'North-Ground-Lounge','light_1','Lounge light 1 on','2999-01-01 00:00:00');")));
+        QVERIFY(giveLogIndexOtherRows(QStringLiteral("insert into shadow(rowid,log_device,log_address,log_type,"
+                                                     "log_time) values(1,printf('%.*c', 300000, 'd'),"
+                                                     "'North-Ground-Lounge',0,'2999-01-01 00:00:00');"),
+                                      swapped));
+        QCOMPARE(sqliteRead(m_path, QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
+        QCOMPARE(sqliteRead(m_path, QStringLiteral("select length(log_device) from tbl_log "
+                                                   "indexed by idx_log_device_newest")),
+                 swapped ? QStringLiteral("300000") : QStringLiteral("7"));
 
         QCOMPARE(projectDatabaseProblem(m_path), problem);
     }
