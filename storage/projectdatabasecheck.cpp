@@ -17,6 +17,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace {
 
 QString checkText(const char *text)
@@ -31,7 +33,8 @@ QString checkText(const char *text)
 // 338,000 calls for its value scan and 113,000 for the integrity check.
 constexpr int kStepsPerCall = 1000;
 constexpr int kDefaultCallBudget = 1000000;
-int s_callBudget = kDefaultCallBudget;
+// Atomic only because checks run on worker threads; tests set it between checks.
+std::atomic<int> s_callBudget{kDefaultCallBudget};
 
 int stopWhenSpent(void *calls)
 {
@@ -43,7 +46,7 @@ int stopWhenSpent(void *calls)
 // (then `calls` is below 0).
 bool run(QSqlQuery &query, const QString &sql, int &calls)
 {
-    calls = s_callBudget;
+    calls = s_callBudget.load(std::memory_order_relaxed);
     return query.exec(sql);
 }
 
@@ -273,17 +276,25 @@ Statement parse(const QString &sql)
 
 // The application's own statement for a table or its index, parsed once. The
 // grammar must read it whole, or every project of our own would be refused.
+// All are parsed at the first call, so checks on several threads only read.
 const Statement &ownStatement(const QString &sql)
 {
-    static QHash<QString, Statement> parsed;
-    auto it = parsed.find(sql);
-    if (it == parsed.end()) {
-        it = parsed.insert(sql, parse(sql));
-        if (!it->plain)
-            qCritical() << "Error: the database check cannot read this system's own statement:" << sql;
-        Q_ASSERT_X(it->plain, "ownStatement", "the check's grammar must read every statement of this system");
-    }
-    return *it;
+    static const QHash<QString, Statement> parsed = [] {
+        QHash<QString, Statement> result;
+        for (const QString &own : ownCreateStatements()) {
+            const Statement statement = parse(own);
+            if (!statement.plain)
+                qCritical() << "Error: the database check cannot read this system's own statement:" << own;
+            Q_ASSERT_X(statement.plain, "ownStatement",
+                       "the check's grammar must read every statement of this system");
+            result.insert(own, statement);
+        }
+        return result;
+    }();
+    // Not one of ours: matches nothing, so the entry is refused.
+    static const Statement none;
+    const auto it = parsed.constFind(sql);
+    return it == parsed.constEnd() ? none : *it;
 }
 
 const Column *findColumn(const QList<Column> &columns, const QString &name, int from = 0)
@@ -491,7 +502,7 @@ QString check(QSqlDatabase &db, bool checkPages)
     sqlite3 *handle = sqliteHandle(db);
     if (!handle)
         return checkText("its database cannot be opened");
-    int calls = s_callBudget;
+    int calls = s_callBudget.load(std::memory_order_relaxed);
     sqlite3_progress_handler(handle, kStepsPerCall, &stopWhenSpent, &calls);
     // Functions with side effects stay out of whatever the schema holds, and no
     // single text or blob grows beyond what a project row ever needs.
@@ -565,5 +576,5 @@ QStringList checkedStatementColumns(const QString &sql)
 
 void setProjectDatabaseCheckBudget(int calls)
 {
-    s_callBudget = calls > 0 ? calls : kDefaultCallBudget;
+    s_callBudget.store(calls > 0 ? calls : kDefaultCallBudget, std::memory_order_relaxed);
 }

@@ -10,26 +10,27 @@
 
 // Empty when the file is a sound project database of this system; otherwise why
 // not, as a phrase to show the user. Opens a connection of its own, read-only,
-// so g_cppSQLite3DB stays where it is. Every entry of its schema must be one
-// this system makes: a project table (or an upgrade work table) as its fixed
-// statement creates it, possibly without some of its columns or with columns
-// added at the end as older files have them, or one of the indexes that opening
-// adds. Anything else is refused before any page or row is read: views,
-// triggers, virtual tables, CHECK constraints, generated columns, defaults,
-// other indexes or tables (each would run on the GUI thread when the project is
-// opened or written). Then the pages are checked, and every index must hold
-// exactly the rows of its table. tbl_version must have a "name" column naming
-// "voq" in its first row. Then every row is read from its table, and no value
-// may be longer than this system ever writes (384 KiB as stored, text or
-// blob), nor hold a NUL character, nor a row id lie outside 1 to 2^30 (the
-// application reads ids as 32-bit numbers, and SQLite numbers later rows from
-// the highest). With checkPages false neither the pages nor the values are read
-// through (a start-up that only looks for the projects on disk).
+// so g_cppSQLite3DB stays where it is, and may run on any thread. Every entry
+// of its schema must be one this system makes: a project table (or an upgrade
+// work table) as its fixed statement creates it, possibly without some of its
+// columns or with columns added at the end as older files have them, or one of
+// the indexes that opening adds. Anything else is refused before any page or
+// row is read: views, triggers, virtual tables, CHECK constraints, generated
+// columns, defaults, other indexes or tables (each would run on the GUI thread
+// when the project is opened or written). Then the pages are checked, and every
+// index must hold exactly the rows of its table. tbl_version must have a "name"
+// column naming "voq" in its first row. Then every row is read from its table,
+// and no value may be longer than this system ever writes (384 KiB as stored,
+// text or blob), nor hold a NUL character, nor a row id lie outside 1 to
+// 2^30 (the application reads ids as 32-bit numbers, and SQLite numbers later
+// rows from the highest). With checkPages false neither the pages nor the
+// values are read through (a start-up that only looks for the projects on
+// disk).
 QString projectDatabaseProblem(const QString &path, bool checkPages = true);
 
 // Test seam: how often the progress handler may run (every 1000 virtual
 // machine steps) before it stops a statement of the check; 0 restores the
-// default of 1000000.
+// default of 1000000. Set it only while no check runs.
 void setProjectDatabaseCheckBudget(int calls);
 
 // The column names the check's grammar reads in a CREATE statement of this

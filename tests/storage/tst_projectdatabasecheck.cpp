@@ -8,10 +8,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 // The check of a received project database: the bound on the work of each of its statements,
-// and the values and indexes it lets in.
+// the values and indexes it lets in, and the check on worker threads.
 class TestProjectDatabaseCheck : public QObject
 {
     Q_OBJECT
@@ -65,6 +70,42 @@ private slots:
     void cleanup() { setProjectDatabaseCheckBudget(0); }
 
     void cleanupTestCase() { g_cppSQLite3DB.close(); }
+
+    // The import checks on worker threads. First in this test, so that these checks are the
+    // first of the process and all at once parse this system's own statements they compare with.
+    void concurrentChecks()
+    {
+        QVERIFY(makeProject(QString()));
+        constexpr int kThreads = 4;
+        std::vector<QString> problems(kThreads, QStringLiteral("<not run>"));
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i) {
+            threads.emplace_back([&, i] {
+                ++ready;
+                while (ready.load() < kThreads)
+                    std::this_thread::yield();
+                problems[i] = projectDatabaseProblem(m_path);
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        for (const QString &problem : problems)
+            QCOMPARE(problem, QString());
+    }
+
+    // Threads meet in that first parse only now and then: the round above again in fresh processes.
+    void concurrentChecksInFreshProcesses()
+    {
+        for (int round = 0; round < 20; ++round) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("concurrentChecks")});
+            QVERIFY(child.waitForFinished(120000));
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                     child.readAllStandardOutput().constData());
+        }
+    }
 
     void budget_data()
     {
