@@ -36,23 +36,41 @@ constexpr int kDefaultCallBudget = 1000000;
 // Atomic only because checks run on worker threads; tests set it between checks.
 std::atomic<int> s_callBudget{kDefaultCallBudget};
 
-int stopWhenSpent(void *calls)
+// What the running statement may still spend, and the caller's wish to stop,
+// which another thread may set at any time.
+struct Budget
 {
-    int &left = *static_cast<int *>(calls);
-    return --left < 0 ? 1 : 0;
+    int calls = 0;
+    const std::atomic<bool> *cancel = nullptr;
+
+    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+};
+
+int stopWhenSpent(void *data)
+{
+    Budget &budget = *static_cast<Budget *>(data);
+    return --budget.calls < 0 || budget.cancelled() ? 1 : 0;
 }
 
 // One statement under a fresh budget; false when it failed or was stopped
-// (then `calls` is below 0).
-bool run(QSqlQuery &query, const QString &sql, int &calls)
+// (then the calls are below 0, or the check was cancelled).
+bool run(QSqlQuery &query, const QString &sql, Budget &budget)
 {
-    calls = s_callBudget.load(std::memory_order_relaxed);
-    return query.exec(sql);
+    budget.calls = s_callBudget.load(std::memory_order_relaxed);
+    return !budget.cancelled() && query.exec(sql);
 }
 
-QString failure(int calls)
+QString cancelledText()
 {
-    return calls < 0 ? checkText("checking its database took too long") : checkText("its database is damaged");
+    return checkText("the import was cancelled");
+}
+
+QString failure(const Budget &budget)
+{
+    if (budget.cancelled())
+        return cancelledText();
+    return budget.calls < 0 ? checkText("checking its database took too long")
+                            : checkText("its database is damaged");
 }
 
 // A stored statement as SQLite splits it: blanks and comments only separate,
@@ -405,10 +423,10 @@ Fault judge(const QString &type, const QString &name, const QString &table, cons
 
 // The schema is read as text and judged here: SQLite has parsed it to answer,
 // but nothing of it is run. The tables found sound go to `tables`.
-QString schemaProblem(QSqlQuery &query, int &calls, QList<Statement> &tables)
+QString schemaProblem(QSqlQuery &query, Budget &budget, QList<Statement> &tables)
 {
-    if (!run(query, QStringLiteral("select type, name, tbl_name, sql from sqlite_master"), calls))
-        return failure(calls);
+    if (!run(query, QStringLiteral("select type, name, tbl_name, sql from sqlite_master"), budget))
+        return failure(budget);
     Fault worst = Fault::None;
     QString worstTable;
     bool versionName = false;
@@ -428,8 +446,8 @@ QString schemaProblem(QSqlQuery &query, int &calls, QList<Statement> &tables)
                 versionName = findColumn(statement.columns, QStringLiteral("name"));
         }
     }
-    if (calls < 0 || query.lastError().isValid())
-        return failure(calls);
+    if (budget.calls < 0 || query.lastError().isValid())
+        return failure(budget);
     if (worst != Fault::None)
         return faultText(worst, worstTable);
     if (!versionName)
@@ -462,7 +480,7 @@ QString quoted(const QString &text, QChar quote)
 // One scan of each table's rows: the values are read, nothing is run. The rows
 // are read from the tables themselves, never from an index, which could answer
 // with other values.
-QString valuesProblem(QSqlQuery &query, const QList<Statement> &tables, int &calls)
+QString valuesProblem(QSqlQuery &query, const QList<Statement> &tables, Budget &budget)
 {
     const QString ids = QStringLiteral("(id < 1 or id > %1)").arg(kMaxRowId);
     const QString longText = checkText("its table %1 holds a value longer than this system writes");
@@ -478,12 +496,13 @@ QString valuesProblem(QSqlQuery &query, const QList<Statement> &tables, int &cal
         const QString sql = QStringLiteral("select %1, %2 from %3 not indexed where %4 limit 1")
                                 .arg(ids, longs.isEmpty() ? QStringLiteral("0") : longs.join(QStringLiteral(" or ")),
                                      quoted(table.name, QLatin1Char('"')), conditions.join(QStringLiteral(" or ")));
-        if (!run(query, sql, calls) || !query.next()) {
-            if (!query.lastError().isValid())
+        if (!run(query, sql, budget) || !query.next()) {
+            if (!budget.cancelled() && !query.lastError().isValid())
                 continue;
             // A value beyond the length limit set below cannot even be read.
-            if (calls < 0 || query.lastError().nativeErrorCode() != QString::number(SQLITE_TOOBIG))
-                return failure(calls);
+            if (budget.calls < 0 || budget.cancelled()
+                || query.lastError().nativeErrorCode() != QString::number(SQLITE_TOOBIG))
+                return failure(budget);
             qWarning() << "Received database refused for a value beyond the limit in" << table.name.left(100);
             return longText.arg(table.name);
         }
@@ -497,13 +516,14 @@ QString valuesProblem(QSqlQuery &query, const QList<Statement> &tables, int &cal
     return QString();
 }
 
-QString check(QSqlDatabase &db, bool checkPages)
+QString check(QSqlDatabase &db, bool checkPages, const std::atomic<bool> *cancel)
 {
     sqlite3 *handle = sqliteHandle(db);
     if (!handle)
         return checkText("its database cannot be opened");
-    int calls = s_callBudget.load(std::memory_order_relaxed);
-    sqlite3_progress_handler(handle, kStepsPerCall, &stopWhenSpent, &calls);
+    Budget budget;
+    budget.cancel = cancel;
+    sqlite3_progress_handler(handle, kStepsPerCall, &stopWhenSpent, &budget);
     // Functions with side effects stay out of whatever the schema holds, and no
     // single text or blob grows beyond what a project row ever needs.
     sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 16 * 1024 * 1024);
@@ -516,24 +536,25 @@ QString check(QSqlDatabase &db, bool checkPages)
         // The schema first: pages and rows are read only once it is known to be
         // this system's, with nothing in it that reading or checking would run.
         QList<Statement> tables;
-        problem = schemaProblem(query, calls, tables);
+        problem = schemaProblem(query, budget, tables);
         // Beyond what quick_check reads, every index must hold exactly its
         // table's rows: SQLite answers lookups from an index, so one that
         // disagrees would give other values than the rows, or none. SQLite's
         // walk of the pages in it calls no progress handler (its cost is bound
         // by the file's size); the comparison of each index with its rows does.
         if (problem.isEmpty() && checkPages) {
-            if (!run(query, QStringLiteral("pragma integrity_check(1)"), calls) || !query.next())
-                problem = failure(calls);
+            if (!run(query, QStringLiteral("pragma integrity_check(1)"), budget) || !query.next())
+                problem = failure(budget);
             else if (query.value(0).toString() != QLatin1String("ok"))
                 problem = checkText("its database is damaged");
         }
         if (problem.isEmpty()
-            && (!run(query, QStringLiteral("select name from tbl_version limit 1"), calls) || !query.next()
+            && (!run(query, QStringLiteral("select name from tbl_version limit 1"), budget) || !query.next()
                 || query.value(0).toString() != QLatin1String("voq")))
-            problem = calls < 0 ? failure(calls) : checkText("it holds no project database");
+            problem = budget.calls < 0 || budget.cancelled() ? failure(budget)
+                                                             : checkText("it holds no project database");
         if (problem.isEmpty() && checkPages)
-            problem = valuesProblem(query, tables, calls);
+            problem = valuesProblem(query, tables, budget);
         query.finish();
     }
     sqlite3_progress_handler(handle, 0, nullptr, nullptr);
@@ -542,8 +563,10 @@ QString check(QSqlDatabase &db, bool checkPages)
 
 } // namespace
 
-QString projectDatabaseProblem(const QString &path, bool checkPages)
+QString projectDatabaseProblem(const QString &path, bool checkPages, const std::atomic<bool> *cancel)
 {
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        return cancelledText();
     const QFileInfo info(path);
     if (!info.isFile() || info.isSymLink())
         return checkText("it holds no project database");
@@ -556,7 +579,7 @@ QString projectDatabaseProblem(const QString &path, bool checkPages)
         db.setDatabaseName(path);
         // Read-only: a file that is no database is neither made nor changed.
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        problem = db.open() ? check(db, checkPages) : checkText("its database cannot be opened");
+        problem = db.open() ? check(db, checkPages, cancel) : checkText("its database cannot be opened");
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 // Empty when the file is a sound project database of this system; otherwise why
 // not, as a phrase to show the user. Opens a connection of its own, read-only,
 // so g_cppSQLite3DB stays where it is, and may run on any thread. Every entry
@@ -25,8 +27,13 @@
 // 2^30 (the application reads ids as 32-bit numbers, and SQLite numbers later
 // rows from the highest). With checkPages false neither the pages nor the
 // values are read through (a start-up that only looks for the projects on
-// disk).
-QString projectDatabaseProblem(const QString &path, bool checkPages = true);
+// disk). Once *cancel is true (another thread may set it), the running
+// statement stops at the progress handler's next call (SQLite's walk of the
+// pages calls none, a fraction of a second per GiB), no other starts, and the
+// answer is that the import was cancelled; a check that ended before gives its
+// own answer.
+QString projectDatabaseProblem(const QString &path, bool checkPages = true,
+                               const std::atomic<bool> *cancel = nullptr);
 
 // Test seam: how often the progress handler may run (every 1000 virtual
 // machine steps) before it stops a statement of the check; 0 restores the

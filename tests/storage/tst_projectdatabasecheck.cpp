@@ -9,11 +9,29 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QtTest>
 
 #include <atomic>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// The bytes this process has read so far, from the disk or its cache: how far a check has got.
+qint64 bytesReadHere()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
 
 // The check of a received project database: the bound on the work of each of its statements,
 // the values and indexes it lets in, and the check on worker threads.
@@ -58,6 +76,15 @@ private:
             return false;
         // A new connection reads the schema as changed; the drop frees the shadow's pages.
         return sqliteRun(m_path, QStringLiteral("drop table shadow;"));
+    }
+
+    static QString longLogSql(int rows)
+    {
+        return QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c where x < %1) "
+                              "insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                              "select 0,'North-Ground-Lounge','light_'||(x%50),'Lounge light '||(x%50)||' on',"
+                              "datetime('2024-01-01', '+'||x||' seconds') from c;")
+            .arg(rows);
     }
 
 private slots:
@@ -244,6 +271,60 @@ private slots:
                  swapped ? QStringLiteral("300000") : QStringLiteral("7"));
 
         QCOMPARE(projectDatabaseProblem(m_path), problem);
+    }
+
+    void cancel_data()
+    {
+        QTest::addColumn<int>("logRows");   // -1: no file at all
+        QTest::addColumn<bool>("fromAnotherThread");
+        // An import stopped before this project is reached looks at nothing of it, not even
+        // whether its file is there.
+        QTest::newRow("cancelled before the call") << -1 << false;
+        // The import's worker is stopped within the running statement: the log's index disagrees
+        // with its last row alone, so a statement that ran on to its end would answer damage.
+        QTest::newRow("cancelled while a log of 1,000,000 rows is checked") << 1000000 << true;
+    }
+
+    // A check stopped by its caller answers so, never as a sound project.
+    void cancel()
+    {
+        QFETCH(int, logRows);
+        QFETCH(bool, fromAnotherThread);
+        if (logRows < 0) {
+            g_cppSQLite3DB.close();
+            QVERIFY(!QFile::exists(m_path) || QFile::remove(m_path));
+        } else {
+            QVERIFY(makeProject(longLogSql(logRows)));
+            QVERIFY(giveLogIndexOtherRows(
+                QStringLiteral("insert into shadow(rowid,log_device,log_address,log_type,log_time) "
+                               "select id,log_device,log_address,log_type,log_time from tbl_log;"
+                               "update shadow set log_device = 'light_x' where rowid = %1;")
+                    .arg(logRows),
+                true));
+        }
+        std::atomic<bool> cancel{!fromAnotherThread};
+        std::atomic<bool> done{false};
+        std::thread canceller;
+        if (fromAnotherThread) {
+            // Once half the file is read the check is in the integrity check's walk of the pages,
+            // before the comparison of the index with the rows.
+            const qint64 start = bytesReadHere();
+            const qint64 half = QFileInfo(m_path).size() / 2;
+            QVERIFY(start >= 0);
+            canceller = std::thread([&, start, half] {
+                while (!done.load() && bytesReadHere() - start < half)
+                    QThread::msleep(1);
+                cancel = true;
+            });
+        }
+
+        const QString problem = projectDatabaseProblem(m_path, true, &cancel);
+        done = true;
+        if (canceller.joinable())
+            canceller.join();
+        QCOMPARE(problem, QStringLiteral("the import was cancelled"));
+        if (fromAnotherThread)
+            QCOMPARE(projectDatabaseProblem(m_path), QStringLiteral("its database is damaged"));
     }
 
     // The check knows its own statements: a column form its grammar does not read would cut the
