@@ -17,6 +17,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace {
 
 QString checkText(const char *text)
@@ -26,28 +28,49 @@ QString checkText(const char *text)
 
 // The handler runs every kStepsPerCall virtual machine steps; a statement is
 // stopped after the budget of calls, far beyond what the checks of a sound file
-// of the largest allowed size need, but short of a query that never ends.
+// of the largest allowed size need, but short of a query that never ends. A
+// log of realistic sentences filling 1 GiB (7.5 million rows) needs about
+// 338,000 calls for its value scan and 113,000 for the integrity check.
 constexpr int kStepsPerCall = 1000;
-constexpr int kDefaultCallBudget = 200000;
-int s_callBudget = kDefaultCallBudget;
+constexpr int kDefaultCallBudget = 1000000;
+// Atomic only because checks run on worker threads; tests set it between checks.
+std::atomic<int> s_callBudget{kDefaultCallBudget};
 
-int stopWhenSpent(void *calls)
+// What the running statement may still spend, and the caller's wish to stop,
+// which another thread may set at any time.
+struct Budget
 {
-    int &left = *static_cast<int *>(calls);
-    return --left < 0 ? 1 : 0;
+    int calls = 0;
+    const std::atomic<bool> *cancel = nullptr;
+
+    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+};
+
+int stopWhenSpent(void *data)
+{
+    Budget &budget = *static_cast<Budget *>(data);
+    return --budget.calls < 0 || budget.cancelled() ? 1 : 0;
 }
 
 // One statement under a fresh budget; false when it failed or was stopped
-// (then `calls` is below 0).
-bool run(QSqlQuery &query, const QString &sql, int &calls)
+// (then the calls are below 0, or the check was cancelled).
+bool run(QSqlQuery &query, const QString &sql, Budget &budget)
 {
-    calls = s_callBudget;
-    return query.exec(sql);
+    budget.calls = s_callBudget.load(std::memory_order_relaxed);
+    return !budget.cancelled() && query.exec(sql);
 }
 
-QString failure(int calls)
+QString cancelledText()
 {
-    return calls < 0 ? checkText("checking its database took too long") : checkText("its database is damaged");
+    return checkText("the import was cancelled");
+}
+
+QString failure(const Budget &budget)
+{
+    if (budget.cancelled())
+        return cancelledText();
+    return budget.calls < 0 ? checkText("checking its database took too long")
+                            : checkText("its database is damaged");
 }
 
 // A stored statement as SQLite splits it: blanks and comments only separate,
@@ -271,17 +294,25 @@ Statement parse(const QString &sql)
 
 // The application's own statement for a table or its index, parsed once. The
 // grammar must read it whole, or every project of our own would be refused.
+// All are parsed at the first call, so checks on several threads only read.
 const Statement &ownStatement(const QString &sql)
 {
-    static QHash<QString, Statement> parsed;
-    auto it = parsed.find(sql);
-    if (it == parsed.end()) {
-        it = parsed.insert(sql, parse(sql));
-        if (!it->plain)
-            qCritical() << "Error: the database check cannot read this system's own statement:" << sql;
-        Q_ASSERT_X(it->plain, "ownStatement", "the check's grammar must read every statement of this system");
-    }
-    return *it;
+    static const QHash<QString, Statement> parsed = [] {
+        QHash<QString, Statement> result;
+        for (const QString &own : ownCreateStatements()) {
+            const Statement statement = parse(own);
+            if (!statement.plain)
+                qCritical() << "Error: the database check cannot read this system's own statement:" << own;
+            Q_ASSERT_X(statement.plain, "ownStatement",
+                       "the check's grammar must read every statement of this system");
+            result.insert(own, statement);
+        }
+        return result;
+    }();
+    // Not one of ours: matches nothing, so the entry is refused.
+    static const Statement none;
+    const auto it = parsed.constFind(sql);
+    return it == parsed.constEnd() ? none : *it;
 }
 
 const Column *findColumn(const QList<Column> &columns, const QString &name, int from = 0)
@@ -392,10 +423,10 @@ Fault judge(const QString &type, const QString &name, const QString &table, cons
 
 // The schema is read as text and judged here: SQLite has parsed it to answer,
 // but nothing of it is run. The tables found sound go to `tables`.
-QString schemaProblem(QSqlQuery &query, int &calls, QList<Statement> &tables)
+QString schemaProblem(QSqlQuery &query, Budget &budget, QList<Statement> &tables)
 {
-    if (!run(query, QStringLiteral("select type, name, tbl_name, sql from sqlite_master"), calls))
-        return failure(calls);
+    if (!run(query, QStringLiteral("select type, name, tbl_name, sql from sqlite_master"), budget))
+        return failure(budget);
     Fault worst = Fault::None;
     QString worstTable;
     bool versionName = false;
@@ -415,8 +446,8 @@ QString schemaProblem(QSqlQuery &query, int &calls, QList<Statement> &tables)
                 versionName = findColumn(statement.columns, QStringLiteral("name"));
         }
     }
-    if (calls < 0 || query.lastError().isValid())
-        return failure(calls);
+    if (budget.calls < 0 || query.lastError().isValid())
+        return failure(budget);
     if (worst != Fault::None)
         return faultText(worst, worstTable);
     if (!versionName)
@@ -425,11 +456,15 @@ QString schemaProblem(QSqlQuery &query, int &calls, QList<Statement> &tables)
 }
 
 // The longest value this system stores is an event's address, three names of
-// at most 32,767 characters (a line edit's limit) joined by dashes: 98,303
-// characters. Every other text is shorter (names, remarks, bus replies of a few
+// at most 32,767 UTF-16 units (a line edit's limit) joined by dashes. A unit
+// takes up to 3 bytes of UTF-8 (a surrogate pair 4), so such an address takes
+// up to 294,905 bytes (196,610 in a UTF-16 file); the bound leaves room above
+// that. Every other text is shorter (names, remarks, bus replies of a few
 // hundred bytes; pictures are files), and it writes no blobs. A longer value
-// came from elsewhere, and each read of it would hold the screen.
-constexpr int kMaxValueLength = 256 * 1024;
+// came from elsewhere, and each read of it would hold the screen. Counted in
+// bytes as stored: SQLite's length() counts characters only up to a NUL, and a
+// run of stray UTF-8 continuation bytes as one.
+constexpr int kMaxValueBytes = 384 * 1024;
 
 // The application reads row ids as 32-bit integers; a file whose ids reach
 // near that would give every later row one it cannot read (from 2^63 - 1 on,
@@ -442,42 +477,53 @@ QString quoted(const QString &text, QChar quote)
     return quote + QString(text).replace(quote, QString(2, quote)) + quote;
 }
 
-// One scan of every row of every table, in one statement: the values are read,
-// nothing is run.
-QString valuesProblem(QSqlQuery &query, const QList<Statement> &tables, int &calls)
+// One scan of each table's rows: the values are read, nothing is run. The rows
+// are read from the tables themselves, never from an index, which could answer
+// with other values.
+QString valuesProblem(QSqlQuery &query, const QList<Statement> &tables, Budget &budget)
 {
     const QString ids = QStringLiteral("(id < 1 or id > %1)").arg(kMaxRowId);
-    QStringList selects;
+    const QString longText = checkText("its table %1 holds a value longer than this system writes");
     for (const Statement &table : tables) {
         QStringList conditions{ids};
+        QStringList longs;
         for (int i = 1; i < table.columns.size(); ++i) {
-            conditions << QStringLiteral("length(%1) > %2")
-                              .arg(quoted(table.columns.at(i).name, QLatin1Char('"')))
-                              .arg(kMaxValueLength);
+            const QString column = quoted(table.columns.at(i).name, QLatin1Char('"'));
+            longs << QStringLiteral("length(cast(%1 as blob)) > %2").arg(column).arg(kMaxValueBytes);
+            // The application never writes a NUL; Qt reads a text past it, SQLite's functions stop at it.
+            conditions << longs.last() << QStringLiteral("instr(%1, char(0))").arg(column);
         }
-        selects << QStringLiteral("select %1, %2 from %3 where %4")
-                       .arg(quoted(table.name, QLatin1Char('\'')), ids, quoted(table.name, QLatin1Char('"')),
-                            conditions.join(QStringLiteral(" or ")));
+        const QString sql = QStringLiteral("select %1, %2 from %3 not indexed where %4 limit 1")
+                                .arg(ids, longs.isEmpty() ? QStringLiteral("0") : longs.join(QStringLiteral(" or ")),
+                                     quoted(table.name, QLatin1Char('"')), conditions.join(QStringLiteral(" or ")));
+        if (!run(query, sql, budget) || !query.next()) {
+            if (!budget.cancelled() && !query.lastError().isValid())
+                continue;
+            // A value beyond the length limit set below cannot even be read.
+            if (budget.calls < 0 || budget.cancelled()
+                || query.lastError().nativeErrorCode() != QString::number(SQLITE_TOOBIG))
+                return failure(budget);
+            qWarning() << "Received database refused for a value beyond the limit in" << table.name.left(100);
+            return longText.arg(table.name);
+        }
+        qWarning() << "Received database refused for the values of" << table.name.left(100);
+        if (query.value(0).toBool())
+            return checkText("its table %1 holds row ids this system cannot read").arg(table.name);
+        if (query.value(1).toBool())
+            return longText.arg(table.name);
+        return checkText("its table %1 holds a NUL character, which this system never writes").arg(table.name);
     }
-    if (selects.isEmpty())
-        return QString();
-    if (!run(query, selects.join(QStringLiteral(" union all ")) + QStringLiteral(" limit 1"), calls))
-        return failure(calls);
-    if (!query.next())
-        return query.lastError().isValid() ? failure(calls) : QString();
-    const QString table = query.value(0).toString();
-    qWarning() << "Received database refused for the values of" << table.left(100);
-    return query.value(1).toBool() ? checkText("its table %1 holds row ids this system cannot read").arg(table)
-                                   : checkText("its table %1 holds a value longer than this system writes").arg(table);
+    return QString();
 }
 
-QString check(QSqlDatabase &db, bool checkPages)
+QString check(QSqlDatabase &db, bool checkPages, const std::atomic<bool> *cancel)
 {
     sqlite3 *handle = sqliteHandle(db);
     if (!handle)
         return checkText("its database cannot be opened");
-    int calls = s_callBudget;
-    sqlite3_progress_handler(handle, kStepsPerCall, &stopWhenSpent, &calls);
+    Budget budget;
+    budget.cancel = cancel;
+    sqlite3_progress_handler(handle, kStepsPerCall, &stopWhenSpent, &budget);
     // Functions with side effects stay out of whatever the schema holds, and no
     // single text or blob grows beyond what a project row ever needs.
     sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 16 * 1024 * 1024);
@@ -490,17 +536,25 @@ QString check(QSqlDatabase &db, bool checkPages)
         // The schema first: pages and rows are read only once it is known to be
         // this system's, with nothing in it that reading or checking would run.
         QList<Statement> tables;
-        problem = schemaProblem(query, calls, tables);
-        if (problem.isEmpty() && checkPages
-            && (!run(query, QStringLiteral("pragma quick_check"), calls) || !query.next()
-                || query.value(0).toString() != QLatin1String("ok")))
-            problem = failure(calls);
+        problem = schemaProblem(query, budget, tables);
+        // Beyond what quick_check reads, every index must hold exactly its
+        // table's rows: SQLite answers lookups from an index, so one that
+        // disagrees would give other values than the rows, or none. SQLite's
+        // walk of the pages in it calls no progress handler (its cost is bound
+        // by the file's size); the comparison of each index with its rows does.
+        if (problem.isEmpty() && checkPages) {
+            if (!run(query, QStringLiteral("pragma integrity_check(1)"), budget) || !query.next())
+                problem = failure(budget);
+            else if (query.value(0).toString() != QLatin1String("ok"))
+                problem = checkText("its database is damaged");
+        }
         if (problem.isEmpty()
-            && (!run(query, QStringLiteral("select name from tbl_version limit 1"), calls) || !query.next()
+            && (!run(query, QStringLiteral("select name from tbl_version limit 1"), budget) || !query.next()
                 || query.value(0).toString() != QLatin1String("voq")))
-            problem = calls < 0 ? failure(calls) : checkText("it holds no project database");
+            problem = budget.calls < 0 || budget.cancelled() ? failure(budget)
+                                                             : checkText("it holds no project database");
         if (problem.isEmpty() && checkPages)
-            problem = valuesProblem(query, tables, calls);
+            problem = valuesProblem(query, tables, budget);
         query.finish();
     }
     sqlite3_progress_handler(handle, 0, nullptr, nullptr);
@@ -509,8 +563,10 @@ QString check(QSqlDatabase &db, bool checkPages)
 
 } // namespace
 
-QString projectDatabaseProblem(const QString &path, bool checkPages)
+QString projectDatabaseProblem(const QString &path, bool checkPages, const std::atomic<bool> *cancel)
 {
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        return cancelledText();
     const QFileInfo info(path);
     if (!info.isFile() || info.isSymLink())
         return checkText("it holds no project database");
@@ -523,7 +579,7 @@ QString projectDatabaseProblem(const QString &path, bool checkPages)
         db.setDatabaseName(path);
         // Read-only: a file that is no database is neither made nor changed.
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        problem = db.open() ? check(db, checkPages) : checkText("its database cannot be opened");
+        problem = db.open() ? check(db, checkPages, cancel) : checkText("its database cannot be opened");
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
@@ -543,5 +599,5 @@ QStringList checkedStatementColumns(const QString &sql)
 
 void setProjectDatabaseCheckBudget(int calls)
 {
-    s_callBudget = calls > 0 ? calls : kDefaultCallBudget;
+    s_callBudget.store(calls > 0 ? calls : kDefaultCallBudget, std::memory_order_relaxed);
 }

@@ -8,16 +8,84 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The bytes this process has read so far, from the disk or its cache: how far a check has got.
+qint64 bytesReadHere()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+
 // The check of a received project database: the bound on the work of each of its statements,
-// and the values it lets in.
+// the values and indexes it lets in, and the check on worker threads.
 class TestProjectDatabaseCheck : public QObject
 {
     Q_OBJECT
 
 private:
     QString m_path;
+
+    // A fresh project database at m_path, with the statements run on it by the sqlite3 tool.
+    bool makeProject(const QString &sql)
+    {
+        g_cppSQLite3DB.close();
+        QFile::remove(m_path);
+        createTables(m_path);
+        g_cppSQLite3DB.close();
+        return sql.isEmpty() || sqliteRun(m_path, sql);
+    }
+
+    // Gives tbl_log's index the entries of a table of its columns, filled by `fill`, as a file
+    // could come: the two indexes' root pages swapped in the schema, then that table dropped.
+    // With `swap` false the table is dropped alone.
+    bool giveLogIndexOtherRows(const QString &fill, bool swap)
+    {
+        if (!sqliteRun(m_path, QStringLiteral("create table shadow(log_device,log_address,log_type,log_time);") + fill
+                                   + QStringLiteral("create index idx_shadow on shadow(log_device,log_address,"
+                                                    "log_type,log_time);")))
+            return false;
+        const QString rootPage = QStringLiteral("select rootpage from sqlite_master where name = '%1'");
+        const int logIndex = sqliteRead(m_path, rootPage.arg("idx_log_device_newest")).toInt();
+        const int shadowIndex = sqliteRead(m_path, rootPage.arg("idx_shadow")).toInt();
+        if (logIndex < 2 || shadowIndex < 2)
+            return false;
+        if (swap
+            && !sqliteRun(m_path, QStringLiteral("pragma writable_schema = 1;"
+                                                 "update sqlite_master set rootpage = %1 where name = '%3';"
+                                                 "update sqlite_master set rootpage = %2 where name = '%4';")
+                                      .arg(shadowIndex)
+                                      .arg(logIndex)
+                                      .arg("idx_log_device_newest", "idx_shadow")))
+            return false;
+        // A new connection reads the schema as changed; the drop frees the shadow's pages.
+        return sqliteRun(m_path, QStringLiteral("drop table shadow;"));
+    }
+
+    static QString longLogSql(int rows)
+    {
+        return QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c where x < %1) "
+                              "insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                              "select 0,'North-Ground-Lounge','light_'||(x%50),'Lounge light '||(x%50)||' on',"
+                              "datetime('2024-01-01', '+'||x||' seconds') from c;")
+            .arg(rows);
+    }
 
 private slots:
     void initTestCase()
@@ -30,12 +98,48 @@ private slots:
 
     void cleanupTestCase() { g_cppSQLite3DB.close(); }
 
+    // The import checks on worker threads. First in this test, so that these checks are the
+    // first of the process and all at once parse this system's own statements they compare with.
+    void concurrentChecks()
+    {
+        QVERIFY(makeProject(QString()));
+        constexpr int kThreads = 4;
+        std::vector<QString> problems(kThreads, QStringLiteral("<not run>"));
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i) {
+            threads.emplace_back([&, i] {
+                ++ready;
+                while (ready.load() < kThreads)
+                    std::this_thread::yield();
+                problems[i] = projectDatabaseProblem(m_path);
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        for (const QString &problem : problems)
+            QCOMPARE(problem, QString());
+    }
+
+    // Threads meet in that first parse only now and then: the round above again in fresh processes.
+    void concurrentChecksInFreshProcesses()
+    {
+        for (int round = 0; round < 20; ++round) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("concurrentChecks")});
+            QVERIFY(child.waitForFinished(120000));
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                     child.readAllStandardOutput().constData());
+        }
+    }
+
     void budget_data()
     {
         QTest::addColumn<int>("logRows");
         QTest::addColumn<int>("budget");   // progress handler calls for one statement; 0 the default
         QTest::addColumn<QString>("problem");
-        // The page check of a long log needs about 160 calls.
+        // The integrity check of a long log needs about 300 calls, its value scan about 900.
         QTest::newRow("long log, default budget") << 20000 << 0 << QString();
         QTest::newRow("long log, small budget") << 20000 << 100 << "checking its database took too long";
         // Each statement starts with the whole budget again.
@@ -69,25 +173,50 @@ private slots:
         QTest::addColumn<QString>("problem");
         const QString longValue = QStringLiteral("its table %1 holds a value longer than this system writes");
         const QString badIds = QStringLiteral("its table %1 holds row ids this system cannot read");
+        const QString nul = QStringLiteral("its table %1 holds a NUL character, which this system never writes");
         const QString name = QStringLiteral("printf('%.*c', 32767, 'n')");
+        const QString room = QStringLiteral("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
+                                            "values(%1,'room_1',1,1,1);");
         const QString log = QStringLiteral("insert into tbl_log(id,log_type,log_address,log_device,log_event,log_time) "
                                            "values(%1,0,%2,'light_1',%3,'2999-01-01 00:00:00');");
         // The longest value this system writes: an address of three names at a line edit's limit.
         QTest::newRow("longest own address") << log.arg("1", name + "||'-'||" + name + "||'-'||" + name, "'on'")
                                              << QString();
+        // Names in another script take up to 3 bytes a character (here the euro sign): the bound is in
+        // bytes, and still lets it in.
+        const QString wideName = QStringLiteral("printf('%.*c', 32767, char(8364))");
+        QTest::newRow("longest own address beyond ASCII")
+            << log.arg("1", wideName + "||'-'||" + wideName + "||'-'||" + wideName, "'on'") << QString();
+        // The bound itself, 384 KiB as stored.
+        QTest::newRow("value at the bound") << log.arg("1", "'a'", "printf('%.*c', 393216, 'e')") << QString();
+        // 393,216 characters, but 393,217 bytes.
+        QTest::newRow("value a byte beyond the bound")
+            << log.arg("1", "'a'", "printf('%.*c', 393215, 'e')||char(233)") << longValue.arg("tbl_log");
         QTest::newRow("highest id kept") << log.arg("1073741824", "'a'", "'on'") << QString();
         // Each read of such a name held Home and every log sentence for seconds.
         QTest::newRow("room name of 16 MiB")
             << "insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
                "values(printf('%.*c', 16777216, 'r'),'room_1',1,1,1);"
             << longValue.arg("tbl_room");
+        // Beyond the check's own read limit of 16 MiB: named as too long, not as damage.
+        QTest::newRow("room name of 20 MiB")
+            << room.arg("printf('%.*c', 20971520, 'r')") << longValue.arg("tbl_room");
         QTest::newRow("blob of 20 MiB in a text column")
             << "insert into tbl_network(subnet_id,password) values(1,zeroblob(20971520));"
             << longValue.arg("tbl_network");
         QTest::newRow("log sentence of 16 MiB") << log.arg("1", "'a'", "printf('%.*c', 16777216, 'e')")
                                                 << longValue.arg("tbl_log");
+        // SQLite's length() stops at the NUL, Qt reads on: each read of this name took 1.4 s.
+        QTest::newRow("room name of 15 MiB behind a NUL")
+            << room.arg("'A'||char(0)||printf('%.*c', 15728640, 'r')") << longValue.arg("tbl_room");
+        // A lead byte and 1 MiB of continuation bytes: one character to SQLite's length().
+        QTest::newRow("room name of 1 MiB of invalid UTF-8")
+            << room.arg("cast(x'c0' as text)||replace(printf('%.*c', 1048576, 'x'), 'x', cast(x'80' as text))")
+            << longValue.arg("tbl_room");
+        // This system never writes a NUL; what follows it is seen by Qt but not by SQLite's functions.
+        QTest::newRow("room name with a NUL") << room.arg("'A'||char(0)||'B'") << nul.arg("tbl_room");
         QTest::newRow("text in an integer column") << log.arg("1", "'a'", "'on'")
-                                                       + "update tbl_log set log_type = printf('%.*c', 300000, 't');"
+                                                       + "update tbl_log set log_type = printf('%.*c', 393217, 't');"
                                                    << longValue.arg("tbl_log");
         // The log page reads ids as 32-bit integers: such rows were listed blank and never deleted.
         QTest::newRow("log id beyond 32 bits") << log.arg("4294967297", "'a'", "'on'") << badIds.arg("tbl_log");
@@ -111,6 +240,91 @@ private slots:
         QVERIFY(sqliteRun(m_path, sql));
 
         QCOMPARE(projectDatabaseProblem(m_path), problem);
+    }
+
+    void indexes_data()
+    {
+        QTest::addColumn<bool>("swapped");
+        QTest::addColumn<QString>("problem");
+        // The newest-sentence lookup found no row and wrote each sentence twice, and the index
+        // answered reads of log_device with a value of 300,000 characters the rows do not hold.
+        QTest::newRow("index holding other rows than its table") << true << "its database is damaged";
+        QTest::newRow("index holding its table's rows") << false << QString();
+    }
+
+    // A received index that disagrees with its table's rows passes quick_check and a scan of
+    // the rows.
+    void indexes()
+    {
+        QFETCH(bool, swapped);
+        QFETCH(QString, problem);
+        QVERIFY(makeProject(QStringLiteral(
+            "insert into tbl_log(id,log_type,log_address,log_device,log_event,log_time) "
+            "values(1,0,'North-Ground-Lounge','light_1','Lounge light 1 on','2999-01-01 00:00:00');")));
+        QVERIFY(giveLogIndexOtherRows(QStringLiteral("insert into shadow(rowid,log_device,log_address,log_type,"
+                                                     "log_time) values(1,printf('%.*c', 300000, 'd'),"
+                                                     "'North-Ground-Lounge',0,'2999-01-01 00:00:00');"),
+                                      swapped));
+        QCOMPARE(sqliteRead(m_path, QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
+        QCOMPARE(sqliteRead(m_path, QStringLiteral("select length(log_device) from tbl_log "
+                                                   "indexed by idx_log_device_newest")),
+                 swapped ? QStringLiteral("300000") : QStringLiteral("7"));
+
+        QCOMPARE(projectDatabaseProblem(m_path), problem);
+    }
+
+    void cancel_data()
+    {
+        QTest::addColumn<int>("logRows");   // -1: no file at all
+        QTest::addColumn<bool>("fromAnotherThread");
+        // An import stopped before this project is reached looks at nothing of it, not even
+        // whether its file is there.
+        QTest::newRow("cancelled before the call") << -1 << false;
+        // The import's worker is stopped within the running statement: the log's index disagrees
+        // with its last row alone, so a statement that ran on to its end would answer damage.
+        QTest::newRow("cancelled while a log of 1,000,000 rows is checked") << 1000000 << true;
+    }
+
+    // A check stopped by its caller answers so, never as a sound project.
+    void cancel()
+    {
+        QFETCH(int, logRows);
+        QFETCH(bool, fromAnotherThread);
+        if (logRows < 0) {
+            g_cppSQLite3DB.close();
+            QVERIFY(!QFile::exists(m_path) || QFile::remove(m_path));
+        } else {
+            QVERIFY(makeProject(longLogSql(logRows)));
+            QVERIFY(giveLogIndexOtherRows(
+                QStringLiteral("insert into shadow(rowid,log_device,log_address,log_type,log_time) "
+                               "select id,log_device,log_address,log_type,log_time from tbl_log;"
+                               "update shadow set log_device = 'light_x' where rowid = %1;")
+                    .arg(logRows),
+                true));
+        }
+        std::atomic<bool> cancel{!fromAnotherThread};
+        std::atomic<bool> done{false};
+        std::thread canceller;
+        if (fromAnotherThread) {
+            // Once half the file is read the check is in the integrity check's walk of the pages,
+            // before the comparison of the index with the rows.
+            const qint64 start = bytesReadHere();
+            const qint64 half = QFileInfo(m_path).size() / 2;
+            QVERIFY(start >= 0);
+            canceller = std::thread([&, start, half] {
+                while (!done.load() && bytesReadHere() - start < half)
+                    QThread::msleep(1);
+                cancel = true;
+            });
+        }
+
+        const QString problem = projectDatabaseProblem(m_path, true, &cancel);
+        done = true;
+        if (canceller.joinable())
+            canceller.join();
+        QCOMPARE(problem, QStringLiteral("the import was cancelled"));
+        if (fromAnotherThread)
+            QCOMPARE(projectDatabaseProblem(m_path), QStringLiteral("its database is damaged"));
     }
 
     // The check knows its own statements: a column form its grammar does not read would cut the
