@@ -83,8 +83,7 @@ QString receivedProjectProblem(const QString &folder, const QString &name, const
 {
     if (holdsJournal(folder))
         return translated("its database comes with a journal file");
-    Q_UNUSED(cancel) // MERGE-PENDING
-    return projectDatabaseProblem(folder + QLatin1Char('/') + name + QStringLiteral(".db3"));
+    return projectDatabaseProblem(folder + QLatin1Char('/') + name + QStringLiteral(".db3"), true, cancel);
 }
 
 bool cancelled(const std::atomic<bool> *cancel)
