@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -477,43 +478,91 @@ QString quoted(const QString &text, QChar quote)
     return quote + QString(text).replace(quote, QString(2, quote)) + quote;
 }
 
-// One scan of each table's rows: the values are read, nothing is run. The rows
-// are read from the tables themselves, never from an index, which could answer
-// with other values.
+// What refuses a value: 0 nothing, 1 its length in bytes as stored, 2 a NUL
+// in a text or blob. SQLite's own length() counts characters only up to a NUL,
+// and a run of stray UTF-8 continuation bytes as one; a function of ours looks
+// at the bytes and, with all of a row's values in one call, keeps the scan's
+// statement short.
+enum ValueFault { ValueSound = 0, ValueTooLong = 1, ValueHoldsNul = 2 };
+
+void valueFaultFunction(sqlite3_context *context, int count, sqlite3_value **values)
+{
+    int fault = ValueSound;
+    for (int i = 0; i < count && fault == ValueSound; ++i) {
+        const int type = sqlite3_value_type(values[i]);
+        if (type != SQLITE_TEXT && type != SQLITE_BLOB)
+            continue;
+        const void *bytes = type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(values[i]))
+                                                : sqlite3_value_blob(values[i]);
+        const int size = sqlite3_value_bytes(values[i]);
+        if (size > kMaxValueBytes)
+            fault = ValueTooLong;
+        else if (bytes && size > 0 && std::memchr(bytes, 0, size_t(size)))
+            fault = ValueHoldsNul;
+    }
+    sqlite3_result_int(context, fault);
+}
+
+// The scan of one table, `what` selected from each row that a row id out of
+// range or a refused value refuses. The rows are read from the table itself,
+// never from an index, which could answer with other values.
+QString valuesScan(const Statement &table, const QString &what)
+{
+    QStringList columns;
+    for (int i = 1; i < table.columns.size(); ++i)
+        columns << quoted(table.columns.at(i).name, QLatin1Char('"'));
+    const QString fault = columns.isEmpty() ? QStringLiteral("0")
+                                            : QStringLiteral("voq_value_fault(%1)").arg(columns.join(QLatin1Char(',')));
+    return QStringLiteral("select %1 from %2 not indexed where id < 1 or id > %3 or %4")
+        .arg(QString(what).replace(QStringLiteral("%fault"), fault), quoted(table.name, QLatin1Char('"')),
+             QString::number(kMaxRowId), fault);
+}
+
+QString valuesFault(const QString &table, qint64 id, int fault)
+{
+    qWarning() << "Received database refused for the values of" << table.left(100);
+    if (id < 1 || id > kMaxRowId)
+        return checkText("its table %1 holds row ids this system cannot read").arg(table);
+    if (fault == ValueTooLong)
+        return checkText("its table %1 holds a value longer than this system writes").arg(table);
+    return checkText("its table %1 holds a NUL character, which this system never writes").arg(table);
+}
+
+// Every row of every table, in one statement (one per table would cost a small
+// file more to prepare than to read): the values are read, nothing is run.
 QString valuesProblem(QSqlQuery &query, const QList<Statement> &tables, Budget &budget)
 {
-    const QString ids = QStringLiteral("(id < 1 or id > %1)").arg(kMaxRowId);
-    const QString longText = checkText("its table %1 holds a value longer than this system writes");
-    for (const Statement &table : tables) {
-        QStringList conditions{ids};
-        QStringList longs;
-        for (int i = 1; i < table.columns.size(); ++i) {
-            const QString column = quoted(table.columns.at(i).name, QLatin1Char('"'));
-            longs << QStringLiteral("length(cast(%1 as blob)) > %2").arg(column).arg(kMaxValueBytes);
-            // The application never writes a NUL; Qt reads a text past it, SQLite's functions stop at it.
-            conditions << longs.last() << QStringLiteral("instr(%1, char(0))").arg(column);
-        }
-        const QString sql = QStringLiteral("select %1, %2 from %3 not indexed where %4 limit 1")
-                                .arg(ids, longs.isEmpty() ? QStringLiteral("0") : longs.join(QStringLiteral(" or ")),
-                                     quoted(table.name, QLatin1Char('"')), conditions.join(QStringLiteral(" or ")));
-        if (!run(query, sql, budget) || !query.next()) {
-            if (!budget.cancelled() && !query.lastError().isValid())
-                continue;
-            // A value beyond the length limit set below cannot even be read.
-            if (budget.calls < 0 || budget.cancelled()
-                || query.lastError().nativeErrorCode() != QString::number(SQLITE_TOOBIG))
-                return failure(budget);
-            qWarning() << "Received database refused for a value beyond the limit in" << table.name.left(100);
-            return longText.arg(table.name);
-        }
-        qWarning() << "Received database refused for the values of" << table.name.left(100);
-        if (query.value(0).toBool())
-            return checkText("its table %1 holds row ids this system cannot read").arg(table.name);
-        if (query.value(1).toBool())
-            return longText.arg(table.name);
-        return checkText("its table %1 holds a NUL character, which this system never writes").arg(table.name);
+    if (tables.isEmpty())
+        return QString();
+    QStringList scans;
+    for (int i = 0; i < tables.size(); ++i)
+        scans << valuesScan(tables.at(i), QString::number(i) + QStringLiteral(", id, %fault"));
+    if (run(query, scans.join(QStringLiteral(" union all ")) + QStringLiteral(" limit 1"), budget)) {
+        if (query.next())
+            return valuesFault(tables.value(query.value(0).toInt()).name, query.value(1).toLongLong(),
+                               query.value(2).toInt());
+        if (!query.lastError().isValid())
+            return QString();
     }
-    return QString();
+    // A value beyond the length limit set below cannot even be read: the
+    // tables are scanned one by one to name the one that holds it.
+    if (budget.calls < 0 || budget.cancelled()
+        || query.lastError().nativeErrorCode() != QString::number(SQLITE_TOOBIG))
+        return failure(budget);
+    for (const Statement &table : tables) {
+        if (run(query, valuesScan(table, QStringLiteral("id, %fault")) + QStringLiteral(" limit 1"), budget)
+            && query.next())
+            return valuesFault(table.name, query.value(0).toLongLong(), query.value(1).toInt());
+        if (budget.calls < 0 || budget.cancelled())
+            return failure(budget);
+        if (query.lastError().nativeErrorCode() == QString::number(SQLITE_TOOBIG)) {
+            qWarning() << "Received database refused for a value beyond the limit in" << table.name.left(100);
+            return checkText("its table %1 holds a value longer than this system writes").arg(table.name);
+        }
+        if (query.lastError().isValid())
+            return failure(budget);
+    }
+    return failure(budget);
 }
 
 QString check(QSqlDatabase &db, bool checkPages, const std::atomic<bool> *cancel)
@@ -527,6 +576,10 @@ QString check(QSqlDatabase &db, bool checkPages, const std::atomic<bool> *cancel
     // Functions with side effects stay out of whatever the schema holds, and no
     // single text or blob grows beyond what a project row ever needs.
     sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 16 * 1024 * 1024);
+    // Ours, for the value scan; callable only from the scan's own statement.
+    sqlite3_create_function_v2(handle, "voq_value_fault", -1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                               &valueFaultFunction, nullptr, nullptr, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 

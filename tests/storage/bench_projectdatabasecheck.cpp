@@ -3,7 +3,9 @@
 // otherwise), and one of about 1 GiB made of 4,000 log sentences of 262,143
 // characters each. The files lie in the folder of the second argument (a
 // temporary folder by default). Each is checked three times; the first reads
-// from the disk cache as the import would, right after unpacking.
+// from the disk cache as the import would, right after unpacking. Last, a
+// fresh project database checked 1,000 times, as an archive of many projects
+// has it checked.
 // A plain program, run by hand; not part of the tests.
 
 #include "core/globals.h"
@@ -90,5 +92,17 @@ int main(int argc, char *argv[])
         return 1;
     timedChecks("4,000 log sentences of 262,143 characters", large);
     QFile::remove(large);
+
+    const QString fresh = QDir(dir).filePath(QStringLiteral("bench-fresh.db3"));
+    if (!writeProjectDatabase(fresh, 0, QStringLiteral("0,'','','',''")))
+        return 1;
+    QElapsedTimer clock;
+    clock.start();
+    int sound = 0;
+    for (int i = 0; i < 1000; ++i)
+        sound += projectDatabaseProblem(fresh).isEmpty();
+    std::printf("a fresh project database, 1,000 checks %8lld ms  (%d sound)\n",
+                static_cast<long long>(clock.elapsed()), sound);
+    QFile::remove(fresh);
     return 0;
 }
