@@ -9,6 +9,7 @@
 #include "storage/httpserver.h"
 #include "storage/projectimport.h"
 #include "tests/settings/system/transferfixture.h"
+#include "tests/support/importhold.h"
 #include "tests/support/fakecloudprojectservice.h"
 #include "tests/support/sendtimes.h"
 
@@ -469,13 +470,7 @@ private slots:
         QFETCH(bool, destroyed);
         QVERIFY(!archive({{"Office", FolderKind::Project}, {"Lab", FolderKind::Project}}).isEmpty());
         QSemaphore reached;
-        setImportStepHook([&](int copied, const std::atomic<bool> &cancel) {
-            if (copied != step)
-                return;
-            reached.release();
-            while (!cancel)
-                QThread::msleep(1);
-        });
+        holdImportAt(step, reached);
         const quint16 port = freePort();
         auto dialog = std::make_unique<ProjectDownloadDlg>();
         dialog->setServerPort(port);

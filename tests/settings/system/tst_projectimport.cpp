@@ -6,6 +6,7 @@
 #include "storage/projectlist.h"
 #include "storage/projectswitch.h"
 #include "tests/settings/system/transferfixture.h"
+#include "tests/support/importhold.h"
 #include "tests/support/smalldisk.h"
 #include "tests/support/unusablenames.h"
 
@@ -230,13 +231,7 @@ private slots:
             QVERIFY(copyReceivedProjects(archive(), projectListSnapshot(), &stop).cancelled);
         } else {
             QSemaphore reached;
-            setImportStepHook([&](int copied, const std::atomic<bool> &cancel) {
-                if (copied != step)
-                    return;
-                reached.release();
-                while (!cancel)
-                    QThread::msleep(1);
-            });
+            holdImportAt(step, reached);
             ProjectImportRun run;
             QSignalSpy finished(&run, &ProjectImportRun::finished);
             QVERIFY(run.start(archive()));
