@@ -8,6 +8,7 @@
 #include "settings/system/projectdownloaddlg.h"
 #include "storage/httpserver.h"
 #include "storage/projectimport.h"
+#include "storage/projectname.h"
 #include "tests/settings/system/transferfixture.h"
 #include "tests/support/importhold.h"
 #include "tests/support/fakecloudprojectservice.h"
@@ -496,6 +497,65 @@ private slots:
         QCOMPARE(projectNames(), QStringList{"Home"});
         QCOMPARE(projectFolders(), QStringList{"Home"});
         QCOMPARE(transferLeftovers(), QStringList());
+    }
+
+    void leftOutNotice_data()
+    {
+        QTest::addColumn<QStringList>("skipped");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QStringList>("shown");
+
+        // Folders whose 255 control characters the name rule refuses, each shown as its code.
+        QStringList refused;
+        for (int i = 0; i < 10000; ++i) {
+            QString name;
+            for (int c = 0; c < 255; ++c)
+                name += QChar(1 + (i + c) % 31);
+            refused << shownProjectName(name) + QStringLiteral(": its name cannot be a project name");
+        }
+        QTest::newRow("10,000 refused names")
+            << refused << QStringLiteral("Not imported (10000 folders): ")
+            << QStringList{"[U+0001][U+0002][U+0003][U+0004]\u2026: its name cannot be a project name",
+                           "[U+0002][U+0003][U+0004][U+0005]\u2026: its name", "; and 9997 more"};
+
+        // Valid names of 255 bytes whose folders hold no database.
+        QStringList bare;
+        for (int i = 0; i < 10000; ++i)
+            bare << QStringLiteral("Site %1 ").arg(i, 5, 10, QLatin1Char('0')).leftJustified(255, QLatin1Char('x'))
+                    + QStringLiteral(": it holds no project database");
+        QTest::newRow("10,000 long valid names")
+            << bare << QStringLiteral("Not imported (10000 folders): ")
+            << QStringList{"Site 00000 xxxxxxxxxxxxxxxxxxxxx\u2026: it holds no project database", "Site 00002 x",
+                           "; and 9997 more"};
+
+        // A name may hold what looks like a placeholder; it is shown as it is.
+        QTest::newRow("placeholders in names")
+            << QStringList{"A%2: its database is damaged", "B%3: its database is damaged", "C%1: x", "D: y"}
+            << QStringLiteral("Not imported (4 folders): ")
+            << QStringList{"A%2: its database is damaged; B%3: its database is damaged; C%1: x; and 1 more"};
+    }
+
+    // However many folders were left out and however long their names, the
+    // dialog says so in a few lines: 10,000 of them once made one text of 20.8
+    // million characters, which held the window for minutes.
+    void leftOutNotice()
+    {
+        QFETCH(QStringList, skipped);
+        QFETCH(QString, opening);
+        QFETCH(QStringList, shown);
+        ProjectDownloadDlg dialog;
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        ProjectImportResult result;
+        result.unpacked = true;
+        result.skipped = skipped;
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "importFinished", Q_ARG(ProjectImportResult, result)));
+        QCOMPARE(said.size(), 1);
+        const QString notice = said.first().first().toString();
+        QVERIFY2(notice.size() <= 500, qPrintable(QString::number(notice.size())));
+        QVERIFY2(notice.startsWith(opening), qPrintable(notice));
+        for (const QString &part : shown)
+            QVERIFY2(notice.contains(part), qPrintable(notice));
+        QVERIFY(!dialog.projectsImported);
     }
 
     // What the dialog says about an archive from the service, and whether the caller reloads.
