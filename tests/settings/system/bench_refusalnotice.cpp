@@ -19,14 +19,13 @@
 #include "storage/cppsqlite3db.h"
 #include "storage/databasestartup.h"
 #include "storage/projectimport.h"
-#include "storage/projectname.h"
+#include "tests/support/leftoutreasons.h"
+#include "tests/support/stallmeter.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QState>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -41,27 +40,6 @@ long peakMegabytes()
     return usage.ru_maxrss / 1024;
 }
 
-QStringList refusedReasons()
-{
-    QStringList reasons;
-    for (int i = 0; i < 10000; ++i) {
-        QString name;
-        for (int c = 0; c < 255; ++c)
-            name += QChar(1 + (i + c) % 31);
-        reasons << shownProjectName(name) + QStringLiteral(": its name cannot be a project name");
-    }
-    return reasons;
-}
-
-QStringList longNameReasons()
-{
-    QStringList reasons;
-    for (int i = 0; i < 10000; ++i)
-        reasons << QStringLiteral("Site %1 ").arg(i, 5, 10, QLatin1Char('0')).leftJustified(255, QLatin1Char('x'))
-                + QStringLiteral(": it holds no project database");
-    return reasons;
-}
-
 // Runs `give` and the event loop until the snackbar has shown a message and is hidden again.
 void measure(const char *what, QtMaterialSnackbar *snackbar, const std::function<void()> &give)
 {
@@ -72,25 +50,13 @@ void measure(const char *what, QtMaterialSnackbar *snackbar, const std::function
         if (shown)
             loop.quit();
     });
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 worst = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        worst = qMax(worst, now - last - 10000000);
-        last = now;
-    });
-    clock.start();
-    tick.start();
+    StallMeter stall;
+    stall.start();
     give();
     loop.exec();
-    const qint64 total = clock.nsecsElapsed();
-    worst = qMax(worst, total - last - 10000000);
+    stall.stop();
     std::printf("%-8s at rest after %10.0f ms (animations 1100 ms)   longest stall %10.1f ms   peak %5ld MB\n", what,
-                total / 1e6, worst / 1e6, peakMegabytes());
+                stall.totalMs(), stall.longestStallMs(), peakMegabytes());
     std::fflush(stdout);
 }
 
@@ -122,7 +88,7 @@ void rawCase()
     snackbar->setParent(&window);
     window.show();
     QApplication::processEvents();
-    const QString text = QStringLiteral("Not imported: ") + refusedReasons().join(QStringLiteral("; "));
+    const QString text = QStringLiteral("Not imported: ") + refusedNameReasons().join(QStringLiteral("; "));
     std::printf("raw      a text of %d characters\n", int(text.size()));
     measure("raw", snackbar, [&] { snackbar->addMessage(text); });
 }
@@ -137,7 +103,7 @@ int main(int argc, char **argv)
         cases = QStringList{"refused", "long", "raw"};
     for (const QString &name : cases) {
         if (name == QLatin1String("refused"))
-            dialogCase("refused", refusedReasons());
+            dialogCase("refused", refusedNameReasons());
         else if (name == QLatin1String("long"))
             dialogCase("long", longNameReasons());
         else if (name == QLatin1String("raw"))

@@ -8,9 +8,9 @@
 #include "settings/system/projectdownloaddlg.h"
 #include "storage/httpserver.h"
 #include "storage/projectimport.h"
-#include "storage/projectname.h"
 #include "tests/settings/system/transferfixture.h"
 #include "tests/support/importhold.h"
+#include "tests/support/leftoutreasons.h"
 #include "tests/support/fakecloudprojectservice.h"
 #include "tests/support/sendtimes.h"
 
@@ -505,26 +505,15 @@ private slots:
         QTest::addColumn<QString>("opening");
         QTest::addColumn<QStringList>("shown");
 
-        // Folders whose 255 control characters the name rule refuses, each shown as its code.
-        QStringList refused;
-        for (int i = 0; i < 10000; ++i) {
-            QString name;
-            for (int c = 0; c < 255; ++c)
-                name += QChar(1 + (i + c) % 31);
-            refused << shownProjectName(name) + QStringLiteral(": its name cannot be a project name");
-        }
+        // Each reason's name alone is 2,040 characters of codes: all of them made 20.8 million.
         QTest::newRow("10,000 refused names")
-            << refused << QStringLiteral("Not imported (10000 folders): ")
+            << refusedNameReasons() << QStringLiteral("Not imported (10000 folders): ")
             << QStringList{"[U+0001][U+0002][U+0003][U+0004]\u2026: its name cannot be a project name",
                            "[U+0002][U+0003][U+0004][U+0005]\u2026: its name", "; and 9997 more"};
 
-        // Valid names of 255 bytes whose folders hold no database.
-        QStringList bare;
-        for (int i = 0; i < 10000; ++i)
-            bare << QStringLiteral("Site %1 ").arg(i, 5, 10, QLatin1Char('0')).leftJustified(255, QLatin1Char('x'))
-                    + QStringLiteral(": it holds no project database");
+        // Valid names are cut too: all of them made 2.9 million characters.
         QTest::newRow("10,000 long valid names")
-            << bare << QStringLiteral("Not imported (10000 folders): ")
+            << longNameReasons() << QStringLiteral("Not imported (10000 folders): ")
             << QStringList{"Site 00000 xxxxxxxxxxxxxxxxxxxxx\u2026: it holds no project database", "Site 00002 x",
                            "; and 9997 more"};
 

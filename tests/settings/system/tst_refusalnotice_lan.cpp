@@ -4,11 +4,9 @@
 // answering. The test posts the archive as the sending PC does, from the
 // devices' side of the LAN, and keeps the messages on screen for its screenshots.
 
-#include "core/projecttransfer.h"
-#include "tests/support/lanrun.h"
+#include "tests/support/handoverlan.h"
 #include "tests/support/rawzip.h"
 
-#include <QTcpSocket>
 #include <QtTest>
 
 namespace {
@@ -43,32 +41,6 @@ class TestRefusalNoticeLan : public QObject
 private:
     LanRun m_run;
     QString m_display;
-
-    // Posts the archive to the waiting dialog as the sending PC does; true once all of it is sent.
-    bool post(const QByteArray &archive)
-    {
-        if (!m_run.lan.enter(VirtualLan::Devices))
-            return false;
-        // The click is answered before it is delivered: the server may not listen yet.
-        QTcpSocket socket;
-        const bool connected = QTest::qWaitFor([&socket] {
-            socket.abort();
-            socket.connectToHost(VirtualLan::address(VirtualLan::App), kServerPort);
-            return socket.waitForConnected(5000);
-        }, 60000);
-        m_run.lan.leave();
-        if (!connected)
-            return false;
-        socket.write("POST / HTTP/1.1\r\ntransferToken: " + transferToken(kCode)
-                     + "\r\nContent-Type: application/zip\r\nContent-Length: " + QByteArray::number(archive.size())
-                     + "\r\n\r\n" + archive);
-        while (socket.bytesToWrite() > 0) {
-            if (!socket.waitForBytesWritten(30000))
-                return false;
-        }
-        socket.waitForDisconnected(30000);
-        return true;
-    }
 
     // The message a snackbar below the window shows, once one shows one (the
     // import ends on its own thread; every page has a snackbar of its own).
@@ -107,20 +79,10 @@ private slots:
         const QByteArray archive = refusedFolders();
         QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
         QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
-        for (const QByteArray &step :
-             {QByteArray("go Project Setting|Project Setting||"),
-              QByteArray("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD),
-              QByteArray("click UnlockDlg/QtMaterialFlatButton:0"),
-              QByteArray("click PageSettingProject/QtMaterialFlatButton:2"),
-              QByteArray("type ProjectDownloadDlg/QtMaterialLineEdit ") + QByteArray::number(kCode)}) {
-            const QByteArray target = step.split(' ').value(1).split('|').first();
-            if (step.startsWith("type") || step.startsWith("click"))
-                QCOMPARE(m_run.shown(target), QByteArray("ok"));
-            QCOMPARE(m_run.step(step), QByteArray("ok"));
-        }
+        QCOMPARE(openDownloadDialog(m_run, kCode), QByteArray("ok"));
         QCOMPARE(m_run.step("keep-messages"), QByteArray("ok"));
         QCOMPARE(m_run.step("click ProjectDownloadDlg/QtMaterialFlatButton:1"), QByteArray("ok"));
-        QVERIFY(post(archive));
+        QVERIFY(postToWaitingDialog(m_run, kCode, kServerPort, archive));
 
         const QByteArray notice = said("ProjectDownloadDlg");
         QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
