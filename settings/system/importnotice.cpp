@@ -24,8 +24,9 @@ QString cut(const QString &text, int length)
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     graphemes.setPosition(length);
     int end = graphemes.isAtBoundary() ? length : qMax(0, graphemes.toPreviousBoundary());
-    const int open = text.lastIndexOf(QLatin1Char('['), end - 1);
-    if (open > 0 && text.indexOf(QLatin1Char(']'), open) >= end && text.midRef(open).startsWith(QLatin1String("[U+")))
+    const int open = end > 0 ? text.lastIndexOf(QLatin1Char('['), end - 1) : -1;
+    const int close = open < 0 ? -1 : text.indexOf(QLatin1Char(']'), open);
+    if (open > 0 && (close < 0 || close >= end) && text.midRef(open).startsWith(QLatin1String("[U+")))
         end = open;
     return text.left(end) + QChar(0x2026);
 }
