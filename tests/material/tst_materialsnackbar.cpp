@@ -10,13 +10,10 @@
 
 namespace {
 
-// The snackbar's private part, for what it laid out and how often.
+// A snackbar whose private part the tests read: what it laid out and how often.
 struct OpenSnackbar : QtMaterialSnackbar
 {
-    static const QtMaterialSnackbarPrivate& of(const QtMaterialSnackbar* snackbar)
-    {
-        return *static_cast<const OpenSnackbar*>(snackbar)->m_d;
-    }
+    const QtMaterialSnackbarPrivate& d() const { return *m_d; }
 };
 
 // The refusal an archive of 10,000 folders with names of 255 control characters
@@ -37,12 +34,12 @@ QString floodOfReasons()
 struct Fixture
 {
     QWidget window;
-    QtMaterialSnackbar* snackbar;
+    OpenSnackbar* snackbar;
 
     Fixture()
     {
         window.resize(600, 400);
-        snackbar = new QtMaterialSnackbar;
+        snackbar = new OpenSnackbar;
         snackbar->setParent(&window);
         window.show();
         ready = QTest::qWaitForWindowExposed(&window);
@@ -271,7 +268,7 @@ private slots:
         }
         finishAnimations(f.machine());
         const QPair<int, int> rows = f.boxRows(300);
-        const QtMaterialSnackbarPrivate& d = OpenSnackbar::of(f.snackbar);
+        const QtMaterialSnackbarPrivate& d = f.snackbar->d();
         QCOMPARE(d.layoutsMade, 1);
         // The box ends where a one-line box ends, and its top is inside the 400-pixel parent.
         QVERIFY2(qAbs(rows.second - 222) <= 1, qPrintable(QString::number(rows.second)));
@@ -301,7 +298,7 @@ private slots:
     {
         Fixture f;
         f.snackbar->setAutoHideDuration(10);
-        const QtMaterialSnackbarPrivate& d = OpenSnackbar::of(f.snackbar);
+        const QtMaterialSnackbarPrivate& d = f.snackbar->d();
         const QString longText = QStringLiteral("word ").repeated(200);
         f.snackbar->addMessage(longText);
         f.snackbar->addMessage(QStringLiteral("next"));
