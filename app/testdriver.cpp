@@ -1,6 +1,7 @@
 #include "app/testdriver.h"
 
 #include "core/broadcastsocket.h"
+#include "material/qtmaterialsnackbar.h"
 #include "storage/projectimport.h"
 
 #include <QAbstractAnimation>
@@ -245,6 +246,8 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
             text = edit->text();
         else if (auto *button = qobject_cast<QAbstractButton *>(widget))
             text = button->text();
+        else if (auto *snackbar = qobject_cast<QtMaterialSnackbar *>(widget))
+            text = snackbar->messages().value(0);
         else
             return "error the widget shows no text";
         return "ok " + text.toUtf8();
@@ -322,6 +325,23 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
     }
     if (command == "import-held")
         return s_importHeld ? "ok" : "no";
+    if (command == "keep-messages") {
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (auto *snackbar = qobject_cast<QtMaterialSnackbar *>(widget))
+                snackbar->setAutoHideDuration(24 * 3600 * 1000);
+        }
+        return "ok";
+    }
+    if (command == "say") {
+        const int gap = argument.indexOf(' ');
+        bool ok = false;
+        const int count = argument.left(gap).toInt(&ok);
+        const QString text = QString::fromUtf8(argument.mid(gap + 1));
+        if (gap < 0 || !ok || count < 0 || text.isEmpty())
+            return "error say needs a count and a text";
+        emit g_broadcastSocket.signalsInformation(text.repeated(count / text.size() + 1).left(count));
+        return "ok";
+    }
     return "error unknown command";
 }
 

@@ -42,7 +42,8 @@ class QWidget;
 //                                  screenshot shows the screen at rest (press ripples have no
 //                                  parent to be found by and are not waited for)
 //   grab <file>                    saves the whole screen as a picture
-//   text <path>                    "ok <text>": what a label, line edit or button shows
+//   text <path>                    "ok <text>": what a label, line edit or button shows, or
+//                                  the message a snackbar shows
 //   pick <path> <entry>            selects the entry with that text (spaces too) in a combo
 //                                  box as the keyboard would, one arrow key per step, so its
 //                                  signals see each step; an error when the widget is no
@@ -60,6 +61,10 @@ class QWidget;
 //                                  projects, until they are stopped (the dialog closed, the
 //                                  application ended)
 //   import-held                    "ok" once an import waits there, "no" before
+//   keep-messages                  the snackbars that exist now keep each message they show
+//                                  on screen for a day, so that a screenshot can catch it
+//   say <count> <text>             the text, repeated to count characters, told to the user
+//                                  as the application's own messages are (signalsInformation)
 // A path names a visible widget by its class steps from the windows down, each
 // "Class" or "Class:n" for the n-th (from 0) visible one below the step
 // before, e.g. "PageRoomOperate/LightItem:1".

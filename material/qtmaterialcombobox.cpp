@@ -1,4 +1,5 @@
 #include "material/qtmaterialcombobox.h"
+#include "material/nuldroppingvalidator.h"
 #include "material/qtmaterialstyle.h"
 
 #include <QLineEdit>
@@ -24,6 +25,7 @@ QtMaterialComboBox::QtMaterialComboBox(QWidget* parent)
 
     auto* edit = new QLineEdit;
     edit->setFont(font);
+    edit->setValidator(new NulDroppingValidator(edit));
     setLineEdit(edit);
 
     auto* list = new QListView;

@@ -1,4 +1,5 @@
 #include "material/qtmateriallineedit.h"
+#include "material/nuldroppingvalidator.h"
 #include "material/qtmaterialstyle.h"
 
 #include <QEvent>
@@ -31,6 +32,7 @@ void QtMaterialLineEdit::init()
         "QLineEdit:hover{background-color: #557FA3;}"
         "QLineEdit:focus{background-color: #263440;}"));
     setFontStyle(8);
+    setValidator(new NulDroppingValidator(this));
 }
 
 bool QtMaterialLineEdit::event(QEvent* event)

@@ -4,11 +4,101 @@
 #include "material/qtmaterialstatetransitionevent.h"
 #include "material/qtmaterialstyle.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
+
+namespace {
+
+// A message is shown in a box 300 pixels wide, whose height the parent
+// bounds: what lies beyond this many characters is never seen, and a text of
+// millions would cost seconds at each layout.
+constexpr int kLongestMessage = 2000;
+
+QString bounded(const QString& message)
+{
+    if (message.size() <= kLongestMessage)
+        return message;
+    const int end = message.at(kLongestMessage - 1).isHighSurrogate() ? kLongestMessage - 1 : kLongestMessage;
+    return message.left(end) + QChar(0x2026);
+}
+
+// Creates the lines of the layout, each `width` wide, placed as the painter's
+// word wrap places them (a word wider than a line broken inside it), while
+// they fit in `room` (the first always). Gives
+// the text's height and widest line, and, when some of the text did not fit,
+// where the last line that fits starts (-1 when all did).
+int fillLines(QTextLayout& layout, qreal width, qreal room, qreal leading, qreal& height, qreal& widest)
+{
+    int lastStart = -1;
+    int cutAt = -1;
+    height = -leading;
+    widest = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        const qreal top = qCeil(height + leading);
+        if (lastStart >= 0 && top + line.height() > room) {
+            cutAt = lastStart;
+            // Nothing of the text from here on is shown.
+            line.setNumColumns(0);
+            line.setPosition(QPointF(0, top));
+            break;
+        }
+        line.setPosition(QPointF(0, top));
+        lastStart = line.textStart();
+        height = top + line.height();
+        widest = qMax(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return cutAt;
+}
+
+} // namespace
 
 QtMaterialSnackbarPrivate::QtMaterialSnackbarPrivate(QtMaterialSnackbar* q)
     : q_ptr(q)
 {
+}
+
+void QtMaterialSnackbarPrivate::layOut(const QRect& start)
+{
+    Q_Q(QtMaterialSnackbar);
+    ++layoutsMade;
+    laidOut = true;
+    laidOutStart = start;
+    laidOutHeight = q->height();
+    laidOutFont = q->font();
+
+    const QFontMetricsF metrics(laidOutFont);
+    // The box's top stays inside the snackbar: its bottom edge is fixed by the
+    // start rectangle, and text and margins grow it upwards.
+    const qreal room = q->height() + start.top() - 30;
+    QTextOption option(Qt::AlignHCenter);
+    // A word wider than the box breaks rather than widening the box past the window.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QString text = messages.first();
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setFont(laidOutFont);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.setText(text);
+
+    qreal height = 0;
+    qreal widest = 0;
+    const int cutAt = fillLines(layout, boxWidth, room, metrics.leading(), height, widest);
+    if (cutAt >= 0) {
+        // The last line that fits ends the text, with an ellipsis.
+        QString rest = text.mid(cutAt);
+        rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+        layout.setText(text.left(cutAt) + metrics.elidedText(rest, Qt::ElideRight, boxWidth));
+        fillLines(layout, boxWidth, room, metrics.leading(), height, widest);
+    }
+    textBounds = QRectF(start.x() + (start.width() - widest) / 2, start.y(), widest, qMax<qreal>(height, 0))
+                     .toAlignedRect();
 }
 
 void QtMaterialSnackbarPrivate::init()
@@ -179,7 +269,9 @@ QtMaterialSnackbarStateMachine* QtMaterialSnackbar::stateMachine() const
 void QtMaterialSnackbar::addMessage(const QString& message)
 {
     Q_D(QtMaterialSnackbar);
-    d->messages.push_back(message);
+    if (d->messages.isEmpty())
+        d->laidOut = false;
+    d->messages.push_back(bounded(message));
     QtMaterialStateTransitionEvent::post(d->stateMachine, 1);
     raise();
 }
@@ -187,10 +279,12 @@ void QtMaterialSnackbar::addMessage(const QString& message)
 void QtMaterialSnackbar::addInstantMessage(const QString& message)
 {
     Q_D(QtMaterialSnackbar);
-    if (d->messages.isEmpty())
-        d->messages.push_back(message);
-    else
-        d->messages.insert(1, message);
+    if (d->messages.isEmpty()) {
+        d->laidOut = false;
+        d->messages.push_back(bounded(message));
+    } else {
+        d->messages.insert(1, bounded(message));
+    }
     d->stateMachine->progress();
 }
 
@@ -200,6 +294,7 @@ void QtMaterialSnackbar::dequeue()
     if (d->messages.isEmpty())
         return;
     d->messages.removeFirst();
+    d->laidOut = false;
     QtMaterialStateTransitionEvent::post(d->stateMachine, d->messages.isEmpty() ? 3 : 4);
 }
 
@@ -209,28 +304,25 @@ void QtMaterialSnackbar::paintEvent(QPaintEvent*)
     if (d->messages.isEmpty())
         return;
 
-    const QString message = d->messages.first();
-    const int flags = Qt::TextWordWrap | Qt::AlignTop | Qt::AlignHCenter;
+    const QRect start(0, d->centered ? -((height() - 40) / 2) : 0, d->boxWidth, 40);
+    if (!d->laidOut || start != d->laidOutStart || height() != d->laidOutHeight || font() != d->laidOutFont)
+        d->layOut(start);
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(QBrush(backgroundColor(), Qt::SolidPattern));
     painter.setOpacity(d->bgOpacity);
-
-    const QRect start(0, d->centered ? -((height() - 40) / 2) : 0, d->boxWidth, 40);
-
-    painter.setPen(Qt::white);
-    const QRect bounds = painter.boundingRect(start, flags, message);
     painter.setPen(Qt::NoPen);
 
-    const QRect box = start.united(bounds).adjusted(-10, -10, 10, 20);
+    const QRect box = start.united(d->textBounds).adjusted(-10, -10, 10, 20);
     const qreal offset = d->stateMachine->offset();
     painter.translate((width() - box.width() + 20) / 2, height() + 10 - (1 - offset) * box.height());
 
     painter.drawRoundedRect(QRect(box.left(), box.top(), box.width(), box.height() + 3), 3, 3);
 
     painter.setPen(textColor());
-    QRect text = bounds;
+    QRect text = d->textBounds;
     text.moveCenter(box.center());
-    painter.drawText(text, flags, message);
+    // Each line is centred in the box width; the lines' middle goes to the text's.
+    d->layout.draw(&painter, QPointF(text.x() + text.width() / 2.0 - d->boxWidth / 2.0, text.y()));
 }

@@ -1,4 +1,5 @@
 #include "material/qtmaterialtextfield.h"
+#include "material/nuldroppingvalidator.h"
 #include "material/machinestart.h"
 #include "material/qtmaterialstyle.h"
 #include "material/qtmaterialtextfield_p.h"
@@ -52,6 +53,7 @@ void QtMaterialTextFieldPrivate::init()
     q->setMouseTracking(true);
     q->setTextMargins(0, 2, 0, 4);
     q->setFont(QtMaterialStyle::instance().themeFont(8));
+    q->setValidator(new NulDroppingValidator(q));
 
     QPalette palette = q->palette();
     palette.setColor(QPalette::All, QPalette::Base, Qt::transparent);

@@ -9,6 +9,7 @@
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
 #include "pages/operate/pagelayout.h"
+#include "settings/system/importnotice.h"
 #include "storage/cloudservice.h"
 #include "storage/httpserver.h"
 #include "storage/projectfiles.h"
@@ -246,7 +247,7 @@ void ProjectDownloadDlg::importFinished(const ProjectImportResult &result)
         emit signalsInformation(tr("The archive holds no project!"));
     }
     if (!result.skipped.isEmpty())
-        emit signalsInformation(tr("Not imported: %1").arg(result.skipped.join(QStringLiteral("; "))));
+        emit signalsInformation(notImportedNotice(result.skipped));
 }
 
 void ProjectDownloadDlg::slotsReplyErrorString(QString errorString)

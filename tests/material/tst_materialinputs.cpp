@@ -3,12 +3,17 @@
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialstyle.h"
+#include "material/qtmaterialtextfield.h"
 #include "materialtest.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -23,7 +28,55 @@ bool imageHas(const QImage& image, const QColor& color, int tolerance = 6)
     return false;
 }
 
+enum class Field { LineEdit, TextField, ComboBox };
+enum class Way { Paste, Drop, InputMethod };
+
+// The typed text of each kind of field the forms are built from.
+QLineEdit* editOf(Field field, QWidget* window)
+{
+    switch (field) {
+    case Field::LineEdit:
+        return new QtMaterialLineEdit(window);
+    case Field::TextField:
+        return new QtMaterialTextField(window);
+    case Field::ComboBox:
+        return (new QtMaterialComboBox(window))->lineEdit();
+    }
+    return nullptr;
+}
+
+// Puts the text into the field as the user's paste, drop or input method would.
+void give(QLineEdit* edit, Way way, const QString& text)
+{
+    switch (way) {
+    case Way::Paste:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Way::Drop: {
+        QMimeData data;
+        data.setText(text);
+        const QPoint end(edit->width() - 1, edit->height() / 2);
+        // A drop is taken only where the drag has entered.
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &enter);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &drop);
+        break;
+    }
+    case Way::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(edit, &commit);
+        break;
+    }
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Field)
+Q_DECLARE_METATYPE(Way)
 
 class TestMaterialInputs : public QObject
 {
@@ -94,6 +147,42 @@ private slots:
         const QImage image = renderWidget(combo);
         QVERIFY2(sameColor(image.pixelColor(120, 20), kField), describe(image.pixelColor(120, 20)));
         QVERIFY2(sameColor(image.pixelColor(120, 0), Qt::white, 20), describe(image.pixelColor(120, 0)));
+    }
+
+    void nulNeverHeld_data()
+    {
+        QTest::addColumn<Field>("field");
+        QTest::addColumn<Way>("way");
+        const QList<QPair<const char*, Field>> fields{
+            {"line edit", Field::LineEdit}, {"text field", Field::TextField}, {"combo box", Field::ComboBox}};
+        const QList<QPair<const char*, Way>> ways{
+            {"paste", Way::Paste}, {"drop", Way::Drop}, {"input method", Way::InputMethod}};
+        for (const auto& field : fields) {
+            for (const auto& way : ways)
+                QTest::addRow("%s, %s", field.first, way.first) << field.second << way.second;
+        }
+    }
+
+    // A NUL that reaches a field is dropped as it arrives: a stored text holding
+    // one makes the receiving PC refuse the whole project.
+    void nulNeverHeld()
+    {
+        QFETCH(Field, field);
+        QFETCH(Way, way);
+        QWidget window;
+        QLineEdit* edit = editOf(field, &window);
+        edit->setGeometry(10, 10, 300, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        edit->setText(QStringLiteral("Hall"));
+        edit->setCursorPosition(4);
+        QStringList changes;
+        connect(edit, &QLineEdit::textChanged, [&changes](const QString& text) { changes << text; });
+        give(edit, way, QStringLiteral(" Ki") + QChar(0) + QStringLiteral("tchen") + QChar(0));
+        QCOMPARE(edit->text(), QStringLiteral("Hall Kitchen"));
+        // Nobody listening saw the NUL, and the cursor stands behind the new text.
+        QCOMPARE(changes, QStringList{"Hall Kitchen"});
+        QCOMPARE(edit->cursorPosition(), 12);
     }
 
     // The date-time edit drops a calendar with day numbers in light green.

@@ -1,4 +1,5 @@
 #include "material/qtmaterialsnackbar.h"
+#include "material/qtmaterialsnackbar_p.h"
 #include "material/qtmaterialsnackbarstatemachine.h"
 #include "material/qtmaterialstyle.h"
 #include "materialtest.h"
@@ -9,16 +10,36 @@
 
 namespace {
 
+// A snackbar whose private part the tests read: what it laid out and how often.
+struct OpenSnackbar : QtMaterialSnackbar
+{
+    const QtMaterialSnackbarPrivate& d() const { return *m_d; }
+};
+
+// The refusal an archive of 10,000 folders with names of 255 control characters
+// once gave, each shown as its code: 20.8 million characters in one text.
+QString floodOfReasons()
+{
+    QString name;
+    for (int i = 0; i < 255; ++i)
+        name += QStringLiteral("[U+%1]").arg(1 + i % 31, 4, 16, QLatin1Char('0')).toUpper();
+    const QString reason = name + QStringLiteral(": its name cannot be a project name");
+    QStringList reasons;
+    for (int i = 0; i < 10000; ++i)
+        reasons << reason;
+    return QStringLiteral("Not imported: ") + reasons.join(QStringLiteral("; "));
+}
+
 // A parent window with a snackbar given to it afterwards, as the pages do.
 struct Fixture
 {
     QWidget window;
-    QtMaterialSnackbar* snackbar;
+    OpenSnackbar* snackbar;
 
     Fixture()
     {
         window.resize(600, 400);
-        snackbar = new QtMaterialSnackbar;
+        snackbar = new OpenSnackbar;
         snackbar->setParent(&window);
         window.show();
         ready = QTest::qWaitForWindowExposed(&window);
@@ -225,6 +246,81 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(d.inState(d.machine()->hidingState()));
         QVERIFY(d.snackbar->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    // A text of millions of characters once cost a minute at every frame of the
+    // slide: it is kept short, laid out once for all the frames, and its box,
+    // however many lines it would take, stays within the parent.
+    void longMessageLaidOutOnce()
+    {
+        Fixture f;
+        QVERIFY(f.ready);
+        f.snackbar->setBackgroundOpacity(1);
+        const QString flood = floodOfReasons();
+        QVERIFY(flood.size() > 20000000);
+        f.snackbar->addMessage(flood);
+        QVERIFY(f.snackbar->messages().first().size() <= 2001);
+        QVERIFY(flood.startsWith(f.snackbar->messages().first().chopped(1)));
+        QCoreApplication::processEvents();
+        for (const qreal offset : {0.9, 0.5, 0.1, 0.0}) {
+            f.machine()->setOffset(offset);
+            f.snackbar->repaint();
+        }
+        finishAnimations(f.machine());
+        const QPair<int, int> rows = f.boxRows(300);
+        const QtMaterialSnackbarPrivate& d = f.snackbar->d();
+        QCOMPARE(d.layoutsMade, 1);
+        // The box ends where a one-line box ends, and its top is inside the 400-pixel parent.
+        QVERIFY2(qAbs(rows.second - 222) <= 1, qPrintable(QString::number(rows.second)));
+        QVERIFY2(rows.first > 0 && rows.first < 150, qPrintable(QString::number(rows.first)));
+        QVERIFY(d.textBounds.width() <= 300);
+    }
+
+    // A word wider than the box breaks inside it rather than widening the box past the window.
+    void longWordWraps()
+    {
+        Fixture f;
+        f.snackbar->setBackgroundOpacity(1);
+        f.snackbar->addMessage(QString(200, QLatin1Char('W')));
+        QCoreApplication::processEvents();
+        finishAnimations(f.machine());
+        const QImage image = renderWidget(f.snackbar);
+        const QPair<int, int> rows = f.boxRows(300);
+        const int middle = (rows.first + rows.second) / 2;
+        QCOMPARE(image.pixelColor(300 - 150, middle).alpha(), 255);
+        QCOMPARE(image.pixelColor(300 - 170, middle).alpha(), 0);
+        QVERIFY2(rows.second - rows.first > 73 + 10, qPrintable(QString::number(rows.second - rows.first)));
+    }
+
+    // The text is laid out afresh for the next message, a new font and a new
+    // parent height, and only then: what is painted is never a stale layout.
+    void layoutFollowsChanges()
+    {
+        Fixture f;
+        f.snackbar->setAutoHideDuration(10);
+        const QtMaterialSnackbarPrivate& d = f.snackbar->d();
+        const QString longText = QStringLiteral("word ").repeated(200);
+        f.snackbar->addMessage(longText);
+        f.snackbar->addMessage(QStringLiteral("next"));
+        QCoreApplication::processEvents();
+        f.snackbar->repaint();
+        QCOMPARE(d.layoutsMade, 1);
+        const int lines = d.layout.lineCount();
+
+        f.window.resize(600, 800);
+        QCoreApplication::processEvents();
+        f.snackbar->repaint();
+        QCOMPARE(d.layoutsMade, 2);
+        QVERIFY2(d.layout.lineCount() > lines, qPrintable(QString::number(d.layout.lineCount())));
+
+        f.snackbar->setFontSize(30);
+        f.snackbar->repaint();
+        QCOMPARE(d.layoutsMade, 3);
+
+        QCOMPARE(f.showNext(), longText);
+        f.snackbar->repaint();
+        QCOMPARE(d.layout.text(), QStringLiteral("next"));
+        QCOMPARE(d.layoutsMade, 4);
     }
 
     // Removing from an empty queue posts nothing and paints nothing.

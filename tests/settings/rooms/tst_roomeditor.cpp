@@ -5,10 +5,13 @@
 #include "material/qtmaterialtabs.h"
 #include "settings/rooms/pagesettingroommanageredit.h"
 #include "settings/rooms/roomlisttab.h"
+#include "storage/databasestartup.h"
+#include "storage/projectdatabasecheck.h"
 #include "storage/projectlist.h"
 #include "storage/roomplacerows.h"
 #include "tests/support/projectdatabase.h"
 
+#include <QClipboard>
 #include <QImage>
 #include <QSignalSpy>
 #include <QtTest>
@@ -107,6 +110,32 @@ private slots:
         QVERIFY(readRoomNameAndPicture(7, name, icon));
         QCOMPARE(name, QString());
         QCOMPARE(icon, QStringLiteral("room_9"));
+    }
+
+    // A name pasted with a NUL in it is stored without: the project then passes
+    // the check of the PC it is sent to, which refuses one holding a NUL.
+    void pastedNulNeverStored()
+    {
+        const QString path = testDatabasePath(QStringLiteral("sent"));
+        g_cppSQLite3DB.close();
+        QFile::remove(path);
+        createTables(path);
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral(
+            "insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) values('Hall','room_4',7,1,1)")));
+        PageSettingRoomManagerEdit page(QStringLiteral("Edit Room"), QStringLiteral("Edit Room"));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        emit g_broadcastSocket.signalsPageEnter(QStringLiteral("7"), QStringLiteral("1"));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("Kit") + QChar(0) + QStringLiteral("chen"));
+        QTest::keyClick(page.nameEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(page.nameEdit(), Qt::Key_V, Qt::ControlModifier);
+        emit g_broadcastSocket.signalsPageLeave(QStringLiteral("Edit Room"));
+        QString name, icon;
+        QVERIFY(readRoomNameAndPicture(7, name, icon));
+        QCOMPARE(name, QStringLiteral("Kitchen"));
+        g_cppSQLite3DB.close();
+        QCOMPARE(projectDatabaseProblem(path), QString());
     }
 
     // A picture for room 7 becomes photo_Room_7.png; an unreadable file keeps the old picture and says so.

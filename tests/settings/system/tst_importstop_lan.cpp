@@ -4,15 +4,13 @@
 // and holds the import after its first project through the test driver.
 
 #include "core/globals.h"
-#include "core/projecttransfer.h"
 #include "storage/projectlist.h"
-#include "tests/support/lanrun.h"
+#include "tests/support/handoverlan.h"
 
 #include <quazip/JlCompress.h>
 
 #include <QDir>
 #include <QFile>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -44,53 +42,10 @@ private:
     QString database() const { return m_run.app.applicationDirectory() + QStringLiteral("/database"); }
 
     // The settings lock worked through, then the project list and its download dialog.
-    QByteArray openDownloadDialog()
-    {
-        for (const QByteArray &step :
-             {QByteArray("go Project Setting|Project Setting||"),
-              QByteArray("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD),
-              QByteArray("click UnlockDlg/QtMaterialFlatButton:0"),
-              QByteArray("click PageSettingProject/QtMaterialFlatButton:2"),
-              QByteArray("type ProjectDownloadDlg/QtMaterialLineEdit ") + QByteArray::number(kCode)}) {
-            const QByteArray target = step.split(' ').value(1).split('|').first();
-            if (step.startsWith("type") || step.startsWith("click")) {
-                const QByteArray shown = m_run.shown(target);
-                if (shown != "ok")
-                    return shown;
-            }
-            const QByteArray done = m_run.step(step);
-            if (done != "ok")
-                return done;
-        }
-        return "ok";
-    }
+    QByteArray openDownloadDialog() { return ::openDownloadDialog(m_run, kCode); }
 
     // Posts the archive to the waiting dialog as the sending PC does; true once all of it is sent.
-    bool post()
-    {
-        if (!m_run.lan.enter(VirtualLan::Devices))
-            return false;
-        // The click is answered before it is delivered: the server may not listen yet.
-        QTcpSocket socket;
-        const bool connected = QTest::qWaitFor([&socket] {
-            socket.abort();
-            socket.connectToHost(VirtualLan::address(VirtualLan::App), kServerPort);
-            return socket.waitForConnected(5000);
-        }, 60000);
-        m_run.lan.leave();
-        if (!connected)
-            return false;
-        socket.write("POST / HTTP/1.1\r\ntransferToken: " + transferToken(kCode)
-                     + "\r\nContent-Type: application/zip\r\nContent-Length: " + QByteArray::number(m_archive.size())
-                     + "\r\n\r\n" + m_archive);
-        while (socket.bytesToWrite() > 0) {
-            if (!socket.waitForBytesWritten(30000))
-                return false;
-        }
-        // The dialog lets the connection go when the import begins.
-        socket.waitForDisconnected(30000);
-        return true;
-    }
+    bool post() { return postToWaitingDialog(m_run, kCode, kServerPort, m_archive); }
 
     QStringList listed()
     {

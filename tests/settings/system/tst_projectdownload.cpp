@@ -10,6 +10,7 @@
 #include "storage/projectimport.h"
 #include "tests/settings/system/transferfixture.h"
 #include "tests/support/importhold.h"
+#include "tests/support/leftoutreasons.h"
 #include "tests/support/fakecloudprojectservice.h"
 #include "tests/support/sendtimes.h"
 
@@ -496,6 +497,54 @@ private slots:
         QCOMPARE(projectNames(), QStringList{"Home"});
         QCOMPARE(projectFolders(), QStringList{"Home"});
         QCOMPARE(transferLeftovers(), QStringList());
+    }
+
+    void leftOutNotice_data()
+    {
+        QTest::addColumn<QStringList>("skipped");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QStringList>("shown");
+
+        // Each reason's name alone is 2,040 characters of codes: all of them made 20.8 million.
+        QTest::newRow("10,000 refused names")
+            << refusedNameReasons() << QStringLiteral("Not imported (10000 folders): ")
+            << QStringList{"[U+0001][U+0002][U+0003][U+0004]\u2026: its name cannot be a project name",
+                           "[U+0002][U+0003][U+0004][U+0005]\u2026: its name", "; and 9997 more"};
+
+        // Valid names are cut too: all of them made 2.9 million characters.
+        QTest::newRow("10,000 long valid names")
+            << longNameReasons() << QStringLiteral("Not imported (10000 folders): ")
+            << QStringList{"Site 00000 xxxxxxxxxxxxxxxxxxxxx\u2026: it holds no project database", "Site 00002 x",
+                           "; and 9997 more"};
+
+        // A name may hold what looks like a placeholder; it is shown as it is.
+        QTest::newRow("placeholders in names")
+            << QStringList{"A%2: its database is damaged", "B%3: its database is damaged", "C%1: x", "D: y"}
+            << QStringLiteral("Not imported (4 folders): ")
+            << QStringList{"A%2: its database is damaged; B%3: its database is damaged; C%1: x; and 1 more"};
+    }
+
+    // However many folders were left out and however long their names, the
+    // dialog says so in a few lines: 10,000 of them once made one text of 20.8
+    // million characters, which held the window for minutes.
+    void leftOutNotice()
+    {
+        QFETCH(QStringList, skipped);
+        QFETCH(QString, opening);
+        QFETCH(QStringList, shown);
+        ProjectDownloadDlg dialog;
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        ProjectImportResult result;
+        result.unpacked = true;
+        result.skipped = skipped;
+        QVERIFY(QMetaObject::invokeMethod(&dialog, "importFinished", Q_ARG(ProjectImportResult, result)));
+        QCOMPARE(said.size(), 1);
+        const QString notice = said.first().first().toString();
+        QVERIFY2(notice.size() <= 500, qPrintable(QString::number(notice.size())));
+        QVERIFY2(notice.startsWith(opening), qPrintable(notice));
+        for (const QString &part : shown)
+            QVERIFY2(notice.contains(part), qPrintable(notice));
+        QVERIFY(!dialog.projectsImported);
     }
 
     // What the dialog says about an archive from the service, and whether the caller reloads.

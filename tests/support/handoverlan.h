@@ -1,0 +1,61 @@
+#pragma once
+
+// The receiving side of a hand-over in the real application, driven on the
+// LAN: its download dialog opened (the settings lock worked through) and an
+// archive posted to it as the sending PC does, from the devices' side. The
+// test target defines VOQ_DEFAULT_LOCK_PASSWORD.
+
+#include "core/projecttransfer.h"
+#include "tests/support/lanrun.h"
+
+#include <QTcpSocket>
+#include <QtTest>
+
+// The project list's download dialog with the code typed; "ok", or the step that failed.
+inline QByteArray openDownloadDialog(LanRun &run, int code)
+{
+    for (const QByteArray &step :
+         {QByteArray("go Project Setting|Project Setting||"),
+          QByteArray("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD),
+          QByteArray("click UnlockDlg/QtMaterialFlatButton:0"),
+          QByteArray("click PageSettingProject/QtMaterialFlatButton:2"),
+          QByteArray("type ProjectDownloadDlg/QtMaterialLineEdit ") + QByteArray::number(code)}) {
+        const QByteArray target = step.split(' ').value(1).split('|').first();
+        if (step.startsWith("type") || step.startsWith("click")) {
+            const QByteArray shown = run.shown(target);
+            if (shown != "ok")
+                return shown;
+        }
+        const QByteArray done = run.step(step);
+        if (done != "ok")
+            return done;
+    }
+    return "ok";
+}
+
+// Posts the archive to the dialog waiting on `port` with `code`; true once all of it is sent.
+inline bool postToWaitingDialog(LanRun &run, int code, quint16 port, const QByteArray &archive)
+{
+    if (!run.lan.enter(VirtualLan::Devices))
+        return false;
+    // The click is answered before it is delivered: the server may not listen yet.
+    QTcpSocket socket;
+    const bool connected = QTest::qWaitFor([&socket, port] {
+        socket.abort();
+        socket.connectToHost(VirtualLan::address(VirtualLan::App), port);
+        return socket.waitForConnected(5000);
+    }, 60000);
+    run.lan.leave();
+    if (!connected)
+        return false;
+    socket.write("POST / HTTP/1.1\r\ntransferToken: " + transferToken(code)
+                 + "\r\nContent-Type: application/zip\r\nContent-Length: " + QByteArray::number(archive.size())
+                 + "\r\n\r\n" + archive);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(30000))
+            return false;
+    }
+    // The dialog lets the connection go when the import begins.
+    socket.waitForDisconnected(30000);
+    return true;
+}
