@@ -19,6 +19,7 @@
 #include "storage/databasestartup.h"
 #include "storage/projectlist.h"
 #include "storage/schema.h"
+#include "tests/settings/system/freshprojects.h"
 #include "tests/support/sendtimes.h"
 #include "tests/support/stallmeter.h"
 
@@ -59,14 +60,6 @@ bool runSql(const QString &path, const QStringList &statements)
     return ok;
 }
 
-// A fresh project database as this system makes it: every table and its seeds.
-bool writeFreshProject(const QString &path)
-{
-    createTables(path);
-    g_cppSQLite3DB.close();
-    return QFileInfo(path).size() > 0;
-}
-
 bool makeBig(const QString &archive, const QString &work)
 {
     const QString folder = work + QStringLiteral("/big/Big");
@@ -82,17 +75,10 @@ bool makeBig(const QString &archive, const QString &work)
 
 bool makeMany(const QString &archive, const QString &work)
 {
-    const QString model = work + QStringLiteral("/model.db3");
-    if (!writeFreshProject(model))
-        return false;
-    std::printf("  a fresh project database: %lld bytes\n", static_cast<long long>(QFileInfo(model).size()));
-    for (int i = 1; i <= 4999; ++i) {
-        const QString name = QStringLiteral("Project %1").arg(i);
-        const QString folder = work + QStringLiteral("/many/") + name;
-        if (!QDir().mkpath(folder) || !QFile::copy(model, folder + QLatin1Char('/') + name + QStringLiteral(".db3")))
-            return false;
-    }
-    return JlCompress::compressDir(archive, work + QStringLiteral("/many"), true);
+    qint64 databaseBytes = 0;
+    const bool made = makeFreshProjectsArchive(archive, work, 4999, &databaseBytes);
+    std::printf("  a fresh project database: %lld bytes\n", static_cast<long long>(databaseBytes));
+    return made;
 }
 
 // Written byte by byte: stored entries with short local records, and a
