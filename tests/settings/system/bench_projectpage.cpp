@@ -2,8 +2,8 @@
 // screen, for each voq binary named on the command line (one column each):
 //   entry   1,000, 2,000 and 5,000 listed projects: from the acceptance of the
 //           settings lock (the page asked for while locked) until the page shows
-//           its rows and the GUI thread answers ("answering"), and until it is
-//           painted and at rest ("at rest")
+//           its rows and the GUI thread answers ("answering"), until what is
+//           pending is painted ("painted"), and until no animation runs ("at rest")
 //   refresh Home alone listed, the download dialog receives an archive of 4,999
 //           fresh projects from another PC and imports them; from the click on
 //           the dialog's close button until the page lists them, painted and at rest
@@ -51,6 +51,7 @@ constexpr int kPatienceMs = 1800000;
 struct Result
 {
     qint64 answeringMs = -1;
+    qint64 paintedMs = -1;
     qint64 restMs = -1;
     long peakMiB = -1;
 };
@@ -96,7 +97,8 @@ bool step(VoqProcess &app, const QByteArray &line)
 }
 
 // From the clock's start until the page shows a row and answers, then until it is painted and at
-// rest. A command is answered only once the GUI thread is free; "drawn" paints what is pending.
+// rest. A command is answered only once the GUI thread is free; "drawn" paints what is pending
+// before it answers, "ok" once no animation runs.
 Result measurePage(VoqProcess &app, const QElapsedTimer &clock, const QByteArray &gone = QByteArray())
 {
     Result result;
@@ -108,7 +110,10 @@ Result measurePage(VoqProcess &app, const QElapsedTimer &clock, const QByteArray
         if (row.startsWith("ok") && closed) {
             if (result.answeringMs < 0)
                 result.answeringMs = clock.elapsed();
-            if (app.command("drawn", kPatienceMs) == "ok") {
+            const QByteArray drawn = app.command("drawn", kPatienceMs);
+            if (result.paintedMs < 0)
+                result.paintedMs = clock.elapsed();
+            if (drawn == "ok") {
                 result.restMs = clock.elapsed();
                 break;
             }
@@ -239,7 +244,7 @@ QString cell(const Result &r)
 {
     if (r.restMs < 0)
         return QStringLiteral("failed");
-    return QStringLiteral("%1 / %2 ms, %3 MiB").arg(r.answeringMs).arg(r.restMs).arg(r.peakMiB);
+    return QStringLiteral("%1 / %2 / %3 ms, %4 MiB").arg(r.answeringMs).arg(r.paintedMs).arg(r.restMs).arg(r.peakMiB);
 }
 
 } // namespace
@@ -283,9 +288,9 @@ int main(int argc, char *argv[])
     if (display.isEmpty())
         return 1;
 
-    std::printf("%-40s", "case (answering / at rest, peak)");
+    std::printf("%-40s", "case (answering / painted / at rest, peak)");
     for (const QString &binary : binaries)
-        std::printf(" | %-32s", qPrintable(binary.right(32)));
+        std::printf(" | %-38s", qPrintable(binary.right(38)));
     std::printf("\n");
     std::fflush(stdout);
     const auto row = [&](const QString &what, const std::function<Result(const QString &)> &run) {
@@ -294,7 +299,7 @@ int main(int argc, char *argv[])
             cells << cell(run(binary));
         std::printf("%-40s", qPrintable(what));
         for (const QString &c : cells)
-            std::printf(" | %-32s", qPrintable(c));
+            std::printf(" | %-38s", qPrintable(c));
         std::printf("\n");
         std::fflush(stdout);
     };

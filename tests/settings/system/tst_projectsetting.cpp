@@ -68,13 +68,11 @@ bool wholeInView(const PageSettingProject &page, const QWidget *row)
     return row && row->isVisible() && viewport->rect().contains(QRect(row->mapTo(viewport, QPoint(0, 0)), row->size()));
 }
 
-// The row widgets that stand on the page, dropped ones left out.
-int shownRowWidgets(const PageSettingProject &page)
+// The row widgets the page holds, once those it dropped are gone.
+int rowWidgets(const PageSettingProject &page)
 {
-    int shown = 0;
-    for (ProjectSettingItem *row : page.findChildren<ProjectSettingItem *>())
-        shown += row->isVisible() ? 1 : 0;
-    return shown;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return page.findChildren<ProjectSettingItem *>().size();
 }
 
 // One notch of the mouse wheel over the list, away from its top.
@@ -277,11 +275,11 @@ private slots:
         reenter();
         const QWidget *viewport = m_page->findChild<QtMaterialCanvas *>()->viewport();
         const int inView = viewport->height() / (m_page->rows().first()->height() + 20) + 3;
-        QVERIFY2(shownRowWidgets(*m_page) <= inView, qPrintable(QString::number(shownRowWidgets(*m_page))));
+        QVERIFY2(rowWidgets(*m_page) <= inView, qPrintable(QString::number(rowWidgets(*m_page))));
         QCOMPARE(m_page->rows().first()->projectName(), QStringLiteral("Home"));
 
         listBar(*m_page)->setValue(listBar(*m_page)->maximum());
-        QVERIFY(shownRowWidgets(*m_page) <= inView);
+        QVERIFY(rowWidgets(*m_page) <= inView);
         ProjectSettingItem *last = m_page->rows().last();
         QCOMPARE(last->projectName(), QStringLiteral("Project 1997"));
         QVERIFY(wholeInView(*m_page, last));
