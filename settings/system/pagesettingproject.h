@@ -3,7 +3,9 @@
 // "Project Setting": one row per project of project.xml, the current one
 // without a delete button. A row opens its "Project Information"; the page adds
 // projects, deletes them after a question, and hands the checked ones to the
-// upload dialog or runs the download dialog.
+// upload dialog or runs the download dialog. The page keeps a record per
+// project; only the rows in view have widgets, so a list of thousands opens
+// as fast as a short one.
 
 #include "frame/mydialog.h"
 
