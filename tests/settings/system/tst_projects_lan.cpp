@@ -156,6 +156,11 @@ private slots:
     // and the end, where a row is ticked and opens its project as before.
     void longListOnScreen()
     {
+        // Run alone, it makes the installation and the screen itself.
+        if (!QFile::exists(m_run.app.databasePath()))
+            QVERIFY(m_run.app.createProjectDatabase());
+        if (m_display.isEmpty())
+            m_display = m_run.screen.start(&m_run.lan, VirtualLan::App);
         QVERIFY(!m_display.isEmpty());
         g_appDirPath = m_run.app.applicationDirectory();
         QStringList names;
