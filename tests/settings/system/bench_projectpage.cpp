@@ -10,7 +10,8 @@
 // with the application's peak memory (VmHWM) at the end of each case. The page
 // reads project.xml only, so the entry cases list projects without folders.
 // Usage (as root, off the LAN; DIR keeps the archive of the refresh case between runs):
-//   unshare --net -- sh -c 'ip link set lo up && bench_projectpage [--inputs DIR] [--only=entry|refresh] VOQ...'
+//   unshare --net -- sh -c 'ip link set lo up && bench_projectpage [--inputs DIR] [--only=entry|refresh]
+//                                                [--counts=1000,2000,5000] VOQ...'
 // A plain program, run by hand; not part of the tests.
 
 #include "core/globals.h"
@@ -259,17 +260,23 @@ int main(int argc, char *argv[])
     QStringList binaries;
     QString inputs;
     QString only;
+    QList<int> counts{1000, 2000, 5000};
     const QStringList arguments = app.arguments().mid(1);
     for (int i = 0; i < arguments.size(); ++i) {
         if (arguments.at(i) == QLatin1String("--inputs") && i + 1 < arguments.size())
             inputs = arguments.at(++i);
         else if (arguments.at(i).startsWith(QLatin1String("--only=")))
             only = arguments.at(i).mid(7);
+        else if (arguments.at(i).startsWith(QLatin1String("--counts="))) {
+            counts.clear();
+            for (const QString &count : arguments.at(i).mid(9).split(QLatin1Char(',')))
+                counts << qMax(1, count.toInt());
+        }
         else
             binaries << QFileInfo(arguments.at(i)).absoluteFilePath();
     }
     if (binaries.isEmpty()) {
-        std::fprintf(stderr, "usage: bench_projectpage [--inputs DIR] [--only=entry|refresh] VOQ...\n");
+        std::fprintf(stderr, "usage: bench_projectpage [--inputs DIR] [--only=entry|refresh] [--counts=N,...] VOQ...\n");
         return 1;
     }
     QTemporaryDir scratch;
@@ -304,7 +311,7 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     };
     if (only.isEmpty() || only == QLatin1String("entry")) {
-        for (int count : {1000, 2000, 5000}) {
+        for (int count : qAsConst(counts)) {
             row(QStringLiteral("entry, %1 projects").arg(count),
                 [&](const QString &binary) { return entry(binary, lan, display, count); });
         }
