@@ -2,13 +2,12 @@
 
 #include "core/broadcastsocket.h"
 #include "frame/pageids.h"
-#include "frame/tilegrid.h"
+#include "frame/windowedrows.h"
 #include "frame/zelmessagebox.h"
 #include "material/qtmaterialcanvas.h"
+#include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialflatbutton.h"
-#include "material/qtmaterialgroupbox.h"
 #include "material/qtmaterialtheme.h"
-#include "pages/operate/pagelayout.h"
 #include "settings/system/projectadddlg.h"
 #include "settings/system/projectdownloaddlg.h"
 #include "settings/system/projectsettingitem.h"
@@ -18,6 +17,10 @@
 
 #include <QDebug>
 #include <QGridLayout>
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
 
 PageSettingProject::PageSettingProject(const QString &id, const QString &name, QWidget *parent)
     : MyDialog(id, name, parent)
@@ -28,8 +31,8 @@ PageSettingProject::PageSettingProject(const QString &id, const QString &name, Q
         QtMaterialTheme::icon(QStringLiteral("file"), QStringLiteral("cloud_upload")), tr("Upload"), 7, this);
     m_downloadButton = new QtMaterialFlatButton(
         QtMaterialTheme::icon(QStringLiteral("file"), QStringLiteral("cloud_download")), tr("Download"), 7, this);
-    m_box = createTileBox();
-    QtMaterialCanvas *canvas = createScrollCanvas(m_box, this);
+    auto *canvas = new QtMaterialCanvas(this);
+    m_rows = new WindowedRows(canvas, ProjectSettingItem::kHeight, 20, [this](int index) { return makeRow(index); });
 
     auto *grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);
@@ -65,13 +68,24 @@ PageSettingProject::PageSettingProject(const QString &id, const QString &name, Q
 QList<ProjectSettingItem *> PageSettingProject::rows() const
 {
     QList<ProjectSettingItem *> rows;
-    if (!m_list)
-        return rows;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto *row = qobject_cast<ProjectSettingItem *>(m_list->itemAt(i)->widget()))
-            rows << row;
-    }
+    for (QWidget *row : m_rows->widgets())
+        rows << static_cast<ProjectSettingItem *>(row);
     return rows;
+}
+
+ProjectSettingItem *PageSettingProject::makeRow(int index)
+{
+    const Row &entry = m_list.at(index);
+    auto *row = new ProjectSettingItem(entry.name, entry.current, m_rows);
+    row->checkBox()->setChecked(entry.checked);
+    connect(row->checkBox(), &QtMaterialCheckBox::toggled, this, [this, row](bool checked) {
+        const int at = m_rows->indexOf(row);
+        if (at >= 0)
+            m_list[at].checked = checked;
+    });
+    connect(row, &ProjectSettingItem::signalsProjectEdit, this, &PageSettingProject::slotsProjectEdit);
+    connect(row, &ProjectSettingItem::signalsProjectDelete, this, &PageSettingProject::slotsProjectDelete);
+    return row;
 }
 
 void PageSettingProject::slotsPageEnter()
@@ -82,25 +96,25 @@ void PageSettingProject::slotsPageEnter()
 
 void PageSettingProject::loadProjects()
 {
-    if (m_list) {
-        discardTiles<ProjectSettingItem>(m_box);
-        clearStretches(m_list);
-    } else {
-        m_list = new QGridLayout;
-        m_list->setSizeConstraint(QLayout::SetNoConstraint);
-        m_list->setSpacing(20);
-    }
     const QString current = currentProjectName();
-    QList<QWidget *> rows;
-    for (const QString &name : projectNames()) {
-        auto *row = new ProjectSettingItem(name, name == current);
-        connect(row, &ProjectSettingItem::signalsProjectEdit, this, &PageSettingProject::slotsProjectEdit);
-        connect(row, &ProjectSettingItem::signalsProjectDelete, this, &PageSettingProject::slotsProjectDelete);
-        rows << row;
+    const QStringList names = projectNames();
+    QHash<QString, int> places;
+    places.reserve(names.size());
+    QVector<Row> list;
+    list.reserve(names.size());
+    for (const QString &name : names) {
+        places.insert(name, list.size());
+        list.append({name, name == current, false});
     }
-    placeInColumn(m_list, rows);
-    if (!m_box->layout())
-        m_box->setLayout(m_list);
+    // Every reload clears the ticks; a row keeps its widget while its project
+    // is listed with the same delete button.
+    const QVector<Row> old = std::exchange(m_list, list);
+    m_rows->reset(m_list.size(), [this, &old, &places](int from) {
+        const int to = places.value(old.at(from).name, -1);
+        return to >= 0 && m_list.at(to).current == old.at(from).current ? to : -1;
+    });
+    for (ProjectSettingItem *row : rows())
+        row->checkBox()->setChecked(false);
 }
 
 void PageSettingProject::slotsProjectEdit(QString projectName)
@@ -111,9 +125,8 @@ void PageSettingProject::slotsProjectEdit(QString projectName)
 
 void PageSettingProject::slotsProjectDelete(QString projectName)
 {
-    bool listed = false;
-    for (ProjectSettingItem *row : rows())
-        listed = listed || row->projectName() == projectName;
+    const bool listed = std::any_of(m_list.cbegin(), m_list.cend(),
+                                    [&projectName](const Row &row) { return row.name == projectName; });
     if (!listed)
         return;
     // A project is a whole database: nothing goes without a question.
@@ -147,9 +160,9 @@ void PageSettingProject::pushButtonAddProject_clicked()
 void PageSettingProject::pushButtonUpload_clicked()
 {
     QStringList checked;
-    for (ProjectSettingItem *row : rows()) {
-        if (row->isChecked())
-            checked << row->projectName();
+    for (const Row &row : qAsConst(m_list)) {
+        if (row.checked)
+            checked << row.name;
     }
     if (checked.isEmpty()) {
         emit g_broadcastSocket.signalsInformation(tr("Please select database!"));

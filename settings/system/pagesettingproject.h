@@ -3,16 +3,19 @@
 // "Project Setting": one row per project of project.xml, the current one
 // without a delete button. A row opens its "Project Information"; the page adds
 // projects, deletes them after a question, and hands the checked ones to the
-// upload dialog or runs the download dialog.
+// upload dialog or runs the download dialog. The page keeps a record per
+// project; only the rows in view have widgets, so a list of thousands opens
+// as fast as a short one.
 
 #include "frame/mydialog.h"
 
+#include <QVector>
+
 #include <functional>
 
-class QGridLayout;
 class QtMaterialFlatButton;
-class QtMaterialGroupBox;
 class ProjectSettingItem;
+class WindowedRows;
 
 class PageSettingProject : public MyDialog
 {
@@ -36,8 +39,11 @@ public:
     void setAddDialog(std::function<bool()> add) { m_add = std::move(add); }
     void setFolderRemover(std::function<bool(const QString &folder)> remove) { m_remove = std::move(remove); }
 
+    // Reads project.xml anew; a row whose project and place in it stay keeps its widget.
     void loadProjects();
+    // The rows that have a widget now (those in view and one on either side), in list order.
     QList<ProjectSettingItem *> rows() const;
+    WindowedRows *rowList() const { return m_rows; }
 
 public slots:
     void slotsPageEnter();
@@ -51,8 +57,17 @@ private:
     QtMaterialFlatButton *m_addProject = nullptr;
     QtMaterialFlatButton *m_uploadButton = nullptr;
     QtMaterialFlatButton *m_downloadButton = nullptr;
-    QtMaterialGroupBox *m_box = nullptr;
-    QGridLayout *m_list = nullptr;
+    // One per listed project, in list order; a row's widget lives only while it is in view.
+    struct Row
+    {
+        QString name;
+        bool current = false;
+        bool checked = false;
+    };
+    ProjectSettingItem *makeRow(int index);
+
+    QVector<Row> m_list;
+    WindowedRows *m_rows = nullptr;
     UploadDialog m_upload;
     DownloadDialog m_download;
     std::function<bool(const QString &)> m_ask;

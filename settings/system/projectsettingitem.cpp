@@ -12,7 +12,7 @@
 ProjectSettingItem::ProjectSettingItem(const QString &projectName, bool current, QWidget *parent)
     : DynamicWidget(cardColor(), parent)
 {
-    setFixedHeight(60);
+    setFixedHeight(kHeight);
     m_check = new QtMaterialCheckBox(this);
     m_name = new QtMaterialLabel(projectName, 5, this);
     QtMaterialLabel *picture = createPictureLabel(tr(":/myImages/png/icon-navigation-home.png"), 24, 24);

@@ -17,6 +17,8 @@ class ProjectSettingItem : public DynamicWidget
     Q_OBJECT
 
 public:
+    static constexpr int kHeight = 60;
+
     ProjectSettingItem(const QString &projectName, bool current, QWidget *parent = nullptr);
 
     QString projectName() const;

@@ -1,8 +1,11 @@
 // The settings menu and the project pages with the real application on an X
 // screen: unlocked through the menu bar, a project "Office" is added, its price
 // edited, About looked at, and Office deleted again, while the application
-// stays on its project "Home" throughout.
+// stays on its project "Home" throughout. Then a list of 2,000 projects, walked
+// by keyboard and wheel to its middle and its end.
 
+#include "core/globals.h"
+#include "storage/projectlist.h"
 #include "tests/support/lanrun.h"
 #include "tests/support/sqlitetool.h"
 
@@ -16,6 +19,7 @@ class TestProjectsLan : public QObject
 
 private:
     LanRun m_run;
+    QString m_display;
 
     QByteArray grab(const char *name)
     {
@@ -54,9 +58,9 @@ private slots:
         const QString home = m_run.app.databasePath();
         QVERIFY(sqliteRun(home, QStringLiteral("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id)"
                                                " values('Hall','room_1',1,1,1);")));
-        const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App);
-        QVERIFY(!display.isEmpty());
-        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
+        m_display = m_run.screen.start(&m_run.lan, VirtualLan::App);
+        QVERIFY(!m_display.isEmpty());
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
         QCOMPARE(m_run.app.waitFor("find PageHome/HomeManagerRoomsIconItem").left(2), QByteArray("ok"));
         QCOMPARE(m_run.app.command("text MenuBar/QtMaterialLabel:1"), QByteArray("ok Home"));
 
@@ -144,6 +148,73 @@ private slots:
         QCOMPARE(m_run.app.command("text MenuBar/QtMaterialLabel:1"), QByteArray("ok Home"));
         // Home's own file was never touched by the new project.
         QCOMPARE(sqliteRead(home, QStringLiteral("select count(*) from tbl_room")), QStringLiteral("1"));
+        m_run.app.stop();
+    }
+
+    // The page made a widget for each of thousands of projects; now it makes them for the
+    // rows in view, and PageDown, the wheel and End on the scroll bar reach the middle
+    // and the end, where a row is ticked and opens its project as before.
+    void longListOnScreen()
+    {
+        // Run alone, it makes the installation and the screen itself.
+        if (!QFile::exists(m_run.app.databasePath()))
+            QVERIFY(m_run.app.createProjectDatabase());
+        if (m_display.isEmpty())
+            m_display = m_run.screen.start(&m_run.lan, VirtualLan::App);
+        QVERIFY(!m_display.isEmpty());
+        g_appDirPath = m_run.app.applicationDirectory();
+        QStringList names;
+        for (int i = 1; i < 2000; ++i)
+            names << QStringLiteral("Project %1").arg(i);
+        QVERIFY(addProjects(names));
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
+        QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
+        QCOMPARE(m_run.step("go Project Setting|Project Setting||"), QByteArray("ok"));
+        QCOMPARE(m_run.shown("UnlockDlg/QtMaterialLineEdit"), QByteArray("ok"));
+        QCOMPARE(m_run.step("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD), QByteArray("ok"));
+        QCOMPARE(m_run.step("click UnlockDlg/QtMaterialFlatButton:0"), QByteArray("ok"));
+        QCOMPARE(m_run.shown("PageSettingProject/ProjectSettingItem:1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("text PageSettingProject/ProjectSettingItem:0/QtMaterialLabel:0"),
+                 QByteArray("ok Home"));
+        // A screenful of rows has widgets, not 2,000.
+        QCOMPARE(m_run.app.command("find PageSettingProject/ProjectSettingItem:30"), QByteArray("missing"));
+        QCOMPARE(grab("project_list_long_top"), QByteArray("ok"));
+
+        // The last row with a widget lies below the view: the wheel brings it in, and its tick takes a click.
+        int last = 0;
+        while (m_run.app.command("find PageSettingProject/ProjectSettingItem:" + QByteArray::number(last + 1))
+                   .startsWith("ok"))
+            ++last;
+        const QByteArray below = "PageSettingProject/ProjectSettingItem:" + QByteArray::number(last);
+        const QByteArray belowName = m_run.app.command("text " + below + "/QtMaterialLabel:0");
+        QCOMPARE(m_run.step("scroll " + below), QByteArray("ok"));
+        QCOMPARE(m_run.step("click " + below + "/QtMaterialCheckBox"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("text " + below + "/QtMaterialLabel:0"), belowName);
+
+        // The keyboard pages on to the middle of the list.
+        for (int i = 0; i < 95; ++i)
+            QCOMPARE(m_run.step("key PageSettingProject/QtMaterialCanvas PgDown"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
+        const QByteArray middle = m_run.app.command("text PageSettingProject/ProjectSettingItem:1/QtMaterialLabel:0");
+        const int shownNumber = middle.mid(int(qstrlen("ok Project "))).toInt();
+        QVERIFY2(shownNumber > 900 && shownNumber < 1100, middle.constData());
+        QCOMPARE(grab("project_list_long_middle"), QByteArray("ok"));
+
+        // End on the scroll bar shows the last project, whose row opens its information.
+        QCOMPARE(m_run.step("key PageSettingProject/QtMaterialScrollBar End"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
+        last = 0;
+        while (m_run.app.command("find PageSettingProject/ProjectSettingItem:" + QByteArray::number(last + 1))
+                   .startsWith("ok"))
+            ++last;
+        const QByteArray end = "PageSettingProject/ProjectSettingItem:" + QByteArray::number(last);
+        QCOMPARE(m_run.app.command("text " + end + "/QtMaterialLabel:0"), QByteArray("ok Project 1999"));
+        QCOMPARE(m_run.step("click " + end + "/QtMaterialCheckBox"), QByteArray("ok"));
+        QCOMPARE(grab("project_list_long_end"), QByteArray("ok"));
+        QCOMPARE(m_run.step("click " + end), QByteArray("ok"));
+        QCOMPARE(m_run.shown("PageSettingProjectInformation/QtMaterialLineEdit:4"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("text PageSettingProjectInformation/QtMaterialLineEdit:0"),
+                 QByteArray("ok Project 1999"));
         m_run.app.stop();
     }
 };

@@ -1,8 +1,10 @@
 // The project list: its rows, the navigation to a project's properties, the
-// delete with its question and its guards, and the hand-over to the transfer
-// dialogs.
+// delete with its question and its guards, the hand-over to the transfer
+// dialogs, and a list of thousands that costs what a screenful does while the
+// keyboard and the wheel still reach every row.
 
 #include "core/broadcastsocket.h"
+#include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialiconbutton.h"
 #include "settings/system/pagesettingproject.h"
@@ -11,6 +13,8 @@
 #include "storage/projectlifecycle.h"
 #include "tests/settings/system/projectsfixture.h"
 
+#include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -43,6 +47,44 @@ bool addListedProject(const QString &name)
     return addProject(name) && QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write("x") == 1;
 }
 
+// Lists "Project 1" .. "Project <count - 1>" after Home.
+bool listProjects(int count)
+{
+    QStringList names;
+    for (int i = 1; i < count; ++i)
+        names << QStringLiteral("Project %1").arg(i);
+    return addProjects(names);
+}
+
+QScrollBar *listBar(const PageSettingProject &page)
+{
+    return page.findChild<QtMaterialCanvas *>()->verticalScrollBar();
+}
+
+// The row widget lies whole inside the list's viewport.
+bool wholeInView(const PageSettingProject &page, const QWidget *row)
+{
+    const QWidget *viewport = page.findChild<QtMaterialCanvas *>()->viewport();
+    return row && row->isVisible() && viewport->rect().contains(QRect(row->mapTo(viewport, QPoint(0, 0)), row->size()));
+}
+
+// The row widgets the page holds, once those it dropped are gone.
+int rowWidgets(const PageSettingProject &page)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return page.findChildren<ProjectSettingItem *>().size();
+}
+
+// One notch of the mouse wheel over the list, away from its top.
+void wheelDown(const PageSettingProject &page)
+{
+    QWidget *viewport = page.findChild<QtMaterialCanvas *>()->viewport();
+    const QPoint at = viewport->rect().center();
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+}
+
 } // namespace
 
 class TestProjectSetting : public QObject
@@ -62,7 +104,13 @@ private:
             m_questions << text;
             return m_answer;
         });
+        m_page->resize(1000, 700);
         m_page->show();
+        emit g_broadcastSocket.signalsPageEnter(QString(), QString());
+    }
+
+    void reenter()
+    {
         emit g_broadcastSocket.signalsPageEnter(QString(), QString());
     }
 
@@ -216,6 +264,118 @@ private slots:
         m_page->setAddDialog([accepted] { return addProject(QStringLiteral("Lab")) && accepted; });
         m_page->pushButtonAddProject_clicked();
         QCOMPARE(rowNames(*m_page).contains(QStringLiteral("Lab")), accepted);
+    }
+
+    // Entry made a widget, with its own event filters, for every project: 2,000 of them
+    // took seconds and 5,000 minutes. Only the rows in view get one, and the bar still
+    // reaches the last project.
+    void longListMakesRowsInViewOnly()
+    {
+        QVERIFY(listProjects(1998));
+        reenter();
+        const QWidget *viewport = m_page->findChild<QtMaterialCanvas *>()->viewport();
+        const int inView = viewport->height() / (m_page->rows().first()->height() + 20) + 3;
+        QVERIFY2(rowWidgets(*m_page) <= inView, qPrintable(QString::number(rowWidgets(*m_page))));
+        QCOMPARE(m_page->rows().first()->projectName(), QStringLiteral("Home"));
+
+        listBar(*m_page)->setValue(listBar(*m_page)->maximum());
+        QVERIFY(rowWidgets(*m_page) <= inView);
+        ProjectSettingItem *last = m_page->rows().last();
+        QCOMPARE(last->projectName(), QStringLiteral("Project 1997"));
+        QVERIFY(wholeInView(*m_page, last));
+    }
+
+    void refreshKeepsUnchangedRows_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("one added") << "add Lab" << QStringList{"Home*", "Office", "Villa", "Lab"}
+                                   << QStringList{"Home", "Office", "Villa"};
+        QTest::newRow("one removed") << "remove Office" << QStringList{"Home*", "Villa"}
+                                     << QStringList{"Home", "Villa"};
+        // The delete button comes and goes with the current project: those two rows are new.
+        QTest::newRow("current switched") << "current Office" << QStringList{"Home", "Office*", "Villa"}
+                                          << QStringList{"Villa"};
+    }
+
+    // Each entry rebuilt every row; now a row whose project is still listed alike keeps its widget.
+    void refreshKeepsUnchangedRows()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, kept);
+        QHash<QString, QPointer<ProjectSettingItem>> before;
+        for (ProjectSettingItem *row : m_page->rows())
+            before.insert(row->projectName(), row);
+        rowOf(*m_page, QStringLiteral("Villa"))->checkBox()->setChecked(true);
+
+        const QString verb = change.section(QLatin1Char(' '), 0, 0);
+        const QString name = change.section(QLatin1Char(' '), 1);
+        QVERIFY(verb == QLatin1String("add")      ? addProject(name)
+                : verb == QLatin1String("remove") ? removeProject(name)
+                                                  : setCurrentProject(name));
+        reenter();
+        QCOMPARE(rowNames(*m_page), listed);
+        for (const QString &project : before.keys())
+            QCOMPARE(rowOf(*m_page, project) == before.value(project).data(), kept.contains(project));
+        // Every reload clears the ticks, kept rows too.
+        QVERIFY(!rowOf(*m_page, QStringLiteral("Villa"))->isChecked());
+    }
+
+    // Rows come and go as the list scrolls: a tick belongs to its project, not to a
+    // widget, and Upload still hands every ticked project in list order.
+    void ticksOutliveScrolling()
+    {
+        QVERIFY(listProjects(60));
+        reenter();
+        QStringList handed;
+        m_page->setUploadDialog([&handed](const QStringList &names) { handed = names; });
+        rowOf(*m_page, QStringLiteral("Project 1"))->checkBox()->setChecked(true);
+        for (int i = 0; i < 1000 && listBar(*m_page)->value() < listBar(*m_page)->maximum(); ++i)
+            wheelDown(*m_page);
+        QVERIFY(!rowOf(*m_page, QStringLiteral("Project 1")));
+        ProjectSettingItem *last = rowOf(*m_page, QStringLiteral("Project 59"));
+        QVERIFY(wholeInView(*m_page, last));
+        last->checkBox()->setChecked(true);
+        listBar(*m_page)->setValue(0);
+        QVERIFY(rowOf(*m_page, QStringLiteral("Project 1"))->isChecked());
+        QVERIFY(!rowOf(*m_page, QStringLiteral("Project 2"))->isChecked());
+        m_page->pushButtonUpload_clicked();
+        QCOMPARE(handed, (QStringList{"Project 1", "Project 59"}));
+    }
+
+    // Tab walks every row's tick and delete button in list order and Backtab back,
+    // each row scrolled into view as it is reached, though most rows have no widget
+    // until then.
+    void tabReachesEveryRow()
+    {
+        QVERIFY(listProjects(40));
+        reenter();
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        rowOf(*m_page, QStringLiteral("Home"))->checkBox()->setFocus(Qt::TabFocusReason);
+        const auto walk = [this](Qt::Key key, int steps) {
+            QStringList parts;
+            for (int i = 0; i < steps; ++i) {
+                QWidget *focus = QApplication::focusWidget();
+                auto *row = qobject_cast<ProjectSettingItem *>(focus ? focus->parentWidget() : nullptr);
+                if (!row || !wholeInView(*m_page, row))
+                    return parts << QStringLiteral("lost");
+                parts << row->projectName() + (focus == row->checkBox() ? QStringLiteral(" tick") : QStringLiteral(" x"));
+                if (i + 1 < steps)
+                    QTest::keyClick(focus, key);
+            }
+            return parts;
+        };
+        QStringList forward{"Home tick", "Office tick", "Office x", "Villa tick", "Villa x"};
+        for (int i = 1; i < 40; ++i)
+            forward << QStringLiteral("Project %1 tick").arg(i) << QStringLiteral("Project %1 x").arg(i);
+        QCOMPARE(walk(Qt::Key_Tab, forward.size()), forward);
+        QCOMPARE(QApplication::focusWidget(), m_page->rows().last()->deleteButton());
+        QStringList backward = forward;
+        std::reverse(backward.begin(), backward.end());
+        QCOMPARE(walk(Qt::Key_Backtab, backward.size()), backward);
+        QCOMPARE(QApplication::focusWidget(), rowOf(*m_page, QStringLiteral("Home"))->checkBox());
     }
 };
 
