@@ -1,6 +1,7 @@
 #include "app/testdriver.h"
 
 #include "core/broadcastsocket.h"
+#include "energy_logs_messages/listexport.h"
 #include "storage/projectimport.h"
 
 #include <QAbstractAnimation>
@@ -35,6 +36,8 @@ namespace {
 
 // An import held by "hold-import" waits on its thread.
 std::atomic<bool> s_importHeld{false};
+// So does an export held by "hold-export".
+std::atomic<bool> s_exportHeld{false};
 
 // The n-th visible widget of the class at or below the roots, depth first in child order.
 QWidget *nthVisible(const QList<QWidget *> &roots, const QByteArray &className, int n)
@@ -322,6 +325,23 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
     }
     if (command == "import-held")
         return s_importHeld ? "ok" : "no";
+    if (command == "hold-export") {
+        bool ok = false;
+        const int step = argument.toInt(&ok);
+        if (!ok || step < 0)
+            return "error no such step";
+        s_exportHeld = false;
+        setListExportStepHook([step](int read, const std::atomic<bool> &cancel) {
+            if (read != step)
+                return;
+            s_exportHeld = true;
+            while (!cancel)
+                QThread::msleep(1);
+        });
+        return "ok";
+    }
+    if (command == "export-held")
+        return s_exportHeld ? "ok" : "no";
     return "error unknown command";
 }
 
