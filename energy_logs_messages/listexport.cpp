@@ -74,6 +74,8 @@ void ListExport::start(const QString &pattern, const QString &sheet, const QStri
         return;
 
     m_cancel = false;
+    m_read = 0;
+    m_progressPosted = false;
     m_outcome = Outcome();
     m_rows = rows;
     const int run = ++m_run;
@@ -107,12 +109,17 @@ void ListExport::start(const QString &pattern, const QString &sheet, const QStri
                     xlsx.write(sheetRow, column + 1, row.at(column), QXlsx::Format());
                 ++sheetRow;
             }
-            QMetaObject::invokeMethod(
-                this, [this, run, done = first + count] {
-                    if (run == m_run)
-                        showProgress(done);
-                },
-                Qt::QueuedConnection);
+            // One update waits on the GUI thread at most: it shows the count when it runs.
+            m_read = first + count;
+            if (!m_progressPosted.exchange(true)) {
+                QMetaObject::invokeMethod(
+                    this, [this, run] {
+                        m_progressPosted = false;
+                        if (run == m_run)
+                            showProgress(m_read);
+                    },
+                    Qt::QueuedConnection);
+            }
         }
         db.close();
         if (m_outcome.failure.isEmpty())

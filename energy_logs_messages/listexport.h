@@ -78,6 +78,9 @@ private:
     QtMaterialLabel *m_progress = nullptr;
     QThread *m_thread = nullptr;
     std::atomic<bool> m_cancel{false};
+    // Rows read so far, and whether an update of the progress waits on the GUI thread.
+    std::atomic<int> m_read{0};
+    std::atomic<bool> m_progressPosted{false};
     // The running export's number: what an ended one posted late is dropped.
     int m_run = 0;
     int m_rows = 0;
