@@ -2,9 +2,10 @@
 // until the list is laid out and painted, the time End on the scroll bar takes
 // to show the oldest row (checked: it fails when that row is not whole in view),
 // and the export of the whole list as the user runs it: the time from the press
-// until the message, the worst lateness of a 10 ms timer on the GUI thread once
-// the save dialog is answered, and the peak memory meanwhile (it fails unless the
-// export says it succeeded). Log rows and messages come from the first and second
+// until the message, the worst lateness of a 10 ms timer on the GUI thread until
+// the save dialog is answered and after (and, apart, that of the save dialog
+// alone), and the peak memory meanwhile (it fails unless the export says it
+// succeeded). Log rows and messages come from the first and second
 // arguments (1,000,000 and 100,000 by default, both past any widget's height);
 // every row lies in the range an entry shows. A plain program, run by hand
 // (QT_QPA_PLATFORM=offscreen or under Xvfb); not part of the tests.
@@ -125,8 +126,10 @@ struct ExportRun
     double total = 0;
     // From the save dialog's answer until the message.
     double exported = 0;
-    // The longest a 10 ms timer of the GUI thread came late after the dialog's answer.
-    double worstLate = 0;
+    // The longest a 10 ms timer of the GUI thread came late before the save dialog was answered
+    // (the dialog's own opening included) and after.
+    double lateBefore = 0;
+    double lateAfter = 0;
     long beforeKb = 0;
     long peakKb = 0;
     QString said;
@@ -140,19 +143,23 @@ ExportRun exportList(MyDialog &page, const QString &folder)
     ExportRun run;
     QElapsedTimer clock;
     qint64 answered = -1;
+    qint64 last = 0;
     whenModal<QFileDialog>([&](QFileDialog *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
         answered = clock.nsecsElapsed();
+        // The time since the last tick is a gap before the answer, whatever held the thread.
+        run.lateBefore = qMax(run.lateBefore, (answered - last) / 1e6 - 10);
         QMetaObject::invokeMethod(dialog, "accept");
     });
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(10);
-    qint64 last = 0;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        if (answered >= 0)
-            run.worstLate = qMax(run.worstLate, (now - qMax(last, answered)) / 1e6 - 10);
+        if (answered < 0)
+            run.lateBefore = qMax(run.lateBefore, (now - last) / 1e6 - 10);
+        else
+            run.lateAfter = qMax(run.lateAfter, (now - qMax(last, answered)) / 1e6 - 10);
         last = now;
     });
     QEventLoop loop;
@@ -212,6 +219,39 @@ bool measure(const char *name, MyDialog &page, int rows, const LastRow &lastRow)
     return shown;
 }
 
+// The save dialog alone, opened over the page as the export opens it and answered at once: the
+// worst lateness of a 10 ms timer meanwhile, which the export's own numbers include.
+void measureSaveDialog(MyDialog &page, const QString &folder)
+{
+    page.show();
+    settle(page);
+    QElapsedTimer clock;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(10);
+    qint64 last = 0;
+    double worst = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        worst = qMax(worst, (now - last) / 1e6 - 10);
+        last = now;
+    });
+    whenModal<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+    clock.start();
+    tick.start();
+    QEventLoop loop;
+    QTimer::singleShot(0, &page, [&] {
+        QFileDialog::getSaveFileName(&page, QStringLiteral("Save As"), QDir(folder).filePath(QStringLiteral("x.xlsx")),
+                                     QStringLiteral("Excel Files(*.xlsx *.xls)"));
+        // One tick after the dialog.
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+    std::printf("Save dialog alone: worst lateness of a 10 ms timer %7.1f ms\n", worst);
+    std::fflush(stdout);
+    page.hide();
+}
+
 // After every entry: the export writes far more than the lists hold. False unless it
 // said it succeeded.
 bool measureExport(const char *name, MyDialog &page, const QString &folder)
@@ -219,9 +259,11 @@ bool measureExport(const char *name, MyDialog &page, const QString &folder)
     page.show();
     settle(page);
     const ExportRun run = exportList(page, folder);
-    std::printf("%-8s export: press to message painted %8.1f ms, dialog answer to message %8.1f ms, "
-                "worst lateness of a 10 ms timer %7.1f ms, RSS %ld KB before, peak %ld KB during (%s)\n",
-                name, run.total, run.exported, run.worstLate, run.beforeKb, run.peakKb, qPrintable(run.said));
+    std::printf("%-8s export: press to message painted %8.1f ms, dialog answer to message %8.1f ms; worst lateness "
+                "of a 10 ms timer %7.1f ms until the dialog's answer, %7.1f ms after; RSS %ld KB before, peak %ld KB "
+                "during (%s)\n",
+                name, run.total, run.exported, run.lateBefore, run.lateAfter, run.beforeKb, run.peakKb,
+                qPrintable(run.said));
     std::fflush(stdout);
     page.hide();
     return run.said == QLatin1String("Exprot successfully");
@@ -257,6 +299,7 @@ int main(int argc, char *argv[])
             const QList<MessageItem *> rows = message.messageItems();
             return {rows.isEmpty() ? 0 : rows.last()->record().id, rows.isEmpty() ? nullptr : rows.last()};
         });
+        measureSaveDialog(message, appDir.path());
         shown &= measureExport("Message", message, appDir.path());
     }
     if (logRows > 0)
