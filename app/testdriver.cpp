@@ -308,38 +308,29 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         action = waitForInput;
         return "ok";
     }
-    if (command == "hold-import") {
+    if (command == "hold-import" || command == "hold-export") {
         bool ok = false;
         const int step = argument.toInt(&ok);
         if (!ok || step < 0)
             return "error no such step";
-        s_importHeld = false;
-        setImportStepHook([step](int copied, const std::atomic<bool> &cancel) {
-            if (copied != step)
+        std::atomic<bool> &held = command == "hold-import" ? s_importHeld : s_exportHeld;
+        held = false;
+        // Both take the steps done so far and the flag that ends the wait.
+        const auto hold = [step, &held](int done, const std::atomic<bool> &cancel) {
+            if (done != step)
                 return;
-            s_importHeld = true;
+            held = true;
             while (!cancel)
                 QThread::msleep(1);
-        });
+        };
+        if (command == "hold-import")
+            setImportStepHook(hold);
+        else
+            setListExportStepHook(hold);
         return "ok";
     }
     if (command == "import-held")
         return s_importHeld ? "ok" : "no";
-    if (command == "hold-export") {
-        bool ok = false;
-        const int step = argument.toInt(&ok);
-        if (!ok || step < 0)
-            return "error no such step";
-        s_exportHeld = false;
-        setListExportStepHook([step](int read, const std::atomic<bool> &cancel) {
-            if (read != step)
-                return;
-            s_exportHeld = true;
-            while (!cancel)
-                QThread::msleep(1);
-        });
-        return "ok";
-    }
     if (command == "export-held")
         return s_exportHeld ? "ok" : "no";
     return "error unknown command";

@@ -80,61 +80,64 @@ void ListExport::start(const QString &pattern, const QString &sheet, const QStri
     m_rows = rows;
     const int run = ++m_run;
     // The thread opens a connection of its own on the file the page reads.
-    const QString database = g_cppSQLite3DB.databaseName();
-    m_thread = QThread::create([this, run, path, database, sheet, titles, rows, read] {
-        CppSQLite3DB db;
-        db.setDatabaseName(database);
-        db.setReadOnly(true);
-        QXlsx::Document xlsx;
-        xlsx.addSheet(sheet, QXlsx::AbstractSheet::ST_WorkSheet);
-        for (int column = 0; column < titles.size(); ++column)
-            xlsx.write(1, column + 1, titles.at(column), QXlsx::Format());
-        int sheetRow = 2;
-        for (int first = 0;; first += kSliceRows) {
-            reachExportStep(qMin(first, rows), m_cancel);
-            // Gone with the document: the rows written so far, in its temporary file.
-            if (m_cancel)
-                return;
-            if (first >= rows)
-                break;
-            const int count = qMin(kSliceRows, rows - first);
-            const QList<QStringList> cells = read(db, first, count);
-            // A slice not read would be a gap that nobody sees.
-            if (db.failureCount() > 0) {
-                m_outcome.failure = tr("Export failed: the project database cannot be read.");
-                break;
-            }
-            for (const QStringList &row : cells) {
-                for (int column = 0; column < row.size(); ++column)
-                    xlsx.write(sheetRow, column + 1, row.at(column), QXlsx::Format());
-                ++sheetRow;
-            }
-            // One update waits on the GUI thread at most: it shows the count when it runs.
-            m_read = first + count;
-            if (!m_progressPosted.exchange(true)) {
-                QMetaObject::invokeMethod(
-                    this, [this, run] {
-                        m_progressPosted = false;
-                        if (run == m_run)
-                            showProgress(m_read);
-                    },
-                    Qt::QueuedConnection);
-            }
-        }
-        db.close();
-        if (m_outcome.failure.isEmpty())
-            m_outcome.saved = saveExportWorkbook(xlsx, path, m_outcome.failure);
-        QMetaObject::invokeMethod(
-            this, [this, run] {
-                if (run == m_run)
-                    threadEnded();
-            },
-            Qt::QueuedConnection);
-    });
+    const Job job{path, g_cppSQLite3DB.databaseName(), sheet, titles, rows, read};
+    m_thread = QThread::create([this, run, job] { writeWorkbook(run, job); });
     m_thread->setObjectName(QStringLiteral("list export"));
     showProgress(0);
     m_progress->show();
     m_thread->start();
+}
+
+void ListExport::writeWorkbook(int run, const Job &job)
+{
+    CppSQLite3DB db;
+    db.setDatabaseName(job.database);
+    db.setReadOnly(true);
+    QXlsx::Document xlsx;
+    xlsx.addSheet(job.sheet, QXlsx::AbstractSheet::ST_WorkSheet);
+    for (int column = 0; column < job.titles.size(); ++column)
+        xlsx.write(1, column + 1, job.titles.at(column), QXlsx::Format());
+    int sheetRow = 2;
+    for (int first = 0;; first += kSliceRows) {
+        reachExportStep(qMin(first, job.rows), m_cancel);
+        // Gone with the document: the rows written so far, in its temporary file.
+        if (m_cancel)
+            return;
+        if (first >= job.rows)
+            break;
+        const int count = qMin(kSliceRows, job.rows - first);
+        const QList<QStringList> cells = job.read(db, first, count);
+        // A slice not read would be a gap that nobody sees.
+        if (db.failureCount() > 0) {
+            m_outcome.failure = tr("Export failed: the project database cannot be read.");
+            break;
+        }
+        for (const QStringList &row : cells) {
+            for (int column = 0; column < row.size(); ++column)
+                xlsx.write(sheetRow, column + 1, row.at(column), QXlsx::Format());
+            ++sheetRow;
+        }
+        // One update waits on the GUI thread at most: it shows the count when it runs.
+        m_read = first + count;
+        if (!m_progressPosted.exchange(true)) {
+            QMetaObject::invokeMethod(
+                this, [this, run] {
+                    m_progressPosted = false;
+                    if (run == m_run)
+                        showProgress(m_read);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    db.close();
+    if (m_outcome.failure.isEmpty())
+        m_outcome.saved = saveExportWorkbook(xlsx, job.path, m_outcome.failure);
+    QMetaObject::invokeMethod(
+        this, [this, run] {
+            if (run == m_run)
+                threadEnded();
+        },
+        Qt::QueuedConnection);
 }
 
 void ListExport::cancel()

@@ -55,8 +55,9 @@ public:
                const ReadRows &read);
 
     // Stops a running export and waits for its thread, which gives up before its
-    // next slice: the chosen file is neither written nor replaced, no temporary
-    // file stays, nothing is said and `finished` does not come.
+    // next slice: unless its save had ended already, the chosen file is neither
+    // written nor replaced. No temporary file stays, nothing is said and
+    // `finished` does not come.
     void cancel();
 
 signals:
@@ -64,11 +65,21 @@ signals:
     void finished();
 
 private:
+    struct Job {
+        QString path;
+        QString database;
+        QString sheet;
+        QStringList titles;
+        int rows = 0;
+        ReadRows read;
+    };
     struct Outcome {
         bool saved = false;
         QString failure;
     };
 
+    // The export's thread: reads the rows slice by slice, writes them, saves.
+    void writeWorkbook(int run, const Job &job);
     // Stops a running export's thread and waits for it; false when none ran.
     bool stopThread();
     void showProgress(int read);

@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -350,6 +351,26 @@ private slots:
         QVERIFY(exportListTo(*m_page, QDir(m_folder).filePath(QStringLiteral("again.xlsx"))));
         QCOMPARE(m_information->last().at(0).toString(), QStringLiteral("Exprot successfully"));
         QCOMPARE(entries(m_folder), QStringList{QStringLiteral("again.xlsx")});
+    }
+
+    // A stop while the save dialog is open (the page cannot be left under it, but a
+    // stop signal or a page request can come) starts nothing once it is answered.
+    void stoppedWhileAsking()
+    {
+        QVERIFY(open(Kind::Log, false));
+        QSignalSpy finished(exporter(), &ListExport::finished);
+        const QString path = QDir(m_folder).filePath(QStringLiteral("list.xlsx"));
+        whenModal<QFileDialog>([path](QFileDialog *dialog) {
+            emit g_broadcastSocket.signalsClosed();
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QMetaObject::invokeMethod(m_page.get(), "labelExport_pressed");
+        QVERIFY(!exporter()->isBusy());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(m_information->size(), 0);
+        QCOMPARE(entries(m_folder), QStringList());
     }
 
     // A slice that cannot be read (here its table is gone) ends the export with
