@@ -3,7 +3,6 @@
 #include "storage/sqlitehandle.h"
 
 #include <QDebug>
-#include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
@@ -11,6 +10,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -26,15 +26,15 @@ QList<CppSQLite3DB *> &liveInstances()
     return *instances;
 }
 
-QMutex &liveInstancesLock()
+std::mutex &liveInstancesLock()
 {
-    static auto *lock = new QMutex;
+    static auto *lock = new std::mutex;
     return *lock;
 }
 
 void closeAllAtExit()
 {
-    QMutexLocker locker(&liveInstancesLock());
+    std::unique_lock<std::mutex> locker(liveInstancesLock());
     const QList<CppSQLite3DB *> instances = liveInstances();
     locker.unlock();
     for (CppSQLite3DB *db : instances)
@@ -70,14 +70,14 @@ int refusedWriteKind(const QSqlError &error)
 
 CppSQLite3DB::CppSQLite3DB()
 {
-    QMutexLocker locker(&liveInstancesLock());
+    const std::lock_guard<std::mutex> locker(liveInstancesLock());
     liveInstances().append(this);
 }
 
 CppSQLite3DB::~CppSQLite3DB()
 {
     close();
-    QMutexLocker locker(&liveInstancesLock());
+    const std::lock_guard<std::mutex> locker(liveInstancesLock());
     liveInstances().removeAll(this);
 }
 
