@@ -1,6 +1,7 @@
 #include "app/testdriver.h"
 
 #include "core/broadcastsocket.h"
+#include "energy_logs_messages/listexport.h"
 #include "material/qtmaterialsnackbar.h"
 #include "storage/projectimport.h"
 
@@ -36,6 +37,8 @@ namespace {
 
 // An import held by "hold-import" waits on its thread.
 std::atomic<bool> s_importHeld{false};
+// So does an export held by "hold-export".
+std::atomic<bool> s_exportHeld{false};
 
 // The n-th visible widget of the class at or below the roots, depth first in child order.
 QWidget *nthVisible(const QList<QWidget *> &roots, const QByteArray &className, int n)
@@ -308,19 +311,25 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         action = waitForInput;
         return "ok";
     }
-    if (command == "hold-import") {
+    if (command == "hold-import" || command == "hold-export") {
         bool ok = false;
         const int step = argument.toInt(&ok);
         if (!ok || step < 0)
             return "error no such step";
-        s_importHeld = false;
-        setImportStepHook([step](int copied, const std::atomic<bool> &cancel) {
-            if (copied != step)
+        std::atomic<bool> &held = command == "hold-import" ? s_importHeld : s_exportHeld;
+        held = false;
+        // Both take the steps done so far and the flag that ends the wait.
+        const auto hold = [step, &held](int done, const std::atomic<bool> &cancel) {
+            if (done != step)
                 return;
-            s_importHeld = true;
+            held = true;
             while (!cancel)
                 QThread::msleep(1);
-        });
+        };
+        if (command == "hold-import")
+            setImportStepHook(hold);
+        else
+            setListExportStepHook(hold);
         return "ok";
     }
     if (command == "import-held")
@@ -342,6 +351,8 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         emit g_broadcastSocket.signalsInformation(text.repeated(count / text.size() + 1).left(count));
         return "ok";
     }
+    if (command == "export-held")
+        return s_exportHeld ? "ok" : "no";
     return "error unknown command";
 }
 

@@ -65,6 +65,10 @@ class QWidget;
 //                                  on screen for a day, so that a screenshot can catch it
 //   say <count> <text>             the text, repeated to count characters, told to the user
 //                                  as the application's own messages are (signalsInformation)
+//   hold-export <n>                the exports of the Log and Message pages that follow wait,
+//                                  on their own thread, once they have read n rows, until they
+//                                  are stopped (the page left, the application ended)
+//   export-held                    "ok" once an export waits there, "no" before
 // A path names a visible widget by its class steps from the windows down, each
 // "Class" or "Class:n" for the n-th (from 0) visible one below the step
 // before, e.g. "PageRoomOperate/LightItem:1".

@@ -8,6 +8,7 @@
 #include "material/qtmateriallabel.h"
 
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QPixmap>
 
 QString listTimeFormat()
@@ -39,6 +40,15 @@ QtMaterialLabel *createPictureLabel(const QString &picture, const QString &toolT
     label->setToolTip(toolTip);
     label->setObjectName(name);
     return label;
+}
+
+QLayout *createExportCorner(QWidget *progress, QWidget *exportLabel)
+{
+    auto *corner = new QHBoxLayout;
+    corner->setSpacing(20);
+    corner->addWidget(progress, 0, Qt::AlignVCenter);
+    corner->addWidget(exportLabel);
+    return corner;
 }
 
 QtMaterialFlatButton *createRedButton(const QString &text, const QString &name)

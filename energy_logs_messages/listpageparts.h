@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QLayout;
 class QtMaterialCanvas;
 class QtMaterialDateTimeEdit;
 class QtMaterialFlatButton;
@@ -20,6 +21,8 @@ QtMaterialDateTimeEdit *createTimeEdit(const QString &name);
 void resetTimeRange(QtMaterialDateTimeEdit *start, QtMaterialDateTimeEdit *end);
 
 QtMaterialLabel *createPictureLabel(const QString &picture, const QString &toolTip, const QString &name);
+// The export picture with the export's progress to its left, for the top right of the page.
+QLayout *createExportCorner(QWidget *progress, QWidget *exportLabel);
 // A hidden red button of the selection mode (Cancel, Select All).
 QtMaterialFlatButton *createRedButton(const QString &text, const QString &name);
 // Names the box of rows and makes it borderless; the canvas that will scroll

@@ -2,10 +2,10 @@
 
 #include "core/broadcastsocket.h"
 #include "energy_logs_messages/logitem.h"
+#include "energy_logs_messages/listexport.h"
 #include "energy_logs_messages/listpageparts.h"
 #include "energy_logs_messages/rowselection.h"
 #include "energy_logs_messages/rowwindow.h"
-#include "energy_logs_messages/workbookexport.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialdatetimeedit.h"
 #include "material/qtmaterialflatbutton.h"
@@ -41,7 +41,8 @@ PageLog::PageLog(const QString &id, const QString &name, QWidget *parent)
     auto *header = new QGridLayout;
     header->setSpacing(20);
     header->addLayout(range, 0, 0);
-    header->addWidget(m_export, 0, 1, Qt::AlignTop | Qt::AlignRight);
+    m_exporter = new ListExport(this);
+    header->addLayout(createExportCorner(m_exporter->progressLabel(), m_export), 0, 1, Qt::AlignTop | Qt::AlignRight);
 
     m_groupBox = new QtMaterialGroupBox(QString());
     QtMaterialCanvas *canvas = createRowCanvas(m_groupBox, QStringLiteral("logs"));
@@ -154,6 +155,9 @@ void PageLog::pushButtonCancel_clicked()
 
 void PageLog::labelDelete_pressed()
 {
+    // Rows deleted while they are exported would be missing from the workbook.
+    if (m_selection->isSelecting() && m_exporter->answerBusy())
+        return;
     // Exactly the ticked rows, by id, taken before the question: rows written
     // since the list was built are not on it, and a list rebuilt while the
     // question is open shows other rows at the same places.
@@ -167,12 +171,17 @@ void PageLog::labelDelete_pressed()
 
 void PageLog::labelExport_pressed()
 {
-    // The workbook holds what the list shows, in its order.
-    const QList<int> ids = m_ids.toList();
-    if (ids.isEmpty()) {
+    if (m_exporter->answerBusy())
+        return;
+    if (m_ids.isEmpty()) {
         emit g_broadcastSocket.signalsInformation(tr("No logs"));
         return;
     }
-    exportTextTable(this, QStringLiteral("%s_log.xlsx"), tr("log"),
-                    {tr("Time"), tr("Address"), tr("Device"), tr("Event"), tr("Type")}, logExportRows(ids));
+    // The workbook holds what the list shows now, in its order, however the list changes meanwhile.
+    const QVector<int> ids = m_ids;
+    m_exporter->start(QStringLiteral("%s_log.xlsx"), tr("log"),
+                      {tr("Time"), tr("Address"), tr("Device"), tr("Event"), tr("Type")}, ids.size(),
+                      [ids](CppSQLite3DB &db, int first, int count) {
+                          return logExportRows(ids.mid(first, count).toList(), db);
+                      });
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QVector>
 
+class ListExport;
 class LogItem;
 class RowSelection;
 class RowWindow;
@@ -58,6 +59,7 @@ private:
     QtMaterialFlatButton *m_selectAll = nullptr;
     RowWindow *m_rows = nullptr;
     RowSelection *m_selection = nullptr;
+    ListExport *m_exporter = nullptr;
     // The listed rows' ids, newest first.
     QVector<int> m_ids;
 };

@@ -1,10 +1,10 @@
 #include "energy_logs_messages/pagemessage.h"
 
 #include "core/broadcastsocket.h"
+#include "energy_logs_messages/listexport.h"
 #include "energy_logs_messages/listpageparts.h"
 #include "energy_logs_messages/rowselection.h"
 #include "energy_logs_messages/rowwindow.h"
-#include "energy_logs_messages/workbookexport.h"
 #include "frame/messageitem.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialcombobox.h"
@@ -19,6 +19,8 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QPixmap>
+
+#include <optional>
 
 namespace {
 
@@ -94,7 +96,8 @@ PageMessage::PageMessage(const QString &id, const QString &name, QWidget *parent
     header->setSpacing(20);
     header->setSizeConstraint(QLayout::SetNoConstraint);
     header->addLayout(filters, 0, 0);
-    header->addWidget(m_export, 0, 1, Qt::AlignTop | Qt::AlignRight);
+    m_exporter = new ListExport(this);
+    header->addLayout(createExportCorner(m_exporter->progressLabel(), m_export), 0, 1, Qt::AlignTop | Qt::AlignRight);
     header->setRowStretch(1, 1);
 
     m_groupBox = new QtMaterialGroupBox(QString());
@@ -244,6 +247,9 @@ void PageMessage::pushButtonCancel_clicked()
 
 void PageMessage::labelDelete_pressed()
 {
+    // Rows deleted while they are exported would be missing from the workbook.
+    if (m_selection->isSelecting() && m_exporter->answerBusy())
+        return;
     // The ticked rows' keys are taken before the question: a list rebuilt
     // while it is open shows other rows at the same places.
     const std::optional<QList<MessageLogKey>> keys =
@@ -265,13 +271,23 @@ void PageMessage::labelDelete_pressed()
 
 void PageMessage::labelExport_pressed()
 {
-    // The workbook holds what the list shows, in its order, with the records' current state.
+    if (m_exporter->answerBusy())
+        return;
     if (m_keys.isEmpty()) {
         emit g_broadcastSocket.signalsInformation(tr("No messages"));
         return;
     }
-    exportTextTable(this, QStringLiteral("%s_message.xlsx"), tr("message"),
-                    {tr("Receiving Time"), tr("Room Name"), tr("Panel Name"), tr("Message Name"), tr("Message Type"),
-                     tr("Message Status"), tr("Message Remark"), tr("Deal Time")},
-                    messageExportRows(m_keys.toList()));
+    // The workbook holds what the list shows now, in its order, with the records' current state;
+    // the names are read once, with the first slice.
+    const QVector<MessageLogKey> keys = m_keys;
+    m_exporter->start(QStringLiteral("%s_message.xlsx"), tr("message"),
+                      {tr("Receiving Time"), tr("Room Name"), tr("Panel Name"), tr("Message Name"),
+                       tr("Message Type"), tr("Message Status"), tr("Message Remark"), tr("Deal Time")},
+                      keys.size(),
+                      [keys, names = std::optional<MessageExportNames>()](CppSQLite3DB &db, int first,
+                                                                          int count) mutable {
+                          if (!names)
+                              names = messageExportNames(db);
+                          return messageExportRows(keys.mid(first, count).toList(), *names, db);
+                      });
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QVector>
 
+class ListExport;
 class MessageItem;
 class RowSelection;
 class RowWindow;
@@ -68,6 +69,7 @@ private:
     QtMaterialFlatButton *m_selectAll = nullptr;
     RowWindow *m_rows = nullptr;
     RowSelection *m_selection = nullptr;
+    ListExport *m_exporter = nullptr;
     // The listed rows, newest first, in the state the list last learnt.
     QVector<MessageLogKey> m_keys;
 };

@@ -1,7 +1,6 @@
 #include "energy_logs_messages/workbookexport.h"
 
 #include "core/appsettings.h"
-#include "core/broadcastsocket.h"
 #include "xlsx/xlsxdocument.h"
 
 #include <QCoreApplication>
@@ -48,27 +47,4 @@ bool saveExportWorkbook(const QXlsx::Document &document, const QString &path, QS
         QFile::setPermissions(path, permissions);
     failure = QCoreApplication::translate("WorkbookExport", "Export failed: %1").arg(document.errorString());
     return false;
-}
-
-void exportTextTable(QWidget *parent, const QString &pattern, const QString &sheet, const QStringList &titles,
-                     const QList<QStringList> &rows)
-{
-    const QString path = askExportPath(parent, pattern);
-    if (path.isEmpty())
-        return;
-    QXlsx::Document xlsx;
-    xlsx.addSheet(sheet, QXlsx::AbstractSheet::ST_WorkSheet);
-    for (int column = 0; column < titles.size(); ++column)
-        xlsx.write(1, column + 1, titles.at(column), QXlsx::Format());
-    int row = 2;
-    for (const QStringList &cells : rows) {
-        for (int column = 0; column < cells.size(); ++column)
-            xlsx.write(row, column + 1, cells.at(column), QXlsx::Format());
-        ++row;
-    }
-    QString failure;
-    if (saveExportWorkbook(xlsx, path, failure))
-        emit g_broadcastSocket.signalsInformation(QCoreApplication::translate("WorkbookExport", "Exprot successfully"));
-    else
-        emit g_broadcastSocket.signalsInformation(failure);
 }

@@ -4,9 +4,7 @@
 // last export folder, the "Save As" question and the save itself.
 
 #include <QDateTime>
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
@@ -27,9 +25,3 @@ QString askExportPath(QWidget *parent, const QString &pattern);
 // bit first (and nobody else any bit), and a failed save leaves it read-only.
 // On failure `failure` is the user's text, naming the file and the reason.
 bool saveExportWorkbook(const QXlsx::Document &document, const QString &path, QString &failure);
-
-// A list page's export: asks where to save, writes one sheet of texts (the titles
-// in row 1, a row per entry below) and says on the snackbar how it went.
-// Nothing happens when the user cancels.
-void exportTextTable(QWidget *parent, const QString &pattern, const QString &sheet, const QStringList &titles,
-                     const QList<QStringList> &rows);

@@ -8,24 +8,35 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
-// Connection names are never reused within one run.
-qint32 s_connectionCounter = 0;
+// Connection names are never reused within one run, whichever thread opens one.
+std::atomic<qint32> s_connectionCounter{0};
 
 // Every live instance, so that the exit handler can reach them. Never freed:
 // it must outlive the static instances that remove themselves from it.
+// An export's thread makes and drops an instance of its own: the list is locked.
 QList<CppSQLite3DB *> &liveInstances()
 {
     static auto *instances = new QList<CppSQLite3DB *>;
     return *instances;
 }
 
+std::mutex &liveInstancesLock()
+{
+    static auto *lock = new std::mutex;
+    return *lock;
+}
+
 void closeAllAtExit()
 {
+    std::unique_lock<std::mutex> locker(liveInstancesLock());
     const QList<CppSQLite3DB *> instances = liveInstances();
+    locker.unlock();
     for (CppSQLite3DB *db : instances)
         db->close();
 }
@@ -59,12 +70,14 @@ int refusedWriteKind(const QSqlError &error)
 
 CppSQLite3DB::CppSQLite3DB()
 {
+    const std::lock_guard<std::mutex> locker(liveInstancesLock());
     liveInstances().append(this);
 }
 
 CppSQLite3DB::~CppSQLite3DB()
 {
     close();
+    const std::lock_guard<std::mutex> locker(liveInstancesLock());
     liveInstances().removeAll(this);
 }
 
@@ -88,7 +101,11 @@ void CppSQLite3DB::open()
     m_writeRefused = false;
     m_refusedKinds.clear();
     m_refusedUnlogged = 0;
+    m_failures = 0;
     m_db->setDatabaseName(m_path);
+    // Neither makes a missing file nor can change the one there.
+    if (m_readOnly)
+        m_db->setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!m_db->open()) {
         qWarning("database open error.");
         m_lastOpenError = m_db->lastError();
@@ -133,6 +150,7 @@ bool CppSQLite3DB::runStatement(QSqlQuery &query, const QString &sql, const QVar
 
 void CppSQLite3DB::reportFailure(const char *what, const QSqlError &error)
 {
+    ++m_failures;
     const int kind = refusedWriteKind(error);
     if (kind == 0) {
         qWarning().noquote() << "Error:" << what << error.text();

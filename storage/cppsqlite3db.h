@@ -2,6 +2,8 @@
 
 // The one gateway to SQLite: a single connection on the file named by
 // setDatabaseName, opened on demand by the first statement or table test.
+// g_cppSQLite3DB is the GUI thread's; a thread that reads the project (an
+// export) makes an instance of its own, used on that thread alone.
 
 #include <QObject>
 #include <QSet>
@@ -25,6 +27,8 @@ public:
 
     // Takes effect at the next opening; an open connection stays on its file.
     void setDatabaseName(const QString &path);
+    // From the next opening on, the connection only reads, and a missing file stays missing.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     // The file the connection is open on, or that the next opening uses.
     QString databaseName() const { return m_path; }
     bool isOpen() const;
@@ -57,6 +61,8 @@ public:
     // True once a write was refused because the file cannot be written (read-only
     // file or folder, full disk, failing disk), since the file was opened.
     bool writeRefused() const { return m_writeRefused; }
+    // Statements and transaction steps that failed since the file was opened.
+    int failureCount() const { return m_failures; }
 
 signals:
     // The first refused write since the file was opened; the user is told once,
@@ -76,7 +82,9 @@ private:
     std::unique_ptr<QSqlDatabase> m_db;
     QSqlError m_lastOpenError;
     QString m_path;
+    bool m_readOnly = false;
     bool m_writeRefused = false;
+    int m_failures = 0;
     QSet<int> m_refusedKinds;
     int m_refusedUnlogged = 0;
 };

@@ -57,7 +57,7 @@ bool readLogRecord(int id, LogRecord &record)
     return true;
 }
 
-QList<QStringList> logExportRows(const QList<int> &ids)
+QList<QStringList> logExportRows(const QList<int> &ids, CppSQLite3DB &db)
 {
     QHash<int, QStringList> byId;
     for (int first = 0; first < ids.size(); first += kIdsPerStatement) {
@@ -65,7 +65,7 @@ QList<QStringList> logExportRows(const QList<int> &ids)
         QVariantList values;
         for (int id : chunk)
             values << id;
-        QSqlQuery query = g_cppSQLite3DB.querySql(
+        QSqlQuery query = db.querySql(
             QStringLiteral("select l.id,l.log_time,l.log_address,l.log_device,l.log_event,"
                            "(select t.log_type_name from tbl_log_type t where t.log_type = l.log_type limit 1) "
                            "from tbl_log l where l.id in (%1)")

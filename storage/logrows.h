@@ -4,6 +4,7 @@
 // Times are compared as text: "yyyy-MM-dd HH:mm:ss" sorts as time does.
 
 #include "core/logrecord.h"
+#include "storage/cppsqlite3db.h"
 
 #include <QList>
 #include <QString>
@@ -17,8 +18,9 @@ bool readLogRecord(int id, LogRecord &record);
 
 // For each id, in the order given, whose row still exists: its time, address,
 // device, event and the name of its type in tbl_log_type (empty for a type
-// without a name), all in full.
-QList<QStringList> logExportRows(const QList<int> &ids);
+// without a name), all in full. An export reads a list in slices of a few
+// hundred ids on a connection of its own: one short read each.
+QList<QStringList> logExportRows(const QList<int> &ids, CppSQLite3DB &db = g_cppSQLite3DB);
 
 // Deletes exactly the rows with these ids, all or none: false, with every row
 // kept, when a statement fails or a row is not there. Nothing to delete is a success.

@@ -201,11 +201,11 @@ namespace {
 // A name table's names by integer code, read once. Only integer codes match the
 // integer a single lookup binds, and of a code given twice the first row counts,
 // as a single lookup reads it.
-QHash<qint64, QString> namesByCode(const QString &table, const QString &code, const QString &name)
+QHash<qint64, QString> namesByCode(CppSQLite3DB &db, const QString &table, const QString &code, const QString &name)
 {
     QHash<qint64, QString> names;
-    QSqlQuery query = g_cppSQLite3DB.querySql(
-        QStringLiteral("select %2,%3 from %1 where typeof(%2) = 'integer'").arg(table, code, name));
+    QSqlQuery query =
+        db.querySql(QStringLiteral("select %2,%3 from %1 where typeof(%2) = 'integer'").arg(table, code, name));
     while (query.next()) {
         const qint64 key = query.value(0).toLongLong();
         if (!names.contains(key))
@@ -216,7 +216,22 @@ QHash<qint64, QString> namesByCode(const QString &table, const QString &code, co
 
 } // namespace
 
-QList<QStringList> messageExportRows(const QList<MessageLogKey> &keys)
+MessageExportNames messageExportNames(CppSQLite3DB &db)
+{
+    MessageExportNames names;
+    names.rooms = placeNamesOfRooms(db);
+    names.panels = namesByCode(db, QStringLiteral("tbl_panel"), QStringLiteral("panel_id"), QStringLiteral("panel_remark"));
+    names.messages =
+        namesByCode(db, QStringLiteral("tbl_message"), QStringLiteral("message_id"), QStringLiteral("message_remark"));
+    names.types = namesByCode(db, QStringLiteral("tbl_message_type"), QStringLiteral("message_type"),
+                              QStringLiteral("message_type_name"));
+    names.statuses = namesByCode(db, QStringLiteral("tbl_message_status"), QStringLiteral("message_status"),
+                                 QStringLiteral("message_status_name"));
+    return names;
+}
+
+QList<QStringList> messageExportRows(const QList<MessageLogKey> &keys, const MessageExportNames &names,
+                                     CppSQLite3DB &db)
 {
     // Receiving time, remark and handling time of the rows still stored.
     QHash<int, QStringList> stored;
@@ -225,7 +240,7 @@ QList<QStringList> messageExportRows(const QList<MessageLogKey> &keys)
         QVariantList values;
         for (const MessageLogKey &key : chunk)
             values << key.id;
-        QSqlQuery query = g_cppSQLite3DB.querySql(
+        QSqlQuery query = db.querySql(
             QStringLiteral("select id,recv_time,message_log_remark,deal_time from tbl_message_log where id in (%1)")
                 .arg(placeholders(chunk.size())),
             values);
@@ -234,24 +249,15 @@ QList<QStringList> messageExportRows(const QList<MessageLogKey> &keys)
                           {query.value(1).toString(), query.value(2).toString(), query.value(3).toString()});
         }
     }
-    const QHash<int, QStringList> rooms = placeNamesOfRooms();
-    const QHash<qint64, QString> panels =
-        namesByCode(QStringLiteral("tbl_panel"), QStringLiteral("panel_id"), QStringLiteral("panel_remark"));
-    const QHash<qint64, QString> messages =
-        namesByCode(QStringLiteral("tbl_message"), QStringLiteral("message_id"), QStringLiteral("message_remark"));
-    const QHash<qint64, QString> types = namesByCode(
-        QStringLiteral("tbl_message_type"), QStringLiteral("message_type"), QStringLiteral("message_type_name"));
-    const QHash<qint64, QString> statuses = namesByCode(
-        QStringLiteral("tbl_message_status"), QStringLiteral("message_status"), QStringLiteral("message_status_name"));
 
     QList<QStringList> rows;
     rows.reserve(keys.size());
     for (const MessageLogKey &key : keys) {
         const QStringList row = stored.value(key.id, {QString(), QString(), QString()});
-        const QStringList room = rooms.value(key.room_id, {QString(), QString(), QString()});
-        rows.append({row.at(0), room.join(QLatin1Char('-')), panels.value(key.panel_id),
-                     messages.value(key.message_id), types.value(key.message_type), statuses.value(key.message_status),
-                     row.at(1), row.at(2)});
+        const QStringList room = names.rooms.value(key.room_id, {QString(), QString(), QString()});
+        rows.append({row.at(0), room.join(QLatin1Char('-')), names.panels.value(key.panel_id),
+                     names.messages.value(key.message_id), names.types.value(key.message_type),
+                     names.statuses.value(key.message_status), row.at(1), row.at(2)});
     }
     return rows;
 }

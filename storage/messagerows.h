@@ -6,7 +6,9 @@
 
 #include "core/messagedefinition.h"
 #include "core/messagerecord.h"
+#include "storage/cppsqlite3db.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -71,9 +73,23 @@ bool deleteMessageLogRows(const QList<int> &ids);
 // "region-floor-room" text (a missing name left empty).
 QList<QPair<int, QString>> messageRoomChoices();
 
+// The names an export of messages writes beside the stored rows, by id: the
+// rooms' region, floor and room names and the names of the panels, message
+// definitions, types and statuses. Five statements, read once per export.
+struct MessageExportNames
+{
+    QHash<int, QStringList> rooms;
+    QHash<qint64, QString> panels;
+    QHash<qint64, QString> messages;
+    QHash<qint64, QString> types;
+    QHash<qint64, QString> statuses;
+};
+MessageExportNames messageExportNames(CppSQLite3DB &db = g_cppSQLite3DB);
+
 // The eight cells of each listed message's export row, in the order given:
 // receiving time, room text, panel, message name, type, status, remark and
 // handling time. The times and the remark come from the stored row (empty when
-// it is gone), the names from the key's ids. A few statements serve the whole
-// list, however long.
-QList<QStringList> messageExportRows(const QList<MessageLogKey> &keys);
+// it is gone), the names from the key's ids. One statement per few hundred
+// keys: an export reads a long list in slices, each a short read.
+QList<QStringList> messageExportRows(const QList<MessageLogKey> &keys, const MessageExportNames &names,
+                                     CppSQLite3DB &db = g_cppSQLite3DB);

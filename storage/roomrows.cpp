@@ -24,10 +24,10 @@ QStringList roomPlaceNames(int roomId)
     return {row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
 }
 
-QHash<int, QStringList> placeNamesOfRooms()
+QHash<int, QStringList> placeNamesOfRooms(CppSQLite3DB &db)
 {
     QHash<int, QStringList> names;
-    QSqlQuery query = g_cppSQLite3DB.querySql(
+    QSqlQuery query = db.querySql(
         QStringLiteral("select r.room_id, g.region_name, f.floor_name, r.room_name %1")
             .arg(QLatin1String(kRoomsWithPlaces)),
         {});

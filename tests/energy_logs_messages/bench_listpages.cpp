@@ -1,7 +1,11 @@
 // Entry to the Log and Message pages on long lists: the time from page entry
 // until the list is laid out and painted, the time End on the scroll bar takes
 // to show the oldest row (checked: it fails when that row is not whole in view),
-// the time the export of the whole list takes, and the memory it takes. Log rows and messages come from the first and second
+// and the export of the whole list as the user runs it: the time from the press
+// until the message, the worst lateness of a 10 ms timer on the GUI thread until
+// the save dialog is answered and after (and, apart, that of the save dialog
+// alone), and the peak memory meanwhile (it fails unless the export says it
+// succeeded). Log rows and messages come from the first and second
 // arguments (1,000,000 and 100,000 by default, both past any widget's height);
 // every row lies in the range an entry shows. A plain program, run by hand
 // (QT_QPA_PLATFORM=offscreen or under Xvfb); not part of the tests.
@@ -15,14 +19,16 @@
 #include "frame/mydialog.h"
 #include "material/qtmaterialcanvas.h"
 
-#include "tests/support/filedialoganswer.h"
+#include "tests/support/modaldialog.h"
 #include "tests/support/messagefixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -106,14 +112,78 @@ double pressEnd(MyDialog &page)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// The export of the whole list into a workbook in the folder, until it is saved, in milliseconds.
-double exportList(MyDialog &page, const QString &folder)
+// Starts a new peak of the resident size (VmHWM) from the size now.
+void resetPeak()
 {
-    answerFileDialog(QDir(folder).filePath(QStringLiteral("%1.xlsx").arg(page.objectName())));
-    QElapsedTimer timer;
-    timer.start();
-    QMetaObject::invokeMethod(&page, "labelExport_pressed");
-    return timer.nsecsElapsed() / 1e6;
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
+struct ExportRun
+{
+    // From the press on the export picture until the page is painted after the export's message.
+    double total = 0;
+    // From the save dialog's answer until the message.
+    double exported = 0;
+    // The longest a 10 ms timer of the GUI thread came late before the save dialog was answered
+    // (the dialog's own opening included) and after.
+    double lateBefore = 0;
+    double lateAfter = 0;
+    long beforeKb = 0;
+    long peakKb = 0;
+    QString said;
+};
+
+// The export of the whole list into a workbook in the folder, as the user runs it: the export
+// picture pressed, the save dialog answered, then the page left alone until it says how it went.
+ExportRun exportList(MyDialog &page, const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("%1.xlsx").arg(page.objectName()));
+    ExportRun run;
+    QElapsedTimer clock;
+    qint64 answered = -1;
+    qint64 last = 0;
+    whenModal<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+        answered = clock.nsecsElapsed();
+        // The time since the last tick is a gap before the answer, whatever held the thread.
+        run.lateBefore = qMax(run.lateBefore, (answered - last) / 1e6 - 10);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (answered < 0)
+            run.lateBefore = qMax(run.lateBefore, (now - last) / 1e6 - 10);
+        else
+            run.lateAfter = qMax(run.lateAfter, (now - qMax(last, answered)) / 1e6 - 10);
+        last = now;
+    });
+    QEventLoop loop;
+    qint64 said = -1;
+    const QMetaObject::Connection told =
+        QObject::connect(&g_broadcastSocket, &BroadcastSocket::signalsInformation, [&](const QString &info) {
+            if (said >= 0)
+                return;
+            said = clock.nsecsElapsed();
+            run.said = info;
+            loop.quit();
+        });
+    run.beforeKb = statusKb("VmRSS");
+    resetPeak();
+    clock.start();
+    tick.start();
+    QTimer::singleShot(0, &page, [&page] { QMetaObject::invokeMethod(&page, "labelExport_pressed"); });
+    loop.exec();
+    QObject::disconnect(told);
+    settle(page);
+    run.total = clock.nsecsElapsed() / 1e6;
+    run.exported = (said - answered) / 1e6;
+    run.peakKb = statusKb("VmHWM");
+    return run;
 }
 
 // Whether the row widget lies whole inside the list's viewport.
@@ -149,12 +219,54 @@ bool measure(const char *name, MyDialog &page, int rows, const LastRow &lastRow)
     return shown;
 }
 
-// After every entry: the export writes far more than the lists hold.
-void measureExport(const char *name, MyDialog &page, const QString &folder)
+// The save dialog alone, opened over the page as the export opens it and answered at once: the
+// worst lateness of a 10 ms timer meanwhile, which the export's own numbers include.
+void measureSaveDialog(MyDialog &page, const QString &folder)
 {
-    const double exported = exportList(page, folder);
-    std::printf("%-8s export of the whole list %8.1f ms (peak %ld KB)\n", name, exported, statusKb("VmHWM"));
+    page.show();
+    settle(page);
+    QElapsedTimer clock;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(10);
+    qint64 last = 0;
+    double worst = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        worst = qMax(worst, (now - last) / 1e6 - 10);
+        last = now;
+    });
+    whenModal<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+    clock.start();
+    tick.start();
+    QEventLoop loop;
+    QTimer::singleShot(0, &page, [&] {
+        QFileDialog::getSaveFileName(&page, QStringLiteral("Save As"), QDir(folder).filePath(QStringLiteral("x.xlsx")),
+                                     QStringLiteral("Excel Files(*.xlsx *.xls)"));
+        // One tick after the dialog.
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+    std::printf("Save dialog alone: worst lateness of a 10 ms timer %7.1f ms\n", worst);
     std::fflush(stdout);
+    page.hide();
+}
+
+// After every entry: the export writes far more than the lists hold. False unless it
+// said it succeeded.
+bool measureExport(const char *name, MyDialog &page, const QString &folder)
+{
+    page.show();
+    settle(page);
+    const ExportRun run = exportList(page, folder);
+    std::printf("%-8s export: press to message painted %8.1f ms, dialog answer to message %8.1f ms; worst lateness "
+                "of a 10 ms timer %7.1f ms until the dialog's answer, %7.1f ms after; RSS %ld KB before, peak %ld KB "
+                "during (%s)\n",
+                name, run.total, run.exported, run.lateBefore, run.lateAfter, run.beforeKb, run.peakKb,
+                qPrintable(run.said));
+    std::fflush(stdout);
+    page.hide();
+    return run.said == QLatin1String("Exprot successfully");
 }
 
 } // namespace
@@ -187,11 +299,12 @@ int main(int argc, char *argv[])
             const QList<MessageItem *> rows = message.messageItems();
             return {rows.isEmpty() ? 0 : rows.last()->record().id, rows.isEmpty() ? nullptr : rows.last()};
         });
-        measureExport("Message", message, appDir.path());
+        measureSaveDialog(message, appDir.path());
+        shown &= measureExport("Message", message, appDir.path());
     }
     if (logRows > 0)
-        measureExport("Log", log, appDir.path());
+        shown &= measureExport("Log", log, appDir.path());
     g_cppSQLite3DB.close();
-    // End must reach the oldest row on a list of any length.
+    // End must reach the oldest row on a list of any length, and each export succeed.
     return shown ? 0 : 4;
 }

@@ -13,6 +13,7 @@
 #include "storage/cppsqlite3db.h"
 
 #include "tests/support/filedialoganswer.h"
+#include "tests/support/listexporthold.h"
 #include "tests/support/modaldialog.h"
 #include "tests/support/projectdatabase.h"
 #include "tests/xlsx/xlsxreader.h"
@@ -442,8 +443,7 @@ private slots:
         QVERIFY(addLongTail(count));
         m_page->buildLogItems();
         const QString path = m_dir.filePath(QStringLiteral("long.xlsx"));
-        answerFileDialog(path);
-        m_page->labelExport_pressed();
+        QVERIFY(exportListTo(*m_page, path));
         QJsonObject seen;
         QVERIFY(readXlsx(path, seen));
         QCOMPARE(rowTexts(seen, 2, 1), QStringList{QStringLiteral("2024-01-31 12:00:01")});
@@ -487,8 +487,7 @@ private slots:
         setIniValue(QStringLiteral("exprotExcel"), QStringLiteral("getOpenFileName"), folder);
         const QString path = folder + QStringLiteral("/log.xlsx");
         QString proposed;
-        answerFileDialog(path, &proposed);
-        m_page->labelExport_pressed();
+        QVERIFY(exportListTo(*m_page, path, &proposed));
 
         // The proposal: the last folder and the time to the second.
         QCOMPARE(QFileInfo(proposed).absolutePath(), folder);
@@ -550,8 +549,7 @@ private slots:
         old.write("old");
         old.close();
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        answerFileDialog(path);
-        m_page->labelExport_pressed();
+        QVERIFY(exportListTo(*m_page, path));
         QCOMPARE(m_information->count(), 1);
         QCOMPARE(m_information->at(0).at(0).toString(), QStringLiteral("Exprot successfully"));
         QJsonObject seen;
@@ -566,8 +564,7 @@ private slots:
     void failedSaveIsReported()
     {
         const QString path = m_dir.filePath(QStringLiteral("gone/log.xlsx"));
-        answerFileDialog(path);
-        m_page->labelExport_pressed();
+        QVERIFY(exportListTo(*m_page, path));
         QCOMPARE(m_information->count(), 1);
         const QString said = m_information->at(0).at(0).toString();
         QVERIFY2(said.startsWith(QLatin1String("Export failed: ")) && said.contains(path), qPrintable(said));

@@ -16,6 +16,7 @@
 #include "material/qtmateriallineedit.h"
 
 #include "tests/support/filedialoganswer.h"
+#include "tests/support/listexporthold.h"
 #include "tests/support/messagefixture.h"
 #include "tests/support/modaldialog.h"
 #include "tests/xlsx/xlsxreader.h"
@@ -235,8 +236,7 @@ private slots:
         QVERIFY(!dealt.isEmpty());
 
         const QString path = m_dir.filePath(QStringLiteral("handled.xlsx"));
-        answerFileDialog(path);
-        m_page->labelExport_pressed();
+        QVERIFY(exportListTo(*m_page, path));
         QJsonObject seen;
         QVERIFY(readXlsx(path, seen));
         const QJsonObject cells =
@@ -361,8 +361,7 @@ private slots:
         QVERIFY(MessageFixture::run(QStringLiteral("delete from tbl_floor; delete from tbl_message_log where id = 3;")));
         const QString path = m_dir.filePath(QStringLiteral("message.xlsx"));
         setIniValue(QStringLiteral("exprotExcel"), QStringLiteral("getOpenFileName"), m_dir.path());
-        answerFileDialog(path);
-        m_page->labelExport_pressed();
+        QVERIFY(exportListTo(*m_page, path));
         QCOMPARE(m_information->last().at(0).toString(), QStringLiteral("Exprot successfully"));
         QJsonObject seen;
         QVERIFY(readXlsx(path, seen));
@@ -420,8 +419,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(rowOf(*m_page, 1000)->record().recv_time), QStringLiteral("2024-03-01 00:00:01"));
 
         const QString path = m_dir.filePath(QStringLiteral("long.xlsx"));
-        answerFileDialog(path);
-        m_page->labelExport_pressed();
+        QVERIFY(exportListTo(*m_page, path));
         QJsonObject seen;
         QVERIFY(readXlsx(path, seen));
         const QJsonObject cells =

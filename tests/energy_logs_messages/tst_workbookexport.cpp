@@ -2,7 +2,8 @@
 // at the chosen path, which stays as it was.
 
 #include "core/broadcastsocket.h"
-#include "energy_logs_messages/workbookexport.h"
+#include "energy_logs_messages/listexport.h"
+#include "frame/mydialog.h"
 
 #include "tests/support/filedialoganswer.h"
 #include "tests/support/smalldisk.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -71,10 +71,15 @@ private slots:
             rows << QStringList{QString::fromLatin1(QCryptographicHash::hash(QByteArray::number(row),
                                                                               QCryptographicHash::Sha256)
                                                         .toHex())};
-        QWidget page;
+        MyDialog page(QStringLiteral("Log"), QStringLiteral("Log"));
+        auto *exporter = new ListExport(&page);
         QSignalSpy information(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
+        QSignalSpy finished(exporter, &ListExport::finished);
         answerFileDialog(path);
-        exportTextTable(&page, QStringLiteral("%s_log.xlsx"), QStringLiteral("log"), {QStringLiteral("Time")}, rows);
+        exporter->start(QStringLiteral("%s_log.xlsx"), QStringLiteral("log"), {QStringLiteral("Time")}, rows.size(),
+                        [rows](CppSQLite3DB &, int first, int count) { return rows.mid(first, count); });
+        // The limit only catches a hung export.
+        QVERIFY(finished.wait(120000));
 
         QCOMPARE(information.size(), 1);
         QCOMPARE(information.at(0).at(0).toString(),

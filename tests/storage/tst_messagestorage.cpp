@@ -345,7 +345,7 @@ private slots:
             QVERIFY(MessageFixture::run(sql));
         const MessageLogKey key{record.id, record.message_id, record.message_type, status, record.panel_id,
                                 record.room_id};
-        QCOMPARE(messageExportRows({key}), QList<QStringList>{cells});
+        QCOMPARE(messageExportRows({key}, messageExportNames()), QList<QStringList>{cells});
     }
 };
 
