@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "storage/projectimport.h"
+#include "storage/projectpack.h"
 
 #include <QAbstractAnimation>
 #include <QAnimationGroup>
@@ -35,6 +36,8 @@ namespace {
 
 // An import held by "hold-import" waits on its thread.
 std::atomic<bool> s_importHeld{false};
+// So does a pack held by "hold-pack".
+std::atomic<bool> s_packHeld{false};
 
 // The n-th visible widget of the class at or below the roots, depth first in child order.
 QWidget *nthVisible(const QList<QWidget *> &roots, const QByteArray &className, int n)
@@ -322,6 +325,23 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
     }
     if (command == "import-held")
         return s_importHeld ? "ok" : "no";
+    if (command == "hold-pack") {
+        bool ok = false;
+        const int entries = argument.toInt(&ok);
+        if (!ok || entries < 1)
+            return "error no such step";
+        s_packHeld = false;
+        setPackStepHook([entries](int written, const std::atomic<bool> &cancel) {
+            if (written != entries)
+                return;
+            s_packHeld = true;
+            while (!cancel)
+                QThread::msleep(1);
+        });
+        return "ok";
+    }
+    if (command == "pack-held")
+        return s_packHeld ? "ok" : "no";
     return "error unknown command";
 }
 
