@@ -22,8 +22,9 @@ int percentOf(qint64 done, qint64 total)
     return 100;
 }
 
-// Pieces in which a download is moved from the network to its file.
+// Pieces in which a download is moved from the network to its file, and how many a turn of the event loop.
 constexpr qint64 kPieceBytes = 1024 * 1024;
+constexpr int kPiecesPerTurn = 2;
 
 // The first bytes of a file, enough for its signature.
 QByteArray fileHead(const QString &path)
@@ -138,9 +139,12 @@ void HttpClient::post(QNetworkRequest request, QIODevice *body, qint64 bodySize,
     m_writeFailed = false;
     m_sent = 0;
     m_received = 0;
+    m_done = false;
+    m_drainPending = false;
 
     QNetworkAccessManager manager;
     QEventLoop loop;
+    m_loop = &loop;
     QTimer idle;
     idle.setSingleShot(true);
     idle.setInterval(m_timeout);
@@ -150,7 +154,6 @@ void HttpClient::post(QNetworkRequest request, QIODevice *body, qint64 bodySize,
     m_deadline = &deadline;
 
     connect(&manager, &QNetworkAccessManager::finished, this, &HttpClient::replyFinished);
-    connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
     QNetworkReply *reply = manager.post(request, body);
     m_reply = reply;
     // What has come waits here only until it is written: memory holds a piece, not the archive.
@@ -174,9 +177,10 @@ void HttpClient::post(QNetworkRequest request, QIODevice *body, qint64 bodySize,
     idle.start();
     m_clock.start();
     scheduleDeadline();
-    if (!reply->isFinished())
+    if (!m_done)
         loop.exec();
 
+    m_loop = nullptr;
     m_reply = nullptr;
     m_idle = nullptr;
     m_deadline = nullptr;
@@ -222,10 +226,17 @@ void HttpClient::watchReplySize()
 
 void HttpClient::readReply()
 {
+    m_drainPending = false;
     watchReplySize();
-    // Not once the reply has ended: its end took the rest and closed the file.
-    if (m_reply && m_sink && m_sink->isOpen())
-        drainReply();
+    // Once the reply has ended, its end takes the rest.
+    if (!m_reply || !m_sink || !m_sink->isOpen() || m_reply->isFinished())
+        return;
+    drainReply();
+    // More may wait than a turn writes; Qt fetches no more until it is read.
+    if (m_reply && m_reply->bytesAvailable() > 0 && !m_reply->isFinished() && !m_drainPending) {
+        m_drainPending = true;
+        QTimer::singleShot(0, this, &HttpClient::readReply);
+    }
 }
 
 bool HttpClient::drainReply()
@@ -233,7 +244,8 @@ bool HttpClient::drainReply()
     // An error page is no part of the archive: it is read and dropped.
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool keep = status >= 200 && status <= 299;
-    while (m_reply->bytesAvailable() > 0) {
+    // A few pieces a turn: the disk may take its time, and the window must not wait for a whole burst.
+    for (int pieces = 0; pieces < kPiecesPerTurn && m_reply->bytesAvailable() > 0; ++pieces) {
         const QByteArray piece = m_reply->read(kPieceBytes);
         if (piece.isEmpty())
             break;
@@ -275,14 +287,22 @@ QString HttpClient::failure(QNetworkReply *reply) const
 
 void HttpClient::replyFinished(QNetworkReply *reply)
 {
-    reply->deleteLater();
     if (m_idle)
         m_idle->stop();
     if (m_deadline)
         m_deadline->stop();
-    // The last piece may come with the end.
-    if (m_sink && m_reply == reply && !m_tooLarge && !m_writeFailed && !m_timedOut)
-        drainReply();
+    endReply(reply);
+}
+
+void HttpClient::endReply(QNetworkReply *reply)
+{
+    // What is still buffered goes to the file as while it came, a few pieces a turn.
+    if (m_sink && m_sink->isOpen() && m_reply == reply && !m_tooLarge && !m_writeFailed && !m_timedOut
+        && drainReply() && reply->bytesAvailable() > 0) {
+        QTimer::singleShot(0, this, [this, reply] { endReply(reply); });
+        return;
+    }
+    reply->deleteLater();
     QString error = failure(reply);
     QByteArray data;
     if (m_sink) {
@@ -305,6 +325,9 @@ void HttpClient::replyFinished(QNetworkReply *reply)
         emit signalsReplyErrorString(error);
     else
         emit signalsReplyFinished(data);
+    m_done = true;
+    if (m_loop)
+        m_loop->quit();
 }
 
 void HttpClient::upLoadError(QNetworkReply::NetworkError errorcode)

@@ -66,8 +66,11 @@ private:
 
     void post(QNetworkRequest request, QIODevice *body, qint64 bodySize, Kind kind);
     void watchReplySize();
-    // Moves what has arrived of a download into its file; false once the call failed.
+    // Moves what has arrived of a download into its file, a few pieces at a time;
+    // false once the call failed.
     bool drainReply();
+    // Announces the outcome once the rest of the body is in its file, and ends the wait.
+    void endReply(QNetworkReply *reply);
     qint64 bytesMoved() const;
     void scheduleDeadline();
     void timeOut();
@@ -78,6 +81,10 @@ private:
     int m_rateGrace = 30000;
     // State of the running call only.
     bool m_busy = false;
+    // The outcome is announced: the wait ends.
+    bool m_done = false;
+    bool m_drainPending = false;
+    QEventLoop *m_loop = nullptr;
     Kind m_kind = Kind::Upload;
     qint64 m_bodySize = 0;
     bool m_bodySent = false;
