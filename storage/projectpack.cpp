@@ -91,9 +91,13 @@ struct Packer
     // now; a file that is no database goes in as it is.
     bool addDatabase(const QString &name, const QString &entry, const QString &path)
     {
+        // A copy goes as soon as it is packed: here, off the GUI thread, however large it is.
         QString copy = job.databaseCopies.value(name);
-        if (!copy.isEmpty())
-            return addFile(entry, copy);
+        if (!copy.isEmpty()) {
+            const bool added = addFile(entry, copy);
+            QFile::remove(copy);
+            return added;
+        }
         copy = packedDatabaseCopyPath(job.workFolder, name);
         DatabaseCopy database;
         DatabaseCopy::State state = database.begin(path, copy);

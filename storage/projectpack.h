@@ -23,8 +23,8 @@ struct ProjectPackJob
     // A folder of the pack's own for the database copies; its owner removes it.
     QString workFolder;
     // Projects whose database was copied beforehand (the open project's, through
-    // its own connection), by name, with the copy's path. The others' databases
-    // are copied here, through connections of their own.
+    // its own connection), by name, with the copy's path; a copy is removed once
+    // packed. The others' databases are copied here, through connections of their own.
     QHash<QString, QString> databaseCopies;
     // Stops the pack soon after it turns true.
     const std::atomic<bool> *cancel = nullptr;

@@ -72,6 +72,7 @@ bool ProjectPackRun::start(const QStringList &names, const QString &archive)
     m_cancel = false;
     m_packed = false;
     m_running = true;
+    ++m_run;
 
     m_openProject.clear();
     const QFileInfo open(g_cppSQLite3DB.databaseName());
@@ -141,7 +142,11 @@ void ProjectPackRun::startThread()
     const ProjectPackJob job = m_job;
     m_thread = QThread::create([this, job] { m_packed = writeProjectArchive(job); });
     m_thread->setObjectName(QStringLiteral("project pack"));
-    connect(m_thread, &QThread::finished, this, &ProjectPackRun::threadFinished);
+    // A queued end that a cancel overtook (its thread had just ended) is not this run's.
+    connect(m_thread, &QThread::finished, this, [this, run = m_run] {
+        if (run == m_run && m_thread)
+            threadFinished();
+    });
     m_thread->start();
 }
 
@@ -158,10 +163,10 @@ void ProjectPackRun::cancel()
     if (!m_running)
         return;
     m_cancel = true;
+    ++m_run;
     m_step.stop();
     m_openCopy.reset();
     if (m_thread) {
-        // The queued end must not come after this.
         m_thread->disconnect(this);
         m_thread->wait();
         delete m_thread;

@@ -72,4 +72,6 @@ private:
     QThread *m_thread = nullptr;
     std::atomic<bool> m_cancel{false};
     bool m_packed = false;
+    // Counts the runs and the cancels, so that an end that comes late is known as stale.
+    quint64 m_run = 0;
 };

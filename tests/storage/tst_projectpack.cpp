@@ -208,6 +208,36 @@ private slots:
                  QStringLiteral("ok"));
     }
 
+    // A cancel that comes after the pack's thread has ended, but before its end reached the
+    // GUI thread, is the last word: the late end is dropped, and a new pack runs as usual.
+    void cancelOvertakesTheEnd()
+    {
+        std::atomic<QThread *> packThread{nullptr};
+        QSemaphore go;
+        setPackStepHook([&](int, const std::atomic<bool> &) {
+            packThread = QThread::currentThread();
+            go.acquire();
+        });
+        ProjectPackRun run;
+        QSignalSpy finished(&run, &ProjectPackRun::finished);
+        // Lab is no open project: the thread starts at once.
+        QVERIFY(QDir().mkpath(databaseFolderPath() + QStringLiteral("/Lab")));
+        QVERIFY(run.start({QStringLiteral("Lab")}, archive()));
+        QTRY_VERIFY_WITH_TIMEOUT(packThread.load() != nullptr, 60000);
+        // Let go and ended, its end queued to this thread, which does not look at it meanwhile.
+        go.release();
+        QVERIFY(packThread.load()->wait(60000));
+        run.cancel();
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(!QFileInfo::exists(archive()));
+
+        setPackStepHook(nullptr);
+        QVERIFY(run.start({QStringLiteral("Lab")}, archive()));
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.first().first().toBool(), true);
+    }
+
     // The open project's connection closed during its copy (a project switch) lets go of
     // the file at once; the copy goes on from the file, which nobody writes any more.
     void connectionClosedDuringTheCopy()
