@@ -48,11 +48,11 @@ struct Packer
         }
     }
 
-    // A folder entry, stored, as the zip tools write one.
+    // A folder entry, stored, as the zip library's own packing writes one.
     bool addFolderEntry(const QString &entry, const QString &folder)
     {
         QuaZipFile out(&zip);
-        if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(entry, folder), nullptr, 0, 0, 0)) {
+        if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(entry, folder), nullptr, 0, 0)) {
             qWarning() << "pack: cannot add" << entry << "to the archive";
             return false;
         }
