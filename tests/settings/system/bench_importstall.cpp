@@ -20,13 +20,13 @@
 #include "storage/projectlist.h"
 #include "storage/schema.h"
 #include "tests/support/sendtimes.h"
+#include "tests/support/stallmeter.h"
 
 #include <quazip/JlCompress.h>
 
 #include <QApplication>
 #include <QDataStream>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QSqlDatabase>
@@ -164,37 +164,14 @@ void measure(const char *what, const QString &archive)
         return;
     }
 
-    QStringList said;
-    QEventLoop loop;
-    QObject::connect(&dialog, &MyDialog::signalsInformation, &loop, [&](const QString &text) {
-        said << text;
-        // The first word on the import ends it (a second one may name what was left out).
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    StallMeter meter;
+    // The first word on the import ends it (a second one may name what was left out).
+    const QStringList said = measureUntil(meter, &dialog, &MyDialog::signalsInformation, [&dialog] {
+        QMetaObject::invokeMethod(&dialog, "slotsReplyFinished");
     });
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 worst = 0;
-    int ticks = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        worst = qMax(worst, now - last - 10000000);
-        last = now;
-        ++ticks;
-    });
-    clock.start();
-    tick.start();
-    QMetaObject::invokeMethod(&dialog, "slotsReplyFinished", Qt::QueuedConnection);
-    loop.exec();
-    const qint64 total = clock.nsecsElapsed();
-    // Lateness up to the end: a stall that the last tick did not see yet.
-    worst = qMax(worst, total - last - 10000000);
-    tick.stop();
 
     std::printf("%-6s total %8.0f ms   longest stall %8.1f ms   ticks %6d   imported %5d   peak %5ld MB\n", what,
-                total / 1e6, worst / 1e6, ticks, int(projectNames().size()) - 1, peakMegabytes());
+                meter.totalMs(), meter.worstMs(), meter.ticks(), int(projectNames().size()) - 1, peakMegabytes());
     std::printf("       said: %s\n", qPrintable(said.join(QStringLiteral(" | ")).left(200)));
     std::fflush(stdout);
 }
