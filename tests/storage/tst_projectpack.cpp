@@ -8,6 +8,8 @@
 #include "storage/projectfiles.h"
 #include "storage/projectpack.h"
 #include "storage/projectpackrun.h"
+#include "tests/settings/system/projectsfixture.h"
+#include "tests/support/stephold.h"
 #include "tests/support/sqlitetool.h"
 
 #include <quazip/JlCompress.h>
@@ -85,11 +87,7 @@ private:
 private slots:
     void init()
     {
-        g_cppSQLite3DB.close();
-        g_appDirPath = QDir::temp().filePath(QStringLiteral("app"));
-        QDir(g_appDirPath).removeRecursively();
-        QVERIFY(QDir().mkpath(g_appDirPath));
-        QVERIFY(initDatabase().isEmpty());
+        QVERIFY(freshInstallation());
         QVERIFY(fillLog(kLogRows));
         QFile::remove(archive());
     }
@@ -174,13 +172,7 @@ private slots:
                 run->cancel();
         });
         QSemaphore held;
-        setPackStepHook([&held](int entries, const std::atomic<bool> &cancel) {
-            if (entries != 2)
-                return;
-            held.release();
-            while (!cancel)
-                QThread::msleep(1);
-        });
+        setPackStepHook(holdAtStep(2, held));
         QSignalSpy finished(run.get(), &ProjectPackRun::finished);
         QVERIFY(run->start({QStringLiteral("Home")}, archive()));
         if (onThread) {

@@ -9,6 +9,7 @@
 #include "storage/projectpack.h"
 #include "tests/settings/system/transferfixture.h"
 #include "tests/support/fakecloudprojectservice.h"
+#include "tests/support/stephold.h"
 #include "tests/support/sqlitetool.h"
 
 #include <quazip/JlCompress.h>
@@ -17,11 +18,26 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
+
+// The dialog with the projects to send to a stand-in cloud service, and what it says.
+struct CloudSend
+{
+    FakeCloudProjectService service;
+    ProjectUploadDlg dialog;
+    QSignalSpy notices{&dialog, &MyDialog::signalsInformation};
+    bool listening = false;
+
+    explicit CloudSend(const QStringList &projects)
+    {
+        listening = service.listen();
+        dialog.setCloudUrl(service.url(QStringLiteral("/v1/dbUpload")));
+        dialog.selectedProjects = projects;
+    }
+};
 
 class TestProjectUpload : public QObject
 {
@@ -233,25 +249,22 @@ private slots:
     // press meanwhile is answered as during a post; the post follows once the archive is made.
     void packingLeavesTheDialogAnswering()
     {
-        FakeCloudProjectService service;
-        QVERIFY(service.listen());
-        ProjectUploadDlg dialog;
-        dialog.setCloudUrl(service.url(QStringLiteral("/v1/dbUpload")));
-        dialog.selectedProjects = QStringList{QStringLiteral("Home")};
-        QSignalSpy notices(&dialog, &MyDialog::signalsInformation);
+        CloudSend send({QStringLiteral("Home")});
+        QVERIFY(send.listening);
+        ProjectUploadDlg &dialog = send.dialog;
         dialog.pushButtonSendToServer_clicked();
 
         QCOMPARE(dialog.percentLabel()->text(), QStringLiteral("Packing..."));
         QVERIFY(dialog.busy());
-        QCOMPARE(service.requests().size(), 0);
+        QCOMPARE(send.service.requests().size(), 0);
         dialog.pushButtonSendToServer_clicked();
         dialog.pushButtonSendToOtherDevice_clicked();
-        QCOMPARE(texts(notices), (QStringList{"Uploading...,please wait a moment", "Uploading...,please wait a moment"}));
+        QCOMPARE(texts(send.notices), (QStringList{"Uploading...,please wait a moment", "Uploading...,please wait a moment"}));
         QVERIFY(dialog.lastCodeLabel()->isVisibleTo(&dialog));
 
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), 60000);
-        QCOMPARE(texts(notices).mid(2), QStringList{"success."});
-        QCOMPARE(service.requests().size(), 1);
+        QCOMPARE(texts(send.notices).mid(2), QStringList{"success."});
+        QCOMPARE(send.service.requests().size(), 1);
         QCOMPARE(dialog.percentLabel()->text(), QStringLiteral("100%"));
         QCOMPARE(transferLeftovers(), QStringList());
     }
@@ -275,13 +288,7 @@ private slots:
         FakeCloudProjectService service;
         QVERIFY(service.listen());
         QSemaphore held;
-        setPackStepHook([&held](int entries, const std::atomic<bool> &cancel) {
-            if (entries != 1)
-                return;
-            held.release();
-            while (!cancel)
-                QThread::msleep(1);
-        });
+        setPackStepHook(holdAtStep(1, held));
         auto dialog = std::make_unique<ProjectUploadDlg>();
         dialog->setCloudUrl(service.url(QStringLiteral("/v1/dbUpload")));
         dialog->selectedProjects = QStringList{QStringLiteral("Home")};
@@ -322,12 +329,9 @@ private slots:
         QVERIFY(rows.next());
         const QString logged = rows.value(0).toString();
         rows.finish();
-        FakeCloudProjectService service;
-        QVERIFY(service.listen());
-        ProjectUploadDlg dialog;
-        dialog.setCloudUrl(service.url(QStringLiteral("/v1/dbUpload")));
-        dialog.selectedProjects = QStringList{QStringLiteral("Home")};
-        QSignalSpy notices(&dialog, &MyDialog::signalsInformation);
+        CloudSend send({QStringLiteral("Home")});
+        QVERIFY(send.listening);
+        ProjectUploadDlg &dialog = send.dialog;
         int written = 0;
         int whilePacking = 0;
         QTimer writer;
@@ -346,12 +350,12 @@ private slots:
         writer.stop();
 
         QVERIFY2(whilePacking > 0, qPrintable(QString::number(whilePacking)));
-        QCOMPARE(texts(notices), QStringList{"success."});
-        QCOMPARE(service.requests().size(), 1);
+        QCOMPARE(texts(send.notices), QStringList{"success."});
+        QCOMPARE(send.service.requests().size(), 1);
         QTemporaryDir unpacked;
         const QString zip = unpacked.filePath(QStringLiteral("sent.zip"));
         QFile file(zip);
-        const QByteArray body = service.requests().first().body;
+        const QByteArray body = send.service.requests().first().body;
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(body) == body.size());
         file.close();
         const QString database =
