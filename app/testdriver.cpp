@@ -4,6 +4,7 @@
 #include "energy_logs_messages/listexport.h"
 #include "material/qtmaterialsnackbar.h"
 #include "storage/projectimport.h"
+#include "storage/projectpack.h"
 
 #include <QAbstractAnimation>
 #include <QAnimationGroup>
@@ -39,6 +40,8 @@ namespace {
 std::atomic<bool> s_importHeld{false};
 // So does an export held by "hold-export".
 std::atomic<bool> s_exportHeld{false};
+// So does a pack held by "hold-pack".
+std::atomic<bool> s_packHeld{false};
 
 // The n-th visible widget of the class at or below the roots, depth first in child order.
 QWidget *nthVisible(const QList<QWidget *> &roots, const QByteArray &className, int n)
@@ -311,14 +314,17 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         action = waitForInput;
         return "ok";
     }
-    if (command == "hold-import" || command == "hold-export") {
+    if (command == "hold-import" || command == "hold-export" || command == "hold-pack") {
         bool ok = false;
         const int step = argument.toInt(&ok);
-        if (!ok || step < 0)
+        // A pack counts the entries it has written; it is held after one at the earliest.
+        if (!ok || step < (command == "hold-pack" ? 1 : 0))
             return "error no such step";
-        std::atomic<bool> &held = command == "hold-import" ? s_importHeld : s_exportHeld;
+        std::atomic<bool> &held = command == "hold-import" ? s_importHeld
+            : command == "hold-export"                     ? s_exportHeld
+                                                           : s_packHeld;
         held = false;
-        // Both take the steps done so far and the flag that ends the wait.
+        // Each takes the steps done so far and the flag that ends the wait.
         const auto hold = [step, &held](int done, const std::atomic<bool> &cancel) {
             if (done != step)
                 return;
@@ -328,8 +334,10 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         };
         if (command == "hold-import")
             setImportStepHook(hold);
-        else
+        else if (command == "hold-export")
             setListExportStepHook(hold);
+        else
+            setPackStepHook(hold);
         return "ok";
     }
     if (command == "import-held")
@@ -353,6 +361,8 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
     }
     if (command == "export-held")
         return s_exportHeld ? "ok" : "no";
+    if (command == "pack-held")
+        return s_packHeld ? "ok" : "no";
     return "error unknown command";
 }
 

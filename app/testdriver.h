@@ -69,6 +69,11 @@ class QWidget;
 //                                  on their own thread, once they have read n rows, until they
 //                                  are stopped (the page left, the application ended)
 //   export-held                    "ok" once an export waits there, "no" before
+//   hold-pack <n>                  the packs of projects for sending that follow wait, on
+//                                  their own thread, once they have written n entries of the
+//                                  archive, until they are stopped (the dialog closed, the
+//                                  application stopped)
+//   pack-held                      "ok" once a pack waits there, "no" before
 // A path names a visible widget by its class steps from the windows down, each
 // "Class" or "Class:n" for the n-th (from 0) visible one below the step
 // before, e.g. "PageRoomOperate/LightItem:1".

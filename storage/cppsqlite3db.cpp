@@ -116,6 +116,7 @@ void CppSQLite3DB::close()
 {
     if (!m_db)
         return;
+    emit signalsClosing();
     if (m_refusedUnlogged > 0)
         qWarning().noquote() << QStringLiteral("Error: %1 more writes refused, not logged one by one.").arg(m_refusedUnlogged);
     m_refusedUnlogged = 0;
@@ -191,6 +192,11 @@ bool CppSQLite3DB::updateElseInsert(const QString &update, const QString &insert
     if (!query.isActive())
         return false;
     return query.numRowsAffected() > 0 || execSql(insert, values);
+}
+
+sqlite3 *CppSQLite3DB::connection()
+{
+    return ensureOpen() ? sqliteHandle(*m_db) : nullptr;
 }
 
 bool CppSQLite3DB::tableExists(const QString &table)

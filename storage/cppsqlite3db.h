@@ -16,6 +16,7 @@
 #include <memory>
 
 class QSqlDatabase;
+struct sqlite3;
 
 class CppSQLite3DB : public QObject
 {
@@ -58,6 +59,10 @@ public:
     bool commitTransaction();
     void rollbackTransaction();
 
+    // The SQLite connection beneath, opened when it is not; null when it cannot be.
+    // For what SQL does not offer (an online copy); on the GUI thread, as every statement.
+    sqlite3 *connection();
+
     // True once a write was refused because the file cannot be written (read-only
     // file or folder, full disk, failing disk), since the file was opened.
     bool writeRefused() const { return m_writeRefused; }
@@ -65,6 +70,8 @@ public:
     int failureCount() const { return m_failures; }
 
 signals:
+    // The connection is about to close: whoever still uses it beneath lets go now.
+    void signalsClosing();
     // The first refused write since the file was opened; the user is told once,
     // not at every tile's reply.
     void signalsWriteRefused();

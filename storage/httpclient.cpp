@@ -3,6 +3,7 @@
 #include "storage/httpserver.h"
 #include "storage/transferlimits.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QEventLoop>
 #include <QFile>
@@ -19,6 +20,17 @@ int percentOf(qint64 done, qint64 total)
     if (done > 0 && total > 0)
         return int(done * 100 / total);
     return 100;
+}
+
+// Pieces in which a download is moved from the network to its file, and how many a turn of the event loop.
+constexpr qint64 kPieceBytes = 1024 * 1024;
+constexpr int kPiecesPerTurn = 2;
+
+// The first bytes of a file, enough for its signature.
+QByteArray fileHead(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
 }
 
 bool isZipArchive(const QByteArray &data)
@@ -71,27 +83,22 @@ void HttpClient::upload(const QString &url, const QString &filePath, int deviceT
         qDebug() << "file open failed";
         return;
     }
-    // The whole archive is held in memory while it is sent.
     if (file.size() > kMaxArchiveBytes) {
         qDebug() << "file too large";
         emit signalsReplyErrorString(tr("The archive is too large."));
         return;
     }
-    const QByteArray body = file.readAll();
-    file.close();
-    if (body.isEmpty()) {
-        qDebug() << "file is empty";
-        return;
-    }
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/zip"));
+    // The hand-over server reads the length from the head; the file is not changed while it goes.
+    request.setHeader(QNetworkRequest::ContentLengthHeader, file.size());
     request.setRawHeader(QByteArrayLiteral("deviceType"), QByteArray::number(deviceType));
     if (!transferToken.isEmpty())
         request.setRawHeader(HttpServer::TransferTokenHeader, transferToken);
-    post(request, body, Kind::Upload);
+    post(request, &file, file.size(), Kind::Upload);
 }
 
-void HttpClient::download(const QString &url, const QString &token)
+void HttpClient::download(const QString &url, const QString &token, const QString &archivePath)
 {
     if (url.isEmpty())
         return;
@@ -99,28 +106,45 @@ void HttpClient::download(const QString &url, const QString &token)
         qWarning() << "a transfer is already running; download not started";
         return;
     }
-    const QByteArray body =
+    // Made afresh: never appended to, nor written through a link planted in its place.
+    QFile archive(archivePath);
+    if (archivePath.isEmpty() || !archive.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        qWarning() << "cannot create the download's archive:" << archivePath << archive.errorString();
+        emit signalsReplyErrorString(tr("Failed to open file!"));
+        return;
+    }
+    QByteArray json =
         QJsonDocument(QJsonObject{{QStringLiteral("token"), token}}).toJson(QJsonDocument::Indented);
+    QBuffer body(&json);
+    body.open(QIODevice::ReadOnly);
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    post(request, body, Kind::Download);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, json.size());
+    m_sink = &archive;
+    post(request, &body, json.size(), Kind::Download);
+    m_sink = nullptr;
 }
 
-void HttpClient::post(QNetworkRequest request, const QByteArray &body, Kind kind)
+void HttpClient::post(QNetworkRequest request, QIODevice *body, qint64 bodySize, Kind kind)
 {
     // A redirect is answered as a failure, never followed to another host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     m_busy = true;
     m_kind = kind;
-    m_bodySize = body.size();
+    m_bodySize = bodySize;
     m_bodySent = false;
     m_timedOut = false;
     m_tooLarge = false;
+    m_writeFailed = false;
     m_sent = 0;
+    m_received = 0;
+    m_done = false;
+    m_drainPending = false;
 
     QNetworkAccessManager manager;
     QEventLoop loop;
+    m_loop = &loop;
     QTimer idle;
     idle.setSingleShot(true);
     idle.setInterval(m_timeout);
@@ -130,16 +154,18 @@ void HttpClient::post(QNetworkRequest request, const QByteArray &body, Kind kind
     m_deadline = &deadline;
 
     connect(&manager, &QNetworkAccessManager::finished, this, &HttpClient::replyFinished);
-    connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
     QNetworkReply *reply = manager.post(request, body);
     m_reply = reply;
+    // What has come waits here only until it is written: memory holds a piece, not the archive.
+    if (m_sink)
+        reply->setReadBufferSize(kPieceBytes);
     connect(reply, &QNetworkReply::errorOccurred, this, &HttpClient::upLoadError);
     if (kind == Kind::Upload)
         connect(reply, &QNetworkReply::uploadProgress, this, &HttpClient::loadProgress);
     else
         connect(reply, &QNetworkReply::downloadProgress, this, &HttpClient::downloadProgress);
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpClient::watchReplySize);
-    connect(reply, &QNetworkReply::readyRead, this, &HttpClient::watchReplySize);
+    connect(reply, &QNetworkReply::readyRead, this, &HttpClient::readReply);
     // Bytes sent earn time for the upload and the hand-over alike.
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 bytesSent) {
         m_sent = bytesSent;
@@ -151,22 +177,27 @@ void HttpClient::post(QNetworkRequest request, const QByteArray &body, Kind kind
     idle.start();
     m_clock.start();
     scheduleDeadline();
-    if (!reply->isFinished())
+    if (!m_done)
         loop.exec();
 
+    m_loop = nullptr;
     m_reply = nullptr;
     m_idle = nullptr;
     m_deadline = nullptr;
     m_busy = false;
 }
 
+qint64 HttpClient::bytesMoved() const
+{
+    // A download's body goes to its file as it comes; an upload's short reply waits in the buffer.
+    return m_sent + m_received + (m_reply ? m_reply->bytesAvailable() : 0);
+}
+
 void HttpClient::scheduleDeadline()
 {
     if (!m_reply || !m_deadline)
         return;
-    // Nothing reads the reply before it has finished: what is buffered is all that came.
-    const qint64 moved = m_sent + m_reply->bytesAvailable();
-    m_deadline->start(timerSpan(msBeforeTooSlow(moved, m_clock.elapsed(), m_minimumRate, m_rateGrace)));
+    m_deadline->start(timerSpan(msBeforeTooSlow(bytesMoved(), m_clock.elapsed(), m_minimumRate, m_rateGrace)));
 }
 
 void HttpClient::timeOut()
@@ -187,14 +218,58 @@ void HttpClient::watchReplySize()
     scheduleDeadline();
     const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if ((announced.isValid() && announced.toLongLong() > kMaxArchiveBytes)
-        || m_reply->bytesAvailable() > kMaxArchiveBytes) {
+        || m_received + m_reply->bytesAvailable() > kMaxArchiveBytes) {
         m_tooLarge = true;
         m_reply->abort();
     }
 }
 
+void HttpClient::readReply()
+{
+    m_drainPending = false;
+    watchReplySize();
+    // Once the reply has ended, its end takes the rest.
+    if (!m_reply || !m_sink || !m_sink->isOpen() || m_reply->isFinished())
+        return;
+    drainReply();
+    // More may wait than a turn writes; Qt fetches no more until it is read.
+    if (m_reply && m_reply->bytesAvailable() > 0 && !m_reply->isFinished() && !m_drainPending) {
+        m_drainPending = true;
+        QTimer::singleShot(0, this, &HttpClient::readReply);
+    }
+}
+
+bool HttpClient::drainReply()
+{
+    // An error page is no part of the archive: it is read and dropped.
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool keep = status >= 200 && status <= 299;
+    // A few pieces a turn: the disk may take its time, and the window must not wait for a whole burst.
+    for (int pieces = 0; pieces < kPiecesPerTurn && m_reply->bytesAvailable() > 0; ++pieces) {
+        const QByteArray piece = m_reply->read(kPieceBytes);
+        if (piece.isEmpty())
+            break;
+        m_received += piece.size();
+        if (m_received > kMaxArchiveBytes) {
+            m_tooLarge = true;
+            m_reply->abort();
+            return false;
+        }
+        // Unbuffered: a full disk shows at this write, not later at a flush.
+        if (keep && m_sink->write(piece) != piece.size()) {
+            qWarning() << "cannot write the download's archive:" << m_sink->errorString();
+            m_writeFailed = true;
+            m_reply->abort();
+            return false;
+        }
+    }
+    return true;
+}
+
 QString HttpClient::failure(QNetworkReply *reply) const
 {
+    if (m_writeFailed)
+        return tr("Failed to open file!");
     if (m_timedOut)
         return tr("The transfer timed out.");
     if (m_tooLarge)
@@ -212,25 +287,47 @@ QString HttpClient::failure(QNetworkReply *reply) const
 
 void HttpClient::replyFinished(QNetworkReply *reply)
 {
-    reply->deleteLater();
     if (m_idle)
         m_idle->stop();
     if (m_deadline)
         m_deadline->stop();
+    endReply(reply);
+}
+
+void HttpClient::endReply(QNetworkReply *reply)
+{
+    // What is still buffered goes to the file as while it came, a few pieces a turn.
+    if (m_sink && m_sink->isOpen() && m_reply == reply && !m_tooLarge && !m_writeFailed && !m_timedOut
+        && drainReply() && reply->bytesAvailable() > 0) {
+        QTimer::singleShot(0, this, [this, reply] { endReply(reply); });
+        return;
+    }
+    reply->deleteLater();
     QString error = failure(reply);
     QByteArray data;
-    if (error.isEmpty()) {
+    if (m_sink) {
+        m_sink->close();
+        if (error.isEmpty() && m_sink->error() != QFileDevice::NoError) {
+            qWarning() << "cannot write the download's archive:" << m_sink->errorString();
+            error = tr("Failed to open file!");
+        }
+    } else if (error.isEmpty()) {
         data = reply->readAll();
+    }
+    if (error.isEmpty()) {
         // Qt can end a reply whose connection closed mid-body as if it were whole.
-        if (isCutShort(reply, data.size()))
+        if (isCutShort(reply, m_sink ? m_received : data.size()))
             error = tr("The transfer was cut short.");
-        else if (m_kind == Kind::Download && !isZipArchive(data))
+        else if (m_kind == Kind::Download && !isZipArchive(m_sink ? fileHead(m_sink->fileName()) : data))
             error = tr("The reply is not a project archive.");
     }
     if (!error.isEmpty())
         emit signalsReplyErrorString(error);
     else
         emit signalsReplyFinished(data);
+    m_done = true;
+    if (m_loop)
+        m_loop->quit();
 }
 
 void HttpClient::upLoadError(QNetworkReply::NetworkError errorcode)

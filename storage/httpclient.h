@@ -5,7 +5,9 @@
 // code. Each call posts one request and waits for its end in a local event loop
 // (the GUI goes on processing events); the outcome is announced before the call
 // returns: signalsReplyFinished on success, signalsReplyErrorString otherwise.
-// A call that returns without either sent nothing.
+// A call that returns without either sent nothing. An archive never passes
+// through memory whole: an upload is read from its file as it goes out, and a
+// download is written to its file piece by piece as it comes in.
 // A call ends with a time-out when no byte moves for a while, and when the bytes
 // moved (sent and received) fall below a minimum average rate once a grace period
 // has passed: the whole transfer takes no longer than the grace plus its size
@@ -18,6 +20,8 @@
 #include <QString>
 
 class QEventLoop;
+class QFile;
+class QIODevice;
 class QTimer;
 
 class HttpClient : public QObject
@@ -31,8 +35,12 @@ public:
     // A non-empty transfer token travels in the hand-over server's token header.
     void upload(const QString &url, const QString &filePath, int deviceType,
                 const QByteArray &transferToken = QByteArray());
-    // Posts {"token": token}; the reply must be a zip archive.
-    void download(const QString &url, const QString &token);
+    // Posts {"token": token}; the reply must be a zip archive, which is written to
+    // archivePath, a file made afresh, as it arrives. On success the file is
+    // complete and closed, and signalsReplyFinished carries no bytes; a file that
+    // cannot be made or written ends the call with "Failed to open file!". What
+    // was written of a failed download stays for the caller to remove.
+    void download(const QString &url, const QString &token, const QString &archivePath);
 
     // A transfer during which no byte moves for this long fails (default 30 s).
     void setTimeout(int milliseconds);
@@ -48,6 +56,7 @@ signals:
 
 private slots:
     void replyFinished(QNetworkReply *reply);
+    void readReply();
     void upLoadError(QNetworkReply::NetworkError errorcode);
     void loadProgress(qint64 bytesSent, qint64 bytesTotal);
     void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
@@ -55,8 +64,14 @@ private slots:
 private:
     enum class Kind { Upload, Download };
 
-    void post(QNetworkRequest request, const QByteArray &body, Kind kind);
+    void post(QNetworkRequest request, QIODevice *body, qint64 bodySize, Kind kind);
     void watchReplySize();
+    // Moves what has arrived of a download into its file, a few pieces at a time;
+    // false once the call failed.
+    bool drainReply();
+    // Announces the outcome once the rest of the body is in its file, and ends the wait.
+    void endReply(QNetworkReply *reply);
+    qint64 bytesMoved() const;
     void scheduleDeadline();
     void timeOut();
     QString failure(QNetworkReply *reply) const;
@@ -66,11 +81,19 @@ private:
     int m_rateGrace = 30000;
     // State of the running call only.
     bool m_busy = false;
+    // The outcome is announced: the wait ends.
+    bool m_done = false;
+    bool m_drainPending = false;
+    QEventLoop *m_loop = nullptr;
     Kind m_kind = Kind::Upload;
     qint64 m_bodySize = 0;
     bool m_bodySent = false;
     bool m_timedOut = false;
     bool m_tooLarge = false;
+    bool m_writeFailed = false;
+    // The download's file, and the body bytes that went into it.
+    QFile *m_sink = nullptr;
+    qint64 m_received = 0;
     QNetworkReply *m_reply = nullptr;
     QTimer *m_idle = nullptr;
     QTimer *m_deadline = nullptr;

@@ -4,10 +4,10 @@
 #include "core/globals.h"
 #include "storage/projectlist.h"
 #include "storage/projectname.h"
+#include "storage/projectpack.h"
 #include "storage/transferlimits.h"
 #include "storage/zipdirectory.h"
 
-#include <quazip/JlCompress.h>
 #include <quazip/quacrc32.h>
 #include <quazip/quazip.h>
 #include <quazip/unzip.h>
@@ -347,35 +347,27 @@ bool copyFolder(const QString &source, const QString &destination, bool overwrit
 
 bool packProjects(const QStringList &names, const QString &archive)
 {
+    ProjectPackJob job;
     for (const QString &name : names) {
         if (!isValidProjectName(name)) {
             qWarning() << "refused project name:" << name;
             return false;
         }
+        if (!job.names.contains(name))
+            job.names << name;
     }
     if (archive.isEmpty())
         return false;
     // A dot name cannot be a project's folder, so no project is ever replaced.
-    QTemporaryDir pack(databaseFolderPath() + QStringLiteral("/.pack-XXXXXX"));
-    if (!pack.isValid()) {
-        qWarning() << "cannot create a pack folder:" << pack.errorString();
+    QTemporaryDir work(databaseFolderPath() + QStringLiteral("/.pack-XXXXXX"));
+    if (!work.isValid()) {
+        qWarning() << "cannot create a pack folder:" << work.errorString();
         return false;
     }
-    for (const QString &name : names) {
-        const QString folder = projectFolderPath(name);
-        if (!QDir(folder).exists())
-            continue;
-        if (!copyFolder(folder, pack.path() + QLatin1Char('/') + name, true)) {
-            qWarning() << "cannot copy project folder for packing:" << name;
-            return false;
-        }
-    }
-    if (!JlCompress::compressDir(archive, pack.path(), true)) {
-        qWarning() << "cannot write archive:" << archive;
-        QFile::remove(archive);
-        return false;
-    }
-    return true;
+    job.archive = archive;
+    job.workFolder = work.path();
+    // Nothing writes meanwhile: the calling thread is the one that would.
+    return writeProjectArchive(job);
 }
 
 bool unpackProjects(const QString &archive, const QString &folder, QStringList *leftOutFolders)

@@ -38,9 +38,10 @@ void removeProjectPicture(const QString &name);
 bool copyFolder(const QString &source, const QString &destination, bool overwrite,
                 const std::atomic<bool> *cancel = nullptr);
 
-// Packs the folders of the named projects into one archive; a name without a
-// folder is skipped. False, with no archive left behind, when a name is refused
-// or a folder cannot be copied or compressed.
+// Packs the folders of the named projects into one archive on the calling
+// thread (see writeProjectArchive; ProjectPackRun packs without holding the
+// GUI thread); a name without a folder is skipped. False, with no archive left
+// behind, when a name is refused or a folder cannot be read or compressed.
 bool packProjects(const QStringList &names, const QString &archive);
 
 // Empties the folder (created when missing) and extracts the archive into it.

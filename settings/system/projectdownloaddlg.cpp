@@ -120,7 +120,8 @@ void ProjectDownloadDlg::pushButtonDownloadServer_clicked()
     m_busy = true;
     startArchive();
     m_downloading = true;
-    m_http.download(m_cloudUrl, m_code->text());
+    // The client writes the archive as it comes, and says "Failed to open file!" when it cannot.
+    m_http.download(m_cloudUrl, m_code->text(), m_archivePath);
     m_downloading = false;
     if (m_busy && !m_import.isRunning()) {
         // The client sent nothing and said nothing (no usable address).
@@ -199,12 +200,9 @@ void ProjectDownloadDlg::slotsDownloadData(QByteArray postData)
         fail(QString());
 }
 
-void ProjectDownloadDlg::slotsDownloadServer(QByteArray data)
+void ProjectDownloadDlg::slotsDownloadServer(QByteArray)
 {
-    if (!appendToArchive(data)) {
-        fail(QString());
-        return;
-    }
+    // The archive is in its file already, written piece by piece as it came.
     slotsReplyFinished();
 }
 

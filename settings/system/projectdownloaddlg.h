@@ -74,7 +74,8 @@ private:
     void stopWaiting();
     void startArchive();
     void dropArchive();
-    // Appends to the archive; false, having told the user, when the file cannot be written.
+    // Appends a piece of the hand-over to the archive; false, having told the user,
+    // when the file cannot be written.
     bool appendToArchive(const QByteArray &data);
     void fail(const QString &text);
 

@@ -82,6 +82,7 @@ ProjectUploadDlg::ProjectUploadDlg(QWidget *parent)
     connect(&m_http, &HttpClient::signalsReplyFinished, this, &ProjectUploadDlg::slotsReplyFinished);
     connect(&m_http, &HttpClient::signalsReplyErrorString, this, &ProjectUploadDlg::slotsReplyErrorString);
     connect(&g_broadcastSocket, &BroadcastSocket::dataIsComming, this, &ProjectUploadDlg::dataIsComming);
+    connect(&m_pack, &ProjectPackRun::finished, this, &ProjectUploadDlg::packFinished);
 }
 
 void ProjectUploadDlg::showLastUpload()
@@ -104,11 +105,7 @@ void ProjectUploadDlg::pushButtonSendToServer_clicked()
     }
     m_percent->clear();
     m_serverMode = true;
-    const QString archive = makeArchive();
-    if (archive.isEmpty())
-        return;
-    m_busy = true;
-    post(m_cloudUrl, archive, QByteArray());
+    startPacking(m_cloudUrl, QByteArray());
 }
 
 void ProjectUploadDlg::pushButtonSendToOtherDevice_clicked()
@@ -165,32 +162,42 @@ void ProjectUploadDlg::serveRequest(const ProjectTransferRequest &request, const
     if (!acceptTransferRequest(m_recentRequests, record))
         return;
     m_percent->clear();
-    const QString archive = makeArchive();
-    if (archive.isEmpty())
-        return;
-    m_busy = true;
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(request.address);
     url.setPort(request.port);
     url.setPath(QStringLiteral("/"));
-    post(url.toString(), archive, transferToken(request.code));
+    startPacking(url.toString(), transferToken(request.code));
 }
 
-QString ProjectUploadDlg::makeArchive()
+void ProjectUploadDlg::startPacking(const QString &url, const QByteArray &token)
 {
     bool anyFolder = false;
     for (const QString &name : qAsConst(selectedProjects)) {
         const QString folder = projectFolderPath(name);
         anyFolder = anyFolder || (!folder.isEmpty() && QDir(folder).exists());
     }
-    const QString archive = temporaryPath(QStringLiteral(".zip"));
-    if (!anyFolder || !packProjects(selectedProjects, archive)) {
-        QFile::remove(archive);
+    m_archive = temporaryPath(QStringLiteral(".zip"));
+    if (!anyFolder || !m_pack.start(selectedProjects, m_archive)) {
         emit signalsInformation(tr("The projects could not be packed!"));
-        return QString();
+        return;
     }
-    return archive;
+    // Busy from here: no second send, and no receiver's request is recorded, until the post has ended.
+    m_busy = true;
+    m_postUrl = url;
+    m_postToken = token;
+    m_percent->setText(tr("Packing..."));
+}
+
+void ProjectUploadDlg::packFinished(bool packed)
+{
+    m_percent->clear();
+    if (!packed) {
+        m_busy = false;
+        emit signalsInformation(tr("The projects could not be packed!"));
+        return;
+    }
+    post(m_postUrl, m_archive, m_postToken);
 }
 
 void ProjectUploadDlg::post(const QString &url, const QString &archive, const QByteArray &token)
@@ -246,6 +253,17 @@ void ProjectUploadDlg::slotsReplyErrorString(QString errorString)
 void ProjectUploadDlg::slotsReplyPercent(int percent)
 {
     m_percent->setText(QStringLiteral("%1%").arg(percent));
+}
+
+void ProjectUploadDlg::done(int result)
+{
+    if (m_pack.isRunning()) {
+        // Removes the archive and the copies; no post follows.
+        m_pack.cancel();
+        m_busy = false;
+        m_percent->clear();
+    }
+    MyDialog::done(result);
 }
 
 void ProjectUploadDlg::paintEvent(QPaintEvent *event)

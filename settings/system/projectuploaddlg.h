@@ -2,12 +2,16 @@
 
 // "Project Upload": sends the checked projects away, either to the cloud
 // project service (which answers with a code to fetch them by) or to another
-// PC, which asks for them on the bus with the code this dialog shows. Modal,
-// never accepting itself; the close button ends it.
+// PC, which asks for them on the bus with the code this dialog shows. The
+// projects are packed without holding the window (see ProjectPackRun) while
+// the dialog says it is packing, then posted from the archive's file; closing
+// the dialog meanwhile ends the pack and leaves no archive. Modal, never
+// accepting itself; the close button ends it.
 
 #include "core/projecttransfer.h"
 #include "frame/mydialog.h"
 #include "storage/httpclient.h"
+#include "storage/projectpackrun.h"
 
 #include <QStringList>
 
@@ -31,7 +35,9 @@ public:
     // Shows the code and time of the last cloud upload, when both are stored.
     void showLastUpload();
 
+    // From a press or an accepted request until the post has ended, packing included.
     bool busy() const { return m_busy; }
+    bool packing() const { return m_pack.isRunning(); }
     bool serverMode() const { return m_serverMode; }
     QString transferCode() const { return m_code; }
 
@@ -61,11 +67,15 @@ private slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Closing while the projects are packed ends the pack first, without a trace.
+    void done(int result) override;
 
 private:
     void serveRequest(const ProjectTransferRequest &request, const QHostAddress &source);
-    // Packs the selected projects into a new archive; empty, having told the user, when it cannot.
-    QString makeArchive();
+    // Starts packing the selected projects for a post to the url; false, having
+    // told the user, when it cannot.
+    void startPacking(const QString &url, const QByteArray &token);
+    void packFinished(bool packed);
     // Posts the archive and deletes it; a post that ends without a word clears busy and says so.
     void post(const QString &url, const QString &archive, const QByteArray &token);
     void readCloudReply(const QByteArray &data);
@@ -85,6 +95,11 @@ private:
     bool m_codeSpent = false;
     QList<TransferRequestRecord> m_recentRequests;
     HttpClient m_http;
+    ProjectPackRun m_pack;
+    // The archive being packed and where it goes once packed.
+    QString m_archive;
+    QString m_postUrl;
+    QByteArray m_postToken;
 
     QString m_cloudUrl;
     std::function<QString()> m_codeSource;

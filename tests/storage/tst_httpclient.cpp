@@ -4,7 +4,9 @@
 #include "storage/httpclient.h"
 #include "storage/projectfiles.h"
 #include "storage/projectlist.h"
+#include "storage/transferlimits.h"
 #include "tests/support/fakecloudprojectservice.h"
+#include "tests/support/smalldisk.h"
 #include "tests/support/testenvironment.h"
 
 #include <QDir>
@@ -14,7 +16,10 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(FakeCloudProjectService::Behaviour)
 
@@ -87,6 +92,21 @@ struct SlowService
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/v1/dbDownload").arg(server.serverPort()); }
 };
 
+// A path in the temporary folder where nothing is yet, for a download's archive.
+QString freshPath()
+{
+    static int count = 0;
+    const QString path = QDir::tempPath() + QStringLiteral("/download-%1.zip").arg(++count);
+    QFile::remove(path);
+    return path;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString writeTemp(const QByteArray &content)
 {
     const QString path = QDir::tempPath() + QStringLiteral("/upload-%1.zip").arg(content.size());
@@ -157,7 +177,7 @@ private slots:
         if (!debugLine.isEmpty())
             QTest::ignoreMessage(QtDebugMsg, qPrintable(debugLine));
         client.upload(url, path, 0);
-        client.download(QString(), QStringLiteral("1"));
+        client.download(QString(), QStringLiteral("1"), freshPath());
         QVERIFY(outcome.percents.isEmpty() && outcome.finished.isEmpty() && outcome.errors.isEmpty());
     }
 
@@ -226,9 +246,12 @@ private slots:
         service.store(token.toUtf8(), kArchive);
         HttpClient client;
         Outcome outcome(client);
-        client.download(service.url("/v1/dbDownload"), token);
+        const QString archive = freshPath();
+        client.download(service.url("/v1/dbDownload"), token, archive);
 
-        QCOMPARE(outcome.finished, QList<QByteArray>{kArchive});
+        // The archive went to its file; the signal carries none of it.
+        QCOMPARE(outcome.finished, QList<QByteArray>{QByteArray()});
+        QCOMPARE(readFile(archive), kArchive);
         const auto request = service.requests().first();
         QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
         QString escaped = token;
@@ -252,6 +275,8 @@ private slots:
         QTest::newRow("redirect") << true << "/v1/dbUpload" << B::Status << 301 << "HTTP status 301" << 0;
         QTest::newRow("unknown code") << false << "/v1/dbDownload" << B::Normal << 0 << "not a project archive" << 0;
         QTest::newRow("reply too large") << false << "/v1/dbDownload" << B::HugeLength << 0 << "too large" << 0;
+        // No length announced: stopped as it grows, 256 MiB through (the bound's real size).
+        QTest::newRow("reply growing too large") << false << "/v1/dbDownload" << B::Endless << 0 << "too large" << 0;
         QTest::newRow("cut short") << false << "/v1/dbDownload" << B::DropMidBody << 0 << "" << 0;
         QTest::newRow("stalled") << true << "/v1/dbUpload" << B::Stall << 0 << "timed out" << 300;
     }
@@ -280,13 +305,61 @@ private slots:
         if (idle > 0)
             client.setTimeout(idle);
         Outcome outcome(client);
+        const QString archive = freshPath();
         if (isUpload)
             client.upload(url, writeTemp(kArchive), 0);
         else
-            client.download(url, behaviour == FakeCloudProjectService::Behaviour::Normal ? "999" : "1234");
+            client.download(url, behaviour == FakeCloudProjectService::Behaviour::Normal ? "999" : "1234", archive);
         QCOMPARE(outcome.finished.size(), 0);
         QCOMPARE(outcome.errors.size(), 1);
         QVERIFY2(outcome.errors.first().contains(error), qPrintable(outcome.errors.first()));
+        // No more than the bound ever reaches the archive file.
+        QVERIFY(QFileInfo(archive).size() <= kMaxArchiveBytes);
+    }
+
+    void downloadFileFailures_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("file already there") << "taken";
+        QTest::newRow("folder missing") << "nowhere";
+        QTest::newRow("disk full half way") << "full";
+    }
+
+    // An archive file that cannot be made or written ends the download as a failure in the
+    // dialog's words, never as a whole archive; one that cannot be made sends nothing.
+    void downloadFileFailures()
+    {
+        QFETCH(QString, where);
+        const QByteArray archive = "PK\x03\x04" + QByteArray(4 * 1024 * 1024, 'a');
+        FakeCloudProjectService service;
+        QVERIFY(service.listen());
+        service.store("1234", archive);
+        QTemporaryDir folder;
+        QString path = folder.filePath("a.zip");
+        std::unique_ptr<SmallDisk> disk;
+        if (where == "taken") {
+            QFile taken(path);
+            QVERIFY(taken.open(QIODevice::WriteOnly) && taken.write("mine") == 4);
+        } else if (where == "nowhere") {
+            path = folder.filePath("gone/a.zip");
+        } else {
+            disk = std::make_unique<SmallDisk>(folder.path(), 1024 * 1024);
+            if (!disk->isMounted())
+                QSKIP("mounting a small disk needs root");
+        }
+        HttpClient client;
+        Outcome outcome(client);
+        if (where != "full")
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot create the download's archive"));
+        else
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write the download's archive"));
+        client.download(service.url("/v1/dbDownload"), "1234", path);
+
+        QCOMPARE(outcome.errors, QStringList{"Failed to open file!"});
+        QVERIFY(outcome.finished.isEmpty());
+        QCOMPARE(service.requests().size(), where == "full" ? 1 : 0);
+        if (where == "taken")
+            QCOMPARE(readFile(path), QByteArray("mine"));
     }
 
     // A second call while one runs (from a slot inside the wait) is not started and says nothing.
@@ -306,7 +379,7 @@ private slots:
                 return;
             watch.stop();
             QTest::ignoreMessage(QtWarningMsg, "a transfer is already running; download not started");
-            client.download(service.url("/v1/dbDownload"), "1");
+            client.download(service.url("/v1/dbDownload"), "1", freshPath());
             for (QTcpSocket *socket : service.findChildren<QTcpSocket *>())
                 socket->write("HTTP/1.1 503 Busy\r\nContent-Length: 0\r\n\r\n");
         });
@@ -356,17 +429,19 @@ private slots:
         Outcome outcome(client);
         QElapsedTimer clock;
         clock.start();
+        const QString path = freshPath();
         if (isUpload)
             client.upload(service.url(), writeTemp(kArchive), 0);
         else
-            client.download(service.url(), "1234");
+            client.download(service.url(), "1234", path);
         if (timedOut) {
             QCOMPARE(outcome.errors, QStringList{"The transfer timed out."});
             QVERIFY(outcome.finished.isEmpty());
             QVERIFY(clock.elapsed() >= grace);
         } else {
             QCOMPARE(outcome.errors, QStringList());
-            QCOMPARE(outcome.finished, QList<QByteArray>{archive});
+            QCOMPARE(outcome.finished.size(), 1);
+            QCOMPARE(readFile(path), archive);
         }
     }
 
@@ -392,13 +467,9 @@ private slots:
         QCOMPARE(reply.value("code").toInt(-1), 0);
         const QString token = reply.value("data").toObject().value("token").toString();
 
-        client.download(service.url("/v1/dbDownload"), token);
-        QCOMPARE(outcome.finished.size(), 2);
         const QString received = temporaryPath(".zip");
-        QFile file(received);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(outcome.finished.last());
-        file.close();
+        client.download(service.url("/v1/dbDownload"), token, received);
+        QCOMPARE(outcome.finished.size(), 2);
         const QString folder = temporaryPath(QString());
         QVERIFY(unpackProjects(received, folder));
         QFile back(folder + "/Home/Home.db3");

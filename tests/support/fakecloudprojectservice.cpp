@@ -1,8 +1,11 @@
 #include "fakecloudprojectservice.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+
+#include <memory>
 
 FakeCloudProjectService::FakeCloudProjectService(QObject *parent)
     : QObject(parent)
@@ -13,6 +16,11 @@ FakeCloudProjectService::FakeCloudProjectService(QObject *parent)
 bool FakeCloudProjectService::listen()
 {
     return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+bool FakeCloudProjectService::listen(const QHostAddress &address, quint16 port)
+{
+    return m_server.listen(address, port);
 }
 
 quint16 FakeCloudProjectService::port() const
@@ -39,6 +47,32 @@ void FakeCloudProjectService::store(const QByteArray &token, const QByteArray &a
 QByteArray FakeCloudProjectService::stored(const QByteArray &token) const
 {
     return m_store.value(token);
+}
+
+void FakeCloudProjectService::storeFile(const QByteArray &token, const QString &path)
+{
+    m_files.insert(token, path);
+}
+
+void FakeCloudProjectService::stream(QTcpSocket *socket, std::function<QByteArray()> next)
+{
+    constexpr qint64 kPiece = 1024 * 1024;
+    auto sent = std::make_shared<qint64>(0);
+    const auto pump = [this, socket, next, sent] {
+        // A piece more only once the last is nearly gone: the body never waits in memory whole.
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < kPiece) {
+            const QByteArray piece = next ? next() : QByteArray(kPiece, '\0');
+            if (piece.isEmpty()) {
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(piece);
+            *sent += piece.size();
+            emit streamed(*sent);
+        }
+    };
+    connect(socket, &QIODevice::bytesWritten, socket, pump);
+    pump();
 }
 
 void FakeCloudProjectService::acceptConnection()
@@ -101,6 +135,25 @@ void FakeCloudProjectService::answer(QTcpSocket *socket, const Request &request)
         break;
     }
 
+    if (request.method == "POST" && request.path == "/v1/dbDownload" && m_behaviour == Behaviour::Endless) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nConnection: close\r\n\r\nPK\x03\x04");
+        stream(socket, nullptr);
+        return;
+    }
+    const QByteArray token = request.path == "/v1/dbDownload"
+        ? QJsonDocument::fromJson(request.body).object().value("token").toString().toUtf8()
+        : QByteArray();
+    if (request.method == "POST" && m_files.contains(token)) {
+        auto file = std::make_shared<QFile>(m_files.value(token));
+        if (!file->open(QIODevice::ReadOnly)) {
+            reply(socket, 500, "text/plain", "archive unreadable");
+            return;
+        }
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Length: "
+                      + QByteArray::number(file->size()) + "\r\n\r\n");
+        stream(socket, [file] { return file->read(1024 * 1024); });
+        return;
+    }
     if (request.method != "POST") {
         reply(socket, 405, "text/plain", "method not allowed");
     } else if (request.path == "/v1/dbUpload") {
@@ -117,8 +170,6 @@ void FakeCloudProjectService::answer(QTcpSocket *socket, const Request &request)
         const QJsonObject answer{{"code", 0}, {"data", QJsonObject{{"token", QString::fromLatin1(token)}}}};
         reply(socket, 200, "application/json", QJsonDocument(answer).toJson(QJsonDocument::Compact));
     } else if (request.path == "/v1/dbDownload") {
-        const QByteArray token =
-            QJsonDocument::fromJson(request.body).object().value("token").toString().toUtf8();
         if (!m_store.contains(token)) {
             reply(socket, 200, "application/json", R"({"code":1,"msg":"unknown token"})");
         } else if (m_behaviour == Behaviour::DropMidBody) {

@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <functional>
+
 class QTcpSocket;
 
 class FakeCloudProjectService : public QObject
@@ -35,12 +37,14 @@ public:
         Status,        // answers with status(), a short text body
         HugeLength,    // announces a body far larger than any archive, sends a little
         DropMidBody,   // announces the archive, sends half of it and closes
+        Endless,       // answers a download with a body of no announced length that never ends
     };
 
     explicit FakeCloudProjectService(QObject *parent = nullptr);
 
-    // Listens on 127.0.0.1 at a free port.
+    // Listens on 127.0.0.1 at a free port, or where asked.
     bool listen();
+    bool listen(const QHostAddress &address, quint16 port);
     quint16 port() const;
     // "http://127.0.0.1:<port>" followed by the path.
     QString url(const QString &path) const;
@@ -52,8 +56,15 @@ public:
     // Puts an archive in store under a code, as an earlier upload would have.
     void store(const QByteArray &token, const QByteArray &archive);
     QByteArray stored(const QByteArray &token) const;
+    // Puts an archive in store that stays in its file and goes out a piece at a
+    // time as the connection takes it, for archives too large to hold twice.
+    void storeFile(const QByteArray &token, const QString &path);
 
     QList<Request> requests() const { return m_requests; }
+
+signals:
+    // A piece of a stored file went out: the body bytes sent so far.
+    void streamed(qint64 bytes);
 
 private slots:
     void acceptConnection();
@@ -62,6 +73,8 @@ private slots:
 private:
     void answer(QTcpSocket *socket, const Request &request);
     static void reply(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body);
+    // Writes the rest of the body from `next` on as the socket drains; `next` empty: zeros without end.
+    void stream(QTcpSocket *socket, std::function<QByteArray()> next);
 
     QTcpServer m_server;
     Behaviour m_behaviour = Behaviour::Normal;
@@ -69,6 +82,7 @@ private:
     QByteArray m_uploadReply;
     int m_nextToken = 100001;
     QHash<QByteArray, QByteArray> m_store;
+    QHash<QByteArray, QString> m_files;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<Request> m_requests;
 };

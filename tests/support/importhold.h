@@ -5,17 +5,9 @@
 // `reached` is released when one gets there. Undone by setImportStepHook(nullptr).
 
 #include "storage/projectimport.h"
-
-#include <QSemaphore>
-#include <QThread>
+#include "tests/support/stephold.h"
 
 inline void holdImportAt(int step, QSemaphore &reached)
 {
-    setImportStepHook([step, &reached](int copied, const std::atomic<bool> &cancel) {
-        if (copied != step)
-            return;
-        reached.release();
-        while (!cancel)
-            QThread::msleep(1);
-    });
+    setImportStepHook(holdAtStep(step, reached));
 }

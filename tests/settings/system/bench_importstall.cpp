@@ -150,21 +150,14 @@ void measure(const char *what, const QString &archive)
         return;
     }
 
-    QStringList said;
-    QEventLoop loop;
-    QObject::connect(&dialog, &MyDialog::signalsInformation, &loop, [&](const QString &text) {
-        said << text;
-        // The first word on the import ends it (a second one may name what was left out).
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    StallMeter meter;
+    // The first word on the import ends it (a second one may name what was left out).
+    const QStringList said = measureUntil(meter, &dialog, &MyDialog::signalsInformation, [&dialog] {
+        QMetaObject::invokeMethod(&dialog, "slotsReplyFinished");
     });
-    StallMeter stall;
-    stall.start();
-    QMetaObject::invokeMethod(&dialog, "slotsReplyFinished", Qt::QueuedConnection);
-    loop.exec();
-    stall.stop();
 
     std::printf("%-6s total %8.0f ms   longest stall %8.1f ms   ticks %6d   imported %5d   peak %5ld MB\n", what,
-                stall.totalMs(), stall.longestStallMs(), stall.ticks(), int(projectNames().size()) - 1, peakMegabytes());
+                meter.totalMs(), meter.worstMs(), meter.ticks(), int(projectNames().size()) - 1, peakMegabytes());
     std::printf("       said: %s\n", qPrintable(said.join(QStringLiteral(" | ")).left(200)));
     std::fflush(stdout);
 }

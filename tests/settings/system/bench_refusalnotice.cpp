@@ -56,7 +56,7 @@ void measure(const char *what, QtMaterialSnackbar *snackbar, const std::function
     loop.exec();
     stall.stop();
     std::printf("%-8s at rest after %10.0f ms (animations 1100 ms)   longest stall %10.1f ms   peak %5ld MB\n", what,
-                stall.totalMs(), stall.longestStallMs(), peakMegabytes());
+                stall.totalMs(), stall.worstMs(), peakMegabytes());
     std::fflush(stdout);
 }
 

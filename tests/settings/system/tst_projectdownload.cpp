@@ -13,6 +13,11 @@
 #include "tests/support/leftoutreasons.h"
 #include "tests/support/fakecloudprojectservice.h"
 #include "tests/support/sendtimes.h"
+#include "tests/support/smalldisk.h"
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 #include <QPointer>
 #include <QSemaphore>
@@ -58,6 +63,41 @@ QByteArray expectedContent(int code, quint16 port)
     content += char(port >> 8);
     content += char(port & 0xFF);
     return content.toHex();
+}
+
+// The size of the picture in the large archive: the size at which the window stood still.
+constexpr qint64 kLargePicture = 250LL * 1000 * 1000;
+
+// One project, "Big", whose folder holds a 250 MB picture beside its database: stored,
+// so the archive is as large as its content. Written a piece at a time.
+bool writeLargeArchive(const QString &zipPath)
+{
+    QTemporaryDir content;
+    if (!writeProjectFolder(content.filePath(QStringLiteral("Big")), QStringLiteral("Big"), FolderKind::Project))
+        return false;
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (const QString &name : {QStringLiteral("Big.db3"), QStringLiteral("photo_Room_1.png")}) {
+        QFile file(content.filePath(QStringLiteral("Big/") + name));
+        QuaZipFile entry(&zip);
+        if (!file.open(QIODevice::ReadOnly)
+            || !entry.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("Big/") + name), nullptr, 0, 0, 0)
+            || entry.write(file.readAll()) != file.size())
+            return false;
+    }
+    QuaZipFile picture(&zip);
+    if (!picture.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("Big/photo_Room_2.png")), nullptr, 0, 0, 0))
+        return false;
+    QByteArray piece(1000 * 1000, 'p');
+    for (qint64 written = 0; written < kLargePicture; written += piece.size()) {
+        piece[0] = char(written / piece.size());
+        if (picture.write(piece) != piece.size())
+            return false;
+    }
+    picture.close();
+    zip.close();
+    return zip.getZipError() == 0;
 }
 
 } // namespace
@@ -587,6 +627,61 @@ private slots:
         QCOMPARE(dialog.projectsImported, projects.size() > 1);
         QCOMPARE(projectNames(), projects);
         QVERIFY(!dialog.busy());
+        QCOMPARE(transferLeftovers(), QStringList());
+    }
+
+    // A 250 MB archive from the service (one project and a 250 MB picture) goes to its
+    // file piece by piece while it arrives: held whole and written at the end, it stood
+    // the window still for seconds. Checked by order: once three quarters have left the
+    // service, at least a quarter is on disk (what is under way between them is far less).
+    void largeCloudDownloadIsWrittenAsItArrives()
+    {
+        const QString zip = QDir::temp().filePath(QStringLiteral("large.zip"));
+        QVERIFY(writeLargeArchive(zip));
+        const qint64 size = QFileInfo(zip).size();
+        FakeCloudProjectService service;
+        QVERIFY(service.listen());
+        service.storeFile("555", zip);
+        ProjectDownloadDlg dialog;
+        dialog.setCloudUrl(service.url(QStringLiteral("/v1/dbDownload")));
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        qint64 onDisk = -1;
+        connect(&service, &FakeCloudProjectService::streamed, &dialog, [&](qint64 sent) {
+            if (onDisk < 0 && sent >= size * 3 / 4)
+                onDisk = QFileInfo(dialog.archivePath()).size();
+        });
+        dialog.codeEdit()->setText(QStringLiteral("555"));
+        dialog.pushButtonDownloadServer_clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), 300000);
+        QFile::remove(zip);
+
+        QVERIFY2(onDisk >= size / 4, qPrintable(QString::number(onDisk)));
+        QCOMPARE(texts(said), QStringList{"success."});
+        QCOMPARE(projectNames(), (QStringList{"Home", "Big"}));
+        QCOMPARE(QFileInfo(projectFolderPath(QStringLiteral("Big")) + QStringLiteral("/photo_Room_2.png")).size(),
+                 kLargePicture);
+        QCOMPARE(transferLeftovers(), QStringList());
+    }
+
+    // A disk that fills while the archive comes in is said as before, never taken for a whole
+    // archive, and nothing of it stays.
+    void cloudDownloadOnAFullDisk()
+    {
+        FakeCloudProjectService service;
+        QVERIFY(service.listen());
+        service.store("555", "PK\x03\x04" + QByteArray(8 * 1024 * 1024, 'a'));
+        SmallDisk disk(databaseFolderPath(), 2 * 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP("mounting a small disk needs root");
+        ProjectDownloadDlg dialog;
+        dialog.setCloudUrl(service.url(QStringLiteral("/v1/dbDownload")));
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        dialog.codeEdit()->setText(QStringLiteral("555"));
+        dialog.pushButtonDownloadServer_clicked();
+
+        QVERIFY(!dialog.busy());
+        QCOMPARE(texts(said), QStringList{"Failed to open file!"});
+        QVERIFY(!dialog.projectsImported);
         QCOMPARE(transferLeftovers(), QStringList());
     }
 };

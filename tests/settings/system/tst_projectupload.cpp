@@ -6,16 +6,38 @@
 #include "core/projecttransfer.h"
 #include "material/qtmateriallabel.h"
 #include "settings/system/projectuploaddlg.h"
+#include "storage/projectpack.h"
 #include "tests/settings/system/transferfixture.h"
 #include "tests/support/fakecloudprojectservice.h"
+#include "tests/support/stephold.h"
+#include "tests/support/sqlitetool.h"
 
 #include <quazip/JlCompress.h>
 
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
+
+// The dialog with the projects to send to a stand-in cloud service, and what it says.
+struct CloudSend
+{
+    FakeCloudProjectService service;
+    ProjectUploadDlg dialog;
+    QSignalSpy notices{&dialog, &MyDialog::signalsInformation};
+    bool listening = false;
+
+    explicit CloudSend(const QStringList &projects)
+    {
+        listening = service.listen();
+        dialog.setCloudUrl(service.url(QStringLiteral("/v1/dbUpload")));
+        dialog.selectedProjects = projects;
+    }
+};
 
 class TestProjectUpload : public QObject
 {
@@ -83,6 +105,7 @@ private slots:
         QSignalSpy notices(&dialog, &MyDialog::signalsInformation);
         dialog.show();
         dialog.pushButtonSendToServer_clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), 60000);
 
         // The post went out with both projects in it, whatever the answer.
         QCOMPARE(service.requests().size(), 1);
@@ -133,6 +156,7 @@ private slots:
         QCOMPARE(dialog.lastTimeLabel()->text(), QStringLiteral("2026-01-02 03:04:05"));
         QSignalSpy notices(&dialog, &MyDialog::signalsInformation);
         dialog.pushButtonSendToServer_clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), 60000);
 
         // The network layer's own words.
         QCOMPARE(notices.size(), 1);
@@ -178,6 +202,7 @@ private slots:
         });
         press.start();
         dialog.pushButtonSendToServer_clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), 60000);
 
         QVERIFY(busyDuringPost);
         QCOMPARE(texts(notices), (QStringList{"Uploading...,please wait a moment", "The transfer timed out."}));
@@ -217,6 +242,136 @@ private slots:
         QCOMPARE(texts(notices), QStringList{"The projects could not be packed!"});
         QVERIFY(!dialog.busy());
         QCOMPARE(service.requests().size(), 0);
+        QCOMPARE(transferLeftovers(), QStringList());
+    }
+
+    // The press returns at once while the projects are packed, and the dialog says so; a
+    // press meanwhile is answered as during a post; the post follows once the archive is made.
+    void packingLeavesTheDialogAnswering()
+    {
+        CloudSend send({QStringLiteral("Home")});
+        QVERIFY(send.listening);
+        ProjectUploadDlg &dialog = send.dialog;
+        dialog.pushButtonSendToServer_clicked();
+
+        QCOMPARE(dialog.percentLabel()->text(), QStringLiteral("Packing..."));
+        QVERIFY(dialog.busy());
+        QCOMPARE(send.service.requests().size(), 0);
+        dialog.pushButtonSendToServer_clicked();
+        dialog.pushButtonSendToOtherDevice_clicked();
+        QCOMPARE(texts(send.notices), (QStringList{"Uploading...,please wait a moment", "Uploading...,please wait a moment"}));
+        QVERIFY(dialog.lastCodeLabel()->isVisibleTo(&dialog));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), 60000);
+        QCOMPARE(texts(send.notices).mid(2), QStringList{"success."});
+        QCOMPARE(send.service.requests().size(), 1);
+        QCOMPARE(dialog.percentLabel()->text(), QStringLiteral("100%"));
+        QCOMPARE(transferLeftovers(), QStringList());
+    }
+
+    void closedWhilePacking_data()
+    {
+        QTest::addColumn<bool>("onThread");   // held on the pack's thread, else while the open project is copied
+        QTest::addColumn<bool>("destroyed");  // the dialog destroyed rather than closed
+        QTest::newRow("closed while the open project is copied") << false << false;
+        QTest::newRow("closed while the thread packs") << true << false;
+        // An application told to stop ends the dialog's loop and unwinds it.
+        QTest::newRow("destroyed while the thread packs") << true << true;
+    }
+
+    // Closing the dialog while it packs ends the pack: nothing is sent, no archive or
+    // copy is left, and nothing is said.
+    void closedWhilePacking()
+    {
+        QFETCH(bool, onThread);
+        QFETCH(bool, destroyed);
+        FakeCloudProjectService service;
+        QVERIFY(service.listen());
+        QSemaphore held;
+        setPackStepHook(holdAtStep(1, held));
+        auto dialog = std::make_unique<ProjectUploadDlg>();
+        dialog->setCloudUrl(service.url(QStringLiteral("/v1/dbUpload")));
+        dialog->selectedProjects = QStringList{QStringLiteral("Home")};
+        QSignalSpy notices(dialog.get(), &MyDialog::signalsInformation);
+        dialog->show();
+        dialog->pushButtonSendToServer_clicked();
+        if (onThread)
+            QTRY_VERIFY_WITH_TIMEOUT(held.available() > 0, 60000);
+
+        if (destroyed) {
+            dialog.reset();
+        } else {
+            QVERIFY(dialog->close());
+            QVERIFY(!dialog->busy());
+            QCOMPARE(dialog->percentLabel()->text(), QString());
+        }
+        setPackStepHook(nullptr);
+        // Whatever was still queued has its turn.
+        QTest::qWait(100);
+        QCOMPARE(service.requests().size(), 0);
+        QCOMPARE(notices.size(), 0);
+        QCOMPARE(transferLeftovers(), QStringList());
+    }
+
+    // Sending a project whose log holds 1,000,000 rows (a 152 MB database) while the open
+    // project goes on being written, as a reply or a sentence would: the writes are not
+    // held back, and the archive holds a sound database with every row up to the last it
+    // holds and the newest state of a row written all along.
+    void writesDuringPacking()
+    {
+        QVERIFY(g_cppSQLite3DB.execSql(
+            QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c where x < 1000000) "
+                           "insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                           "select 0,'North-Ground-Lounge','light_'||(x % 500),printf('Light %d switched on at 75%%',x),"
+                           "'2024-01-01 00:00:00' from c")));
+        QVERIFY(QFileInfo(projectDatabasePath(QStringLiteral("Home"))).size() > 150 * 1000 * 1000);
+        QSqlQuery rows = g_cppSQLite3DB.querySql(QStringLiteral("select count(*) from tbl_log"));
+        QVERIFY(rows.next());
+        const QString logged = rows.value(0).toString();
+        rows.finish();
+        CloudSend send({QStringLiteral("Home")});
+        QVERIFY(send.listening);
+        ProjectUploadDlg &dialog = send.dialog;
+        int written = 0;
+        int whilePacking = 0;
+        QTimer writer;
+        writer.setInterval(0);
+        connect(&writer, &QTimer::timeout, &dialog, [&] {
+            ++written;
+            QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_log(log_type,log_address,log_device,"
+                                                          "log_event,log_time) values(0,'North','written',?,'')"),
+                                           {written}));
+            QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update tbl_log set log_event = ? where id = 1"), {written}));
+            whilePacking += dialog.percentLabel()->text() == QStringLiteral("Packing...");
+        });
+        writer.start();
+        dialog.pushButtonSendToServer_clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.busy(), 600000);
+        writer.stop();
+
+        QVERIFY2(whilePacking > 0, qPrintable(QString::number(whilePacking)));
+        QCOMPARE(texts(send.notices), QStringList{"success."});
+        QCOMPARE(send.service.requests().size(), 1);
+        QTemporaryDir unpacked;
+        const QString zip = unpacked.filePath(QStringLiteral("sent.zip"));
+        QFile file(zip);
+        const QByteArray body = send.service.requests().first().body;
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(body) == body.size());
+        file.close();
+        const QString database =
+            JlCompress::extractFile(zip, QStringLiteral("Home/Home.db3"), unpacked.filePath(QStringLiteral("Home.db3")));
+        QVERIFY(!database.isEmpty());
+        QCOMPARE(sqliteRead(database, QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
+        const QStringList held =
+            sqliteRead(database, QStringLiteral("select count(*), ifnull(max(cast(log_event as integer)), 0) from tbl_log "
+                                                "where log_device = 'written'; select log_event from tbl_log where id = 1"))
+                .split(QRegularExpression(QStringLiteral("[|\\n]")));
+        QCOMPARE(held.size(), 3);
+        QVERIFY(held.at(0).toInt() > 0);
+        QCOMPARE(held.at(1), held.at(0));
+        QCOMPARE(held.at(2), held.at(0));
+        QCOMPARE(sqliteRead(database, QStringLiteral("select count(*) from tbl_log where log_device <> 'written'")),
+                 logged);
         QCOMPARE(transferLeftovers(), QStringList());
     }
 };

@@ -74,13 +74,15 @@ private:
         m_devices->writeDatagram(packet, QHostAddress(QStringLiteral("192.0.2.1")), 6000);
     }
 
-    // Sends and waits until the dialog has handled it (a post included).
+    // Sends and waits until the dialog has handled it (a pack and a post included).
     QStringList request(int code, quint16 port, const QString &announced = kReceiver, int bytes = 9)
     {
         const int before = m_notices->size();
         const int delivered = m_delivered;
         send(code, port, announced, bytes);
         [&] { QTRY_VERIFY_WITH_TIMEOUT(m_delivered > delivered, 20000); }();
+        // A served request is packed first and posted after: its outcome comes once the dialog is free.
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->busy(), 60000); }();
         QStringList said;
         for (int i = before; i < m_notices->size(); ++i)
             said << m_notices->at(i).first().toString();

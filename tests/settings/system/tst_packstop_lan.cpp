@@ -1,0 +1,128 @@
+// Projects sent to the cloud service by the real application, which is closed
+// or told to stop while the projects are packed: the pack ends without a
+// trace and nothing is sent. The service listens where the application looks
+// for it by default (its own address on the LAN), and the pack is held after
+// its first entry through the test driver.
+
+#include "tests/support/fakecloudprojectservice.h"
+#include "tests/support/lanrun.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+// The way the dialog ends in a row.
+enum class End { CloseButton, StopSignal };
+
+} // namespace
+
+Q_DECLARE_METATYPE(End)
+
+class TestPackStopLan : public QObject
+{
+    Q_OBJECT
+
+private:
+    LanRun m_run;
+    QString m_display;
+    FakeCloudProjectService m_service;
+
+    QString database() const { return m_run.app.applicationDirectory() + QStringLiteral("/database"); }
+
+    // The settings lock worked through, Home checked on the project list, and its upload dialog.
+    QByteArray openUploadDialog()
+    {
+        for (const QByteArray &step : {QByteArray("go Project Setting|Project Setting||"),
+                                       QByteArray("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD),
+                                       QByteArray("click UnlockDlg/QtMaterialFlatButton:0"),
+                                       QByteArray("click PageSettingProject/ProjectSettingItem:0/QtMaterialCheckBox"),
+                                       QByteArray("click PageSettingProject/QtMaterialFlatButton:1"),
+                                       QByteArray("find ProjectUploadDlg/QtMaterialFlatButton:1")}) {
+            const QByteArray target = step.split(' ').value(1).split('|').first();
+            if (!step.startsWith("go")) {
+                const QByteArray shown = m_run.shown(target);
+                if (shown != "ok")
+                    return shown;
+            }
+            if (step.startsWith("find"))
+                continue;
+            const QByteArray done = m_run.step(step);
+            if (done != "ok")
+                return done;
+        }
+        return "ok";
+    }
+
+private slots:
+    void initTestCase()
+    {
+        VOQ_START_LAN_RUN(m_run);
+        QVERIFY(m_run.app.createProjectDatabase());
+        QVERIFY(m_run.lan.enter(VirtualLan::App));
+        const bool listening = m_service.listen(VirtualLan::address(VirtualLan::App), 6001);
+        QVERIFY(m_run.lan.leave());
+        QVERIFY(listening);
+        m_display = m_run.screen.start(&m_run.lan, VirtualLan::App);
+        QVERIFY(!m_display.isEmpty());
+    }
+
+    void cleanup() { m_run.app.stop(); }
+
+    void cleanupTestCase() { m_run.tearDown(); }
+
+    void endedWhilePacking_data()
+    {
+        QTest::addColumn<End>("end");
+        QTest::newRow("close button") << End::CloseButton;
+        // The stop ends the dialog's loop and the main loop; the pack must not hold them.
+        QTest::newRow("SIGTERM") << End::StopSignal;
+    }
+
+    // The dialog says it packs and answers meanwhile; once it ends, no archive, copy or
+    // pack folder is left, nothing reached the service, and a stopped application ends as
+    // by Exit.
+    void endedWhilePacking()
+    {
+        QFETCH(End, end);
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
+        QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
+        QCOMPARE(openUploadDialog(), QByteArray("ok"));
+        QCOMPARE(m_run.step("hold-pack 1"), QByteArray("ok"));
+        QCOMPARE(m_run.step("click ProjectUploadDlg/QtMaterialFlatButton:0"), QByteArray("ok"));
+        QVERIFY(m_run.app.waitFor("pack-held").startsWith("ok"));
+        QCOMPARE(m_run.app.command("text ProjectUploadDlg/QtMaterialLabel:1"), QByteArray("ok Packing..."));
+        // A second send is answered while the pack runs.
+        QCOMPARE(m_run.step("click ProjectUploadDlg/QtMaterialFlatButton:1"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
+        if (end == End::CloseButton)
+            QCOMPARE(m_run.step("grab " + m_run.app.screenshotPath(QStringLiteral("project_upload_packing"))),
+                     QByteArray("ok"));
+        QVERIFY(!QDir(database()).entryList({QStringLiteral(".pack-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+
+        QProcess &app = m_run.app.process();
+        if (end == End::CloseButton) {
+            QCOMPARE(m_run.step("click ProjectUploadDlg/QtMaterialIconButton"), QByteArray("ok"));
+            QCOMPARE(m_run.shown("PageSettingProject/ProjectSettingItem"), QByteArray("ok"));
+            QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
+            QCOMPARE(m_run.app.command("find ProjectUploadDlg"), QByteArray("missing"));
+            QCOMPARE(QDir(database()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     (QStringList{"Home", "project.xml"}));
+        }
+        QVERIFY(app.state() == QProcess::Running);
+        QCOMPARE(::kill(pid_t(app.processId()), SIGTERM), 0);
+        // Only a hung application is caught here.
+        QVERIFY(app.waitForFinished(60000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QCOMPARE(QDir(database()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"Home", "project.xml"}));
+        QCOMPARE(m_service.requests().size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPackStopLan)
+#include "tst_packstop_lan.moc"
