@@ -80,8 +80,8 @@ private slots:
                                 << QStringList();
         QTest::newRow("not a zip") << QStringList() << QStringList() << 2 << Folders() << false << QStringList()
                                    << QStringList();
-        // The zip library reads no archive without entries: refused like any unreadable one.
-        QTest::newRow("empty archive") << QStringList() << QStringList() << 3 << Folders() << false << QStringList()
+        // What common tools write for nothing: an archive that holds no project, not an unreadable one.
+        QTest::newRow("empty archive") << QStringList() << QStringList() << 3 << Folders() << true << QStringList()
                                        << QStringList();
     }
 
