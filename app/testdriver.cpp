@@ -36,6 +36,32 @@ namespace {
 // An import held by "hold-import" waits on its thread.
 std::atomic<bool> s_importHeld{false};
 
+// The step and count of a "hold-import" argument (count -1: the first time the step comes).
+bool importHold(const QByteArray &argument, ImportStep &step, int &count)
+{
+    const QList<QByteArray> words = argument.split(' ');
+    bool ok = false;
+    count = words.value(words.size() - 1).toInt(&ok);
+    if (words.size() == 1 && ok && count >= 0) {
+        step = count == 0 ? ImportStep::Unpacked : ImportStep::Staged;
+        return true;
+    }
+    if (words.size() == 2 && words.first() == "unpacking" && ok && count > 0) {
+        step = ImportStep::Unpacking;
+        return true;
+    }
+    static const QList<QPair<QByteArray, ImportStep>> kStuck{
+        {"placed", ImportStep::Placed}, {"listed", ImportStep::Listed}, {"clearing", ImportStep::Clearing}};
+    for (const auto &stuck : kStuck) {
+        if (argument == stuck.first) {
+            step = stuck.second;
+            count = -1;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The n-th visible widget of the class at or below the roots, depth first in child order.
 QWidget *nthVisible(const QList<QWidget *> &roots, const QByteArray &className, int n)
 {
@@ -306,15 +332,16 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         return "ok";
     }
     if (command == "hold-import") {
-        bool ok = false;
-        const int step = argument.toInt(&ok);
-        if (!ok || step < 0)
+        ImportStep step = ImportStep::Staged;
+        int count = 0;
+        if (!importHold(argument, step, count))
             return "error no such step";
         s_importHeld = false;
-        setImportStepHook([step](int copied, const std::atomic<bool> &cancel) {
-            if (copied != step)
+        setImportStepHook([step, count](ImportStep reached, int at, const std::atomic<bool> &cancel) {
+            if (reached != step || (at != count && count >= 0))
                 return;
             s_importHeld = true;
+            // The steps on the GUI thread, and the clearing, hold for good: only a kill ends them.
             while (!cancel)
                 QThread::msleep(1);
         });

@@ -1,10 +1,12 @@
 // A received archive imported by the real application, which is closed or told to
-// stop while the import's thread is half way: it ends whole or without a trace. The
-// test posts the archive as the sending PC does, from the devices' side of the LAN,
-// and holds the import after its first project through the test driver.
+// stop while the import's thread is half way: it ends whole or without a trace; or
+// which is killed at a step of the import: the next start leaves nothing of it but
+// what was listed. The test posts the archive as the sending PC does, from the
+// devices' side of the LAN, and holds the import at a step through the test driver.
 
 #include "core/globals.h"
 #include "core/projecttransfer.h"
+#include "storage/databasestartup.h"
 #include "storage/projectlist.h"
 #include "tests/support/lanrun.h"
 
@@ -14,9 +16,11 @@
 #include <QFile>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <sys/types.h>
 
 namespace {
@@ -98,6 +102,31 @@ private:
         return projectNames();
     }
 
+    // Everything in the database folder, dot entries too.
+    QStringList entries() const
+    {
+        QStringList names = QDir(database()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    }
+
+    // project.xml reads, and every project it lists has its folder and its database.
+    QString listedWithoutDatabase()
+    {
+        QStringList names;
+        g_appDirPath = m_run.app.applicationDirectory();
+        if (!projectNames(names))
+            return QStringLiteral("project.xml does not read");
+        for (const QString &name : names) {
+            if (QFileInfo(projectDatabasePath(name)).size() == 0)
+                return name;
+        }
+        return QString();
+    }
+
+    // Until the condition holds; only a hung application runs into the bound.
+    bool seen(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 60000); }
+
 private slots:
     void initTestCase()
     {
@@ -150,7 +179,9 @@ private slots:
         if (end == End::CloseButton)
             QCOMPARE(m_run.step("grab " + m_run.app.screenshotPath(QStringLiteral("project_download_importing"))),
                      QByteArray("ok"));
-        QVERIFY(QDir(database()).exists(QStringLiteral("Lab")) || QDir(database()).exists(QStringLiteral("Office")));
+        // The project it has named waits in the import's own folder, not under its name.
+        QCOMPARE(QDir(database()).entryList({QStringLiteral(".import-*")}, QDir::Dirs | QDir::Hidden).size(), 1);
+        QVERIFY(!QDir(database()).exists(QStringLiteral("Lab")) && !QDir(database()).exists(QStringLiteral("Office")));
 
         QProcess &app = m_run.app.process();
         if (end == End::CloseButton) {
@@ -171,6 +202,87 @@ private slots:
         QCOMPARE(listed(), QStringList{"Home"});
         QCOMPARE(QDir(database()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{"Home", "project.xml"}));
+    }
+
+    void killedDuringTheImport_data()
+    {
+        QTest::addColumn<QByteArray>("hold");      // the test driver's step
+        QTest::addColumn<bool>("twoSignals");     // ended by two stop signals, not by SIGKILL
+        QTest::addColumn<QStringList>("kept");    // projects listed once it has started again
+        const QStringList home{"Home"};
+        QTest::newRow("unpacking a file") << QByteArray("unpacking 2") << false << home;
+        QTest::newRow("unpacked") << QByteArray("0") << false << home;
+        QTest::newRow("one project checked and named") << QByteArray("1") << false << home;
+        // The GUI thread stuck between moving the projects to their names and listing them.
+        QTest::newRow("under their names, not listed") << QByteArray("placed") << false << home;
+        QTest::newRow("listed, the import's folder not yet cleared") << QByteArray("listed") << false
+                                                                     << QStringList{"Home", "Lab", "Office"};
+        // The first signal closes the dialog, whose import then removes what it made; the second
+        // ends the process meanwhile.
+        QTest::newRow("two stop signals") << QByteArray("clearing") << true << home;
+    }
+
+    // The application ends without unwinding at a step of an import: project.xml still reads
+    // and lists no project without its database, and the next start leaves nothing of the
+    // import but the projects that were listed.
+    void killedDuringTheImport()
+    {
+        QFETCH(QByteArray, hold);
+        QFETCH(bool, twoSignals);
+        QFETCH(QStringList, kept);
+        // A clean folder for each row: what an earlier row left is not this one's.
+        QDir(database()).removeRecursively();
+        QVERIFY(m_run.app.createProjectDatabase());
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
+        QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
+        QCOMPARE(openDownloadDialog(), QByteArray("ok"));
+        QCOMPARE(m_run.step("hold-import " + (twoSignals ? QByteArray("1") : hold)), QByteArray("ok"));
+        QCOMPARE(m_run.step("click ProjectDownloadDlg/QtMaterialFlatButton:1"), QByteArray("ok"));
+        QVERIFY(post());
+        const QString lab = database() + QStringLiteral("/Lab");
+        const QString office = database() + QStringLiteral("/Office");
+        QProcess &app = m_run.app.process();
+        if (hold == "placed") {
+            // The GUI thread holds right after the last move, before project.xml names them.
+            QVERIFY(seen([&] { return QFileInfo(lab).isDir() && QFileInfo(office).isDir(); }));
+            QCOMPARE(listed(), QStringList{"Home"});
+        } else if (hold == "listed") {
+            QVERIFY(seen([&] { return listed().size() == 3; }));
+        } else {
+            QVERIFY(m_run.app.waitFor("import-held").startsWith("ok"));
+        }
+        if (twoSignals) {
+            QCOMPARE(m_run.step("hold-import " + hold), QByteArray("ok"));
+            const QStringList archives = QDir(database()).entryList({QStringLiteral(".transfer-*")}, QDir::Files | QDir::Hidden);
+            QCOMPARE(archives.size(), 1);
+            QCOMPARE(::kill(pid_t(app.processId()), SIGTERM), 0);
+            // The dialog is gone with its archive once the stop has closed it and let its import go.
+            QVERIFY(seen([&] { return !QFile::exists(database() + QLatin1Char('/') + archives.first()); }));
+            QCOMPARE(::kill(pid_t(app.processId()), SIGTERM), 0);
+            QVERIFY(app.waitForFinished(60000));
+            QCOMPARE(app.exitStatus(), QProcess::CrashExit);
+        } else {
+            QCOMPARE(::kill(pid_t(app.processId()), SIGKILL), 0);
+            QVERIFY(app.waitForFinished(60000));
+        }
+        QCOMPARE(listedWithoutDatabase(), QString());
+        // Something of the import is always left at this point.
+        QVERIFY(entries().size() > 2);
+
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
+        QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
+        QCOMPARE(listed(), kept);
+        QCOMPARE(listedWithoutDatabase(), QString());
+        QCOMPARE(entries(), QStringList(kept + QStringList{"project.xml"}));
+        if (kept.size() > 1) {
+            QCOMPARE(m_run.step("go Project Setting|Project Setting||"), QByteArray("ok"));
+            QCOMPARE(m_run.step("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD), QByteArray("ok"));
+            QCOMPARE(m_run.step("click UnlockDlg/QtMaterialFlatButton:0"), QByteArray("ok"));
+            QCOMPARE(m_run.shown("PageSettingProject/ProjectSettingItem:2"), QByteArray("ok"));
+            QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
+            QCOMPARE(m_run.step("grab " + m_run.app.screenshotPath(QStringLiteral("project_list_after_kill"))),
+                     QByteArray("ok"));
+        }
     }
 };
 
