@@ -37,6 +37,8 @@ struct ProjectImportResult
     // it that holds each project until it is listed, beside `imported`.
     QString workspace;
     QStringList staged;
+    // Projects of a stopped import already moved to these names, never listed.
+    QStringList placed;
     // project.xml as the import read it, and as it would list the imported projects.
     QByteArray listBefore;
     QByteArray listAfter;
@@ -84,16 +86,18 @@ using ImportStepHook = std::function<void(ImportStep step, int count, const std:
 void setImportStepHook(const ImportStepHook &hook);
 
 // GUI thread: moves the staged projects to their names and lists them, all
-// entries in one write (the prepared list, or, when project.xml changed
-// meanwhile, added afresh). A name taken meanwhile, in project.xml or on disk,
-// gets the next free one. When the list cannot be written they go back into
-// the workspace and each is counted as skipped. The workspace is left (see
-// discardReceivedProjects).
+// entries in one write, at once (see ProjectPlacing for the same in pieces).
+// The workspace is left (see discardReceivedProjects).
 void listReceivedProjects(ProjectImportResult &result);
 
-// Removes the workspace with whatever it still holds, on the calling thread,
-// any thread; projects not yet listed are dropped from the result.
+// Removes the workspace with whatever it still holds, and the projects a
+// stopped import moved out (`placed`), on the calling thread, any thread;
+// projects not yet listed are dropped from the result.
 void discardReceivedProjects(ProjectImportResult &result);
+
+// For the parts of an import: a reason of `skipped`, and the step reached (for the hook).
+QString importSkippedLine(const QString &name, const char *why);
+void reachedImportStep(ImportStep step, int count, const std::atomic<bool> *cancel);
 
 // A whole import on the calling thread, the GUI thread: stageReceivedProjects
 // with the names of project.xml, listReceivedProjects, discardReceivedProjects.

@@ -1,11 +1,13 @@
 #include "storage/projectimportrun.h"
 
+#include "storage/projectlifecycle.h"
 #include "storage/projectlist.h"
 
 #include <QCoreApplication>
 #include <QList>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 
@@ -23,15 +25,31 @@ struct ProjectImportRun::Job
 
 namespace {
 
-// Threads let go by their owners: stopped imports removing what they made, and
-// removals of what a finished import left. Touched on the GUI thread only.
-QList<QPointer<QThread>> &background()
+// A thread let go, and the project names held until it has ended.
+struct Background
 {
-    static QList<QPointer<QThread>> threads;
+    QPointer<QThread> thread;
+    QStringList heldNames;
+};
+
+QList<Background> &background()
+{
+    static QList<Background> threads;
     return threads;
 }
 
-void keepUntilEnded(QThread *thread)
+void forget(QThread *thread)
+{
+    QList<Background> &threads = background();
+    for (int i = 0; i < threads.size(); ++i) {
+        if (threads.at(i).thread == thread) {
+            releaseProjectNames(threads.takeAt(i).heldNames);
+            return;
+        }
+    }
+}
+
+void keepUntilEnded(QThread *thread, const QStringList &heldNames = QStringList())
 {
     static bool waitsAtExit = false;
     if (!waitsAtExit) {
@@ -39,27 +57,31 @@ void keepUntilEnded(QThread *thread)
         waitsAtExit = true;
     }
     thread->setParent(nullptr);
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    background().append({thread, heldNames});
+    const auto ended = [thread] {
+        forget(thread);
+        thread->deleteLater();
+    };
+    QObject::connect(thread, &QThread::finished, thread, ended);
     // One that has already ended has sent its finished before the connection.
     if (thread->isFinished())
-        thread->deleteLater();
-    QList<QPointer<QThread>> &threads = background();
-    threads.removeAll(QPointer<QThread>());
-    threads.append(thread);
+        ended();
 }
 
 // What an import made and did not list goes on a thread of its own: it may be a
 // GiB of files, and the window must answer meanwhile.
-void removeInBackground(const ProjectImportResult &result)
+void removeInBackground(const ProjectImportResult &result, const QStringList &heldNames = QStringList())
 {
-    if (result.workspace.isEmpty())
+    if (result.workspace.isEmpty()) {
+        releaseProjectNames(heldNames);
         return;
+    }
     QThread *thread = QThread::create([result] {
         ProjectImportResult left = result;
         discardReceivedProjects(left);
     });
     thread->setObjectName(QStringLiteral("project import clearing"));
-    keepUntilEnded(thread);
+    keepUntilEnded(thread, heldNames);
     thread->start();
 }
 
@@ -100,13 +122,18 @@ bool ProjectImportRun::start(const QString &archive)
 
 void ProjectImportRun::cancel()
 {
+    // A queued piece or end does not take back: the generation does.
+    ++m_generation;
+    if (m_placing) {
+        const std::unique_ptr<ProjectPlacing> placing = std::move(m_placing);
+        removeInBackground(placing->abandon(), placing->heldNames());
+        return;
+    }
     if (!m_job)
         return;
     const std::shared_ptr<Job> job = std::move(m_job);
     QThread *thread = m_thread;
     m_thread = nullptr;
-    // A disconnect does not take back an end already queued: the generation does.
-    ++m_generation;
     job->cancel = true;
     int running = Job::Running;
     const bool removesItself = job->state.compare_exchange_strong(running, Job::Stopped);
@@ -124,8 +151,26 @@ void ProjectImportRun::threadFinished(quint64 generation)
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
-    ProjectImportResult result = job->result;
-    listReceivedProjects(result);
+    const ProjectImportResult &result = job->result;
+    if (result.imported.isEmpty()) {
+        emit finished(result);
+        return;
+    }
+    m_placing = std::make_unique<ProjectPlacing>(result);
+    m_placing->begin();
+    placeMore(generation);
+}
+
+void ProjectImportRun::placeMore(quint64 generation)
+{
+    if (generation != m_generation || !m_placing)
+        return;
+    if (!m_placing->placeSome(kMovesPerPiece)) {
+        QTimer::singleShot(0, this, [this, generation] { placeMore(generation); });
+        return;
+    }
+    const std::unique_ptr<ProjectPlacing> placing = std::move(m_placing);
+    ProjectImportResult result = placing->finish();
     removeInBackground(result);
     result.workspace.clear();
     emit finished(result);
@@ -133,12 +178,13 @@ void ProjectImportRun::threadFinished(quint64 generation)
 
 void ProjectImportRun::waitForBackgroundWork()
 {
-    QList<QPointer<QThread>> &threads = background();
+    QList<Background> &threads = background();
     while (!threads.isEmpty()) {
-        const QPointer<QThread> thread = threads.takeFirst();
-        if (!thread)
+        const Background left = threads.takeFirst();
+        releaseProjectNames(left.heldNames);
+        if (!left.thread)
             continue;
-        thread->wait();
-        delete thread.data();
+        left.thread->wait();
+        delete left.thread.data();
     }
 }

@@ -3,12 +3,14 @@
 // One import of a received archive, run on a thread of its own so that the
 // window keeps painting and answering however long the unpacking and the
 // checks take. project.xml is read before the thread starts and written after
-// it ended, both on the GUI thread, where the projects are moved to their
-// names as they are listed. Stopping it never waits: the thread, or one of
-// its own, removes what it made, and the process waits for that only as it
-// ends (a kill meanwhile leaves it to the next start, see importworkspace.h).
+// it ended, both on the GUI thread, where the projects are then moved to their
+// names in pieces (see ProjectPlacing) and listed. Stopping it never waits: the
+// thread, or one of its own, removes what it made, and the process waits for
+// that only as it ends (a kill meanwhile leaves it to the next start, see
+// importworkspace.h).
 
 #include "storage/projectimport.h"
+#include "storage/projectplacing.h"
 
 #include <QObject>
 #include <QString>
@@ -29,7 +31,7 @@ public:
     // Starts importing the archive; false while an import runs. The archive
     // must stay until `finished` or `cancel`.
     bool start(const QString &archive);
-    bool isRunning() const { return m_job != nullptr; }
+    bool isRunning() const { return m_job || m_placing; }
 
     // Stops a running import and returns at once: nothing is listed, `finished`
     // does not come (not even when the thread's end is already queued), and what
@@ -42,6 +44,9 @@ public:
     // no such thread outlives what it uses.
     static void waitForBackgroundWork();
 
+    // How many projects a piece of the placing moves before the window answers again.
+    static constexpr int kMovesPerPiece = 64;
+
 signals:
     // On the GUI thread, once the projects are listed.
     void finished(const ProjectImportResult &result);
@@ -50,8 +55,10 @@ private:
     struct Job;
 
     void threadFinished(quint64 generation);
+    void placeMore(quint64 generation);
 
     std::shared_ptr<Job> m_job;
+    std::unique_ptr<ProjectPlacing> m_placing;
     QThread *m_thread = nullptr;
     // Which start a queued end belongs to: one of an import stopped since is dropped.
     quint64 m_generation = 0;

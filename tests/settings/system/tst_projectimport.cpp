@@ -14,6 +14,7 @@
 
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QTimer>
 #include <QtTest>
 
 using Folders = QList<QPair<QString, FolderKind>>;
@@ -280,6 +281,66 @@ private slots:
         QVERIFY(run.start(archive()));
         QVERIFY(finished.wait(60000));
         QCOMPARE(projectNames(), (QStringList{"Home", "Office"}));
+    }
+
+    void placedInPieces_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("to the end") << false;
+        QTest::newRow("closed while they move") << true;
+    }
+
+    // The projects move to their names a piece at a time, with the window's events between the
+    // pieces, and nothing is listed until all are in place; their names are held meanwhile, so
+    // that a project added then cannot take one. Stopped then, what was moved out goes again.
+    void placedInPieces()
+    {
+        QFETCH(bool, closed);
+        QList<QPair<QString, FolderKind>> folders;
+        for (int i = 0; i <= ProjectImportRun::kMovesPerPiece; ++i)
+            folders.append({QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), FolderKind::Project});
+        QVERIFY(writeArchive(archive(), folders));
+        ProjectImportRun run;
+        QSignalSpy finished(&run, &ProjectImportRun::finished);
+        QVERIFY(run.start(archive()));
+        // Between two pieces: some of them under their names, none listed.
+        int seen = 0;
+        QStringList listedThen;
+        ProjectAddResult addedThen = ProjectAddResult::Added;
+        QTimer sample;
+        sample.setInterval(0);
+        connect(&sample, &QTimer::timeout, this, [&] {
+            const int moved = projectFolders().size() - 1;
+            if (seen || moved == 0 || moved > ProjectImportRun::kMovesPerPiece)
+                return;
+            seen = moved;
+            listedThen = projectNames();
+            // Not yet moved, and named as a folder is found where case is ignored.
+            addedThen = addNewProject(QStringLiteral("p064"));
+            if (closed)
+                run.cancel();
+        });
+        sample.start();
+        if (closed)
+            QTRY_VERIFY_WITH_TIMEOUT(!run.isRunning(), 60000);
+        else
+            QVERIFY(finished.wait(60000));
+        sample.stop();
+
+        QCOMPARE(seen, ProjectImportRun::kMovesPerPiece);
+        QCOMPARE(listedThen, QStringList{"Home"});
+        QCOMPARE(addedThen, ProjectAddResult::EntryFailed);
+        QCOMPARE(transferLeftovers(), QStringList{".transfer-test.zip"});
+        if (closed) {
+            QCOMPARE(finished.count(), 0);
+            QCOMPARE(projectNames(), QStringList{"Home"});
+            QCOMPARE(projectFolders(), QStringList{"Home"});
+            // Let go once what was moved out is gone.
+            QCOMPARE(addNewProject(QStringLiteral("p064")), ProjectAddResult::Added);
+        } else {
+            QCOMPARE(projectNames().size(), folders.size() + 1);
+            QCOMPARE(roomOf(QStringLiteral("P064")), QStringLiteral("P064 room"));
+        }
     }
 
     void nameTakenMeanwhile_data()
