@@ -92,9 +92,8 @@ inline bool writeArchiveWithLargePicture(const QString &zip, const QString &name
         return false;
     out.close();
     const QByteArray zeros(1 << 20, '\0');
-    // The fastest level: it still makes about 1 KB of each MiB of zeros.
     if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name + QStringLiteral("/photo_Room_1.png")), nullptr, 0,
-                  Z_DEFLATED, 1))
+                  Z_DEFLATED, Z_BEST_COMPRESSION))
         return false;
     for (qint64 left = pictureBytes; left > 0; left -= zeros.size()) {
         const qint64 piece = qMin<qint64>(left, zeros.size());
