@@ -14,12 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QSet>
 #include <QStorageInfo>
 
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -66,8 +66,9 @@ bool cancelled(const std::atomic<bool> *cancel)
 }
 
 // The hook is copied out under the lock and called outside it: a test sets it
-// while an import runs, and a step may hold for as long as the test wants.
-QMutex s_stepHookLock;
+// while an import runs, and a step may hold for as long as the test wants. A
+// standard mutex, so that a thread checker sees the order it gives.
+std::mutex s_stepHookLock;
 std::shared_ptr<const ImportStepHook> s_stepHook;
 
 // What a stopped import tells: nothing came in, nothing stayed.
@@ -128,7 +129,7 @@ void reachedImportStep(ImportStep step, int count, const std::atomic<bool> *canc
 {
     std::shared_ptr<const ImportStepHook> hook;
     {
-        QMutexLocker locker(&s_stepHookLock);
+        const std::lock_guard<std::mutex> locker(s_stepHookLock);
         hook = s_stepHook;
     }
     if (!hook)
@@ -229,7 +230,7 @@ ProjectImportResult stageReceivedProjects(const QString &archive, const QByteArr
 void setImportStepHook(const ImportStepHook &hook)
 {
     std::shared_ptr<const ImportStepHook> copy = hook ? std::make_shared<const ImportStepHook>(hook) : nullptr;
-    QMutexLocker locker(&s_stepHookLock);
+    const std::lock_guard<std::mutex> locker(s_stepHookLock);
     s_stepHook.swap(copy);
 }
 
