@@ -509,12 +509,7 @@ private slots:
         QSemaphore reached;
         QSemaphore go;
         // 4 MiB into the picture (the database is smaller), held until the test lets it go on.
-        setImportStepHook([&](ImportStep step, int pieces, const std::atomic<bool> &) {
-            if (step == ImportStep::Unpacking && pieces == 64) {
-                reached.release();
-                go.acquire();
-            }
-        });
+        holdImportUntilReleased(ImportStep::Unpacking, 64, reached, go);
         const quint16 port = freePort();
         ProjectDownloadDlg dialog;
         dialog.setServerPort(port);

@@ -197,12 +197,7 @@ private slots:
         QVERIFY(writeArchive(archive(), {{"Office", FolderKind::Project}}));
         QSemaphore reached;
         QSemaphore go;
-        setImportStepHook([&](ImportStep step, int count, const std::atomic<bool> &) {
-            if (step == ImportStep::Staged && count == 1) {
-                reached.release();
-                go.acquire();
-            }
-        });
+        holdImportUntilReleased(ImportStep::Staged, 1, reached, go);
         ProjectImportRun run;
         QSignalSpy finished(&run, &ProjectImportRun::finished);
         QVERIFY(run.start(archive()));
@@ -363,12 +358,7 @@ private slots:
         QVERIFY(writeArchive(archive(), {{"Lab", FolderKind::Project}, {"Office", FolderKind::Project}}));
         QSemaphore reached;
         QSemaphore go;
-        setImportStepHook([&](ImportStep step, int count, const std::atomic<bool> &) {
-            if (step == ImportStep::Staged && count == 1) {
-                reached.release();
-                go.acquire();
-            }
-        });
+        holdImportUntilReleased(ImportStep::Staged, 1, reached, go);
         // A failed check must not leave the import's thread waiting for good.
         const auto letGo = qScopeGuard([&go] {
             setImportStepHook(nullptr);
