@@ -8,6 +8,7 @@
 #include "core/projecttransfer.h"
 #include "storage/databasestartup.h"
 #include "storage/projectlist.h"
+#include "tests/settings/system/transferfixture.h"
 #include "tests/support/lanrun.h"
 
 #include <quazip/JlCompress.h>
@@ -70,7 +71,8 @@ private:
     }
 
     // Posts the archive to the waiting dialog as the sending PC does; true once all of it is sent.
-    bool post()
+    bool post() { return post(m_archive); }
+    bool post(const QByteArray &archive)
     {
         if (!m_run.lan.enter(VirtualLan::Devices))
             return false;
@@ -85,8 +87,8 @@ private:
         if (!connected)
             return false;
         socket.write("POST / HTTP/1.1\r\ntransferToken: " + transferToken(kCode)
-                     + "\r\nContent-Type: application/zip\r\nContent-Length: " + QByteArray::number(m_archive.size())
-                     + "\r\n\r\n" + m_archive);
+                     + "\r\nContent-Type: application/zip\r\nContent-Length: " + QByteArray::number(archive.size())
+                     + "\r\n\r\n" + archive);
         while (socket.bytesToWrite() > 0) {
             if (!socket.waitForBytesWritten(30000))
                 return false;
@@ -202,6 +204,40 @@ private slots:
         QCOMPARE(listed(), QStringList{"Home"});
         QCOMPARE(QDir(database()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{"Home", "project.xml"}));
+    }
+
+    // Closed while the import unpacks a picture of 1,000,000,000 bytes: the project list is back
+    // at once, and what the import wrote goes before the application ends.
+    void closedDuringALargeFile()
+    {
+        g_appDirPath = m_run.app.applicationDirectory();
+        const QString zip = m_sent.filePath(QStringLiteral("large.zip"));
+        QVERIFY(writeArchiveWithLargePicture(zip, QStringLiteral("Big"), 1000000000LL));
+        QFile file(zip);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray archive = file.readAll();
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
+        QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
+        QCOMPARE(openDownloadDialog(), QByteArray("ok"));
+        // 4 MiB into the picture.
+        QCOMPARE(m_run.step("hold-import unpacking 64"), QByteArray("ok"));
+        QCOMPARE(m_run.step("click ProjectDownloadDlg/QtMaterialFlatButton:1"), QByteArray("ok"));
+        QVERIFY(post(archive));
+        QVERIFY(m_run.app.waitFor("import-held").startsWith("ok"));
+        QCOMPARE(m_run.step("click ProjectDownloadDlg/QtMaterialIconButton"), QByteArray("ok"));
+        QCOMPARE(m_run.shown("PageSettingProject/ProjectSettingItem"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("find ProjectDownloadDlg"), QByteArray("missing"));
+        QCOMPARE(m_run.step("grab " + m_run.app.screenshotPath(QStringLiteral("project_download_closed_in_large_file"))),
+                 QByteArray("ok"));
+        QCOMPARE(listed(), QStringList{"Home"});
+
+        QProcess &app = m_run.app.process();
+        QCOMPARE(::kill(pid_t(app.processId()), SIGTERM), 0);
+        QVERIFY(app.waitForFinished(60000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QCOMPARE(entries(), (QStringList{"Home", "project.xml"}));
     }
 
     void killedDuringTheImport_data()
