@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -95,9 +94,16 @@ bool recordPlacing(const QString &workspace, const QList<QPair<QString, QString>
     QByteArray text;
     for (const auto &move : moves)
         text += placingLine(move.first, move.second);
-    // Whole or not at all: a record cut short would leave moved projects unnamed.
-    QSaveFile file(placingPath(workspace));
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    // Whole or not at all: a record cut short would leave moved projects unnamed. Written
+    // aside and renamed, without waiting for the disk: the moves that follow are
+    // metadata the file system orders after it, and a wait here would hold the window
+    // for as long as the import's own writes take to reach the disk.
+    const QString part = placingPath(workspace) + QStringLiteral(".part");
+    QFile file(part);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size()
+        && file.flush();
+    file.close();
+    return written && QFile::rename(part, placingPath(workspace));
 }
 
 bool recordPlacingAgain(const QString &workspace, const QString &staged, const QString &name)

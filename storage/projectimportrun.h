@@ -45,7 +45,7 @@ public:
     static void waitForBackgroundWork();
 
     // How many projects a piece of the placing moves before the window answers again.
-    static constexpr int kMovesPerPiece = 64;
+    static constexpr int kMovesPerPiece = 16;
 
 signals:
     // On the GUI thread, once the projects are listed.

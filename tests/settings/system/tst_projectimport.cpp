@@ -295,6 +295,7 @@ private slots:
         for (int i = 0; i <= ProjectImportRun::kMovesPerPiece; ++i)
             folders.append({QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), FolderKind::Project});
         QVERIFY(writeArchive(archive(), folders));
+        const QString last = folders.last().first;
         ProjectImportRun run;
         QSignalSpy finished(&run, &ProjectImportRun::finished);
         QVERIFY(run.start(archive()));
@@ -311,7 +312,7 @@ private slots:
             seen = moved;
             listedThen = projectNames();
             // Not yet moved, and named as a folder is found where case is ignored.
-            addedThen = addNewProject(QStringLiteral("p064"));
+            addedThen = addNewProject(last.toLower());
             if (closed)
                 run.cancel();
         });
@@ -331,10 +332,10 @@ private slots:
             QCOMPARE(projectNames(), QStringList{"Home"});
             QCOMPARE(projectFolders(), QStringList{"Home"});
             // Let go once what was moved out is gone.
-            QCOMPARE(addNewProject(QStringLiteral("p064")), ProjectAddResult::Added);
+            QCOMPARE(addNewProject(last.toLower()), ProjectAddResult::Added);
         } else {
             QCOMPARE(projectNames().size(), folders.size() + 1);
-            QCOMPARE(roomOf(QStringLiteral("P064")), QStringLiteral("P064 room"));
+            QCOMPARE(roomOf(last), last + QStringLiteral(" room"));
         }
     }
 
