@@ -43,6 +43,32 @@ std::atomic<bool> s_exportHeld{false};
 // So does a pack held by "hold-pack".
 std::atomic<bool> s_packHeld{false};
 
+// The step and count of a "hold-import" argument (count -1: the first time the step comes).
+bool importHold(const QByteArray &argument, ImportStep &step, int &count)
+{
+    const QList<QByteArray> words = argument.split(' ');
+    bool ok = false;
+    count = words.value(words.size() - 1).toInt(&ok);
+    if (words.size() == 1 && ok && count >= 0) {
+        step = count == 0 ? ImportStep::Unpacked : ImportStep::Staged;
+        return true;
+    }
+    if (words.size() == 2 && words.first() == "unpacking" && ok && count > 0) {
+        step = ImportStep::Unpacking;
+        return true;
+    }
+    static const QList<QPair<QByteArray, ImportStep>> kStuck{
+        {"placed", ImportStep::Placed}, {"listed", ImportStep::Listed}, {"clearing", ImportStep::Clearing}};
+    for (const auto &stuck : kStuck) {
+        if (argument == stuck.first) {
+            step = stuck.second;
+            count = -1;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The n-th visible widget of the class at or below the roots, depth first in child order.
 QWidget *nthVisible(const QList<QWidget *> &roots, const QByteArray &className, int n)
 {
@@ -314,17 +340,31 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         action = waitForInput;
         return "ok";
     }
-    if (command == "hold-import" || command == "hold-export" || command == "hold-pack") {
+    if (command == "hold-import") {
+        ImportStep step = ImportStep::Staged;
+        int count = 0;
+        if (!importHold(argument, step, count))
+            return "error no such step";
+        s_importHeld = false;
+        setImportStepHook([step, count](ImportStep reached, int at, const std::atomic<bool> &cancel) {
+            if (reached != step || (at != count && count >= 0))
+                return;
+            s_importHeld = true;
+            // The steps on the GUI thread, and the clearing, hold for good: only a kill ends them.
+            while (!cancel)
+                QThread::msleep(1);
+        });
+        return "ok";
+    }
+    if (command == "hold-export" || command == "hold-pack") {
         bool ok = false;
         const int step = argument.toInt(&ok);
         // A pack counts the entries it has written; it is held after one at the earliest.
         if (!ok || step < (command == "hold-pack" ? 1 : 0))
             return "error no such step";
-        std::atomic<bool> &held = command == "hold-import" ? s_importHeld
-            : command == "hold-export"                     ? s_exportHeld
-                                                           : s_packHeld;
+        std::atomic<bool> &held = command == "hold-export" ? s_exportHeld : s_packHeld;
         held = false;
-        // Each takes the steps done so far and the flag that ends the wait.
+        // Both take the steps done so far and the flag that ends the wait.
         const auto hold = [step, &held](int done, const std::atomic<bool> &cancel) {
             if (done != step)
                 return;
@@ -332,9 +372,7 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
             while (!cancel)
                 QThread::msleep(1);
         };
-        if (command == "hold-import")
-            setImportStepHook(hold);
-        else if (command == "hold-export")
+        if (command == "hold-export")
             setListExportStepHook(hold);
         else
             setPackStepHook(hold);

@@ -57,9 +57,16 @@ class QWidget;
 //                                  (that line is then read as a command); answered before
 //                                  it stalls, so the test knows the thread is stuck
 //   hold-import <n>                the imports of received projects that follow wait, on
-//                                  their own thread, once they have unpacked (0) or copied n
-//                                  projects, until they are stopped (the dialog closed, the
-//                                  application ended)
+//                                  their own thread, once they have unpacked (0) or checked
+//                                  and named n projects, until they are stopped (the dialog
+//                                  closed, the application ended)
+//   hold-import unpacking <n>      the same, once n pieces (64 KiB each) of a file are unpacked
+//   hold-import placed|listed|clearing
+//                                  the imports that follow stop for good once their projects
+//                                  are under their names but not listed (the GUI thread stuck),
+//                                  once they are listed, or as what an import made is removed
+//                                  (at the latest as the application ends): for a test that
+//                                  kills the application there
 //   import-held                    "ok" once an import waits there, "no" before
 //   keep-messages                  the snackbars that exist now keep each message they show
 //                                  on screen for a day, so that a screenshot can catch it

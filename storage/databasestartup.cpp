@@ -6,6 +6,7 @@
 #include "storage/cppsqlite3db.h"
 #include "storage/databasedamage.h"
 #include "storage/firmwareversions.h"
+#include "storage/importworkspace.h"
 #include "storage/projectfiles.h"
 #include "storage/projectlist.h"
 #include "storage/schema.h"
@@ -163,6 +164,10 @@ QString initDatabase()
     const QString databaseFolder = databaseFolderPath();
     if (!QDir(databaseFolder).exists())
         QDir().mkpath(databaseFolder);
+
+    // Before anything reads or names a project: what an import cut short made and
+    // never listed goes, or it would be listed, or crowd out the names it took.
+    sweepUnfinishedImports();
 
     // Before anything reads the list: a project whose name the rule now refuses
     // would drop out of it, and a current one would be replaced.

@@ -11,7 +11,8 @@
 // g_appDirPath + "/database/<name>/<name>.db3"; empty for a refused project name.
 QString projectDatabasePath(const QString &name);
 
-// Start-up: database folder, projects whose names the rule refuses renamed
+// Start-up: database folder, what an import cut short left taken back
+// (sweepUnfinishedImports), projects whose names the rule refuses renamed
 // (renameUnusableProjects, told to the user), project list (written or brought
 // up to date), the current project's folder and its database through createTables. Installs the
 // writer that keeps a changed host address in tbl_network. A damaged database

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -29,13 +30,15 @@ namespace {
 enum class EntryName {
     Unsafe,   // some component could lead elsewhere ("..", a drive, a separator): the archive is refused
     Refused,  // safe, but some component is no usable name: its top-level folder is left out
+    TooLong,  // safe and usable, but some component is longer than a file system takes: the same
     Usable,
 };
 
 // An entry name is a relative path. Every component must stay where it is put,
 // which rules out "..", absolute paths, drive letters and backslashes that
 // Windows would read as separators; a component the name rule refuses besides
-// (a control character, nothing visible) costs only its own project folder.
+// (a control character, nothing visible), or one no file system here takes,
+// costs only its own project folder.
 EntryName classifyEntryName(QString name)
 {
     if (name.endsWith(QLatin1Char('/')))
@@ -48,6 +51,8 @@ EntryName classifyEntryName(QString name)
             return EntryName::Unsafe;
         if (!isValidProjectName(part))
             result = EntryName::Refused;
+        else if (result == EntryName::Usable && part.toUtf8().size() > kMaxFileNameBytes)
+            result = EntryName::TooLong;
     }
     return result;
 }
@@ -78,16 +83,32 @@ struct CheckedEntry
 };
 
 // What of a checked archive is not extracted: the top-level folders that hold
-// a refused name (in the archive's order), and refused files at the top level.
+// a refused name (in the archive's order), those among them for a name or path
+// too long, and refused files at the top level. Each is looked up once per
+// entry, so the lookups are sets: an archive may hold thousands of them.
 struct LeftOut
 {
     QStringList folders;
+    QSet<QString> folderSet;
+    QSet<QString> tooLong;
     QSet<QString> files;
 
-    bool contains(const QString &entry) const
+    void addFolder(const QString &folder, bool forLength)
     {
-        const int slash = entry.indexOf(QLatin1Char('/'));
-        return slash < 0 ? files.contains(entry) : folders.contains(entry.left(slash));
+        if (forLength)
+            tooLong.insert(folder);
+        if (folderSet.contains(folder))
+            return;
+        folderSet.insert(folder);
+        folders << folder;
+    }
+
+    bool contains(const CheckedEntry &checked) const
+    {
+        if (checked.entry.nameCut)
+            return true;
+        const int slash = checked.name.indexOf(QLatin1Char('/'));
+        return slash < 0 ? files.contains(checked.name) : folderSet.contains(checked.name.left(slash));
     }
 };
 
@@ -104,8 +125,9 @@ bool checkArchive(const QString &archive, QList<CheckedEntry> &checked, LeftOut 
     // Paths as a file system that ignores case finds them: a second entry would replace the first.
     QSet<QString> paths;
     for (const ZipEntry &entry : qAsConst(entries)) {
+        // Of a cut name only the top folder is known; a file at the top is left out quietly.
         const QString name = entryName(entry, codec);
-        const EntryName kind = classifyEntryName(name);
+        const EntryName kind = entry.nameCut && name.isEmpty() ? EntryName::TooLong : classifyEntryName(name);
         QString path = name;
         if (path.endsWith(QLatin1Char('/')))
             path.chop(1);
@@ -121,18 +143,20 @@ bool checkArchive(const QString &archive, QList<CheckedEntry> &checked, LeftOut 
             qWarning() << "archive refused: content larger than" << kMaxUnpackedBytes << "bytes";
             return false;
         }
-        if (paths.contains(path.toCaseFolded())) {
-            qWarning() << "archive refused: it holds the entry" << name << "twice";
-            return false;
+        if (!entry.nameCut) {
+            if (paths.contains(path.toCaseFolded())) {
+                qWarning() << "archive refused: it holds the entry" << name << "twice";
+                return false;
+            }
+            paths.insert(path.toCaseFolded());
         }
-        paths.insert(path.toCaseFolded());
-        if (kind == EntryName::Refused) {
-            qWarning() << "archive entry with an unusable name left out:" << name;
+        if (kind != EntryName::Usable || entry.nameCut) {
+            qWarning() << "archive entry with an unusable or overlong name left out:" << name.left(100);
             const int slash = name.indexOf(QLatin1Char('/'));
             if (slash < 0)
                 leftOut.files.insert(name);
-            else if (!leftOut.folders.contains(name.left(slash)))
-                leftOut.folders << name.left(slash);
+            else
+                leftOut.addFolder(name.left(slash), kind == EntryName::TooLong || entry.nameCut);
         }
         checked.append({name, entry});
     }
@@ -149,7 +173,7 @@ bool cancelled(const std::atomic<bool> *cancel)
 // what is written: the library compares the checksum only when the announced
 // size was read whole, and a stream that ends early would pass as sound.
 bool extractEntry(unzFile zip, const CheckedEntry &checked, const QString &path, QByteArray &buffer,
-                  const std::atomic<bool> *cancel)
+                  const UnpackJob &job)
 {
     QFile out(path);
     if (unzOpenCurrentFile(zip) != UNZ_OK)
@@ -160,14 +184,17 @@ bool extractEntry(unzFile zip, const CheckedEntry &checked, const QString &path,
     }
     QuaCrc32 crc;
     quint64 written = 0;
+    int pieces = 0;
     int got = 0;
     while ((got = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()))) > 0) {
-        if (cancelled(cancel) || out.write(buffer.constData(), got) != got) {
+        if (cancelled(job.cancel) || out.write(buffer.constData(), got) != got) {
             unzCloseCurrentFile(zip);
             return false;
         }
         crc.update(QByteArray::fromRawData(buffer.constData(), got));
         written += quint64(got);
+        if (job.pieceWritten)
+            job.pieceWritten(++pieces);
     }
     const bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
     if (got < 0 || !closed || !out.flush())
@@ -184,8 +211,11 @@ bool extractEntry(unzFile zip, const CheckedEntry &checked, const QString &path,
 // that cannot be read whole or written. The zip library walks the directory
 // once, and must find the records the check read, in the same places.
 bool extractArchive(const QString &archive, const QString &folder, const QList<CheckedEntry> &checked,
-                    const LeftOut &leftOut, const std::atomic<bool> *cancel)
+                    const LeftOut &leftOut, const UnpackJob &job)
 {
+    // The zip library cannot open an archive without entries; there is nothing to extract.
+    if (checked.isEmpty())
+        return true;
     QuaZip quazip(archive);
     if (!quazip.open(QuaZip::mdUnzip))
         return false;
@@ -199,15 +229,15 @@ bool extractArchive(const QString &archive, const QString &folder, const QList<C
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     // Opening made the first entry the current one.
     for (int i = 0; i < checked.size(); ++i) {
-        if (cancelled(cancel))
+        if (cancelled(job.cancel))
             return false;
         if ((i > 0 && unzGoToNextFile(zip) != UNZ_OK) || unzGetOffset64(zip) != checked.at(i).entry.offset) {
             qWarning() << "archive refused: the zip library reads another directory:" << archive;
             return false;
         }
-        const QString &name = checked.at(i).name;
-        if (leftOut.contains(name))
+        if (leftOut.contains(checked.at(i)))
             continue;
+        const QString &name = checked.at(i).name;
         const QString path = QDir::cleanPath(root + name);
         // The names were checked; this only keeps a slip there from writing elsewhere.
         if (!path.startsWith(root))
@@ -217,7 +247,7 @@ bool extractArchive(const QString &archive, const QString &folder, const QList<C
                 return false;
             continue;
         }
-        if (!QDir().mkpath(QFileInfo(path).path()) || !extractEntry(zip, checked.at(i), path, buffer, cancel))
+        if (!QDir().mkpath(QFileInfo(path).path()) || !extractEntry(zip, checked.at(i), path, buffer, job))
             return false;
     }
     return true;
@@ -293,14 +323,44 @@ QString projectFolderPath(const QString &name)
     return databaseFolderPath() + QLatin1Char('/') + name;
 }
 
+bool projectPathsFit(const QString &name)
+{
+    // SQLite's longest path, and what it appends for the journal.
+    constexpr int kSqlitePathBytes = 512;
+    const QByteArray journal = QByteArrayLiteral(".db3-journal");
+    if (name.toUtf8().size() + journal.size() > kMaxFileNameBytes)
+        return false;
+    // SQLite opens the path with its links resolved; an import asks once per project.
+    thread_local QString asked;
+    thread_local QString resolved;
+    if (asked != databaseFolderPath() || resolved.isEmpty()) {
+        asked = databaseFolderPath();
+        resolved = QFileInfo(asked).canonicalFilePath();
+    }
+    const QString folder = resolved.isEmpty() ? cleanAbsolute(asked) : resolved;
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name + QLatin1Char('/') + name);
+    return path.size() + journal.size() <= kSqlitePathBytes;
+}
+
 QString temporaryPath(const QString &suffix)
 {
     const QString folder = databaseFolderPath() + QStringLiteral("/.transfer-");
     QString path;
     do {
-        path = folder + QString::number(QRandomGenerator::global()->generate64(), 36) + suffix;
+        path = folder + randomTemporaryId() + suffix;
     } while (QFileInfo::exists(path));
     return path;
+}
+
+QString randomTemporaryId()
+{
+    return QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+bool isTemporaryTransferName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.transfer-[0-9a-f]{16}(\\.zip)?$"));
+    return pattern.match(name).hasMatch();
 }
 
 void removeProjectPicture(const QString &name)
@@ -383,6 +443,7 @@ bool unpackProjects(const QString &archive, const QString &folder, QStringList *
 bool unpackProjects(const QString &archive, const QString &folder, UnpackJob &job)
 {
     job.leftOutFolders.clear();
+    job.leftOutForLength.clear();
     job.contentBytes = 0;
     if (!QFileInfo(archive).isFile())
         return false;
@@ -399,7 +460,7 @@ bool unpackProjects(const QString &archive, const QString &folder, UnpackJob &jo
         qWarning() << "cannot create unpack folder:" << folder;
         return false;
     }
-    if (!extractArchive(archive, folder, checked, leftOut, job.cancel)) {
+    if (!extractArchive(archive, folder, checked, leftOut, job)) {
         if (!cancelled(job.cancel))
             qWarning() << "archive extracted incompletely:" << archive;
         // Half an import is worse than none: the folder made here goes again.
@@ -407,6 +468,7 @@ bool unpackProjects(const QString &archive, const QString &folder, UnpackJob &jo
         return false;
     }
     job.leftOutFolders = leftOut.folders;
+    job.leftOutForLength = leftOut.tooLong;
     return true;
 }
 

@@ -10,10 +10,12 @@
 // safe path component); a refused name is reported to the debug log and
 // nothing is written.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 // The database folder, without a trailing slash.
 QString databaseFolderPath();
@@ -21,10 +23,24 @@ QString databaseFolderPath();
 // The folder of the named project; empty when the name is not a valid project name.
 QString projectFolderPath(const QString &name);
 
+// Every path this system writes for the project can be opened here: the
+// database's journal ("<name>.db3-journal") is a file name the file systems
+// take (kMaxFileNameBytes), and the database's whole path is one SQLite opens
+// (it keeps room for the journal's within its 512 bytes). A longer name is
+// valid, but its database could not be written.
+bool projectPathsFit(const QString &name);
+
 // A path in the database folder that does not exist yet and can never be a
-// project's folder (its name begins with a dot), for archives and unpack
-// folders of a transfer. The suffix is appended (".zip", or empty for a folder).
+// project's folder, for archives and unpack folders of a transfer:
+// ".transfer-<id>" with the suffix appended (".zip", or empty for a folder).
 QString temporaryPath(const QString &suffix);
+
+// Sixteen random hex digits: the id of this system's temporary names, of one
+// length, so that they are told from a name someone else gave.
+QString randomTemporaryId();
+
+// The name is one temporaryPath makes, with or without ".zip".
+bool isTemporaryTransferName(const QString &name);
 
 // Deletes a picture of the current project; ".png" is appended when the name
 // lacks it. A missing file or folder is no error.
@@ -49,10 +65,12 @@ bool packProjects(const QStringList &names, const QString &archive);
 // reads as leading elsewhere (a drive, a backslash, only dots), a link or
 // special file, too many entries or too much content refuses the whole
 // archive, and then nothing is written. A name that is safe as a path but that
-// the name rule refuses (a control character, nothing visible ...) costs only
-// the top-level folder it lies in: nothing of that folder is written, and its
-// name goes to leftOutFolders (in the archive's order); such a file at the top
-// level is left out quietly. A missing archive is refused too, and so is a
+// the name rule refuses (a control character, nothing visible ...), or that is
+// longer than a file system takes (a component of more than kMaxFileNameBytes,
+// a path of more than kMaxEntryNameBytes), costs only the top-level folder it
+// lies in: nothing of that folder is written, and its name goes to
+// leftOutFolders (in the archive's order); such a file at the top level is
+// left out quietly. An archive without entries unpacks to an empty folder. A missing archive is refused too, and so is a
 // folder that is a link, or that is, holds or lies in the database folder (its
 // temporary dot entries excepted) or a project's folder, links and ".."
 // followed. An extraction that fails part way removes the folder.
@@ -66,8 +84,13 @@ struct UnpackJob
     QStringList listedProjects;
     // Stops the extraction soon after it turns true; the folder then goes.
     const std::atomic<bool> *cancel = nullptr;
+    // Called on the unpacking thread after each piece (64 KiB) of a file is
+    // written, with the number of that file's pieces written so far.
+    std::function<void(int pieces)> pieceWritten;
     // Out: the top-level folders left out for a refused name, in the archive's order.
     QStringList leftOutFolders;
+    // Out: those of them left out for a name or path too long.
+    QSet<QString> leftOutForLength;
     // Out: the bytes its directory announces unpacked; 0 when the directory was refused.
     qint64 contentBytes = 0;
 };

@@ -1,57 +1,31 @@
 #include "storage/projectimport.h"
 
+#include "storage/importnames.h"
+#include "storage/importworkspace.h"
 #include "storage/projectdatabasecheck.h"
 #include "storage/projectfiles.h"
 #include "storage/projectlifecycle.h"
 #include "storage/projectlist.h"
 #include "storage/projectname.h"
+#include "storage/projectplacing.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDirIterator>
 #include <QSet>
 #include <QStorageInfo>
+
+#include <limits>
+#include <memory>
+#include <mutex>
 
 namespace {
 
 QString translated(const char *text)
 {
     return QCoreApplication::translate("ProjectImport", text);
-}
-
-// Names as a file system that ignores case compares them.
-QSet<QString> foldedNames(const QStringList &names)
-{
-    QSet<QString> folded;
-    folded.reserve(names.size());
-    for (const QString &name : names)
-        folded.insert(name.toCaseFolded());
-    return folded;
-}
-
-QString freeName(const QString &name, const QSet<QString> &taken)
-{
-    // A suffix never mends a bad name ("a:b_1" is as bad), so there is nothing to count up to.
-    if (!isValidProjectName(name))
-        return QString();
-    QString candidate = name;
-    for (int n = 1; taken.contains(candidate.toCaseFolded()); ++n)
-        candidate = name + QLatin1Char('_') + QString::number(n);
-    return candidate;
-}
-
-qint64 folderBytes(const QString &folder)
-{
-    qint64 bytes = 0;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        bytes += it.fileInfo().size();
-    }
-    return bytes;
 }
 
 // Asked after a write failed: the failure came from a full disk when what was
@@ -91,24 +65,37 @@ bool cancelled(const std::atomic<bool> *cancel)
     return cancel && cancel->load(std::memory_order_relaxed);
 }
 
-ImportStepHook s_stepHook;
-
-void reachedStep(int copied, const std::atomic<bool> *cancel)
-{
-    if (!s_stepHook)
-        return;
-    const std::atomic<bool> never{false};
-    s_stepHook(copied, cancel ? *cancel : never);
-}
+// The hook is copied out under the lock and called outside it: a test sets it
+// while an import runs, and a step may hold for as long as the test wants. A
+// standard mutex, so that a thread checker sees the order it gives.
+std::mutex s_stepHookLock;
+std::shared_ptr<const ImportStepHook> s_stepHook;
 
 // What a stopped import tells: nothing came in, nothing stayed.
-ProjectImportResult cancelledImport(ProjectImportResult &result, const QString &unpacked)
+ProjectImportResult cancelledImport(ProjectImportResult &result)
 {
     discardReceivedProjects(result);
-    QDir(unpacked).removeRecursively();
     ProjectImportResult stopped;
     stopped.cancelled = true;
     return stopped;
+}
+
+QString databaseFile(const QString &folder, const QString &name)
+{
+    return folder + QLatin1Char('/') + name + QStringLiteral(".db3");
+}
+
+// The reason for a top-level folder that unpacking left out.
+QString leftOutLine(const QString &name, const UnpackJob &job)
+{
+    const QString shown = shownProjectName(name);
+    if (!isValidProjectName(name))
+        return shown + QStringLiteral(": ") + translated("its name cannot be a project name");
+    if (!projectPathsFit(name))
+        return shown + QStringLiteral(": ") + translated("its name is too long for a project here");
+    if (job.leftOutForLength.contains(name))
+        return shown + QStringLiteral(": ") + translated("it holds a file whose path is too long");
+    return shown + QStringLiteral(": ") + translated("it holds a file whose name cannot be used");
 }
 
 } // namespace
@@ -130,13 +117,29 @@ QStringList listProjectFolders(const QString &folder)
 
 QString freeProjectName(const QString &name, const QStringList &taken)
 {
-    const QStringList folders =
-        QDir(databaseFolderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    return freeName(name, foldedNames(taken + folders));
+    return firstFreeProjectName(name, foldedProjectNames(taken + databaseFolderEntries()));
 }
 
-ProjectImportResult copyReceivedProjects(const QString &archive, const QByteArray &projectList,
-                                         const std::atomic<bool> *cancel)
+QString importSkippedLine(const QString &name, const char *why)
+{
+    return name + QStringLiteral(": ") + translated(why);
+}
+
+void reachedImportStep(ImportStep step, int count, const std::atomic<bool> *cancel)
+{
+    std::shared_ptr<const ImportStepHook> hook;
+    {
+        const std::lock_guard<std::mutex> locker(s_stepHookLock);
+        hook = s_stepHook;
+    }
+    if (!hook)
+        return;
+    const std::atomic<bool> never{false};
+    (*hook)(step, count, cancel ? *cancel : never);
+}
+
+ProjectImportResult stageReceivedProjects(const QString &archive, const QByteArray &projectList,
+                                          const std::atomic<bool> *cancel)
 {
     const QStringList listed = projectNamesIn(projectList);
     ProjectImportResult result;
@@ -144,105 +147,126 @@ ProjectImportResult copyReceivedProjects(const QString &archive, const QByteArra
         qWarning() << "received file is no zip archive:" << archive;
         return result;
     }
-    const QString unpacked = temporaryPath(QString());
+    result.workspace = makeImportWorkspace();
+    if (result.workspace.isEmpty()) {
+        result.noSpace = lacksSpaceFor(QFileInfo(archive).size());
+        return result;
+    }
+    const QString unpacked = importUnpackFolder(result.workspace);
     UnpackJob job;
     job.listedProjects = listed;
     job.cancel = cancel;
+    job.pieceWritten = [cancel](int pieces) { reachedImportStep(ImportStep::Unpacking, pieces, cancel); };
     if (!unpackProjects(archive, unpacked, job)) {
-        QDir(unpacked).removeRecursively();
         if (cancelled(cancel))
-            return cancelledImport(result, unpacked);
+            return cancelledImport(result);
+        discardReceivedProjects(result);
         result.noSpace = lacksSpaceFor(job.contentBytes);
         return result;
     }
     result.unpacked = true;
-    reachedStep(0, cancel);
+    reachedImportStep(ImportStep::Unpacked, 0, cancel);
     // Folders with a name the rule refuses were never unpacked; the others still come in.
     for (const QString &name : qAsConst(job.leftOutFolders))
-        result.skipped << shownProjectName(name) + QStringLiteral(": ")
-                + (isValidProjectName(name) ? translated("it holds a file whose name cannot be used")
-                                            : translated("its name cannot be a project name"));
+        result.skipped << leftOutLine(name, job);
 
     // The list and the database folder are read once: an archive may hold thousands of projects.
-    QSet<QString> taken = foldedNames(
-        listed
-        + QDir(databaseFolderPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    QSet<QString> taken = foldedProjectNames(listed + databaseFolderEntries());
+    int moved = 0;
     for (const QString &name : listProjectFolders(unpacked)) {
         if (cancelled(cancel))
-            return cancelledImport(result, unpacked);
-        const QString source = unpacked + QLatin1Char('/') + name;
-        const QString problem = receivedProjectProblem(source, name, cancel);
+            return cancelledImport(result);
+        // A longer name would pass every check here, and its database could never be written.
+        if (!projectPathsFit(name)) {
+            result.skipped << importSkippedLine(name, "its name is too long for a project here");
+            continue;
+        }
+        // Under a number from here on: its database's path is then no longer than it
+        // will be under its name, and no folder of the archive is in the way of a rename.
+        const QString staged = QString::number(moved++);
+        const QString folder = result.workspace + QLatin1Char('/') + staged;
+        if (!QDir().rename(unpacked + QLatin1Char('/') + name, folder)) {
+            result.skipped << importSkippedLine(name, "it could not be moved into place");
+            continue;
+        }
+        const QString problem = receivedProjectProblem(folder, name, cancel);
         if (cancelled(cancel))
-            return cancelledImport(result, unpacked);
+            return cancelledImport(result);
         if (!problem.isEmpty()) {
             result.skipped << name + QStringLiteral(": ") + problem;
             continue;
         }
-        const QString newName = freeName(name, taken);
+        const QString newName = firstFreeProjectName(name, taken);
         if (newName.isEmpty()) {
-            result.skipped << name + QStringLiteral(": ") + translated("its name cannot be a project name");
+            result.skipped << importSkippedLine(name, "its name cannot be a project name");
             continue;
         }
-        const QString target = projectFolderPath(newName);
-        // Copied under its new name straight away: renaming inside the unpack folder
-        // could meet another folder of the archive that bears the new name.
-        bool copied = !target.isEmpty() && copyFolder(source, target, false, cancel);
-        if (copied && newName != name)
-            copied = QFile::rename(target + QLatin1Char('/') + name + QStringLiteral(".db3"),
-                                   target + QLatin1Char('/') + newName + QStringLiteral(".db3"));
-        if (!copied) {
-            removeProjectFolder(target);
-            if (cancelled(cancel))
-                return cancelledImport(result, unpacked);
-            if (lacksSpaceFor(folderBytes(source))) {
-                result.noSpace = true;
-                result.skipped << name + QStringLiteral(": ") + translated("there is not enough free disk space");
-            } else {
-                result.skipped << name + QStringLiteral(": ") + translated("it could not be copied");
-            }
+        if (!projectPathsFit(newName)) {
+            result.skipped << importSkippedLine(name, "its name is too long for a project here");
+            continue;
+        }
+        if (newName != name && !QFile::rename(databaseFile(folder, name), databaseFile(folder, newName))) {
+            result.skipped << importSkippedLine(name, "its database could not be renamed");
             continue;
         }
         taken.insert(newName.toCaseFolded());
         result.importedFrom << name;
         result.imported << newName;
-        reachedStep(result.imported.size(), cancel);
+        result.staged << staged;
+        reachedImportStep(ImportStep::Staged, result.imported.size(), cancel);
     }
+    // What is left of the archive was refused; the projects wait beside it.
     QDir(unpacked).removeRecursively();
-    // Written out here, so that listing them is no more than a write on the GUI thread.
-    if (!result.imported.isEmpty()) {
-        result.listBefore = projectList;
-        result.listAfter = projectListWithAdded(projectList, result.imported);
+    if (result.imported.isEmpty()) {
+        discardReceivedProjects(result);
+        return result;
     }
+    // Written out here, so that listing them is little more than a write on the GUI thread.
+    result.listBefore = projectList;
+    result.listAfter = projectListWithAdded(projectList, result.imported);
     return result;
 }
 
 void setImportStepHook(const ImportStepHook &hook)
 {
-    s_stepHook = hook;
+    std::shared_ptr<const ImportStepHook> copy = hook ? std::make_shared<const ImportStepHook>(hook) : nullptr;
+    const std::lock_guard<std::mutex> locker(s_stepHookLock);
+    s_stepHook.swap(copy);
 }
 
 void listReceivedProjects(ProjectImportResult &result)
 {
-    // The entries come only after their whole folders: a listed project always has its database.
-    if (result.imported.isEmpty() || replaceProjectList(result.listBefore, result.listAfter)
-        || addProjects(result.imported))
+    if (result.imported.isEmpty() || result.workspace.isEmpty())
         return;
-    for (const QString &from : qAsConst(result.importedFrom))
-        result.skipped << from + QStringLiteral(": ") + translated("the project list could not be written");
-    discardReceivedProjects(result);
+    ProjectPlacing placing(result);
+    placing.begin();
+    while (!placing.placeSome(std::numeric_limits<int>::max())) {
+    }
+    result = placing.finish();
 }
 
 void discardReceivedProjects(ProjectImportResult &result)
 {
-    for (const QString &name : qAsConst(result.imported))
-        removeProjectFolder(projectFolderPath(name));
-    result.imported.clear();
-    result.importedFrom.clear();
+    if (!result.workspace.isEmpty()) {
+        reachedImportStep(ImportStep::Clearing, 0, nullptr);
+        // Moved out by this import a moment ago and never listed; their names are still held.
+        for (const QString &name : qAsConst(result.placed))
+            removeProjectFolder(projectFolderPath(name));
+        QDir(result.workspace).removeRecursively();
+    }
+    result.placed.clear();
+    result.workspace.clear();
+    if (!result.staged.isEmpty()) {
+        result.imported.clear();
+        result.importedFrom.clear();
+        result.staged.clear();
+    }
 }
 
 ProjectImportResult importProjects(const QString &archive)
 {
-    ProjectImportResult result = copyReceivedProjects(archive, projectListSnapshot());
+    ProjectImportResult result = stageReceivedProjects(archive, projectListSnapshot());
     listReceivedProjects(result);
+    discardReceivedProjects(result);
     return result;
 }

@@ -1,17 +1,21 @@
 #pragma once
 
 // One import of a received archive, run on a thread of its own so that the
-// window keeps painting and answering however long the unpacking, the checks
-// and the copies take. Only the copies run there; project.xml is read before
-// the thread starts and written after it ended, both on the GUI thread, so a
-// project is listed only once its whole folder is in place.
+// window keeps painting and answering however long the unpacking and the
+// checks take. project.xml is read before the thread starts and written after
+// it ended, both on the GUI thread, where the projects are then moved to their
+// names in pieces (see ProjectPlacing) and listed. Stopping it never waits: the
+// thread, or one of its own, removes what it made, and the process waits for
+// that only as it ends (a kill meanwhile leaves it to the next start, see
+// importworkspace.h).
 
 #include "storage/projectimport.h"
+#include "storage/projectplacing.h"
 
 #include <QObject>
 #include <QString>
 
-#include <atomic>
+#include <memory>
 
 class QThread;
 
@@ -21,27 +25,41 @@ class ProjectImportRun : public QObject
 
 public:
     explicit ProjectImportRun(QObject *parent = nullptr);
-    // Ends a running import without a trace (see cancel).
+    // Stops a running import (see cancel).
     ~ProjectImportRun() override;
 
     // Starts importing the archive; false while an import runs. The archive
-    // must stay until `finished`.
+    // must stay until `finished` or `cancel`.
     bool start(const QString &archive);
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const { return m_job || m_placing; }
 
-    // Stops a running import and waits for its thread, which gives up at its
-    // next step: whatever it had copied is removed, nothing is listed, and
-    // `finished` does not come. Nothing to do when no import runs.
+    // Stops a running import and returns at once: nothing is listed, `finished`
+    // does not come (not even when the thread's end is already queued), and what
+    // it made is removed on a thread away from this one. The archive may go now.
+    // Nothing to do when no import runs.
     void cancel();
+
+    // Waits until every stopped import, and every removal of what an import
+    // made, has ended. Runs by itself as the application object goes, so that
+    // no such thread outlives what it uses.
+    static void waitForBackgroundWork();
+
+    // How many projects a piece of the placing moves before the window answers again.
+    static constexpr int kMovesPerPiece = 16;
 
 signals:
     // On the GUI thread, once the projects are listed.
     void finished(const ProjectImportResult &result);
 
 private:
-    void threadFinished();
+    struct Job;
 
+    void threadFinished(quint64 generation);
+    void placeMore(quint64 generation);
+
+    std::shared_ptr<Job> m_job;
+    std::unique_ptr<ProjectPlacing> m_placing;
     QThread *m_thread = nullptr;
-    std::atomic<bool> m_cancel{false};
-    ProjectImportResult m_result;
+    // Which start a queued end belongs to: one of an import stopped since is dropped.
+    quint64 m_generation = 0;
 };

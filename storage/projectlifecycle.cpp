@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -31,7 +32,38 @@ private:
     QString m_path;
 };
 
+QHash<QString, int> &heldNames()
+{
+    static QHash<QString, int> names;
+    return names;
+}
+
 } // namespace
+
+void holdProjectNames(const QStringList &names)
+{
+    for (const QString &name : names)
+        ++heldNames()[name.toCaseFolded()];
+}
+
+void releaseProjectNames(const QStringList &names)
+{
+    for (const QString &name : names) {
+        const auto it = heldNames().find(name.toCaseFolded());
+        if (it != heldNames().end() && --it.value() <= 0)
+            heldNames().erase(it);
+    }
+}
+
+bool isProjectNameHeld(const QString &name)
+{
+    return heldNames().contains(name.toCaseFolded());
+}
+
+QStringList heldProjectNames()
+{
+    return heldNames().keys();
+}
 
 bool removeProjectFolder(const QString &folder)
 {
@@ -49,7 +81,7 @@ ProjectAddResult addNewProject(const QString &name, const ProjectDatabaseBuilder
 {
     const ConnectionKeeper keeper;
     const QString folder = projectFolderPath(name);
-    if (folder.isEmpty() || !addProject(name))
+    if (folder.isEmpty() || isProjectNameHeld(name) || !addProject(name))
         return ProjectAddResult::EntryFailed;
 
     // A folder of that name left from before (a delete that failed half way)

@@ -19,9 +19,18 @@ enum class ProjectAddResult {
     DatabaseFailed,  // the database file could not be built
 };
 
+// Names an import is moving its projects to, from before the first move until
+// they are listed or removed again: a new project may not take one meanwhile,
+// as making its folder afresh would remove the import's. Held as often as
+// asked, compared ignoring case, as a folder is found. GUI thread only.
+void holdProjectNames(const QStringList &names);
+void releaseProjectNames(const QStringList &names);
+bool isProjectNameHeld(const QString &name);
+QStringList heldProjectNames();
+
 // Appends the project to project.xml with the default properties, makes its
 // folder afresh (a stale folder of that name is removed first) and builds its
-// database there. A step that fails undoes what the earlier ones made. Whatever
+// database there. A name an import holds is refused as an entry. A step that fails undoes what the earlier ones made. Whatever
 // happened, g_cppSQLite3DB is afterwards closed on the file it addressed before,
 // so no later statement lands in the new project.
 ProjectAddResult addNewProject(const QString &name,

@@ -82,6 +82,20 @@ bool isReservedDevice(const QString &name)
     return reserved.match(name).hasMatch();
 }
 
+// "[U+0085]": four hex digits at least. Written by hand: a received archive
+// may name 10,000 folders with 255 such characters each.
+void appendCode(QString &shown, uint code)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    int digits = 4;
+    while (digits < 8 && (code >> (4 * digits)) != 0)
+        ++digits;
+    shown += QLatin1String("[U+");
+    for (int digit = digits - 1; digit >= 0; --digit)
+        shown += QLatin1Char(kHex[(code >> (4 * digit)) & 0xF]);
+    shown += QLatin1Char(']');
+}
+
 } // namespace
 
 bool isValidProjectName(const QString &name)
@@ -151,16 +165,20 @@ QString usableProjectName(const QString &name)
 QString shownProjectName(const QString &name)
 {
     const QVector<CodePoint> points = codePoints(name);
+    QVector<bool> invisible(points.size());
     bool visible = false;
-    for (const CodePoint &point : points) {
-        if (!isRefused(point) && !isInvisible(point.code))
+    for (int i = 0; i < points.size(); ++i) {
+        invisible[i] = isInvisible(points.at(i).code);
+        if (!invisible.at(i) && !isRefused(points.at(i)))
             visible = true;
     }
     QString shown;
-    for (const CodePoint &point : points) {
+    shown.reserve(name.size());
+    for (int i = 0; i < points.size(); ++i) {
+        const CodePoint &point = points.at(i);
         const bool plainBlank = point.code == ' ' && visible;
-        if (point.lone || isRefusedCharacter(point.code) || (isInvisible(point.code) && !plainBlank))
-            shown += QStringLiteral("[U+%1]").arg(point.code, 4, 16, QLatin1Char('0')).toUpper();
+        if (point.lone || isRefusedCharacter(point.code) || (invisible.at(i) && !plainBlank))
+            appendCode(shown, point.code);
         else
             shown += name.midRef(point.position, point.length);
     }

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -50,13 +51,14 @@ QByteArray readAt(QFile &file, qint64 at, qint64 size)
 }
 
 // The file position of the last signature in the tail, as the zip library
-// finds it: never at the very start of the file; -1 when there is none.
+// finds it; -1 when there is none. The library never takes one at the very
+// start of the file (0 is its "none"), so the caller decides about that place.
 qint64 lastSignature(const QByteArray &tail, qint64 tailStart, const char *signature)
 {
     for (int i = tail.size() - 4; i >= 0; --i) {
         if (tail.at(i) == 'P' && tail.at(i + 1) == 'K' && tail.at(i + 2) == signature[0]
             && tail.at(i + 3) == signature[1])
-            return tailStart + i > 0 ? tailStart + i : -1;
+            return tailStart + i;
     }
     return -1;
 }
@@ -73,7 +75,7 @@ struct DirectoryPlace
 qint64 zip64End(QFile &file, const QByteArray &tail, qint64 tailStart)
 {
     const qint64 locator = lastSignature(tail, tailStart, "\x06\x07");
-    if (locator < 0)
+    if (locator <= 0)
         return 0;
     const QByteArray head = readAt(file, locator, kZip64LocatorSize);
     if (head.size() != kZip64LocatorSize || u32(head.constData() + 4) != 0 || u32(head.constData() + 16) != 1)
@@ -119,6 +121,10 @@ bool findDirectory(QFile &file, DirectoryPlace &place)
     }
     if (onThisDisk != place.entries || disk != 0 || diskWithDirectory != 0)
         return false;
+    // An end record at the start is an archive without entries, as common tools
+    // write it, or nothing the zip library would read.
+    if (end == 0 && place.entries != 0)
+        return false;
     if (place.size > quint64(end) || place.offset > quint64(end) - place.size)
         return false;
     place.shift = end - qint64(place.offset + place.size);
@@ -160,10 +166,6 @@ bool readRecord(const QByteArray &directory, int at, ZipEntry &entry, int &used)
         qWarning() << "archive refused: its directory has a damaged record";
         return false;
     }
-    if (nameSize > kMaxEntryNameBytes) {
-        qWarning() << "archive refused: an entry's name of" << nameSize << "bytes is longer than any path of a project";
-        return false;
-    }
     entry.madeBy = u16(p + 4);
     entry.flags = u16(p + 8);
     entry.crc = u32(p + 16);
@@ -171,9 +173,18 @@ bool readRecord(const QByteArray &directory, int at, ZipEntry &entry, int &used)
     entry.size = u32(p + 24);
     entry.externalAttributes = u32(p + 38);
     quint64 localHeader = u32(p + 42);
-    entry.name = directory.mid(at + kRecordSize, nameSize);
+    if (nameSize > kMaxEntryNameBytes) {
+        // Longer than any path of a project: only its folder is left out, so
+        // only that folder's name is read, and nothing else of it.
+        const char *name = p + kRecordSize;
+        const char *slash = static_cast<const char *>(memchr(name, '/', size_t(nameSize)));
+        entry.name = slash ? QByteArray(name, int(slash - name) + 1) : QByteArray();
+        entry.nameCut = true;
+    } else {
+        entry.name = directory.mid(at + kRecordSize, nameSize);
+    }
     if (extraSize > kMaxExtraBytes || commentSize > kMaxCommentBytes) {
-        qWarning() << "archive refused: the directory record of" << entry.name << "carries" << extraSize
+        qWarning() << "archive refused: the directory record of" << entry.name.left(100) << "carries" << extraSize
                    << "bytes of extra fields and a comment of" << commentSize << "bytes";
         return false;
     }
@@ -182,12 +193,12 @@ bool readRecord(const QByteArray &directory, int at, ZipEntry &entry, int &used)
     for (int field = 0; field < extraSize; ++fields) {
         const int dataSize = field + 4 <= extraSize ? u16(extra + field + 2) : extraSize;
         if (fields == kMaxExtraFields || field + 4 + dataSize > extraSize) {
-            qWarning() << "archive refused: the extra field of" << entry.name << "is bloated or damaged";
+            qWarning() << "archive refused: the extra field of" << entry.name.left(100) << "is bloated or damaged";
             return false;
         }
         if (u16(extra + field) == 0x0001
             && !readZip64Values(extra + field + 4, dataSize, entry, localHeader)) {
-            qWarning() << "archive refused: the zip64 field of" << entry.name << "is damaged";
+            qWarning() << "archive refused: the zip64 field of" << entry.name.left(100) << "is damaged";
             return false;
         }
         field += 4 + dataSize;

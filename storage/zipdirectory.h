@@ -15,7 +15,11 @@
 
 struct ZipEntry
 {
-    QByteArray name;            // as stored, undecoded
+    // As stored, undecoded. For a name longer than kMaxEntryNameBytes only its
+    // first component is kept, with the slash behind it when it is a folder
+    // (empty for a file at the top), and nameCut is set.
+    QByteArray name;
+    bool nameCut = false;
     quint16 madeBy = 0;
     quint16 flags = 0;          // bit 11: the name is UTF-8
     quint32 crc = 0;
@@ -29,11 +33,15 @@ struct ZipEntry
     quint64 localOffset = 0;
 };
 
-// The entries of the archive's directory, in its order. False, with the reason
-// in the debug log, when the archive or its directory cannot be read, when it
-// holds more than kMaxArchiveEntries entries, when its directory is out of
-// proportion to its entries (a name longer than kMaxEntryNameBytes, an extra
-// field of more fields or bytes, or a comment longer, than a zip writer puts
-// there, or records that do not fill the directory exactly), or when two
-// entries' local records and data overlap, or reach into the directory.
+// The entries of the archive's directory, in its order; none for an archive
+// without entries (its end record at the start of the file, which the zip
+// library cannot open). False, with the reason in the debug log, when the
+// archive or its directory cannot be read, when it holds more than
+// kMaxArchiveEntries entries, when its directory is out of proportion to its
+// entries (larger than each entry's record with a name of kMaxEntryNameBytes
+// and the extra field and comment a zip writer puts there, an extra field of
+// more fields or bytes, or a comment longer, than that, or records that do not
+// fill the directory exactly), or when two entries' local records and data
+// overlap, or reach into the directory. A longer name alone does not refuse
+// the archive: it is cut (see ZipEntry::name), its folder to be left out.
 bool readZipDirectory(const QString &archive, QList<ZipEntry> &entries);

@@ -2,7 +2,8 @@
 // Home: many small projects (1,000 unless the first argument says otherwise),
 // a few real ones (a full schema and a long log each), and an archive whose
 // directory gives each of its 80 entries an extra field of 64 KiB in 4-byte
-// fields, which the import must answer at once.
+// fields, which the import must answer at once; and one of 10,000 top-level
+// folders whose names the rule refuses (255 control bytes each), each left out.
 // A plain program, run by hand; not part of the tests.
 
 #include "core/globals.h"
@@ -97,6 +98,21 @@ bool writeBloatedDirectoryArchive(const QString &path, int entries)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Folders named by 255 control bytes, each different, each with one file.
+bool writeRefusedFoldersArchive(const QString &path, int folders)
+{
+    QList<RawZipEntry> files;
+    for (int i = 0; i < folders; ++i) {
+        QByteArray name(255, '\x01');
+        for (int digit = 0, rest = i; digit < 4; ++digit, rest /= 31)
+            name[digit] = char(1 + rest % 31);
+        files.append({name + "/a", "x"});
+    }
+    const QByteArray bytes = rawZip(files);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 void report(const char *what, qint64 ms)
 {
     std::printf("%-58s %8lld ms\n", what, static_cast<long long>(ms));
@@ -127,11 +143,13 @@ int main(int argc, char *argv[])
     QTemporaryDir small;
     QTemporaryDir real;
     QTemporaryDir bloated;
+    QTemporaryDir refused;
     QTemporaryDir content;
-    if (!small.isValid() || !real.isValid() || !bloated.isValid() || !content.isValid() || count < 1)
+    if (!small.isValid() || !real.isValid() || !bloated.isValid() || !refused.isValid() || !content.isValid()
+        || count < 1)
         return 1;
     g_retainDays = QStringLiteral("3650000");
-    for (const QTemporaryDir *root : {&small, &real, &bloated}) {
+    for (const QTemporaryDir *root : {&small, &real, &bloated, &refused}) {
         g_appDirPath = root->path();
         initDatabase();
         g_cppSQLite3DB.close();
@@ -156,5 +174,10 @@ int main(int argc, char *argv[])
     const ProjectImportResult realResult = timedImport("importProjects, real projects", real.path(), realArchive);
     std::printf("archive of 80 entries with 64 KiB extra fields in its directory\n");
     timedImport("importProjects, bloated directory", bloated.path(), bloatedArchive);
+    const QString refusedArchive = refused.filePath(QStringLiteral("received.zip"));
+    if (!writeRefusedFoldersArchive(refusedArchive, 10000))
+        return 1;
+    std::printf("archive of 10,000 folders whose names are refused\n");
+    timedImport("importProjects, refused folders", refused.path(), refusedArchive);
     return smallResult.imported.size() == count && realResult.imported.size() == realCount ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
@@ -552,6 +553,90 @@ private slots:
         QFile old(database + QLatin1Char('/') + kept.first());
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), broken);
+    }
+
+    void importLeftoversTakenBack_data()
+    {
+        QTest::addColumn<bool>("listReadable");
+        QTest::newRow("list readable") << true;
+        // Nothing tells a listed project from one that is not: what was moved out stays.
+        QTest::newRow("list unreadable") << false;
+    }
+
+    // A start after an import was cut short (a kill, a power cut, two stop signals) takes back
+    // what that import moved out but never listed, and removes its folder and the received
+    // archive; it touches nothing else, however much it looks like the import's.
+    void importLeftoversTakenBack()
+    {
+        QFETCH(bool, listReadable);
+        QVERIFY(initDatabase().isEmpty());
+        g_cppSQLite3DB.close();
+        const QString database = g_appDirPath + QStringLiteral("/database");
+        const QString home = projectDatabasePath(QStringLiteral("Home"));
+        const auto project = [&](const QString &folder, const QString &name) {
+            return QDir().mkpath(folder) && QFile::copy(home, folder + QLatin1Char('/') + name + QStringLiteral(".db3"));
+        };
+        const auto file = [](const QString &path) {
+            QFile out(path);
+            return QDir().mkpath(QFileInfo(path).path()) && out.open(QIODevice::WriteOnly) && out.write("x") == 1;
+        };
+        // The import's folder: its unpacked archive, one project still staged, and the record of its
+        // moves: "Listed" got listed, "Moved" did not, and the third project first tried "Office"
+        // (a folder someone else made, so the move failed) and then went to "Office_1".
+        const QString workspace = database + QStringLiteral("/.import-0123456789abcdef");
+        QVERIFY(file(workspace + QStringLiteral("/unpacked/Lab/photo_Room_1.png")));
+        QVERIFY(project(workspace + QStringLiteral("/3"), QStringLiteral("Waiting")));
+        QVERIFY(file(workspace + QStringLiteral("/placing")));
+        QFile record(workspace + QStringLiteral("/placing"));
+        QVERIFY(record.open(QIODevice::WriteOnly));
+        record.write("0/Listed\n1/Moved\n2/Office\n3/Waiting\n2/Office_1\n");
+        record.close();
+        QVERIFY(addProject(QStringLiteral("Listed")));
+        QVERIFY(project(database + QStringLiteral("/Listed"), QStringLiteral("Listed")));
+        QVERIFY(project(database + QStringLiteral("/Moved"), QStringLiteral("Moved")));
+        QVERIFY(project(database + QStringLiteral("/Office_1"), QStringLiteral("Office_1")));
+        QVERIFY(file(database + QStringLiteral("/Office/mine.txt")));
+        // Named by the record, but still staged: the folder of that name is someone else's.
+        QVERIFY(file(database + QStringLiteral("/Waiting/mine.txt")));
+        // Received archives, and what is not this system's own.
+        QVERIFY(file(database + QStringLiteral("/.transfer-0123456789abcdef.zip")));
+        QVERIFY(file(database + QStringLiteral("/.transfer-fedcba9876543210/Lab/Lab.db3")));
+        const QStringList foreign{".git", ".import-notes", ".import-0123", ".transfer-old.zip", ".import-fedcba987654321z"};
+        for (const QString &name : foreign)
+            QVERIFY(file(database + QLatin1Char('/') + name + QStringLiteral("/kept")));
+        QTemporaryDir outside;
+        QVERIFY(file(outside.filePath(QStringLiteral("kept"))));
+        QVERIFY(QFile::link(outside.path(), database + QStringLiteral("/.import-00000000000000ff")));
+        if (!listReadable) {
+            QFile xml(database + QStringLiteral("/project.xml"));
+            QVERIFY(xml.open(QIODevice::WriteOnly | QIODevice::Truncate) && xml.write("<general><project>") > 0);
+        }
+
+        initDatabase();
+        g_cppSQLite3DB.close();
+
+        QStringList expected{"Home", "Listed", "Office", "Waiting", "project.xml", ".import-00000000000000ff"};
+        expected += foreign;
+        if (!listReadable)
+            expected << "Moved" << "Office_1";
+        const QStringList left = QDir(database).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                          | QDir::NoDotAndDotDot);
+        QStringList kept;
+        for (const QString &name : left) {
+            if (!name.startsWith(QStringLiteral("project.xml.broken-")))
+                kept << name;
+        }
+        std::sort(kept.begin(), kept.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(kept, expected);
+        for (const QString &name : foreign)
+            QVERIFY(QFile::exists(database + QLatin1Char('/') + name + QStringLiteral("/kept")));
+        QVERIFY(QFile::exists(outside.filePath(QStringLiteral("kept"))));
+        QCOMPARE(QDir(database + QStringLiteral("/Office")).entryList(QDir::Files), QStringList{"mine.txt"});
+        QCOMPARE(QDir(database + QStringLiteral("/Waiting")).entryList(QDir::Files), QStringList{"mine.txt"});
+        QVERIFY(QFileInfo(projectDatabasePath(QStringLiteral("Listed"))).size() > 0);
+        if (listReadable)
+            QCOMPARE(projectNames(), (QStringList{"Home", "Listed"}));
     }
 
     void damagedProjectListedAgain_data()

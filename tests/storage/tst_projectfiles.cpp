@@ -409,45 +409,74 @@ private slots:
     {
         QTest::addColumn<QList<RawZipEntry>>("entries");
         QTest::addColumn<bool>("unpacks");
+        QTest::addColumn<QStringList>("leftOut");   // top-level folders of `entries` not unpacked
         const QByteArray folder(255, 'f');
         const QByteArray file(255, 'n');
+        const RawZipEntry beside{"Q/Q.db3", "database"};
         // The longest path of a project: a folder name and a file name of 255 bytes each.
-        QTest::newRow("name of 511 bytes") << QList<RawZipEntry>{{folder + '/' + file, "db"}} << true;
+        QTest::newRow("name of 511 bytes") << QList<RawZipEntry>{{folder + '/' + file, "db"}} << true << QStringList();
         // Longer than any path this system writes, though each folder on it could be made:
-        // refused before it is decoded.
-        QTest::newRow("name of 512 bytes") << QList<RawZipEntry>{{"P/" + QByteArray("d/").repeated(254) + "xx", "db"}}
-                                           << false;
+        // its folder is left out, the project beside it still comes.
+        QTest::newRow("name of 512 bytes")
+            << QList<RawZipEntry>{{"P/" + QByteArray("d/").repeated(254) + "xx", "db"}, beside} << true
+            << QStringList{"P"};
+        // A folder from a file system that counts 255 UTF-16 units a name: 100 CJK characters
+        // make 300 bytes, and the entry of its database 605.
+        const QString cjk(100, QChar(0x4E2D));
+        QTest::newRow("entry of 605 bytes in a folder of 300")
+            << QList<RawZipEntry>{{(cjk + '/' + cjk + ".db3").toUtf8(), "db"}, beside} << true << QStringList{cjk};
+        // Within the entry bound, but no file system here makes a folder of that name.
+        QTest::newRow("folder name of 256 bytes")
+            << QList<RawZipEntry>{{QByteArray(256, 'g') + "/x.db3", "db"}, beside} << true
+            << QStringList{QString(256, 'g')};
+        // The longest name a record can hold: only its folder's name is read, and it costs that
+        // folder where the directory holds it in proportion to its entries ...
+        const RawZipEntry longest{"L/" + QByteArray(65533, 'l'), "db"};
+        QList<RawZipEntry> amongOthers{beside, longest};
+        for (int i = 1; i <= 6; ++i)
+            amongOthers.append({"Q/photo_Room_" + QByteArray::number(i) + ".png", "png"});
+        QTest::newRow("name of 65,535 bytes among 8 entries") << amongOthers << true << QStringList{"L"};
+        // ... but a directory of two entries has no room for it.
+        QTest::newRow("name of 65,535 bytes beside one entry") << QList<RawZipEntry>{beside, longest} << false
+                                                               << QStringList();
         QTest::newRow("entries apart") << QList<RawZipEntry>{{"A/A.db3", "database"}, {"B/B.db3", "database"}}
-                                       << true;
+                                       << true << QStringList();
         // Two projects from one stored copy.
         RawZipEntry shared{"B/B.db3", {}};
         shared.sharesLocalOf = 0;
         QTest::newRow("two records, one local record")
-            << QList<RawZipEntry>{{"A/A.db3", "database"}, shared} << false;
+            << QList<RawZipEntry>{{"A/A.db3", "database"}, shared} << false << QStringList();
         // A 7-byte entry read out of the start of another's data.
         RawZipEntry hidden{"P/photo_Room_1.png", "picture"};
         hidden.hiddenIn = 0;
         QTest::newRow("entry inside another's data")
-            << QList<RawZipEntry>{{"P/P.db3", "database"}, hidden} << false;
+            << QList<RawZipEntry>{{"P/P.db3", "database"}, hidden} << false << QStringList();
     }
 
     // Only what this system could have written unpacks: names in proportion to a project's
-    // paths, and every entry's local record and data apart from every other's.
+    // paths (a longer one costs its folder, not the archive), and every entry's local record
+    // and data apart from every other's.
     void entriesInProportion()
     {
         QFETCH(QList<RawZipEntry>, entries);
         QFETCH(bool, unpacks);
+        QFETCH(QStringList, leftOut);
         const QString archive = m_outside + "/a.zip";
         const QByteArray bytes = rawZip(entries);
         QFile zip(archive);
         QVERIFY(zip.open(QIODevice::WriteOnly) && zip.write(bytes) == bytes.size());
         zip.close();
         const QString folder = m_outside + "/unpack";
-        QCOMPARE(unpackProjects(archive, folder), unpacks);
+        QStringList named;
+        QCOMPARE(unpackProjects(archive, folder, &named), unpacks);
+        QCOMPARE(named, leftOut);
         QMap<QString, QByteArray> expected;
         if (unpacks) {
-            for (const RawZipEntry &entry : entries)
-                expected.insert(QString::fromUtf8(entry.name), entry.data);
+            for (const RawZipEntry &entry : entries) {
+                const QString name = QString::fromUtf8(entry.name);
+                if (!leftOut.contains(name.section(QLatin1Char('/'), 0, 0)))
+                    expected.insert(name, entry.data);
+            }
         }
         QCOMPARE(contents(folder), expected);
     }

@@ -6,8 +6,11 @@
 //   big    one project whose database is 1 GiB: 4,000 log rows of 262,143 characters
 //   many   4,999 projects as this system makes them (a fresh project database each)
 //   names  3,900 directory records with distinct 65,535-byte names
+// and, as "close", how long closing the dialog takes while the import writes a
+// picture of 1,000,000,000 bytes (an archive of about 1 MB), closed once 100 MB
+// of it are written.
 // Usage (off the LAN, as the dialog announces its code on the bus):
-//   unshare --net -- sh -c 'ip link set lo up && bench_importstall [--inputs DIR] [big|many|names]...'
+//   unshare --net -- sh -c 'ip link set lo up && bench_importstall [--inputs DIR] [big|many|names|close]...'
 // DIR keeps the archives between runs (they take a while to make); by default
 // a temporary folder. Run each case in a process of its own for its peak memory.
 // A plain program, run by hand; not part of the tests.
@@ -20,6 +23,7 @@
 #include "storage/projectlist.h"
 #include "storage/schema.h"
 #include "tests/settings/system/freshprojects.h"
+#include "tests/settings/system/transferfixture.h"
 #include "tests/support/sendtimes.h"
 #include "tests/support/stallmeter.h"
 
@@ -115,6 +119,15 @@ bool makeNames(const QString &archive)
     return out.status() == QDataStream::Ok;
 }
 
+// One project whose picture holds 1,000,000,000 zero bytes: an archive of about 1 MB.
+bool makeClose(const QString &archive, const QString &work)
+{
+    g_appDirPath = work;
+    initDatabase();
+    g_cppSQLite3DB.close();
+    return writeArchiveWithLargePicture(archive, QStringLiteral("Big"), 1000000000LL);
+}
+
 quint16 freePort()
 {
     QTcpServer probe;
@@ -129,23 +142,28 @@ long peakMegabytes()
     return usage.ru_maxrss / 1024;
 }
 
-// The dialog as the hand-over leaves it when the sending PC's archive is complete.
-void measure(const char *what, const QString &archive)
+// The dialog as the hand-over leaves it when the sending PC's archive is complete, in an
+// installation of its own; false when the archive cannot be handed to it.
+bool handOver(ProjectDownloadDlg &dialog, const QString &root, const QString &archive)
 {
-    QTemporaryDir root;
     g_cppSQLite3DB.close();
-    g_appDirPath = root.path();
+    g_appDirPath = root;
     initDatabase();
     g_hostIp = QStringLiteral("127.0.0.1");
-
-    SendTimes quiet;
-    ProjectDownloadDlg dialog;
     dialog.setServerPort(freePort());
     dialog.codeEdit()->setText(QStringLiteral("42"));
     dialog.show();
     dialog.pushButtonDownloadDevice_clicked();
-    if (::link(QFile::encodeName(archive).constData(), QFile::encodeName(dialog.archivePath()).constData()) != 0
-        && !QFile::copy(archive, dialog.archivePath())) {
+    return ::link(QFile::encodeName(archive).constData(), QFile::encodeName(dialog.archivePath()).constData()) == 0
+        || QFile::copy(archive, dialog.archivePath());
+}
+
+void measure(const char *what, const QString &archive)
+{
+    QTemporaryDir root;
+    SendTimes quiet;
+    ProjectDownloadDlg dialog;
+    if (!handOver(dialog, root.path(), archive)) {
         std::printf("%s: the archive cannot be handed to the dialog\n", what);
         return;
     }
@@ -159,6 +177,55 @@ void measure(const char *what, const QString &archive)
     std::printf("%-6s total %8.0f ms   longest stall %8.1f ms   ticks %6d   imported %5d   peak %5ld MB\n", what,
                 meter.totalMs(), meter.worstMs(), meter.ticks(), int(projectNames().size()) - 1, peakMegabytes());
     std::printf("       said: %s\n", qPrintable(said.join(QStringLiteral(" | ")).left(200)));
+    std::fflush(stdout);
+}
+
+// The picture being written: unpacked in the import's own folder, or copied under its
+// project's name where an import copies after unpacking.
+qint64 pictureWritten(const QString &database)
+{
+    QStringList places{database + QStringLiteral("/Big/photo_Room_1.png")};
+    for (const QString &work : QDir(database).entryList({QStringLiteral(".import-*")}, QDir::Dirs | QDir::Hidden))
+        places << database + QLatin1Char('/') + work + QStringLiteral("/unpacked/Big/photo_Room_1.png");
+    qint64 size = 0;
+    for (const QString &place : qAsConst(places))
+        size = qMax(size, QFileInfo(place).size());
+    return size;
+}
+
+// The dialog closed once 100 MB of the picture of 1,000,000,000 bytes are written: how long
+// the close takes, and the GUI thread's longest stall from the hand-over until 200 ms after it.
+void measureClose(const QString &archive)
+{
+    QTemporaryDir root;
+    SendTimes quiet;
+    auto *dialog = new ProjectDownloadDlg;
+    if (!handOver(*dialog, root.path(), archive)) {
+        std::printf("close: the archive cannot be handed to the dialog\n");
+        return;
+    }
+    const QString database = root.path() + QStringLiteral("/database");
+    StallMeter meter;
+    QEventLoop loop;
+    qint64 closedAt = 0;
+    qint64 closeNs = 0;
+    meter.onTick = [&](qint64 now) {
+        if (closedAt || pictureWritten(database) < 100000000)
+            return;
+        QElapsedTimer close;
+        close.start();
+        dialog->close();
+        delete dialog;
+        closeNs = close.nsecsElapsed();
+        closedAt = now;
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    };
+    meter.start();
+    QMetaObject::invokeMethod(dialog, "slotsReplyFinished", Qt::QueuedConnection);
+    loop.exec();
+    meter.stop();
+    std::printf("close  closed after %6.0f ms   the close took %8.1f ms   longest stall %8.1f ms   peak %5ld MB\n",
+                closedAt / 1e6, closeNs / 1e6, meter.worstMs(), peakMegabytes());
     std::fflush(stdout);
 }
 
@@ -194,6 +261,7 @@ int main(int argc, char *argv[])
             const bool made = name == QLatin1String("big")    ? makeBig(archive, work.path())
                 : name == QLatin1String("many")                ? makeMany(archive, work.path())
                 : name == QLatin1String("names")               ? makeNames(archive)
+                : name == QLatin1String("close")               ? makeClose(archive, work.path())
                                                                : false;
             if (!made) {
                 std::printf("%s: cannot be made\n", qPrintable(name));
@@ -202,7 +270,10 @@ int main(int argc, char *argv[])
             }
             std::printf("  %lld bytes\n", static_cast<long long>(QFileInfo(archive).size()));
         }
-        measure(qPrintable(name), archive);
+        if (name == QLatin1String("close"))
+            measureClose(archive);
+        else
+            measure(qPrintable(name), archive);
     }
     return 0;
 }

@@ -5,10 +5,13 @@
 
 #include "storage/databasestartup.h"
 #include "storage/projectfiles.h"
+#include "storage/projectimportrun.h"
 #include "tests/settings/system/projectsfixture.h"
 #include "tests/support/sqlitetool.h"
 
 #include <quazip/JlCompress.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
 
 #include <QDir>
 #include <QFile>
@@ -71,15 +74,49 @@ inline bool writeArchive(const QString &zip, const QList<QPair<QString, FolderKi
     return JlCompress::compressDir(zip, content.path(), true);
 }
 
+// An archive of one project whose picture holds `pictureBytes` zero bytes after its
+// database: zeros compress, so a picture of 1,000,000,000 bytes makes an archive of about 1 MB.
+inline bool writeArchiveWithLargePicture(const QString &zip, const QString &name, qint64 pictureBytes)
+{
+    QTemporaryDir content;
+    const QString folder = content.filePath(name);
+    QFile database(folder + QLatin1Char('/') + name + QStringLiteral(".db3"));
+    if (!writeProjectFolder(folder, name, FolderKind::Project) || !database.open(QIODevice::ReadOnly))
+        return false;
+    QuaZip archive(zip);
+    if (!archive.open(QuaZip::mdCreate))
+        return false;
+    QuaZipFile out(&archive);
+    if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name + QLatin1Char('/') + database.fileName().section('/', -1)))
+        || out.write(database.readAll()) != database.size())
+        return false;
+    out.close();
+    const QByteArray zeros(1 << 20, '\0');
+    if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name + QStringLiteral("/photo_Room_1.png")), nullptr, 0,
+                  Z_DEFLATED, Z_BEST_COMPRESSION))
+        return false;
+    for (qint64 left = pictureBytes; left > 0; left -= zeros.size()) {
+        const qint64 piece = qMin<qint64>(left, zeros.size());
+        if (out.write(zeros.constData(), piece) != piece)
+            return false;
+    }
+    out.close();
+    archive.close();
+    return out.getZipError() == ZIP_OK && archive.getZipError() == ZIP_OK;
+}
+
 // The room a project's database holds.
 inline QString roomOf(const QString &name)
 {
     return sqliteRead(projectDatabasePath(name), QStringLiteral("select room_name from tbl_room"));
 }
 
-// What the transfer left in the database folder besides the projects.
+// What the transfer left in the database folder besides the projects, once what
+// a stopped or ended import removes on a thread of its own is gone.
 inline QStringList transferLeftovers()
 {
-    return QDir(databaseFolderPath()).entryList({QStringLiteral(".transfer-*"), QStringLiteral(".pack-*")},
-                                                QDir::AllEntries | QDir::Hidden);
+    ProjectImportRun::waitForBackgroundWork();
+    return QDir(databaseFolderPath()).entryList(
+        {QStringLiteral(".transfer-*"), QStringLiteral(".pack-*"), QStringLiteral(".import-*")},
+        QDir::AllEntries | QDir::Hidden);
 }

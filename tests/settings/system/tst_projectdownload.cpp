@@ -19,6 +19,7 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
+#include <QDirIterator>
 #include <QPointer>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -452,8 +453,8 @@ private slots:
     {
         QVERIFY(!archive({{"Office", FolderKind::Project}}).isEmpty());
         QSemaphore go;
-        setImportStepHook([&go](int copied, const std::atomic<bool> &cancel) {
-            while (copied == 0 && !cancel && !go.tryAcquire(1, 1)) {
+        setImportStepHook([&go](ImportStep step, int, const std::atomic<bool> &cancel) {
+            while (step == ImportStep::Unpacked && !cancel && !go.tryAcquire(1, 1)) {
             }
         });
         SendTimes sent;
@@ -585,6 +586,45 @@ private slots:
         for (const QString &part : shown)
             QVERIFY2(notice.contains(part), qPrintable(notice));
         QVERIFY(!dialog.projectsImported);
+    }
+
+    // Closing while one file of 1,000,000,000 bytes is being unpacked answers at once: the close
+    // returns while the file is still being written, and what was written goes afterwards.
+    void closedDuringALargeFile()
+    {
+        m_zip = QDir::temp().filePath(QStringLiteral("sent.zip"));
+        QFile::remove(m_zip);
+        QVERIFY(writeArchiveWithLargePicture(m_zip, QStringLiteral("Big"), 1000000000LL));
+        QSemaphore reached;
+        QSemaphore go;
+        // 4 MiB into the picture (the database is smaller), held until the test lets it go on.
+        holdImportUntilReleased(ImportStep::Unpacking, 64, reached, go);
+        const quint16 port = freePort();
+        ProjectDownloadDlg dialog;
+        dialog.setServerPort(port);
+        dialog.codeEdit()->setText(QStringLiteral("42"));
+        dialog.pushButtonDownloadDevice_clicked();
+        QCOMPARE(post(port, "42"), QStringLiteral("POST data received!"));
+        QVERIFY(reached.tryAcquire(1, 60000));
+        QString picture;
+        QDirIterator files(databaseFolderPath(), {QStringLiteral("photo_Room_1.png")}, QDir::Files | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        if (files.hasNext())
+            picture = files.next();
+        QVERIFY(QFileInfo(picture).size() >= 64 * 64 * 1024);
+
+        dialog.show();
+        QVERIFY(dialog.close());
+        QVERIFY(!dialog.importing());
+        QVERIFY(!dialog.busy());
+        // The close came back while the file was half written, and left its removal to the import.
+        QVERIFY(QFileInfo(picture).size() >= 64 * 64 * 1024);
+        go.release();
+        QCOMPARE(transferLeftovers(), QStringList());
+        setImportStepHook(nullptr);
+        QVERIFY(!QFileInfo::exists(picture));
+        QCOMPARE(projectNames(), QStringList{"Home"});
+        QCOMPARE(projectFolders(), QStringList{"Home"});
     }
 
     // What the dialog says about an archive from the service, and whether the caller reloads.

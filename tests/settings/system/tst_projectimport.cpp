@@ -3,14 +3,18 @@
 
 #include "storage/projectimport.h"
 #include "storage/projectimportrun.h"
+#include "storage/projectlifecycle.h"
 #include "storage/projectlist.h"
 #include "storage/projectswitch.h"
 #include "tests/settings/system/transferfixture.h"
 #include "tests/support/importhold.h"
+#include "tests/support/rawzip.h"
 #include "tests/support/smalldisk.h"
 #include "tests/support/unusablenames.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
+#include <QTimer>
 #include <QtTest>
 
 using Folders = QList<QPair<QString, FolderKind>>;
@@ -80,8 +84,8 @@ private slots:
                                 << QStringList();
         QTest::newRow("not a zip") << QStringList() << QStringList() << 2 << Folders() << false << QStringList()
                                    << QStringList();
-        // The zip library reads no archive without entries: refused like any unreadable one.
-        QTest::newRow("empty archive") << QStringList() << QStringList() << 3 << Folders() << false << QStringList()
+        // What common tools write for nothing: an archive that holds no project, not an unreadable one.
+        QTest::newRow("empty archive") << QStringList() << QStringList() << 3 << Folders() << true << QStringList()
                                        << QStringList();
     }
 
@@ -158,10 +162,14 @@ private slots:
         QVERIFY(writeArchive(archive(), {{"Office", FolderKind::Project}, {"Lab", FolderKind::Project}}));
         QThread *worker = nullptr;
         QStringList listedMeanwhile;
-        setImportStepHook([&](int copied, const std::atomic<bool> &) {
-            worker = QThread::currentThread();
-            if (copied == 2)
+        QStringList foldersMeanwhile;
+        setImportStepHook([&](ImportStep step, int count, const std::atomic<bool> &) {
+            if (step == ImportStep::Staged)
+                worker = QThread::currentThread();
+            if (step == ImportStep::Staged && count == 2) {
                 listedMeanwhile = projectNames();
+                foldersMeanwhile = projectFolders();
+            }
         });
         ProjectImportRun run;
         QSignalSpy finished(&run, &ProjectImportRun::finished);
@@ -171,7 +179,9 @@ private slots:
         setImportStepHook(nullptr);
 
         QVERIFY(worker && worker != QThread::currentThread());
+        // Checked and named, the projects wait in the import's own folder until they are listed.
         QCOMPARE(listedMeanwhile, QStringList{"Home"});
+        QCOMPARE(foldersMeanwhile, QStringList{"Home"});
         QCOMPARE(finished.count(), 1);
         const auto result = finished.first().first().value<ProjectImportResult>();
         QCOMPARE(result.imported, (QStringList{"Lab", "Office"}));
@@ -187,12 +197,7 @@ private slots:
         QVERIFY(writeArchive(archive(), {{"Office", FolderKind::Project}}));
         QSemaphore reached;
         QSemaphore go;
-        setImportStepHook([&](int copied, const std::atomic<bool> &) {
-            if (copied == 1) {
-                reached.release();
-                go.acquire();
-            }
-        });
+        holdImportUntilReleased(ImportStep::Staged, 1, reached, go);
         ProjectImportRun run;
         QSignalSpy finished(&run, &ProjectImportRun::finished);
         QVERIFY(run.start(archive()));
@@ -210,17 +215,17 @@ private slots:
 
     void cancelledImportLeavesNoTrace_data()
     {
-        QTest::addColumn<int>("step");   // -1 stopped before it began; 0 once unpacked; n once n projects are copied
+        QTest::addColumn<int>("step");   // -1 stopped before it began; 0 once unpacked; n once n projects are named
         QTest::newRow("before the unpack") << -1;
         QTest::newRow("after the unpack") << 0;
         QTest::newRow("after the first of two projects") << 1;
-        // Its work is done but nothing is listed yet: what it copied goes again.
+        // Its work is done but nothing is listed yet: what it made goes again.
         QTest::newRow("after the last project") << 2;
     }
 
     // The dialog closed, or the application stopped, during an import: its thread gives up at
     // its next step, and no project is listed without its folder, no folder is left without its
-    // entry and no temporary folder stays.
+    // entry and no temporary folder stays once what it made is removed.
     void cancelledImportLeavesNoTrace()
     {
         QFETCH(int, step);
@@ -228,7 +233,7 @@ private slots:
         const QStringList foldersBefore = projectFolders();
         if (step < 0) {
             const std::atomic<bool> stop{true};
-            QVERIFY(copyReceivedProjects(archive(), projectListSnapshot(), &stop).cancelled);
+            QVERIFY(stageReceivedProjects(archive(), projectListSnapshot(), &stop).cancelled);
         } else {
             QSemaphore reached;
             holdImportAt(step, reached);
@@ -237,15 +242,235 @@ private slots:
             QVERIFY(run.start(archive()));
             QVERIFY(reached.tryAcquire(1, 60000));
             run.cancel();
-            setImportStepHook(nullptr);
             QVERIFY(!run.isRunning());
             // A queued end of the thread would arrive here.
             QCoreApplication::processEvents();
             QCOMPARE(finished.count(), 0);
+            setImportStepHook(nullptr);
         }
         QCOMPARE(projectNames(), QStringList{"Home"});
         QCOMPARE(projectFolders(), foldersBefore);
         QCOMPARE(transferLeftovers(), QStringList{".transfer-test.zip"});
+    }
+
+    // The thread had ended and its end was queued when the import was stopped: the queued end
+    // must neither list nor touch a thread that is gone.
+    void queuedEndAfterCancel()
+    {
+        QVERIFY(writeArchive(archive(), {{"Office", FolderKind::Project}}));
+        ProjectImportRun run;
+        QSignalSpy finished(&run, &ProjectImportRun::finished);
+        QVERIFY(run.start(archive()));
+        QThread *thread = run.findChild<QThread *>();
+        QVERIFY(thread);
+        // The GUI thread runs no events until the import's thread has returned: its end is queued.
+        QVERIFY(thread->wait(60000));
+        run.cancel();
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(!run.isRunning());
+        QCOMPARE(transferLeftovers(), QStringList{".transfer-test.zip"});
+        QCOMPARE(projectNames(), QStringList{"Home"});
+        QCOMPARE(projectFolders(), QStringList{"Home"});
+        // The next import of the same object runs as any.
+        QVERIFY(run.start(archive()));
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(projectNames(), (QStringList{"Home", "Office"}));
+    }
+
+    void placedInPieces_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("to the end") << false;
+        QTest::newRow("closed while they move") << true;
+    }
+
+    // The projects move to their names a piece at a time, with the window's events between the
+    // pieces, and nothing is listed until all are in place; their names are held meanwhile, so
+    // that a project added then cannot take one. Stopped then, what was moved out goes again.
+    void placedInPieces()
+    {
+        QFETCH(bool, closed);
+        QList<QPair<QString, FolderKind>> folders;
+        for (int i = 0; i <= ProjectImportRun::kMovesPerPiece; ++i)
+            folders.append({QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), FolderKind::Project});
+        QVERIFY(writeArchive(archive(), folders));
+        const QString last = folders.last().first;
+        ProjectImportRun run;
+        QSignalSpy finished(&run, &ProjectImportRun::finished);
+        QVERIFY(run.start(archive()));
+        // Between two pieces: some of them under their names, none listed.
+        int seen = 0;
+        QStringList listedThen;
+        ProjectAddResult addedThen = ProjectAddResult::Added;
+        QTimer sample;
+        sample.setInterval(0);
+        connect(&sample, &QTimer::timeout, this, [&] {
+            const int moved = projectFolders().size() - 1;
+            if (seen || moved == 0 || moved > ProjectImportRun::kMovesPerPiece)
+                return;
+            seen = moved;
+            listedThen = projectNames();
+            // Not yet moved, and named as a folder is found where case is ignored.
+            addedThen = addNewProject(last.toLower());
+            if (closed)
+                run.cancel();
+        });
+        sample.start();
+        if (closed)
+            QTRY_VERIFY_WITH_TIMEOUT(!run.isRunning(), 60000);
+        else
+            QVERIFY(finished.wait(60000));
+        sample.stop();
+
+        QCOMPARE(seen, ProjectImportRun::kMovesPerPiece);
+        QCOMPARE(listedThen, QStringList{"Home"});
+        QCOMPARE(addedThen, ProjectAddResult::EntryFailed);
+        QCOMPARE(transferLeftovers(), QStringList{".transfer-test.zip"});
+        if (closed) {
+            QCOMPARE(finished.count(), 0);
+            QCOMPARE(projectNames(), QStringList{"Home"});
+            QCOMPARE(projectFolders(), QStringList{"Home"});
+            // Let go once what was moved out is gone.
+            QCOMPARE(addNewProject(last.toLower()), ProjectAddResult::Added);
+        } else {
+            QCOMPARE(projectNames().size(), folders.size() + 1);
+            QCOMPARE(roomOf(last), last + QStringLiteral(" room"));
+        }
+    }
+
+    void nameTakenMeanwhile_data()
+    {
+        QTest::addColumn<QString>("taken");   // the name someone else takes while the import waits after Lab
+        QTest::addColumn<bool>("listed");     // by a listed project, or by a bare folder
+        QTest::newRow("project added after the import named its own") << "Lab" << true;
+        QTest::newRow("project added before the import reached it") << "Office" << true;
+        QTest::newRow("folder made after the import named its own") << "Lab" << false;
+        QTest::newRow("folder made before the import reached it") << "Office" << false;
+    }
+
+    // Someone else takes a name the import gives (the test driver's clicks reach the project list
+    // past the modal dialog): what they made stays theirs, and the import takes the next free
+    // name as it lists.
+    void nameTakenMeanwhile()
+    {
+        QFETCH(QString, taken);
+        QFETCH(bool, listed);
+        QVERIFY(writeArchive(archive(), {{"Lab", FolderKind::Project}, {"Office", FolderKind::Project}}));
+        QSemaphore reached;
+        QSemaphore go;
+        holdImportUntilReleased(ImportStep::Staged, 1, reached, go);
+        // A failed check must not leave the import's thread waiting for good.
+        const auto letGo = qScopeGuard([&go] {
+            setImportStepHook(nullptr);
+            go.release();
+        });
+        ProjectImportRun run;
+        QSignalSpy finished(&run, &ProjectImportRun::finished);
+        QVERIFY(run.start(archive()));
+        QVERIFY(reached.tryAcquire(1, 60000));
+        const QString folder = projectFolderPath(taken);
+        if (listed) {
+            QCOMPARE(addNewProject(taken), ProjectAddResult::Added);
+        } else {
+            QVERIFY(QDir().mkdir(folder));
+            QFile mine(folder + QStringLiteral("/mine.txt"));
+            QVERIFY(mine.open(QIODevice::WriteOnly) && mine.write("mine") == 4);
+        }
+        const QStringList theirs = QDir(folder).entryList(QDir::Files);
+        go.release();
+        QVERIFY(finished.wait(60000));
+
+        const QString renamed = taken + QStringLiteral("_1");
+        const QStringList imported = taken == QLatin1String("Lab") ? QStringList{renamed, "Office"}
+                                                                  : QStringList{"Lab", renamed};
+        QCOMPARE(finished.first().first().value<ProjectImportResult>().imported, imported);
+        QCOMPARE(projectNames(), (listed ? QStringList{"Home", taken} : QStringList{"Home"}) + imported);
+        QCOMPARE(roomOf(renamed), taken + QStringLiteral(" room"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), theirs);
+        if (listed)
+            QVERIFY(QFileInfo(projectDatabasePath(taken)).size() > 0);
+        QCOMPARE(transferLeftovers(), QStringList{".transfer-test.zip"});
+    }
+
+    void overlongNames_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("reason");   // after "<name>: "; empty when the project comes in
+        const QString tooLong = QStringLiteral("its name is too long for a project here");
+        // From a file system that counts 255 UTF-16 units a name: 300 bytes, no folder here.
+        QTest::newRow("folder of 100 CJK characters, an entry of 605 bytes") << 0 << tooLong;
+        QTest::newRow("path of 512 bytes") << 1 << QStringLiteral("it holds a file whose path is too long");
+        // A folder of 248 bytes is made, but its database's journal could not be.
+        QTest::newRow("name of 62 four-byte characters") << 2 << tooLong;
+        QTest::newRow("longest name whose paths open here") << 3 << QString();
+        QTest::newRow("a byte longer") << 4 << tooLong;
+    }
+
+    // A name longer than this system can hold here costs its own folder only, and says so; the
+    // longest that fits comes in, and its database opens and takes writes under its name.
+    void overlongNames()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, reason);
+        int longest = 0;
+        while (longest < 255 && projectPathsFit(QString(longest + 1, QLatin1Char('a'))))
+            ++longest;
+        QVERIFY(longest > 0);
+        const QVector<uint> smileys(62, 0x1F600);
+        const QString name = kind == 0 ? QString(100, QChar(0x4E2D))
+            : kind == 1                ? QStringLiteral("P")
+            : kind == 2                ? QString::fromUcs4(smileys.constData(), smileys.size())
+                                       : QString(kind == 3 ? longest : longest + 1, QLatin1Char('a'));
+        const QByteArray entry = kind == 1 ? "P/" + QByteArray("d/").repeated(254) + "xx"
+                                           : (name + QLatin1Char('/') + name + QStringLiteral(".db3")).toUtf8();
+        QTemporaryDir content;
+        QVERIFY(writeProjectFolder(content.filePath(QStringLiteral("Good")), QStringLiteral("Good"), FolderKind::Project));
+        QFile database(content.filePath(QStringLiteral("Good/Good.db3")));
+        QVERIFY(database.open(QIODevice::ReadOnly));
+        const QByteArray bytes = database.readAll();
+        const QByteArray zip = rawZip({{entry, bytes}, {"Good/Good.db3", bytes}});
+        QFile out(archive());
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(zip) == zip.size());
+        out.close();
+
+        const ProjectImportResult result = importProjects(archive());
+
+        QVERIFY(result.unpacked);
+        if (!reason.isEmpty()) {
+            QCOMPARE(result.imported, QStringList{"Good"});
+            QCOMPARE(result.skipped, QStringList{name + QStringLiteral(": ") + reason});
+            QCOMPARE(projectFolders(), (QStringList{"Good", "Home"}));
+            return;
+        }
+        QCOMPARE(result.skipped, QStringList());
+        QVERIFY(result.imported.contains(name));
+        QVERIFY(switchProject(name, [](const QString &) {}));
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update tbl_room set room_name = 'written here'")));
+        g_cppSQLite3DB.close();
+        QCOMPARE(roomOf(name), QStringLiteral("written here"));
+    }
+
+    // The test seam may be set while an import runs: its thread reads the hook at every piece it
+    // unpacks while the test replaces it again and again.
+    void hookSetWhileAnImportRuns()
+    {
+        QVERIFY(writeArchiveWithLargePicture(archive(), QStringLiteral("Big"), 64LL << 20));
+        ProjectImportRun run;
+        QSignalSpy finished(&run, &ProjectImportRun::finished);
+        QVERIFY(run.start(archive()));
+        std::atomic<int> calls{0};
+        // Too large for the function's own storage: each hook lives on the heap.
+        const QString padding(64, QLatin1Char('x'));
+        while (finished.isEmpty()) {
+            setImportStepHook([&calls, padding](ImportStep, int, const std::atomic<bool> &) {
+                calls += padding.isEmpty() ? 0 : 1;
+            });
+            QCoreApplication::processEvents();
+        }
+        setImportStepHook(nullptr);
+        QVERIFY(calls > 0);
+        QCOMPARE(projectNames(), (QStringList{"Home", "Big"}));
     }
 
     // A name no suffix can mend must come back empty at once rather than be counted up forever.
@@ -484,8 +709,8 @@ private slots:
         QTest::addColumn<QStringList>("imported");
         QTest::addColumn<QString>("skipped");
         QTest::newRow("archive does not unpack") << 0 << false << QStringList() << QString();
-        QTest::newRow("project does not copy") << 1 << true << QStringList()
-                                               << "Lab: there is not enough free disk space";
+        // The unpacked project is moved into place, never copied: room for it once is enough.
+        QTest::newRow("room for the unpacked archive alone") << 1 << true << QStringList{"Lab"} << QString();
         // The same disk with room: the mark is not set for every import there.
         QTest::newRow("room enough") << 2 << true << QStringList{"Lab"} << QString();
     }
@@ -512,7 +737,7 @@ private slots:
         const ProjectImportResult result = importProjects(zip);
 
         QCOMPARE(result.unpacked, unpacked);
-        QCOMPARE(result.noSpace, free < 2);
+        QCOMPARE(result.noSpace, free == 0);
         QCOMPARE(result.imported, imported);
         QCOMPARE(result.skipped.join(QLatin1Char(';')), skipped);
         QCOMPARE(projectNames(), QStringList{"Home"} + imported);
