@@ -19,7 +19,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTextCodec>
 
 #include <memory>
@@ -418,16 +417,19 @@ bool packProjects(const QStringList &names, const QString &archive)
     }
     if (archive.isEmpty())
         return false;
-    // A dot name cannot be a project's folder, so no project is ever replaced.
-    QTemporaryDir work(databaseFolderPath() + QStringLiteral("/.pack-XXXXXX"));
-    if (!work.isValid()) {
-        qWarning() << "cannot create a pack folder:" << work.errorString();
+    // A transfer's dot name: no project's folder, and swept by the next start when a
+    // kill leaves it behind.
+    const QString work = temporaryPath(QString());
+    if (!QDir().mkdir(work)) {
+        qWarning() << "cannot create a pack folder:" << work;
         return false;
     }
     job.archive = archive;
-    job.workFolder = work.path();
+    job.workFolder = work;
     // Nothing writes meanwhile: the calling thread is the one that would.
-    return writeProjectArchive(job);
+    const bool packed = writeProjectArchive(job);
+    QDir(work).removeRecursively();
+    return packed;
 }
 
 bool unpackProjects(const QString &archive, const QString &folder, QStringList *leftOutFolders)

@@ -9,7 +9,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QDir>
 #include <QThread>
 
 namespace {
@@ -57,17 +57,18 @@ bool ProjectPackRun::start(const QStringList &names, const QString &archive)
         if (!unique.contains(name))
             unique << name;
     }
-    // A dot name cannot be a project's folder, so no project is ever touched.
-    auto work = std::make_unique<QTemporaryDir>(databaseFolderPath() + QStringLiteral("/.pack-XXXXXX"));
-    if (!work->isValid()) {
-        qWarning() << "cannot create a pack folder:" << work->errorString();
+    // A transfer's dot name: no project's folder, and swept by the next start when a
+    // kill leaves it behind.
+    const QString work = temporaryPath(QString());
+    if (!QDir().mkdir(work)) {
+        qWarning() << "cannot create a pack folder:" << work;
         return false;
     }
-    m_work = std::move(work);
+    m_workFolder = work;
     m_job = ProjectPackJob();
     m_job.names = unique;
     m_job.archive = archive;
-    m_job.workFolder = m_work->path();
+    m_job.workFolder = m_workFolder;
     m_job.cancel = &m_cancel;
     m_cancel = false;
     m_packed = false;
@@ -174,7 +175,14 @@ void ProjectPackRun::cancel()
     }
     m_running = false;
     QFile::remove(m_job.archive);
-    m_work.reset();
+    dropWorkFolder();
+}
+
+void ProjectPackRun::dropWorkFolder()
+{
+    if (!m_workFolder.isEmpty())
+        QDir(m_workFolder).removeRecursively();
+    m_workFolder.clear();
 }
 
 void ProjectPackRun::end(bool packed)
@@ -182,6 +190,6 @@ void ProjectPackRun::end(bool packed)
     m_running = false;
     if (!packed)
         QFile::remove(m_job.archive);
-    m_work.reset();
+    dropWorkFolder();
     emit finished(packed);
 }

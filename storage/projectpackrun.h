@@ -22,7 +22,6 @@
 #include <memory>
 
 class DatabaseCopy;
-class QTemporaryDir;
 class QThread;
 
 class ProjectPackRun : public QObject
@@ -61,6 +60,7 @@ private:
     void threadFinished();
     // Ends the run: the copies go, and the archive too unless it was packed.
     void end(bool packed);
+    void dropWorkFolder();
 
     bool m_running = false;
     ProjectPackJob m_job;
@@ -68,7 +68,8 @@ private:
     QString m_openProject;
     std::unique_ptr<DatabaseCopy> m_openCopy;
     QTimer m_step;
-    std::unique_ptr<QTemporaryDir> m_work;
+    // The copies of the databases, removed with the run.
+    QString m_workFolder;
     QThread *m_thread = nullptr;
     std::atomic<bool> m_cancel{false};
     bool m_packed = false;

@@ -81,7 +81,7 @@ private:
 
     static QStringList leftovers()
     {
-        return QDir(databaseFolderPath()).entryList({QStringLiteral(".pack-*")}, QDir::AllEntries | QDir::Hidden);
+        return QDir(databaseFolderPath()).entryList({QStringLiteral(".transfer-*")}, QDir::AllEntries | QDir::Hidden);
     }
 
 private slots:

@@ -117,6 +117,6 @@ inline QStringList transferLeftovers()
 {
     ProjectImportRun::waitForBackgroundWork();
     return QDir(databaseFolderPath()).entryList(
-        {QStringLiteral(".transfer-*"), QStringLiteral(".pack-*"), QStringLiteral(".import-*")},
+        {QStringLiteral(".transfer-*"), QStringLiteral(".import-*")},
         QDir::AllEntries | QDir::Hidden);
 }

@@ -1,6 +1,6 @@
-// Projects sent to the cloud service by the real application, which is closed
-// or told to stop while the projects are packed: the pack ends without a
-// trace and nothing is sent. The service listens where the application looks
+// Projects sent to the cloud service by the real application, which is closed,
+// told to stop or killed while the projects are packed: the pack ends without a
+// trace (after a kill, once the application has started again) and nothing is sent. The service listens where the application looks
 // for it by default (its own address on the LAN), and the pack is held after
 // its first entry through the test driver.
 
@@ -16,7 +16,7 @@
 namespace {
 
 // The way the dialog ends in a row.
-enum class End { CloseButton, StopSignal };
+enum class End { CloseButton, StopSignal, Kill };
 
 } // namespace
 
@@ -80,11 +80,13 @@ private slots:
         QTest::newRow("close button") << End::CloseButton;
         // The stop ends the dialog's loop and the main loop; the pack must not hold them.
         QTest::newRow("SIGTERM") << End::StopSignal;
+        // Nothing unwinds: the database copies are left to the next start.
+        QTest::newRow("SIGKILL") << End::Kill;
     }
 
     // The dialog says it packs and answers meanwhile; once it ends, no archive, copy or
     // pack folder is left, nothing reached the service, and a stopped application ends as
-    // by Exit.
+    // by Exit; a killed one leaves nothing once it has started again.
     void endedWhilePacking()
     {
         QFETCH(End, end);
@@ -101,7 +103,8 @@ private slots:
         if (end == End::CloseButton)
             QCOMPARE(m_run.step("grab " + m_run.app.screenshotPath(QStringLiteral("project_upload_packing"))),
                      QByteArray("ok"));
-        QVERIFY(!QDir(database()).entryList({QStringLiteral(".pack-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+        // The pack's copies lie in the database folder meanwhile.
+        QVERIFY(QDir(database()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size() > 2);
 
         QProcess &app = m_run.app.process();
         if (end == End::CloseButton) {
@@ -113,6 +116,12 @@ private slots:
                      (QStringList{"Home", "project.xml"}));
         }
         QVERIFY(app.state() == QProcess::Running);
+        if (end == End::Kill) {
+            QCOMPARE(::kill(pid_t(app.processId()), SIGKILL), 0);
+            QVERIFY(app.waitForFinished(60000));
+            QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
+            QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
+        }
         QCOMPARE(::kill(pid_t(app.processId()), SIGTERM), 0);
         // Only a hung application is caught here.
         QVERIFY(app.waitForFinished(60000));
