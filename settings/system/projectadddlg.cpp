@@ -56,6 +56,11 @@ void ProjectAddDlg::pushButtonAdd_clicked()
             return;
         }
     }
+    // An import is moving a project of that name into place; it is listed in a moment.
+    if (isProjectNameHeld(name)) {
+        emit signalsInformation(tr("The project name has existed"));
+        return;
+    }
     if (!isValidProjectName(name)) {
         emit signalsInformation(tr("The project name cannot be used as a folder name!"));
         return;

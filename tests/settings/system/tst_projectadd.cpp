@@ -3,6 +3,7 @@
 
 #include "material/qtmateriallineedit.h"
 #include "settings/system/projectadddlg.h"
+#include "storage/projectlifecycle.h"
 #include "storage/projectswitch.h"
 #include "storage/sqlvalues.h"
 #include "tests/settings/system/projectsfixture.h"
@@ -122,6 +123,19 @@ private slots:
             QCOMPARE(sqliteRead(path, QStringLiteral("select count(*) from tbl_room")), QStringLiteral("0"));
             QVERIFY(sqliteRead(path, QStringLiteral("select count(*) from tbl_log_type")).toInt() > 0);
         }
+        verifyCurrentStays();
+    }
+
+    // A name an import is moving a project to is taken, though not listed yet: said as such,
+    // not as a project list that could not be written.
+    void nameHeldByAnImport()
+    {
+        holdProjectNames({QStringLiteral("Lab")});
+        const Run run = add(QStringLiteral("lab"));
+        releaseProjectNames({QStringLiteral("Lab")});
+        QCOMPARE(run.notices, QStringList{"The project name has existed"});
+        QCOMPARE(run.result, -1);
+        verifyNothingAdded();
         verifyCurrentStays();
     }
 
