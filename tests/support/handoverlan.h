@@ -14,23 +14,11 @@
 // The project list's download dialog with the code typed; "ok", or the step that failed.
 inline QByteArray openDownloadDialog(LanRun &run, int code)
 {
-    for (const QByteArray &step :
-         {QByteArray("go Project Setting|Project Setting||"),
-          QByteArray("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD),
-          QByteArray("click UnlockDlg/QtMaterialFlatButton:0"),
-          QByteArray("click PageSettingProject/QtMaterialFlatButton:2"),
-          QByteArray("type ProjectDownloadDlg/QtMaterialLineEdit ") + QByteArray::number(code)}) {
-        const QByteArray target = step.split(' ').value(1).split('|').first();
-        if (step.startsWith("type") || step.startsWith("click")) {
-            const QByteArray shown = run.shown(target);
-            if (shown != "ok")
-                return shown;
-        }
-        const QByteArray done = run.step(step);
-        if (done != "ok")
-            return done;
-    }
-    return "ok";
+    return run.steps({QByteArray("go Project Setting|Project Setting||"),
+                      QByteArray("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD),
+                      QByteArray("click UnlockDlg/QtMaterialFlatButton:0"),
+                      QByteArray("click PageSettingProject/QtMaterialFlatButton:2"),
+                      QByteArray("type ProjectDownloadDlg/QtMaterialLineEdit ") + QByteArray::number(code)});
 }
 
 // Posts the archive to the dialog waiting on `port` with `code`; true once all of it is sent.

@@ -47,6 +47,24 @@ struct LanRun
         const QByteArray answer = app.waitFor("find " + path);
         return answer.startsWith("ok") ? QByteArray("ok") : path + " -> " + answer;
     }
+    // The steps in turn, each once the widget it names is there ("go" names none, and a
+    // "find" only waits for it): "ok", or what the first that failed answered.
+    QByteArray steps(const QList<QByteArray> &lines)
+    {
+        for (const QByteArray &line : lines) {
+            if (!line.startsWith("go ")) {
+                const QByteArray there = shown(line.split(' ').value(1));
+                if (there != "ok")
+                    return there;
+            }
+            if (line.startsWith("find "))
+                continue;
+            const QByteArray done = step(line);
+            if (done != "ok")
+                return done;
+        }
+        return "ok";
+    }
 };
 
 // The first lines of a LAN test's initTestCase: the namespaces need root, and

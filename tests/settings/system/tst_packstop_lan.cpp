@@ -36,25 +36,12 @@ private:
     // The settings lock worked through, Home checked on the project list, and its upload dialog.
     QByteArray openUploadDialog()
     {
-        for (const QByteArray &step : {QByteArray("go Project Setting|Project Setting||"),
-                                       QByteArray("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD),
-                                       QByteArray("click UnlockDlg/QtMaterialFlatButton:0"),
-                                       QByteArray("click PageSettingProject/ProjectSettingItem:0/QtMaterialCheckBox"),
-                                       QByteArray("click PageSettingProject/QtMaterialFlatButton:1"),
-                                       QByteArray("find ProjectUploadDlg/QtMaterialFlatButton:1")}) {
-            const QByteArray target = step.split(' ').value(1).split('|').first();
-            if (!step.startsWith("go")) {
-                const QByteArray shown = m_run.shown(target);
-                if (shown != "ok")
-                    return shown;
-            }
-            if (step.startsWith("find"))
-                continue;
-            const QByteArray done = m_run.step(step);
-            if (done != "ok")
-                return done;
-        }
-        return "ok";
+        return m_run.steps({QByteArray("go Project Setting|Project Setting||"),
+                            QByteArray("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD),
+                            QByteArray("click UnlockDlg/QtMaterialFlatButton:0"),
+                            QByteArray("click PageSettingProject/ProjectSettingItem:0/QtMaterialCheckBox"),
+                            QByteArray("click PageSettingProject/QtMaterialFlatButton:1"),
+                            QByteArray("find ProjectUploadDlg/QtMaterialFlatButton:1")});
     }
 
 private slots:
