@@ -43,59 +43,171 @@ bool isXmlBlank(const QString &text)
     return true;
 }
 
-// Builds the tree of elements, attributes and texts. QDomDocument's own parser
-// drops every text that Unicode calls blank, so a name of U+3000 or U+00A0
-// alone would read as no name; here only the indentation is left out.
-// Comments and processing instructions are not kept (no writer writes them).
-bool parseDocument(QIODevice *device, QDomDocument &doc, QString &error, qint64 &line, qint64 &column)
+// Reads the file as every reader here sees it: elements in document order, and
+// the text between two tags handed over once, unless it is only indentation.
+// QDomDocument's own parser drops every text that Unicode calls blank, so a name
+// of U+3000 or U+00A0 alone would read as no name. Comments and processing
+// instructions are skipped (no writer writes them).
+template<typename Start, typename End, typename Text>
+bool walkDocument(QIODevice *device, Start start, End end, Text text, QString &error, qint64 &line,
+                  qint64 &column)
 {
     QXmlStreamReader reader(device);
     reader.setNamespaceProcessing(false);
-    QDomElement parent;  // none outside the root
     int depth = 0;
-    QString text;
+    bool rooted = false;
+    QString run;
     const auto flushText = [&] {
-        if (!parent.isNull() && !isXmlBlank(text))
-            parent.appendChild(doc.createTextNode(text));
-        text.clear();
+        if (depth > 0 && !isXmlBlank(run))
+            text(run);
+        run.clear();
     };
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            if (++depth > kMaxDepth) {
+        case QXmlStreamReader::StartElement:
+            if (depth + 1 > kMaxDepth) {
                 reader.raiseError(QStringLiteral("elements nested deeper than %1 levels").arg(kMaxDepth));
                 break;
             }
             flushText();
-            QDomElement element = doc.createElement(reader.qualifiedName().toString());
-            for (const QXmlStreamAttribute &attribute : reader.attributes())
-                element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-            if (parent.isNull())
-                doc.appendChild(element);
-            else
-                parent.appendChild(element);
-            parent = element;
+            ++depth;
+            rooted = true;
+            start(reader);
             break;
-        }
         case QXmlStreamReader::EndElement:
             flushText();
-            parent = parent.parentNode().toElement();
+            end();
             --depth;
             break;
         case QXmlStreamReader::Characters:
-            text += reader.text();
+            run += reader.text();
             break;
         default:
             break;
         }
     }
-    if (reader.hasError() || doc.documentElement().isNull()) {
+    if (reader.hasError() || !rooted) {
         error = reader.hasError() ? reader.errorString() : QStringLiteral("no root element");
         line = reader.lineNumber();
         column = reader.columnNumber();
         return false;
     }
     return true;
+}
+
+// Builds the tree of elements, attributes and texts.
+bool parseDocument(QIODevice *device, QDomDocument &doc, QString &error, qint64 &line, qint64 &column)
+{
+    QDomElement parent;  // none outside the root
+    const auto start = [&](const QXmlStreamReader &reader) {
+        QDomElement element = doc.createElement(reader.qualifiedName().toString());
+        for (const QXmlStreamAttribute &attribute : reader.attributes())
+            element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+        if (parent.isNull())
+            doc.appendChild(element);
+        else
+            parent.appendChild(element);
+        parent = element;
+    };
+    const auto end = [&] { parent = parent.parentNode().toElement(); };
+    const auto text = [&](const QString &run) { parent.appendChild(doc.createTextNode(run)); };
+    return walkDocument(device, start, end, text, error, line, column);
+}
+
+// What projectNames and currentProjectName take from the file, read without
+// building the tree: with thousands of projects the tree costs the window a
+// tenth of a second at each look at the list. Gives what the tree's queries
+// give: every "project" below the root in document order with the text of its
+// first "name" child, and the text of the first child of the first "current".
+struct ProjectListing
+{
+    QStringList names;  // as stored; a project without a name element has none
+    bool hasCurrent = false;
+    QString current;
+};
+
+bool readProjectListing(QIODevice *device, ProjectListing &listing)
+{
+    struct Open
+    {
+        int project = -1;  // its place among the projects, when it is one
+        bool named = false;
+    };
+    struct Capture
+    {
+        int depth;
+        int project;  // -1: the current project's element
+    };
+    QVector<Open> open;
+    QVector<Capture> captures;
+    QVector<QString> texts;
+    QVector<bool> named;
+    int currentDepth = -1;  // the first "current" while it is open
+    bool currentChildSeen = false;
+
+    const auto start = [&](const QXmlStreamReader &reader) {
+        const QStringRef tag = reader.qualifiedName();
+        const int depth = open.size() + 1;
+        if (!open.isEmpty() && open.last().project >= 0 && !open.last().named && tag == kName) {
+            open.last().named = true;
+            named[open.last().project] = true;
+            captures.append({depth, open.last().project});
+        }
+        if (currentDepth == depth - 1 && !currentChildSeen) {
+            currentChildSeen = true;
+            captures.append({depth, -1});
+        }
+        Open element;
+        if (!open.isEmpty() && tag == kProject) {
+            element.project = texts.size();
+            texts.append(QString());
+            named.append(false);
+        }
+        if (!listing.hasCurrent && tag == kCurrent) {
+            listing.hasCurrent = true;
+            currentDepth = depth;
+        }
+        open.append(element);
+    };
+    const auto end = [&] {
+        const int depth = open.size();
+        while (!captures.isEmpty() && captures.last().depth == depth)
+            captures.removeLast();
+        if (depth == currentDepth)
+            currentDepth = -1;
+        open.removeLast();
+    };
+    const auto text = [&](const QString &run) {
+        for (const Capture &capture : qAsConst(captures)) {
+            if (capture.project < 0)
+                listing.current += run;
+            else
+                texts[capture.project] += run;
+        }
+    };
+    QString error;
+    qint64 line = 0;
+    qint64 column = 0;
+    if (!walkDocument(device, start, end, text, error, line, column)) {
+        qWarning() << "project.xml is malformed:" << error << "at line" << line << "column" << column;
+        return false;
+    }
+    for (int i = 0; i < texts.size(); ++i) {
+        if (named.at(i))
+            listing.names.append(texts.at(i));
+    }
+    return true;
+}
+
+bool readProjectListing(ProjectListing &listing)
+{
+    QFile file(projectXmlPath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists())
+            qWarning() << "project.xml cannot be opened:" << file.errorString();
+        return false;
+    }
+    return readProjectListing(&file, listing);
 }
 
 bool readDocument(QIODevice *device, QDomDocument &doc)
@@ -448,17 +560,14 @@ void upgradeProjectXml(const QStringList &names)
 
 namespace {
 
-void appendProjectNames(const QDomDocument &doc, QStringList &names)
+void appendProjectNames(const ProjectListing &listing, QStringList &names)
 {
-    for (const QDomElement &project : projectElements(doc)) {
-        const QDomElement name = project.firstChildElement(kName);
-        if (name.isNull())
-            continue;
-        if (!isValidProjectName(name.text())) {
-            qWarning() << "project.xml lists an unusable project name, skipped:" << name.text();
+    for (const QString &name : listing.names) {
+        if (!isValidProjectName(name)) {
+            qWarning() << "project.xml lists an unusable project name, skipped:" << name;
             continue;
         }
-        names.append(name.text());
+        names.append(name);
     }
 }
 
@@ -492,23 +601,19 @@ QByteArray withProjectsAdded(QDomDocument &doc, const QStringList &names)
 
 bool projectNames(QStringList &names)
 {
-    QDomDocument doc;
-    if (!readDocument(doc))
+    ProjectListing listing;
+    if (!readProjectListing(listing))
         return false;
-    appendProjectNames(doc, names);
+    appendProjectNames(listing, names);
     return true;
 }
 
 bool storedProjectNames(QStringList &names)
 {
-    QDomDocument doc;
-    if (!readDocument(doc))
+    ProjectListing listing;
+    if (!readProjectListing(listing))
         return false;
-    for (const QDomElement &project : projectElements(doc)) {
-        const QDomElement name = project.firstChildElement(kName);
-        if (!name.isNull())
-            names.append(name.text());
-    }
+    names.append(listing.names);
     return true;
 }
 
@@ -556,20 +661,36 @@ bool projectExists(const QString &name)
     return projectNames().contains(name);
 }
 
-bool currentProjectName(QString &name)
+namespace {
+
+bool currentProjectNameIn(const ProjectListing &listing, QString &name)
 {
-    QDomDocument doc;
-    if (!readDocument(doc))
+    if (!listing.hasCurrent)
         return false;
-    const QDomElement current = firstElement(doc, kCurrent);
-    if (current.isNull())
-        return false;
-    const QString text = current.firstChildElement().text();
+    const QString &text = listing.current;
     if (!isValidProjectName(text)) {
         qWarning() << "project.xml names an unusable current project:" << text;
         return false;
     }
     name = text;
+    return true;
+}
+
+} // namespace
+
+bool currentProjectName(QString &name)
+{
+    ProjectListing listing;
+    return readProjectListing(listing) && currentProjectNameIn(listing, name);
+}
+
+bool projectNamesAndCurrent(QStringList &names, QString &current)
+{
+    ProjectListing listing;
+    if (!readProjectListing(listing))
+        return false;
+    appendProjectNames(listing, names);
+    currentProjectNameIn(listing, current);
     return true;
 }
 
@@ -668,10 +789,12 @@ QByteArray projectListSnapshot()
 
 QStringList projectNamesIn(const QByteArray &list)
 {
-    QDomDocument doc;
+    QBuffer buffer;
+    buffer.setData(list);
+    ProjectListing listing;
     QStringList names;
-    if (readDocument(list, doc))
-        appendProjectNames(doc, names);
+    if (buffer.open(QIODevice::ReadOnly) && readProjectListing(&buffer, listing))
+        appendProjectNames(listing, names);
     return names;
 }
 

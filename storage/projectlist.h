@@ -63,6 +63,10 @@ bool projectExists(const QString &name);
 bool currentProjectName(QString &name);
 QString currentProjectName();
 
+// projectNames and currentProjectName from one read of the file: a page that
+// shows the whole list reads it once. False when the file could not be read.
+bool projectNamesAndCurrent(QStringList &names, QString &current);
+
 // Makes the name the current project. False when the name is refused or the
 // file could not be read or written.
 bool setCurrentProject(const QString &name);

@@ -96,8 +96,10 @@ void PageSettingProject::slotsPageEnter()
 
 void PageSettingProject::loadProjects()
 {
-    const QString current = currentProjectName();
-    const QStringList names = projectNames();
+    // With thousands of projects each read of the list costs the window tens of milliseconds.
+    QString current;
+    QStringList names;
+    projectNamesAndCurrent(names, current);
     QHash<QString, int> places;
     places.reserve(names.size());
     QVector<Row> list;

@@ -350,6 +350,70 @@ private slots:
         QCOMPARE(xmlBytes().count(("<name>" + blank + "</name>").toUtf8()), 2);
     }
 
+    void listingAsTheTreeReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("current");  // empty: none
+        QTest::newRow("as written")
+            << QByteArray("<general>\n  <project>\n    <name>A</name>\n  </project>\n  <project><name>B</name></project>\n"
+                          "  <current>\n    <name>B</name>\n  </current>\n</general>\n")
+            << QStringList{"A", "B"} << "B";
+        QTest::newRow("name after a property, second name ignored")
+            << QByteArray("<general><project><electricity_price>1</electricity_price><name>A</name><name>B</name>"
+                          "</project></general>")
+            << QStringList{"A"} << "";
+        QTest::newRow("no name child, name deeper down")
+            << QByteArray("<general><project><price/></project><project><group><name>X</name></group></project>"
+                          "</general>")
+            << QStringList{} << "";
+        QTest::newRow("project below another element")
+            << QByteArray("<general><group><project><name>A</name></project></group><project><name>B</name>"
+                          "</project></general>")
+            << QStringList{"A", "B"} << "";
+        QTest::newRow("root named project is no project")
+            << QByteArray("<project><name>R</name><project><name>A</name></project></project>")
+            << QStringList{"A"} << "";
+        QTest::newRow("text split by a comment and an element, entities, CDATA")
+            << QByteArray("<general><project><name>A<!-- c -->b<i>C</i>d</name></project>"
+                          "<project><name>x&amp;y<![CDATA[<z>]]></name></project></general>")
+            << QStringList{"AbCd", "x&y<z>"} << "";
+        QTest::newRow("a project inside a name")
+            << QByteArray("<general><project><name>A<project><name>B</name></project></name></project></general>")
+            << QStringList{"AB", "B"} << "";
+        QTest::newRow("first current, its first child of any tag")
+            << QByteArray("<general><project><name>A</name></project><project><name>B</name></project>"
+                          "<current><Name>B</Name><name>A</name></current><current><name>A</name></current></general>")
+            << QStringList{"A", "B"} << "B";
+        QTest::newRow("current as the root")
+            << QByteArray("<current><name>A</name><project><name>A</name></project></current>")
+            << QStringList{"A"} << "A";
+        QTest::newRow("current without a child")
+            << QByteArray("<general><current>A</current><current><name>A</name></current></general>")
+            << QStringList{} << "";
+    }
+
+    // The names and the current project are read without building the tree; they are what the tree gives.
+    void listingAsTheTreeReadsIt()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, current);
+        writeXml(xml);
+        QStringList names;
+        QVERIFY(storedProjectNames(names));
+        QCOMPARE(names, stored);
+        QString name;
+        QCOMPARE(currentProjectName(name), !current.isEmpty());
+        QCOMPARE(name, current);
+        names.clear();
+        QString both;
+        QVERIFY(projectNamesAndCurrent(names, both));
+        QCOMPARE(names, projectNames());
+        QCOMPARE(both, current);
+        QCOMPARE(projectNamesIn(xml), projectNames());
+    }
+
     // A refused name is never written to the list, nor is one that differs only in case.
     void refusedNamesWriteNothing()
     {
