@@ -15,6 +15,10 @@
 #include <QDir>
 #include <QtTest>
 
+// Passwords are checked and stored by a key derivation of 100,000 rounds, several per
+// step: under a sanitizer build on a busy machine one step took 11 s.
+constexpr int kPatience = 60000;
+
 class TestSecurityLan : public QObject
 {
     Q_OBJECT
@@ -79,7 +83,7 @@ private slots:
         const auto stored = [&database] {
             return sqliteRead(database, QStringLiteral("select unlock_pwd||' '||security_pwd from tbl_security"));
         };
-        QTRY_VERIFY_WITH_TIMEOUT(stored().startsWith(QLatin1String("pbkdf2-sha256$")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(stored().startsWith(QLatin1String("pbkdf2-sha256$")), kPatience);
         // Both are hashes; a digest's hex digits may spell a code by chance, so whole fields are compared.
         const QStringList fields = stored().split(QLatin1Char(' '));
         QCOMPARE(fields.size(), 2);
@@ -91,20 +95,20 @@ private slots:
         QCOMPARE(m_run.app.command("click PageRooms/ManagerItem"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("find PageRoomOperate/SecurityItem/SecurityModeItem:3").left(2), QByteArray("ok"));
         // The tab's refresh read the panel's mode: Disarm.
-        QTRY_COMPARE_WITH_TIMEOUT(logOf(database), QStringLiteral("mode is disarm"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(logOf(database), QStringLiteral("mode is disarm"), kPatience);
 
         // Away with the unlock password.
         chooseMode(1, "1357", QStringLiteral("security_unlock"));
-        QTRY_COMPARE_WITH_TIMEOUT(panel->area(1).mode, 2, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(logOf(database), QStringLiteral("mode is disarm|mode is away"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->area(1).mode, 2, kPatience);
+        QTRY_COMPARE_WITH_TIMEOUT(logOf(database), QStringLiteral("mode is disarm|mode is away"), kPatience);
         QVERIFY(!panel->area(1).silentPanic);
         m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_away"))), QByteArray("ok"));
 
         // Vacation with the security password: armed as asked, then the silent panic.
         chooseMode(0, "2468");
-        QTRY_COMPARE_WITH_TIMEOUT(panel->area(1).mode, 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(panel->area(1).silentPanic, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->area(1).mode, 1, kPatience);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->area(1).silentPanic, kPatience);
         QList<QByteArray> silent;
         for (const QByteArray &frame : devices.received()) {
             if (frame.size() > 27 && quint8(frame.at(21)) == 0x01 && quint8(frame.at(22)) == 0x0C)
@@ -112,7 +116,7 @@ private slots:
         }
         QCOMPARE(silent.value(0), QByteArray::fromHex("01002000"));
         QTRY_COMPARE_WITH_TIMEOUT(logOf(database), QStringLiteral("mode is disarm|mode is away|mode is vacation"),
-                                  10000);
+                                  kPatience);
 
         // The room entered anew reads the silent panic from the panel: its new tile shows Vacation, and
         // nothing is logged.
@@ -121,7 +125,7 @@ private slots:
         QCOMPARE(m_run.app.command("go Operate Room|Villa-Ground-Hall|1|1"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(devices.commands().size() > 0
                                      && devices.commands().first().toString() == QLatin1String("readSecurityMode 1/50 1"),
-                                 10000);
+                                 kPatience);
         QTest::qWait(1500);  // a window for a log entry that must not come
         QCOMPARE(logOf(database), QStringLiteral("mode is disarm|mode is away|mode is vacation"));
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_tab"))), QByteArray("ok"));
