@@ -1,6 +1,7 @@
 #include "energy_logs_messages/listexport.h"
 
 #include "core/broadcastsocket.h"
+#include "core/stephook.h"
 #include "energy_logs_messages/workbookexport.h"
 #include "frame/mydialog.h"
 #include "material/qtmateriallabel.h"
@@ -14,19 +15,13 @@
 
 namespace {
 
-ListExportStepHook s_listExportStepHook;
-
-void reachExportStep(int read, const std::atomic<bool> &cancel)
-{
-    if (s_listExportStepHook)
-        s_listExportStepHook(read, cancel);
-}
+StepHook<int> s_listExportStepHook;
 
 } // namespace
 
 void setListExportStepHook(const ListExportStepHook &hook)
 {
-    s_listExportStepHook = hook;
+    s_listExportStepHook.set(hook);
 }
 
 ListExport::ListExport(MyDialog *page)
@@ -99,7 +94,7 @@ void ListExport::writeWorkbook(int run, const Job &job)
         xlsx.write(1, column + 1, job.titles.at(column), QXlsx::Format());
     int sheetRow = 2;
     for (int first = 0;; first += kSliceRows) {
-        reachExportStep(qMin(first, job.rows), m_cancel);
+        s_listExportStepHook.reach(qMin(first, job.rows), &m_cancel);
         // Gone with the document: the rows written so far, in its temporary file.
         if (m_cancel)
             return;

@@ -103,6 +103,7 @@ private:
 
 // A test seam: called on the export's thread before each slice is read, with
 // the rows read so far (0 first), and once more when all are read, before the
-// save. A hook that waits must return once `cancel` is true.
+// save. A hook that waits must return once `cancel` is true. It can be set at
+// any time, also while an export runs.
 using ListExportStepHook = std::function<void(int read, const std::atomic<bool> &cancel)>;
 void setListExportStepHook(const ListExportStepHook &hook);

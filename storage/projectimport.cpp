@@ -1,5 +1,6 @@
 #include "storage/projectimport.h"
 
+#include "core/stephook.h"
 #include "storage/importnames.h"
 #include "storage/importworkspace.h"
 #include "storage/projectdatabasecheck.h"
@@ -18,8 +19,6 @@
 #include <QStorageInfo>
 
 #include <limits>
-#include <memory>
-#include <mutex>
 
 namespace {
 
@@ -65,11 +64,7 @@ bool cancelled(const std::atomic<bool> *cancel)
     return cancel && cancel->load(std::memory_order_relaxed);
 }
 
-// The hook is copied out under the lock and called outside it: a test sets it
-// while an import runs, and a step may hold for as long as the test wants. A
-// standard mutex, so that a thread checker sees the order it gives.
-std::mutex s_stepHookLock;
-std::shared_ptr<const ImportStepHook> s_stepHook;
+StepHook<ImportStep, int> s_stepHook;
 
 // What a stopped import tells: nothing came in, nothing stayed.
 ProjectImportResult cancelledImport(ProjectImportResult &result)
@@ -127,15 +122,7 @@ QString importSkippedLine(const QString &name, const char *why)
 
 void reachedImportStep(ImportStep step, int count, const std::atomic<bool> *cancel)
 {
-    std::shared_ptr<const ImportStepHook> hook;
-    {
-        const std::lock_guard<std::mutex> locker(s_stepHookLock);
-        hook = s_stepHook;
-    }
-    if (!hook)
-        return;
-    const std::atomic<bool> never{false};
-    (*hook)(step, count, cancel ? *cancel : never);
+    s_stepHook.reach(step, count, cancel);
 }
 
 ProjectImportResult stageReceivedProjects(const QString &archive, const QByteArray &projectList,
@@ -229,9 +216,7 @@ ProjectImportResult stageReceivedProjects(const QString &archive, const QByteArr
 
 void setImportStepHook(const ImportStepHook &hook)
 {
-    std::shared_ptr<const ImportStepHook> copy = hook ? std::make_shared<const ImportStepHook>(hook) : nullptr;
-    const std::lock_guard<std::mutex> locker(s_stepHookLock);
-    s_stepHook.swap(copy);
+    s_stepHook.set(hook);
 }
 
 void listReceivedProjects(ProjectImportResult &result)

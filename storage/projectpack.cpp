@@ -1,5 +1,6 @@
 #include "storage/projectpack.h"
 
+#include "core/stephook.h"
 #include "storage/databasecopy.h"
 #include "storage/projectfiles.h"
 
@@ -18,7 +19,7 @@ namespace {
 constexpr qint64 kPackPieceBytes = 1024 * 1024;
 constexpr int kPackPagesPerStep = 256;
 
-PackStepHook s_packHook;
+StepHook<int> s_packHook;
 
 bool isJournalOf(const QString &file, const QString &database)
 {
@@ -42,10 +43,7 @@ struct Packer
     void entryWritten()
     {
         ++entries;
-        if (s_packHook) {
-            static const std::atomic<bool> never{false};
-            s_packHook(entries, job.cancel ? *job.cancel : never);
-        }
+        s_packHook.reach(entries, job.cancel);
     }
 
     // A folder entry, stored, as the zip library's own packing writes one.
@@ -151,7 +149,7 @@ QString packedDatabaseCopyPath(const QString &workFolder, const QString &name)
 
 void setPackStepHook(const PackStepHook &hook)
 {
-    s_packHook = hook;
+    s_packHook.set(hook);
 }
 
 bool writeProjectArchive(const ProjectPackJob &job)

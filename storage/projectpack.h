@@ -39,6 +39,7 @@ QString packedDatabaseCopyPath(const QString &workFolder, const QString &name);
 
 // Test seam: called on the pack's thread after each entry of the archive is
 // written, with the number written so far; a hook may hold the pack there
-// until it is cancelled. Set while no pack runs; null for none.
+// until it is cancelled. It can be set at any time, also while a pack runs;
+// null for none.
 using PackStepHook = std::function<void(int entries, const std::atomic<bool> &cancel)>;
 void setPackStepHook(const PackStepHook &hook);
