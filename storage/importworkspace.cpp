@@ -118,6 +118,15 @@ void forgetPlacing(const QString &workspace)
     QFile::remove(placingPath(workspace));
 }
 
+void clearImportWorkspace(const QString &workspace)
+{
+    // The record before the folders it names: a clear cut short must not leave it naming
+    // a staged folder that is gone, which the next start would take for one moved to its
+    // name, and then remove a folder of that name that someone else made.
+    forgetPlacing(workspace);
+    QDir(workspace).removeRecursively();
+}
+
 void sweepUnfinishedImports()
 {
     const QString database = databaseFolderPath();
@@ -148,6 +157,6 @@ void sweepUnfinishedImports()
         // Without the list nothing tells a listed project from one that is not: all stay.
         if (readable)
             takeBackUnlisted(entry.absoluteFilePath(), listed);
-        QDir(entry.absoluteFilePath()).removeRecursively();
+        clearImportWorkspace(entry.absoluteFilePath());
     }
 }

@@ -45,6 +45,9 @@ bool recordPlacing(const QString &workspace, const QList<QPair<QString, QString>
 bool recordPlacingAgain(const QString &workspace, const QString &staged, const QString &name);
 // Drops the record once nothing it names is to be taken back.
 void forgetPlacing(const QString &workspace);
+// Removes the workspace, its record first; what it moved out must be gone or
+// listed by then.
+void clearImportWorkspace(const QString &workspace);
 
 // Start-up, before anything reads or names projects: every workspace an
 // import left, with the projects it moved out but never listed (project.xml

@@ -237,7 +237,9 @@ void discardReceivedProjects(ProjectImportResult &result)
         // Moved out by this import a moment ago and never listed; their names are still held.
         for (const QString &name : qAsConst(result.placed))
             removeProjectFolder(projectFolderPath(name));
-        QDir(result.workspace).removeRecursively();
+        forgetPlacing(result.workspace);
+        reachedImportStep(ImportStep::Clearing, 1, nullptr);
+        clearImportWorkspace(result.workspace);
     }
     result.placed.clear();
     result.workspace.clear();

@@ -77,7 +77,9 @@ ProjectImportResult stageReceivedProjects(const QString &archive, const QByteArr
 //   Placed     GUI thread, once the projects are under their names, before project.xml names them
 //   Listed     GUI thread, once project.xml names them, before the record of the moves goes
 //   Clearing   the thread that removes a workspace (the import's own when it was
-//              stopped, or one of its own afterwards), before it removes it
+//              stopped, or one of its own afterwards): count 0 before it removes
+//              anything, count 1 once what it moved out and its record are gone,
+//              before the rest of the workspace
 // The hook is given the import's cancel flag (one that never turns for the last
 // three). It can be set and unset at any time, also while an import runs; it
 // is empty by default.

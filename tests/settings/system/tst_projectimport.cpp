@@ -1,6 +1,7 @@
 // Importing a received archive: which folders become projects, under which
 // names, and that nothing of a refused folder or archive stays behind.
 
+#include "storage/importworkspace.h"
 #include "storage/projectimport.h"
 #include "storage/projectimportrun.h"
 #include "storage/projectlifecycle.h"
@@ -337,6 +338,65 @@ private slots:
             QCOMPARE(projectNames().size(), folders.size() + 1);
             QCOMPARE(roomOf(last), last + QStringLiteral(" room"));
         }
+    }
+
+    // Stopped while the projects move, the import clears its folder; a kill part way through
+    // that removal (or a second stop signal) must leave no record of moves naming a staged
+    // folder already removed: the next start would take that for a project moved to its name
+    // and remove a folder of that name that someone else made meanwhile.
+    void clearCutShortTakesBackNothingElse()
+    {
+        QList<QPair<QString, FolderKind>> folders;
+        for (int i = 0; i <= ProjectImportRun::kMovesPerPiece; ++i)
+            folders.append({QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), FolderKind::Project});
+        QVERIFY(writeArchive(archive(), folders));
+        const QString last = folders.last().first;
+        QSemaphore reached;
+        QSemaphore go;
+        // Also when a check fails: the clearing thread holds these semaphores.
+        const auto release = qScopeGuard([&] {
+            go.release();
+            ProjectImportRun::waitForBackgroundWork();
+            setImportStepHook(nullptr);
+        });
+        holdImportUntilReleased(ImportStep::Clearing, 1, reached, go);
+        ProjectImportRun run;
+        QVERIFY(run.start(archive()));
+        QTimer sample;
+        sample.setInterval(0);
+        connect(&sample, &QTimer::timeout, this, [&] {
+            if (projectFolders().size() > 1) {
+                sample.stop();
+                run.cancel();
+            }
+        });
+        sample.start();
+        // The moves run on this thread: it takes its events while it waits.
+        QTRY_VERIFY_WITH_TIMEOUT(reached.available() > 0, 60000);
+
+        // Where the clear holds, what it moved out is gone, and so is its record.
+        QCOMPARE(projectFolders(), QStringList{"Home"});
+        const QStringList workspaces = QDir(databaseFolderPath()).entryList({QStringLiteral(".import-*")},
+                                                                            QDir::Dirs | QDir::Hidden);
+        QCOMPARE(workspaces.size(), 1);
+        QDir workspace(databaseFolderPath() + QLatin1Char('/') + workspaces.first());
+        QVERIFY(!workspace.exists(QStringLiteral("placing")));
+        // A kill once the removal has taken the staged folders, with a folder of the last
+        // project's name made by someone else meanwhile; then the next start.
+        for (const QString &staged : workspace.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QVERIFY(QDir(workspace.filePath(staged)).removeRecursively());
+        const QString theirs = projectFolderPath(last);
+        QVERIFY(QDir().mkpath(theirs));
+        QFile mine(theirs + QStringLiteral("/mine.txt"));
+        QVERIFY(mine.open(QIODevice::WriteOnly) && mine.write("x") == 1);
+        mine.close();
+        sweepUnfinishedImports();
+        QVERIFY(QFile::exists(theirs + QStringLiteral("/mine.txt")));
+        QVERIFY(!workspace.exists());
+
+        go.release();
+        QCOMPARE(transferLeftovers(), QStringList{".transfer-test.zip"});
+        QCOMPARE(projectNames(), QStringList{"Home"});
     }
 
     void nameTakenMeanwhile_data()
