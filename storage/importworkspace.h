@@ -7,6 +7,8 @@
 // The import unpacks the archive into its "unpacked" folder and moves each
 // project that passed its checks to a folder named by a number ("0", "1" ...)
 // beside it; nothing of it stands under a project's name before it is listed.
+// It also writes project.xml as it would list them ("list"), on the disk
+// before the GUI thread needs it, which then only renames it into place.
 // Listing moves each of them to its name in the database folder and then
 // writes project.xml; only for that span a record ("placing", one line
 // "<number>/<name>" a move) names the folders it moved out, so that a start

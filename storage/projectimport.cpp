@@ -211,6 +211,9 @@ ProjectImportResult stageReceivedProjects(const QString &archive, const QByteArr
     // Written out here, so that listing them is little more than a write on the GUI thread.
     result.listBefore = projectList;
     result.listAfter = projectListWithAdded(projectList, result.imported);
+    const QString prepared = result.workspace + QStringLiteral("/list");
+    if (!cancelled(cancel) && writePreparedProjectList(prepared, result.listAfter))
+        result.listPrepared = prepared;
     return result;
 }
 

@@ -39,9 +39,11 @@ struct ProjectImportResult
     QStringList staged;
     // Projects of a stopped import already moved to these names, never listed.
     QStringList placed;
-    // project.xml as the import read it, and as it would list the imported projects.
+    // project.xml as the import read it, and as it would list the imported projects;
+    // the latter also as a file on disk in the workspace, when it could be written.
     QByteArray listBefore;
     QByteArray listAfter;
+    QString listPrepared;
 };
 Q_DECLARE_METATYPE(ProjectImportResult)
 

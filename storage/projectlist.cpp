@@ -16,6 +16,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace {
 
 const QString kName = QStringLiteral("name");
@@ -357,11 +360,12 @@ QByteArray serialise(const QDomDocument &doc)
     return bytes;
 }
 
-bool writeBytes(const QByteArray &bytes)
+// Whole or not at all, and on the disk when it returns.
+bool writeListFile(const QString &path, const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(projectXmlPath());
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning() << "project.xml cannot be written:" << file.errorString();
         return false;
@@ -378,6 +382,11 @@ bool writeBytes(const QByteArray &bytes)
         return false;
     }
     return true;
+}
+
+bool writeBytes(const QByteArray &bytes)
+{
+    return writeListFile(projectXmlPath(), bytes);
 }
 
 bool writeDocument(const QDomDocument &doc)
@@ -809,6 +818,23 @@ bool replaceProjectList(const QByteArray &expected, const QByteArray &replacemen
     if (expected.isEmpty() || projectListSnapshot() != expected)
         return false;
     return writeBytes(replacement);
+}
+
+bool writePreparedProjectList(const QString &path, const QByteArray &bytes)
+{
+    return writeListFile(path, bytes);
+}
+
+bool replaceProjectListWithFile(const QByteArray &expected, const QString &prepared)
+{
+    if (expected.isEmpty() || prepared.isEmpty() || projectListSnapshot() != expected)
+        return false;
+    // POSIX rename replaces the list in one step; Qt's refuses an existing target.
+    if (std::rename(QFile::encodeName(prepared).constData(), QFile::encodeName(projectXmlPath()).constData()) != 0) {
+        qWarning() << "project.xml cannot be replaced:" << qt_error_string(errno);
+        return false;
+    }
+    return true;
 }
 
 bool removeProject(const QString &name)

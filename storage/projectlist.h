@@ -108,3 +108,9 @@ QByteArray projectListSnapshot();
 QStringList projectNamesIn(const QByteArray &list);
 QByteArray projectListWithAdded(const QByteArray &list, const QStringList &names);
 bool replaceProjectList(const QByteArray &expected, const QByteArray &replacement);
+// The same with the replacement written beforehand, away from the GUI thread,
+// to a file in the database folder: waiting for it to reach the disk is done
+// there (after a large import, up to a third of a second), and replacing the
+// list is a rename. The prepared file is gone when it returns true.
+bool writePreparedProjectList(const QString &path, const QByteArray &bytes);
+bool replaceProjectListWithFile(const QByteArray &expected, const QString &prepared);

@@ -119,7 +119,10 @@ ProjectImportResult ProjectPlacing::finish()
     // The entries come only after their whole folders: a listed project always has its database.
     const bool asPrepared = m_current == m_result.listBefore && m_placed == m_result.imported;
     const bool listed = !m_placed.isEmpty()
-        && ((asPrepared && replaceProjectList(m_result.listBefore, m_result.listAfter)) || addProjects(m_placed));
+        && ((asPrepared
+             && (replaceProjectListWithFile(m_result.listBefore, m_result.listPrepared)
+                 || replaceProjectList(m_result.listBefore, m_result.listAfter)))
+            || addProjects(m_placed));
     if (listed) {
         reachedImportStep(ImportStep::Listed, m_placed.size(), nullptr);
     } else {

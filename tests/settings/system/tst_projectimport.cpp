@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using Folders = QList<QPair<QString, FolderKind>>;
 
 class TestProjectImport : public QObject
@@ -189,6 +191,41 @@ private slots:
         QVERIFY(!run.isRunning());
         QCOMPARE(projectNames(), (QStringList{"Home", "Lab", "Office"}));
         QCOMPARE(roomOf(QStringLiteral("Office")), QStringLiteral("Office room"));
+        QCOMPARE(transferLeftovers(), QStringList{".transfer-test.zip"});
+    }
+
+    // The list that names the projects is written, and waited for on the disk, by the import's
+    // thread: the GUI thread only renames it into place. Its atomic write there waited up to a
+    // third of a second for the import's own data to reach the disk.
+    void listWrittenBeforeTheGuiThreadNeedsIt()
+    {
+        QVERIFY(writeArchive(archive(), {{"Office", FolderKind::Project}, {"Lab", FolderKind::Project}}));
+        QByteArray preparedThen;
+        ino_t preparedInode = 0;
+        setImportStepHook([&](ImportStep step, int, const std::atomic<bool> &) {
+            if (step != ImportStep::Placed)
+                return;
+            // On the GUI thread, with the projects under their names and not yet listed.
+            const QStringList workspaces = QDir(databaseFolderPath()).entryList({QStringLiteral(".import-*")},
+                                                                                QDir::Dirs | QDir::Hidden);
+            QFile list(databaseFolderPath() + QLatin1Char('/') + workspaces.value(0) + QStringLiteral("/list"));
+            struct stat info;
+            if (list.open(QIODevice::ReadOnly) && ::fstat(list.handle(), &info) == 0) {
+                preparedThen = list.readAll();
+                preparedInode = info.st_ino;
+            }
+        });
+        const auto unhook = qScopeGuard([] { setImportStepHook(nullptr); });
+        ProjectImportRun run;
+        QSignalSpy finished(&run, &ProjectImportRun::finished);
+        QVERIFY(run.start(archive()));
+        QVERIFY(finished.wait(60000));
+
+        QCOMPARE(projectNames(), (QStringList{"Home", "Lab", "Office"}));
+        QCOMPARE(projectListSnapshot(), preparedThen);
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(databaseFolderPath() + QStringLiteral("/project.xml")).constData(), &info), 0);
+        QCOMPARE(info.st_ino, preparedInode);
         QCOMPARE(transferLeftovers(), QStringList{".transfer-test.zip"});
     }
 
