@@ -11,6 +11,9 @@ const QByteArray kAnswer =
     QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nPOST data received!");
 const QByteArray kMethod = QByteArrayLiteral("POST ");
 constexpr int kMaxHeadBytes = 16 * 1024;
+// What one read takes off the connection at most: the sender waits rather than
+// this thread, which writes each piece to the archive before it reads on.
+constexpr qint64 kReadPieceBytes = 1024 * 1024;
 
 // What a request that is no POST of ours is told: a method of some other kind,
 // or bytes that are no request at all.
@@ -157,6 +160,7 @@ void HttpServer::socketNewConnection()
         m_headLinesChecked = 0;
         m_expectedLength = 0;
         m_receivedLength = 0;
+        socket->setReadBufferSize(kReadPieceBytes);
         connect(socket, &QIODevice::readyRead, this, &HttpServer::socketReadyRead);
         connect(socket, &QAbstractSocket::disconnected, this, &HttpServer::socketDisconnected);
         m_idle.start();

@@ -514,6 +514,36 @@ private slots:
         QCOMPARE(owner.data(), archive);
         QCOMPARE(owner.percents.last(), 100);
     }
+
+    // A fast sender and an owner slow to write each piece (a disk under load): the pieces stay
+    // small, the sender waits. Unbounded, what piled up meanwhile came as one piece of many
+    // MiB, whose write held the window.
+    void fastSenderSlowOwner()
+    {
+        auto *server = new HttpServer;
+        QVERIFY(listen(*server));
+        Owner owner(*server);
+        connect(server, &HttpServer::signalsDownloadData, server, [] { QThread::msleep(5); });
+        connect(server, &HttpServer::signalsReplyFinished, server, &QObject::deleteLater);
+
+        const QByteArray archive = "PK\x03\x04" + body(48 << 20);
+        const QString path = writeArchive("fast.zip", archive);
+        QVERIFY(!path.isEmpty());
+
+        QProcess curl;
+        curl.start("curl", {"--silent", "--show-error", "--max-time", "120", "-H", "Expect:",
+                            "-H", "Content-Type: application/zip", "-H", "deviceType: 0",
+                            "--data-binary", "@" + path,
+                            QStringLiteral("http://127.0.0.1:%1/").arg(server->serverPort())});
+        QVERIFY(curl.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, 125000);
+        QCOMPARE(curl.exitCode(), 0);
+        QCOMPARE(owner.data(), archive);
+        int largest = 0;
+        for (const QByteArray &piece : qAsConst(owner.pieces))
+            largest = qMax(largest, piece.size());
+        QVERIFY2(largest <= 1024 * 1024, qPrintable(QString::number(largest)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHttpServer)
