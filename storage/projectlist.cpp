@@ -202,15 +202,20 @@ bool readProjectListing(QIODevice *device, ProjectListing &listing)
     return true;
 }
 
+// project.xml opened for reading; a file that is there and cannot be opened is told.
+bool openProjectXml(QFile &file)
+{
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    if (file.exists())
+        qWarning() << "project.xml cannot be opened:" << file.errorString();
+    return false;
+}
+
 bool readProjectListing(ProjectListing &listing)
 {
     QFile file(projectXmlPath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.exists())
-            qWarning() << "project.xml cannot be opened:" << file.errorString();
-        return false;
-    }
-    return readProjectListing(&file, listing);
+    return openProjectXml(file) && readProjectListing(&file, listing);
 }
 
 bool readDocument(QIODevice *device, QDomDocument &doc)
@@ -228,12 +233,7 @@ bool readDocument(QIODevice *device, QDomDocument &doc)
 bool readDocument(QDomDocument &doc)
 {
     QFile file(projectXmlPath());
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.exists())
-            qWarning() << "project.xml cannot be opened:" << file.errorString();
-        return false;
-    }
-    return readDocument(&file, doc);
+    return openProjectXml(file) && readDocument(&file, doc);
 }
 
 bool readDocument(const QByteArray &bytes, QDomDocument &doc)

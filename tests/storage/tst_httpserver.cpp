@@ -105,6 +105,15 @@ class TestHttpServer : public QObject
 private:
     static bool listen(HttpServer &server) { return server.listen(QHostAddress::LocalHost, 0); }
 
+    // An outside client (curl) posting the archive at `path` as another PC does.
+    static void curlPost(QProcess &curl, const HttpServer &server, const QString &path, int seconds)
+    {
+        curl.start("curl", {"--silent", "--show-error", "--max-time", QString::number(seconds), "-H", "Expect:",
+                            "-H", "Content-Type: application/zip", "-H", "deviceType: 0",
+                            "--data-binary", "@" + path,
+                            QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())});
+    }
+
     // After whatever came before, an honest sender still gets its archive through whole.
     static void honestPostGoesThrough(HttpServer &server, Owner &owner, const QByteArray &token = QByteArray())
     {
@@ -503,10 +512,7 @@ private slots:
         QVERIFY(!path.isEmpty());
 
         QProcess curl;
-        curl.start("curl", {"--silent", "--show-error", "--max-time", "20", "-H", "Expect:",
-                            "-H", "Content-Type: application/zip", "-H", "deviceType: 0",
-                            "--data-binary", "@" + path,
-                            QStringLiteral("http://127.0.0.1:%1/").arg(server->serverPort())});
+        curlPost(curl, *server, path, 20);
         QVERIFY(curl.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, 25000);
         QCOMPARE(curl.exitCode(), 0);
@@ -531,10 +537,7 @@ private slots:
         QVERIFY(!path.isEmpty());
 
         QProcess curl;
-        curl.start("curl", {"--silent", "--show-error", "--max-time", "120", "-H", "Expect:",
-                            "-H", "Content-Type: application/zip", "-H", "deviceType: 0",
-                            "--data-binary", "@" + path,
-                            QStringLiteral("http://127.0.0.1:%1/").arg(server->serverPort())});
+        curlPost(curl, *server, path, 120);
         QVERIFY(curl.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, 125000);
         QCOMPARE(curl.exitCode(), 0);

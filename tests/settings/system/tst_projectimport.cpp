@@ -29,6 +29,16 @@ class TestProjectImport : public QObject
 private:
     QString archive() const { return databaseFolderPath() + QStringLiteral("/.transfer-test.zip"); }
 
+    // An archive of one project more than the moves take in a piece; the last one's name, or
+    // empty when it could not be written.
+    QString writeArchiveOfTwoPieces() const
+    {
+        Folders folders;
+        for (int i = 0; i <= ProjectImportRun::kMovesPerPiece; ++i)
+            folders.append({QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), FolderKind::Project});
+        return writeArchive(archive(), folders) ? folders.last().first : QString();
+    }
+
     // The archive of the folders in `content`, with the sound project "Good" beside them.
     bool packBesideGood(const QTemporaryDir &content) const
     {
@@ -329,11 +339,8 @@ private slots:
     void placedInPieces()
     {
         QFETCH(bool, closed);
-        QList<QPair<QString, FolderKind>> folders;
-        for (int i = 0; i <= ProjectImportRun::kMovesPerPiece; ++i)
-            folders.append({QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), FolderKind::Project});
-        QVERIFY(writeArchive(archive(), folders));
-        const QString last = folders.last().first;
+        const QString last = writeArchiveOfTwoPieces();
+        QVERIFY(!last.isEmpty());
         ProjectImportRun run;
         QSignalSpy finished(&run, &ProjectImportRun::finished);
         QVERIFY(run.start(archive()));
@@ -372,7 +379,7 @@ private slots:
             // Let go once what was moved out is gone.
             QCOMPARE(addNewProject(last.toLower()), ProjectAddResult::Added);
         } else {
-            QCOMPARE(projectNames().size(), folders.size() + 1);
+            QCOMPARE(projectNames().size(), ProjectImportRun::kMovesPerPiece + 2);  // Home and one more than a piece
             QCOMPARE(roomOf(last), last + QStringLiteral(" room"));
         }
     }
@@ -383,11 +390,8 @@ private slots:
     // and remove a folder of that name that someone else made meanwhile.
     void clearCutShortTakesBackNothingElse()
     {
-        QList<QPair<QString, FolderKind>> folders;
-        for (int i = 0; i <= ProjectImportRun::kMovesPerPiece; ++i)
-            folders.append({QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), FolderKind::Project});
-        QVERIFY(writeArchive(archive(), folders));
-        const QString last = folders.last().first;
+        const QString last = writeArchiveOfTwoPieces();
+        QVERIFY(!last.isEmpty());
         QSemaphore reached;
         QSemaphore go;
         // Also when a check fails: the clearing thread holds these semaphores.
