@@ -1,7 +1,8 @@
 #include "settings/system/importnotice.h"
 
+#include "settings/system/noticetext.h"
+
 #include <QCoreApplication>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -15,29 +16,14 @@ QString translated(const char *text)
     return QCoreApplication::translate("ProjectDownloadDlg", text);
 }
 
-// The first `length` characters at most, never half a character, nor half of a
-// code such as "[U+0085]" that stands for one; "…" marks the cut.
-QString cut(const QString &text, int length)
-{
-    if (text.size() <= length)
-        return text;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    graphemes.setPosition(length);
-    int end = graphemes.isAtBoundary() ? length : qMax(0, graphemes.toPreviousBoundary());
-    const int open = end > 0 ? text.lastIndexOf(QLatin1Char('['), end - 1) : -1;
-    const int close = open < 0 ? -1 : text.indexOf(QLatin1Char(']'), open);
-    if (open > 0 && (close < 0 || close >= end) && text.midRef(open).startsWith(QLatin1String("[U+")))
-        end = open;
-    return text.left(end) + QChar(0x2026);
-}
-
 // The name ends at the last ": ": a reason has none, a refused name may.
 QString shortReason(const QString &reason)
 {
     const int colon = reason.lastIndexOf(QLatin1String(": "));
     if (colon < 0)
-        return cut(reason, kNameChars + kWhyChars);
-    return cut(reason.left(colon), kNameChars) + QLatin1String(": ") + cut(reason.mid(colon + 2), kWhyChars);
+        return cutForNotice(reason, kNameChars + kWhyChars);
+    return cutForNotice(reason.left(colon), kNameChars) + QLatin1String(": ")
+        + cutForNotice(reason.mid(colon + 2), kWhyChars);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmateriallabel.h"
 #include "pages/operate/pagelayout.h"
+#include "settings/system/noticetext.h"
 #include "storage/cloudservice.h"
 #include "storage/projectfiles.h"
 
@@ -27,6 +28,8 @@ namespace {
 const QString kGroup = QStringLiteral("project");
 const QString kCodeKey = QStringLiteral("upload_code");
 const QString kTimeKey = QStringLiteral("upload_time");
+// What the service says of a refusal is shown up to this many characters.
+constexpr int kServiceWordsChars = 100;
 
 } // namespace
 
@@ -227,14 +230,19 @@ void ProjectUploadDlg::readCloudReply(const QByteArray &data)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return;
     const QJsonObject reply = document.object();
-    if (!reply.contains(QStringLiteral("code")) || reply.value(QStringLiteral("code")).toInt(0) != 0)
-        return;
     const QJsonObject content = reply.value(QStringLiteral("data")).toObject();
-    if (!reply.contains(QStringLiteral("data")) || !content.contains(QStringLiteral("token")))
+    if (error.error != QJsonParseError::NoError || !document.isObject() || !reply.contains(QStringLiteral("code"))
+        || reply.value(QStringLiteral("code")).toInt(0) != 0 || !reply.contains(QStringLiteral("data"))
+        || !content.contains(QStringLiteral("token"))) {
+        // Nothing was stored: the last code still names the last upload that was,
+        // and must not be taken for this one.
+        const QString words = reply.value(QStringLiteral("msg")).toString().trimmed();
+        emit signalsInformation(words.isEmpty() ? tr("The server did not store the projects!")
+                                                : tr("The server did not store the projects: %1")
+                                                      .arg(outsideTextForNotice(words, kServiceWordsChars)));
         return;
+    }
     const QString token = content.value(QStringLiteral("token")).toString();
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     setIniValue(kGroup, kCodeKey, token);

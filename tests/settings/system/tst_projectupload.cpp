@@ -72,25 +72,45 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("counts");
         QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("notice");
 
+        const QString refused = QStringLiteral("The server did not store the projects!");
         QTest::newRow("code 0, token text") << QByteArray(R"({"code":0,"data":{"token":"733105"}})") << true
-                                            << "733105";
-        QTest::newRow("code 1") << QByteArray(R"({"code":1,"data":{"token":"733105"}})") << false << "";
+                                            << "733105" << "success.";
+        QTest::newRow("code 1") << QByteArray(R"({"code":1,"data":{"token":"733105"}})") << false << "" << refused;
         // A code that is not a number reads as 0.
-        QTest::newRow("code \"x\"") << QByteArray(R"({"code":"x","data":{"token":"733105"}})") << true << "733105";
-        QTest::newRow("code missing") << QByteArray(R"({"data":{"token":"733105"}})") << false << "";
+        QTest::newRow("code \"x\"") << QByteArray(R"({"code":"x","data":{"token":"733105"}})") << true << "733105"
+                                    << "success.";
+        QTest::newRow("code missing") << QByteArray(R"({"data":{"token":"733105"}})") << false << "" << refused;
         // A token that is not text is stored empty.
-        QTest::newRow("token number") << QByteArray(R"({"code":0,"data":{"token":733105}})") << true << "";
-        QTest::newRow("token missing") << QByteArray(R"({"code":0,"data":{}})") << false << "";
-        QTest::newRow("no JSON") << QByteArray("<html>ok</html>") << false << "";
+        QTest::newRow("token number") << QByteArray(R"({"code":0,"data":{"token":733105}})") << true << ""
+                                      << "success.";
+        QTest::newRow("token missing") << QByteArray(R"({"code":0,"data":{}})") << false << "" << refused;
+        // An error page with status 200 stored nothing either.
+        QTest::newRow("no JSON") << QByteArray("<html>ok</html>") << false << "" << refused;
+        // The service's own words follow, as they come when they are plain.
+        QTest::newRow("refused with words") << QByteArray(R"({"code":1,"msg":"storage full"})") << false << ""
+                                            << "The server did not store the projects: storage full";
+        QTest::newRow("words not text") << QByteArray(R"({"code":1,"msg":7})") << false << "" << refused;
+        // Outside words are cut to a readable length and cannot break or hide the line.
+        QTest::newRow("long words with line breaks")
+            << (R"({"code":1,"msg":"disk\nfull\u200b )" + QByteArray(5000, 'x') + R"("})") << false << ""
+            << QStringLiteral("The server did not store the projects: disk[U+000A]full[U+200B] ") + QString(75, 'x')
+                   + QChar(0x2026);
     }
 
+    // Only a reply with code 0 and a token counts as stored: it alone replaces the last
+    // code; any other is told as a refusal, and the last code still shows, since it
+    // still names the last upload that was stored.
     void cloudReplies()
     {
         QFETCH(QByteArray, reply);
         QFETCH(bool, counts);
         QFETCH(QString, code);
+        QFETCH(QString, notice);
 
+        setIniValue(QStringLiteral("project"), QStringLiteral("upload_code"), QStringLiteral("111"));
+        setIniValue(QStringLiteral("project"), QStringLiteral("upload_time"), QStringLiteral("2026-01-02 03:04:05"));
         FakeCloudProjectService service;
         QVERIFY(service.listen());
         service.setUploadReply(reply);
@@ -124,18 +144,18 @@ private slots:
 
         QVERIFY(!dialog.busy());
         QCOMPARE(transferLeftovers(), QStringList());
+        QCOMPARE(texts(notices), QStringList{notice});
         if (counts) {
-            QCOMPARE(texts(notices), QStringList{"success."});
             QCOMPARE(stored(QStringLiteral("upload_code")), code);
             const QString time = stored(QStringLiteral("upload_time"));
             QVERIFY(QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd hh:mm:ss")).isValid());
             QCOMPARE(dialog.lastCodeLabel()->text(), QStringLiteral("Code:") + code);
             QCOMPARE(dialog.lastTimeLabel()->text(), time);
         } else {
-            QCOMPARE(texts(notices), QStringList());
-            QCOMPARE(stored(QStringLiteral("upload_code")), QString());
-            QCOMPARE(stored(QStringLiteral("upload_time")), QString());
-            QCOMPARE(dialog.lastCodeLabel()->text(), QStringLiteral("Code:"));
+            QCOMPARE(stored(QStringLiteral("upload_code")), QStringLiteral("111"));
+            QCOMPARE(stored(QStringLiteral("upload_time")), QStringLiteral("2026-01-02 03:04:05"));
+            QCOMPARE(dialog.lastCodeLabel()->text(), QStringLiteral("Code:111"));
+            QCOMPARE(dialog.lastTimeLabel()->text(), QStringLiteral("2026-01-02 03:04:05"));
         }
     }
 
