@@ -7,10 +7,41 @@
 
 #include <memory>
 
+namespace {
+
+// What the service streams at a time.
+constexpr qint64 kPiece = 1024 * 1024;
+
+} // namespace
+
 FakeCloudProjectService::FakeCloudProjectService(QObject *parent)
     : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &FakeCloudProjectService::acceptConnection);
+    m_pace = new QTimer(this);
+    m_pace->setInterval(10);
+    connect(m_pace, &QTimer::timeout, this, &FakeCloudProjectService::readPaced);
+}
+
+void FakeCloudProjectService::setReadRate(qint64 bytesPerSecond)
+{
+    m_readRate = bytesPerSecond;
+    // A small buffer: the rest waits in the connection, where it holds the client back.
+    for (QTcpSocket *socket : m_buffers.keys())
+        socket->setReadBufferSize(m_readRate > 0 ? 64 * 1024 : 0);
+    if (m_readRate > 0) {
+        m_pace->start();
+    } else {
+        m_pace->stop();
+        readPaced();
+    }
+}
+
+void FakeCloudProjectService::readPaced()
+{
+    const qint64 most = m_readRate > 0 ? qMax<qint64>(1, m_readRate / 100) : -1;
+    for (QTcpSocket *socket : m_buffers.keys())
+        readFrom(socket, most);
 }
 
 bool FakeCloudProjectService::listen()
@@ -56,12 +87,11 @@ void FakeCloudProjectService::storeFile(const QByteArray &token, const QString &
 
 void FakeCloudProjectService::stream(QTcpSocket *socket, std::function<QByteArray()> next)
 {
-    constexpr qint64 kPiece = 1024 * 1024;
     auto sent = std::make_shared<qint64>(0);
     const auto pump = [this, socket, next, sent] {
         // A piece more only once the last is nearly gone: the body never waits in memory whole.
         while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < kPiece) {
-            const QByteArray piece = next ? next() : QByteArray(kPiece, '\0');
+            const QByteArray piece = next ? next() : QByteArray(qMin(kPiece, kEndlessBytes - *sent), '\0');
             if (piece.isEmpty()) {
                 socket->disconnectFromHost();
                 return;
@@ -80,8 +110,11 @@ void FakeCloudProjectService::acceptConnection()
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
         m_buffers.insert(socket, QByteArray());
+        if (m_readRate > 0)
+            socket->setReadBufferSize(64 * 1024);
         connect(socket, &QIODevice::readyRead, this, &FakeCloudProjectService::readRequest);
         connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
+            ++m_closed;
             m_buffers.remove(socket);
             socket->deleteLater();
         });
@@ -90,11 +123,21 @@ void FakeCloudProjectService::acceptConnection()
 
 void FakeCloudProjectService::readRequest()
 {
-    auto *socket = qobject_cast<QTcpSocket *>(sender());
+    // A paced read takes its share on the timer.
+    if (m_readRate <= 0)
+        readFrom(qobject_cast<QTcpSocket *>(sender()), -1);
+}
+
+void FakeCloudProjectService::readFrom(QTcpSocket *socket, qint64 most)
+{
     if (!socket || !m_buffers.contains(socket))
         return;
     QByteArray &buffer = m_buffers[socket];
-    buffer += socket->readAll();
+    const QByteArray piece = most < 0 ? socket->readAll() : socket->read(most);
+    if (piece.isEmpty())
+        return;
+    m_received += piece.size();
+    buffer += piece;
     const int end = buffer.indexOf("\r\n\r\n");
     if (end < 0)
         return;

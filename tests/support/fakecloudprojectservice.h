@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QObject>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <functional>
 
@@ -37,8 +38,11 @@ public:
         Status,        // answers with status(), a short text body
         HugeLength,    // announces a body far larger than any archive, sends a little
         DropMidBody,   // announces the archive, sends half of it and closes
-        Endless,       // answers a download with a body of no announced length that never ends
+        Endless,       // answers a download with a body of no announced length, kEndlessBytes long
     };
+    // A little past the largest archive a client takes (256 MiB): a client that keeps
+    // no bound gets it whole and fails its test, rather than filling the disk.
+    static constexpr qint64 kEndlessBytes = 272LL * 1024 * 1024;
 
     explicit FakeCloudProjectService(QObject *parent = nullptr);
 
@@ -62,6 +66,15 @@ public:
 
     QList<Request> requests() const { return m_requests; }
 
+    // Reads what clients send at no more than this rate (bytes a second, taken every
+    // 10 ms); 0, the default, reads as fast as it comes. What is not read waits in the
+    // connection, so a client's post goes no faster.
+    void setReadRate(qint64 bytesPerSecond);
+    // Bytes read from clients so far, heads included.
+    qint64 receivedBytes() const { return m_received; }
+    // Connections that ended, by either side.
+    int closedConnections() const { return m_closed; }
+
 signals:
     // A piece of a stored file went out: the body bytes sent so far.
     void streamed(qint64 bytes);
@@ -71,6 +84,8 @@ private slots:
     void readRequest();
 
 private:
+    void readFrom(QTcpSocket *socket, qint64 most);
+    void readPaced();
     void answer(QTcpSocket *socket, const Request &request);
     static void reply(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body);
     // Writes the rest of the body from `next` on as the socket drains; `next` empty: zeros without end.
@@ -85,4 +100,8 @@ private:
     QHash<QByteArray, QString> m_files;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<Request> m_requests;
+    qint64 m_readRate = 0;
+    QTimer *m_pace = nullptr;
+    qint64 m_received = 0;
+    int m_closed = 0;
 };
