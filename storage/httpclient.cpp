@@ -137,6 +137,7 @@ void HttpClient::post(QNetworkRequest request, QIODevice *body, qint64 bodySize,
     m_timedOut = false;
     m_tooLarge = false;
     m_writeFailed = false;
+    m_cancelled = false;
     m_sent = 0;
     m_received = 0;
     m_done = false;
@@ -179,6 +180,9 @@ void HttpClient::post(QNetworkRequest request, QIODevice *body, qint64 bodySize,
     scheduleDeadline();
     if (!m_done)
         loop.exec();
+    // Ended from outside (the application quits): the request must not outlive the wait.
+    if (!m_done)
+        cancel();
 
     m_loop = nullptr;
     m_reply = nullptr;
@@ -207,6 +211,20 @@ void HttpClient::timeOut()
         return;
     m_timedOut = true;
     m_reply->abort();
+}
+
+void HttpClient::cancel()
+{
+    if (!m_reply || m_done)
+        return;
+    m_cancelled = true;
+    QNetworkReply *reply = m_reply;
+    // Aborting closes the connection and ends the reply at once, which announces the outcome.
+    if (!reply->isFinished())
+        reply->abort();
+    // A finished reply whose rest still waits to be written ends here, the rest dropped.
+    if (!m_done)
+        replyFinished(reply);
 }
 
 void HttpClient::watchReplySize()
@@ -268,6 +286,8 @@ bool HttpClient::drainReply()
 
 QString HttpClient::failure(QNetworkReply *reply) const
 {
+    if (m_cancelled)
+        return tr("The transfer was cancelled.");
     if (m_writeFailed)
         return tr("Failed to open file!");
     if (m_timedOut)
@@ -296,8 +316,11 @@ void HttpClient::replyFinished(QNetworkReply *reply)
 
 void HttpClient::endReply(QNetworkReply *reply)
 {
+    // A turn of the drain queued before a cancel announced the outcome.
+    if (m_done || reply != m_reply)
+        return;
     // What is still buffered goes to the file as while it came, a few pieces a turn.
-    if (m_sink && m_sink->isOpen() && m_reply == reply && !m_tooLarge && !m_writeFailed && !m_timedOut
+    if (m_sink && m_sink->isOpen() && !m_tooLarge && !m_writeFailed && !m_timedOut && !m_cancelled
         && drainReply() && reply->bytesAvailable() > 0) {
         QTimer::singleShot(0, this, [this, reply] { endReply(reply); });
         return;

@@ -5,7 +5,10 @@
 // code. Each call posts one request and waits for its end in a local event loop
 // (the GUI goes on processing events); the outcome is announced before the call
 // returns: signalsReplyFinished on success, signalsReplyErrorString otherwise.
-// A call that returns without either sent nothing. An archive never passes
+// A call that returns without either sent nothing. A call can be cancelled from
+// inside its wait (cancel), and is when something ends its wait from outside (the
+// application quitting): the connection is dropped at once and the outcome is the
+// error "The transfer was cancelled.". An archive never passes
 // through memory whole: an upload is read from its file as it goes out, and a
 // download is written to its file piece by piece as it comes in.
 // A call ends with a time-out when no byte moves for a while, and when the bytes
@@ -41,6 +44,13 @@ public:
     // cannot be made or written ends the call with "Failed to open file!". What
     // was written of a failed download stays for the caller to remove.
     void download(const QString &url, const QString &token, const QString &archivePath);
+
+    // Ends the running call at once: nothing more is sent or written, the
+    // connection is dropped and the call announces its cancel before it returns.
+    // Nothing happens when no call runs or its outcome is announced already.
+    void cancel();
+    // The last call ended by cancel (true until the next call starts).
+    bool cancelled() const { return m_cancelled; }
 
     // A transfer during which no byte moves for this long fails (default 30 s).
     void setTimeout(int milliseconds);
@@ -91,6 +101,7 @@ private:
     bool m_timedOut = false;
     bool m_tooLarge = false;
     bool m_writeFailed = false;
+    bool m_cancelled = false;
     // The download's file, and the body bytes that went into it.
     QFile *m_sink = nullptr;
     qint64 m_received = 0;

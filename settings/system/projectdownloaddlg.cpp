@@ -250,7 +250,8 @@ void ProjectDownloadDlg::importFinished(const ProjectImportResult &result)
 
 void ProjectDownloadDlg::slotsReplyErrorString(QString errorString)
 {
-    fail(errorString);
+    // Cancelled by closing the dialog: the user knows.
+    fail(m_http.cancelled() ? QString() : errorString);
 }
 
 void ProjectDownloadDlg::fail(const QString &text)
@@ -296,6 +297,14 @@ void ProjectDownloadDlg::done(int result)
 {
     if (m_import.isRunning()) {
         m_import.cancel();
+        m_busy = false;
+        dropArchive();
+    }
+    // A download on the wire ends at once and its part of the archive goes (see fail);
+    // so does a wait for another PC, whose server drops a post that has begun.
+    m_http.cancel();
+    if (m_busy) {
+        stopWaiting();
         m_busy = false;
         dropArchive();
     }

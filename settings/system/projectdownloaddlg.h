@@ -7,8 +7,8 @@
 // away by it and leaves the wait alone; only the sender of the code ends it.
 // A received archive is checked and imported on a thread of its own (see
 // ProjectImportRun) while the dialog says it is importing; closing the dialog
-// meanwhile ends the import without a trace. Modal, never accepting itself;
-// the close button ends it.
+// ends a download, a wait or an import at once, without a trace and without a
+// word. Modal, never accepting itself; the close button ends it.
 
 #include "frame/mydialog.h"
 #include "storage/httpclient.h"
@@ -65,7 +65,7 @@ private slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    // Closing while an import runs ends it first, without a trace.
+    // Closing ends what runs first (download, wait or import), without a trace.
     void done(int result) override;
 
 private:

@@ -255,6 +255,9 @@ void ProjectUploadDlg::readCloudReply(const QByteArray &data)
 void ProjectUploadDlg::slotsReplyErrorString(QString errorString)
 {
     m_busy = false;
+    // Cancelled by closing the dialog: the user knows.
+    if (m_http.cancelled())
+        return;
     emit signalsInformation(errorString);
 }
 
@@ -269,6 +272,12 @@ void ProjectUploadDlg::done(int result)
         // Removes the archive and the copies; no post follows.
         m_pack.cancel();
         m_busy = false;
+        m_percent->clear();
+    }
+    if (m_busy) {
+        // The projects must not leave the PC once the user has closed the dialog: the
+        // post ends here, before its reply could store a code; post() removes the archive.
+        m_http.cancel();
         m_percent->clear();
     }
     MyDialog::done(result);

@@ -5,8 +5,10 @@
 // PC, which asks for them on the bus with the code this dialog shows. The
 // projects are packed without holding the window (see ProjectPackRun) while
 // the dialog says it is packing, then posted from the archive's file; closing
-// the dialog meanwhile ends the pack and leaves no archive. Modal, never
-// accepting itself; the close button ends it.
+// the dialog meanwhile ends the pack or the post at once and leaves no archive,
+// and a post so ended stores no code and says nothing. A cloud reply that does
+// not give a code is told as a refusal. Modal, never accepting itself; the
+// close button ends it.
 
 #include "core/projecttransfer.h"
 #include "frame/mydialog.h"
@@ -67,7 +69,8 @@ private slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    // Closing while the projects are packed ends the pack first, without a trace.
+    // Closing while the projects are packed or posted ends the pack or the post
+    // first, without a trace.
     void done(int result) override;
 
 private:

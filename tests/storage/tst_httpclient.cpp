@@ -445,6 +445,73 @@ private slots:
         }
     }
 
+    void cancel_data()
+    {
+        QTest::addColumn<bool>("isUpload");
+        QTest::newRow("upload") << true;
+        QTest::newRow("download") << false;
+    }
+
+    // A cancel from inside the wait ends the request on the wire: the service sees the
+    // connection end long before the archive is through, nothing more reaches the file,
+    // and the call says so, once, before the cancel returns.
+    void cancel()
+    {
+        QFETCH(bool, isUpload);
+        constexpr qint64 kSize = 64LL * 1024 * 1024;
+        QTemporaryDir folder;
+        const QString large = folder.filePath("large.zip");
+        QFile file(large);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("PK\x03\x04") == 4 && file.resize(kSize));
+        file.close();
+        FakeCloudProjectService service;
+        QVERIFY(service.listen());
+        service.storeFile("1234", large);
+        qint64 streamed = 0;
+        connect(&service, &FakeCloudProjectService::streamed, &service, [&streamed](qint64 sent) { streamed = sent; });
+        // The upload goes no faster than the service reads.
+        if (isUpload)
+            service.setReadRate(1024 * 1024);
+        HttpClient client;
+        Outcome outcome(client);
+        const QString archive = freshPath();
+        int errorsAtCancel = -1;
+        qint64 fileAtCancel = -1;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, &client, [&] {
+            if ((isUpload ? service.receivedBytes() : QFileInfo(archive).size()) < 1024 * 1024)
+                return;
+            watch.stop();
+            client.cancel();
+            errorsAtCancel = outcome.errors.size();
+            fileAtCancel = QFileInfo(archive).size();
+            client.cancel();
+        });
+        watch.start();
+        if (isUpload)
+            client.upload(service.url("/v1/dbUpload"), large, 0);
+        else
+            client.download(service.url("/v1/dbDownload"), "1234", archive);
+
+        QCOMPARE(errorsAtCancel, 1);
+        QCOMPARE(outcome.errors, QStringList{"The transfer was cancelled."});
+        QVERIFY(outcome.finished.isEmpty());
+        QVERIFY(client.cancelled());
+        // What the connection still held is read; then the service finds it closed.
+        service.setReadRate(0);
+        QTRY_VERIFY_WITH_TIMEOUT(service.closedConnections() == 1 || !service.requests().isEmpty(), 60000);
+        QCOMPARE(service.requests().size(), isUpload ? 0 : 1);
+        if (isUpload)
+            QVERIFY2(service.receivedBytes() < kSize / 2, qPrintable(QString::number(service.receivedBytes())));
+        else
+            QVERIFY2(streamed < kSize / 2, qPrintable(QString::number(streamed)));
+        QCOMPARE(QFileInfo(archive).size(), isUpload ? 0 : fileAtCancel);
+        // A cancel once the call has returned has nothing to end.
+        client.cancel();
+        QCOMPARE(outcome.errors.size(), 1);
+    }
+
     // Projects packed, uploaded, fetched back by their code and unpacked arrive unchanged.
     void roundTripThroughService()
     {

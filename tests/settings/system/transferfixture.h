@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaType>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 // What a folder of a test archive holds.
@@ -119,4 +120,22 @@ inline QStringList transferLeftovers()
     return QDir(databaseFolderPath()).entryList(
         {QStringLiteral(".transfer-*"), QStringLiteral(".import-*")},
         QDir::AllEntries | QDir::Hidden);
+}
+
+// Random bytes as a picture in a project folder: they do not compress, so an archive
+// of the project is at least this large.
+inline bool addIncompressiblePicture(const QString &folder, qint64 bytes)
+{
+    QFile picture(folder + QStringLiteral("/photo_Room_9.png"));
+    if (!picture.open(QIODevice::WriteOnly))
+        return false;
+    QVector<quint32> words(256 * 1024);
+    for (qint64 written = 0; written < bytes;) {
+        QRandomGenerator::global()->fillRange(words.data(), words.size());
+        const qint64 piece = qMin<qint64>(bytes - written, words.size() * sizeof(quint32));
+        if (picture.write(reinterpret_cast<const char *>(words.constData()), piece) != piece)
+            return false;
+        written += piece;
+    }
+    return true;
 }

@@ -4,6 +4,7 @@
 // for it by default (its own address on the LAN), and the pack is held after
 // its first entry through the test driver.
 
+#include "tests/settings/system/transferfixture.h"
 #include "tests/support/fakecloudprojectservice.h"
 #include "tests/support/lanrun.h"
 
@@ -117,6 +118,64 @@ private slots:
         QCOMPARE(QDir(database()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{"Home", "project.xml"}));
         QCOMPARE(m_service.requests().size(), 0);
+    }
+
+    void endedWhileSending_data()
+    {
+        QTest::addColumn<End>("end");
+        QTest::newRow("close button") << End::CloseButton;
+        // The stop ends the post's own wait with the others.
+        QTest::newRow("SIGTERM") << End::StopSignal;
+    }
+
+    // Closing the dialog, or stopping the application, while the archive goes out ends the
+    // post on the wire: the service finds the connection closed long before the archive is
+    // through and stores nothing, no code is kept, and no archive is left.
+    void endedWhileSending()
+    {
+        QFETCH(End, end);
+        constexpr qint64 kPicture = 30LL * 1000 * 1000;
+        const QString picture = database() + QStringLiteral("/Home/photo_Room_9.png");
+        QVERIFY(addIncompressiblePicture(database() + QStringLiteral("/Home"), kPicture));
+        const int closedBefore = m_service.closedConnections();
+        const int requestsBefore = m_service.requests().size();
+        const qint64 receivedBefore = m_service.receivedBytes();
+        m_service.setReadRate(3 * 1000 * 1000);
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
+        QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
+        QCOMPARE(openUploadDialog(), QByteArray("ok"));
+        QCOMPARE(m_run.step("click ProjectUploadDlg/QtMaterialFlatButton:0"), QByteArray("ok"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service.receivedBytes() - receivedBefore >= 1024 * 1024, 120000);
+
+        QProcess &app = m_run.app.process();
+        const auto stop = [&app] {
+            QCOMPARE(::kill(pid_t(app.processId()), SIGTERM), 0);
+            // Only a hung application is caught here.
+            QVERIFY(app.waitForFinished(60000));
+            QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(app.exitCode(), 0);
+        };
+        if (end == End::CloseButton) {
+            QCOMPARE(m_run.step("click ProjectUploadDlg/QtMaterialIconButton"), QByteArray("ok"));
+            QCOMPARE(m_run.shown("PageSettingProject/ProjectSettingItem"), QByteArray("ok"));
+            QCOMPARE(m_run.app.command("find ProjectUploadDlg"), QByteArray("missing"));
+        } else {
+            stop();
+        }
+        // What the connection still held is read; then the service finds it closed (while a
+        // closed dialog's application still runs).
+        m_service.setReadRate(0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_service.closedConnections() > closedBefore || m_service.requests().size() > requestsBefore, 60000);
+        QCOMPARE(m_service.requests().size(), requestsBefore);
+        QVERIFY(m_service.receivedBytes() - receivedBefore < kPicture / 2);
+        if (end == End::CloseButton)
+            stop();
+        QFile settings(m_run.app.rootPath() + QStringLiteral("/config/ZEL/VOQ.ini"));
+        QVERIFY(!settings.open(QIODevice::ReadOnly) || !settings.readAll().contains("upload_code="));
+        QVERIFY(QFile::remove(picture));
+        QCOMPARE(QDir(database()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"Home", "project.xml"}));
     }
 };
 

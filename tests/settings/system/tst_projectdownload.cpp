@@ -8,6 +8,7 @@
 #include "settings/system/projectdownloaddlg.h"
 #include "storage/httpserver.h"
 #include "storage/projectimport.h"
+#include "tests/settings/system/dialogclose.h"
 #include "tests/settings/system/transferfixture.h"
 #include "tests/support/importhold.h"
 #include "tests/support/leftoutreasons.h"
@@ -701,6 +702,61 @@ private slots:
         QCOMPARE(QFileInfo(projectFolderPath(QStringLiteral("Big")) + QStringLiteral("/photo_Room_2.png")).size(),
                  kLargePicture);
         QCOMPARE(transferLeftovers(), QStringList());
+    }
+
+    void closedWhileDownloading_data()
+    {
+        QTest::addColumn<CloseBy>("by");
+        QTest::newRow("close button") << CloseBy::Button;
+        QTest::newRow("Escape") << CloseBy::Escape;
+    }
+
+    // Closing the dialog while the archive comes in ends the download on the wire: the
+    // service finds the connection closed long before the archive is through, what was
+    // written is removed at once, and nothing is said. (The archive used to grow to its
+    // end behind the closed dialog.)
+    void closedWhileDownloading()
+    {
+        QFETCH(CloseBy, by);
+        constexpr qint64 kSize = 64LL * 1024 * 1024;
+        QTemporaryDir folder;
+        const QString large = folder.filePath(QStringLiteral("large.zip"));
+        QFile file(large);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("PK\x03\x04") == 4 && file.resize(kSize));
+        file.close();
+        FakeCloudProjectService service;
+        QVERIFY(service.listen());
+        service.storeFile("555", large);
+        qint64 streamed = 0;
+        connect(&service, &FakeCloudProjectService::streamed, &service, [&streamed](qint64 sent) { streamed = sent; });
+        ProjectDownloadDlg dialog;
+        dialog.setCloudUrl(service.url(QStringLiteral("/v1/dbDownload")));
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        bool archiveGoneAtOnce = false;
+        QTimer close;
+        close.setInterval(10);
+        connect(&close, &QTimer::timeout, &dialog, [&] {
+            if (QFileInfo(dialog.archivePath()).size() < 1024 * 1024)
+                return;
+            close.stop();
+            closeDialog(dialog, by);
+            archiveGoneAtOnce = !QFile::exists(dialog.archivePath());
+        });
+        dialog.show();
+        close.start();
+        dialog.codeEdit()->setText(QStringLiteral("555"));
+        dialog.pushButtonDownloadServer_clicked();
+
+        QVERIFY(!close.isActive());
+        QVERIFY(archiveGoneAtOnce);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!dialog.busy());
+        QVERIFY(!dialog.projectsImported);
+        QCOMPARE(texts(said), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(service.closedConnections(), 1, 60000);
+        QVERIFY2(streamed < kSize / 2, qPrintable(QString::number(streamed)));
+        QCOMPARE(transferLeftovers(), QStringList());
+        QCOMPARE(projectNames(), QStringList{"Home"});
     }
 
     // A disk that fills while the archive comes in is said as before, never taken for a whole

@@ -7,6 +7,7 @@
 #include "material/qtmateriallabel.h"
 #include "settings/system/projectuploaddlg.h"
 #include "storage/projectpack.h"
+#include "tests/settings/system/dialogclose.h"
 #include "tests/settings/system/transferfixture.h"
 #include "tests/support/fakecloudprojectservice.h"
 #include "tests/support/stephold.h"
@@ -331,6 +332,58 @@ private slots:
         QCOMPARE(service.requests().size(), 0);
         QCOMPARE(notices.size(), 0);
         QCOMPARE(transferLeftovers(), QStringList());
+    }
+
+    void closedWhileSending_data()
+    {
+        QTest::addColumn<CloseBy>("by");
+        QTest::newRow("close button") << CloseBy::Button;
+        QTest::newRow("Escape") << CloseBy::Escape;
+    }
+
+    // Closing the dialog while the archive goes out ends the post on the wire: the service
+    // reads no more and stores nothing, no code is kept or shown, nothing is said, and no
+    // archive is left. (The post used to run to its end behind the closed dialog.)
+    void closedWhileSending()
+    {
+        QFETCH(CloseBy, by);
+        setIniValue(QStringLiteral("project"), QStringLiteral("upload_code"), QStringLiteral("111"));
+        setIniValue(QStringLiteral("project"), QStringLiteral("upload_time"), QStringLiteral("2026-01-02 03:04:05"));
+        constexpr qint64 kPicture = 30LL * 1000 * 1000;
+        QVERIFY(addIncompressiblePicture(projectFolderPath(QStringLiteral("Home")), kPicture));
+        CloudSend send({QStringLiteral("Home")});
+        QVERIFY(send.listening);
+        ProjectUploadDlg &dialog = send.dialog;
+        dialog.showLastUpload();
+        // As slow as the service that was seen: the close comes at a few per cent.
+        send.service.setReadRate(3 * 1000 * 1000);
+        bool sending = false;
+        QTimer close;
+        close.setInterval(10);
+        connect(&close, &QTimer::timeout, &dialog, [&] {
+            if (send.service.receivedBytes() < 1024 * 1024)
+                return;
+            close.stop();
+            sending = dialog.busy() && !dialog.packing();
+            closeDialog(dialog, by);
+        });
+        dialog.show();
+        close.start();
+        dialog.pushButtonSendToServer_clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!close.isActive() && !dialog.busy(), 120000);
+
+        QVERIFY(sending);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(texts(send.notices), QStringList());
+        QCOMPARE(dialog.percentLabel()->text(), QString());
+        QCOMPARE(transferLeftovers(), QStringList());
+        // What the connection still held is read; then the service finds it closed.
+        send.service.setReadRate(0);
+        QTRY_VERIFY_WITH_TIMEOUT(send.service.closedConnections() == 1 || !send.service.requests().isEmpty(), 60000);
+        QCOMPARE(send.service.requests().size(), 0);
+        QVERIFY2(send.service.receivedBytes() < kPicture / 2, qPrintable(QString::number(send.service.receivedBytes())));
+        QCOMPARE(stored(QStringLiteral("upload_code")), QStringLiteral("111"));
+        QCOMPARE(dialog.lastCodeLabel()->text(), QStringLiteral("Code:111"));
     }
 
     // Sending a project whose log holds 1,000,000 rows (a 152 MB database) while the open

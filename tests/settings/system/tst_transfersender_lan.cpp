@@ -7,10 +7,12 @@
 #include "core/globals.h"
 #include "settings/system/projectuploaddlg.h"
 #include "storage/httpserver.h"
+#include "tests/settings/system/dialogclose.h"
 #include "tests/settings/system/transferfixture.h"
 #include "tests/support/fakebusdevice.h"
 #include "tests/support/virtuallan.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -250,6 +252,62 @@ private slots:
         // The receiver dropped during the post was not recorded: it is served at once.
         QCOMPARE(request(42, 8081), QStringList{"success."});
         QCOMPARE(otherConnections.size(), 1);
+    }
+
+    // Closing the dialog while the projects go to another PC ends the post on the wire:
+    // the receiver finds the connection closed long before the archive is through, and
+    // nothing is said. (The post used to run to its end behind the closed dialog.)
+    void closedWhileSending()
+    {
+        constexpr qint64 kPicture = 30LL * 1000 * 1000;
+        QVERIFY(addIncompressiblePicture(projectFolderPath(QStringLiteral("Home")), kPicture));
+        m_dialog->pushButtonSendToOtherDevice_clicked();
+        // A receiver that reads 3 MB a second, until it is told to read what is left.
+        QTcpServer *slow = onDevicesSide([this] {
+            auto *server = new QTcpServer(m_dialog.get());
+            server->listen(QHostAddress(kReceiver), 8084);
+            return server;
+        });
+        QPointer<QTcpSocket> connection;
+        qint64 received = 0;
+        bool ended = false;
+        QTimer pace;
+        pace.setInterval(10);
+        // The local timer is the context of what reads locals: nothing calls in once it is gone.
+        connect(&pace, &QTimer::timeout, &pace, [&] {
+            if (connection)
+                received += connection->read(30 * 1000).size();
+        });
+        connect(slow, &QTcpServer::newConnection, &pace, [&] {
+            connection = slow->nextPendingConnection();
+            connection->setReadBufferSize(64 * 1024);
+            connect(connection, &QAbstractSocket::disconnected, &pace, [&ended] { ended = true; });
+            pace.start();
+        });
+        bool sending = false;
+        QTimer close;
+        close.setInterval(10);
+        connect(&close, &QTimer::timeout, m_dialog.get(), [&] {
+            if (received < 1024 * 1024)
+                return;
+            close.stop();
+            sending = m_dialog->busy() && !m_dialog->packing();
+            closeDialog(*m_dialog, CloseBy::Button);
+        });
+        close.start();
+
+        QCOMPARE(request(42, 8084), QStringList());
+        QVERIFY(sending);
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(transferLeftovers(), QStringList());
+        // What the connection still held is read; then the receiver finds it closed.
+        pace.stop();
+        connection->setReadBufferSize(0);
+        connect(connection, &QIODevice::readyRead, &pace, [&] { received += connection->readAll().size(); });
+        received += connection->readAll().size();
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+        QVERIFY2(received < kPicture / 2, qPrintable(QString::number(received)));
+        QVERIFY(QFile::remove(projectFolderPath(QStringLiteral("Home")) + QStringLiteral("/photo_Room_9.png")));
     }
 };
 
