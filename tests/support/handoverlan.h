@@ -1,9 +1,9 @@
 #pragma once
 
-// The receiving side of a hand-over in the real application, driven on the
-// LAN: its download dialog opened (the settings lock worked through) and an
-// archive posted to it as the sending PC does, from the devices' side. The
-// test target defines VOQ_DEFAULT_LOCK_PASSWORD.
+// The transfer dialogs of the real application, driven on the LAN: the
+// download dialog opened (the settings lock worked through) and an archive
+// posted to it as the sending PC does, from the devices' side; the upload
+// dialog opened for Home. The test target defines VOQ_DEFAULT_LOCK_PASSWORD.
 
 #include "core/projecttransfer.h"
 #include "tests/support/lanrun.h"
@@ -19,6 +19,18 @@ inline QByteArray openDownloadDialog(LanRun &run, int code)
                       QByteArray("click UnlockDlg/QtMaterialFlatButton:0"),
                       QByteArray("click PageSettingProject/QtMaterialFlatButton:2"),
                       QByteArray("type ProjectDownloadDlg/QtMaterialLineEdit ") + QByteArray::number(code)});
+}
+
+// The settings lock worked through, Home checked on the project list, and its upload
+// dialog; "ok", or the step that failed.
+inline QByteArray openUploadDialog(LanRun &run)
+{
+    return run.steps({QByteArray("go Project Setting|Project Setting||"),
+                      QByteArray("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD),
+                      QByteArray("click UnlockDlg/QtMaterialFlatButton:0"),
+                      QByteArray("click PageSettingProject/ProjectSettingItem:0/QtMaterialCheckBox"),
+                      QByteArray("click PageSettingProject/QtMaterialFlatButton:1"),
+                      QByteArray("find ProjectUploadDlg/QtMaterialFlatButton:1")});
 }
 
 // Posts the archive to the dialog waiting on `port` with `code`; true once all of it is sent.

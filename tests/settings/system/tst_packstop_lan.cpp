@@ -1,12 +1,14 @@
 // Projects sent to the cloud service by the real application, which is closed,
-// told to stop or killed while the projects are packed: the pack ends without a
-// trace (after a kill, once the application has started again) and nothing is sent. The service listens where the application looks
-// for it by default (its own address on the LAN), and the pack is held after
-// its first entry through the test driver.
+// told to stop or killed while the projects are packed or sent: the pack ends
+// without a trace (after a kill, once the application has started again) and
+// nothing is sent, or the post ends on the wire and nothing is stored. The
+// service listens where the application looks for it by default (its own
+// address on the LAN); a pack is held after its first entry through the test
+// driver, a post by the service's slow reading.
 
 #include "tests/settings/system/transferfixture.h"
 #include "tests/support/fakecloudprojectservice.h"
-#include "tests/support/lanrun.h"
+#include "tests/support/handoverlan.h"
 
 #include <QDir>
 #include <QtTest>
@@ -33,17 +35,6 @@ private:
     FakeCloudProjectService m_service;
 
     QString database() const { return m_run.app.applicationDirectory() + QStringLiteral("/database"); }
-
-    // The settings lock worked through, Home checked on the project list, and its upload dialog.
-    QByteArray openUploadDialog()
-    {
-        return m_run.steps({QByteArray("go Project Setting|Project Setting||"),
-                            QByteArray("type UnlockDlg/QtMaterialLineEdit " VOQ_DEFAULT_LOCK_PASSWORD),
-                            QByteArray("click UnlockDlg/QtMaterialFlatButton:0"),
-                            QByteArray("click PageSettingProject/ProjectSettingItem:0/QtMaterialCheckBox"),
-                            QByteArray("click PageSettingProject/QtMaterialFlatButton:1"),
-                            QByteArray("find ProjectUploadDlg/QtMaterialFlatButton:1")});
-    }
 
 private slots:
     void initTestCase()
@@ -80,7 +71,7 @@ private slots:
         QFETCH(End, end);
         QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
         QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
-        QCOMPARE(openUploadDialog(), QByteArray("ok"));
+        QCOMPARE(openUploadDialog(m_run), QByteArray("ok"));
         QCOMPARE(m_run.step("hold-pack 1"), QByteArray("ok"));
         QCOMPARE(m_run.step("click ProjectUploadDlg/QtMaterialFlatButton:0"), QByteArray("ok"));
         QVERIFY(m_run.app.waitFor("pack-held").startsWith("ok"));
@@ -143,7 +134,7 @@ private slots:
         m_service.setReadRate(3 * 1000 * 1000);
         QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
         QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
-        QCOMPARE(openUploadDialog(), QByteArray("ok"));
+        QCOMPARE(openUploadDialog(m_run), QByteArray("ok"));
         QCOMPARE(m_run.step("click ProjectUploadDlg/QtMaterialFlatButton:0"), QByteArray("ok"));
         QTRY_VERIFY_WITH_TIMEOUT(m_service.receivedBytes() - receivedBefore >= 1024 * 1024, 120000);
 
