@@ -448,8 +448,11 @@ private slots:
     void cancel_data()
     {
         QTest::addColumn<bool>("isUpload");
-        QTest::newRow("upload") << true;
-        QTest::newRow("download") << false;
+        QTest::addColumn<bool>("fromOutside");
+        QTest::newRow("upload") << true << false;
+        QTest::newRow("download") << false << false;
+        // The application quitting ends every event loop, the wait's among them.
+        QTest::newRow("download, the wait ended from outside") << false << true;
     }
 
     // A cancel from inside the wait ends the request on the wire: the service sees the
@@ -458,6 +461,7 @@ private slots:
     void cancel()
     {
         QFETCH(bool, isUpload);
+        QFETCH(bool, fromOutside);
         constexpr qint64 kSize = 64LL * 1024 * 1024;
         QTemporaryDir folder;
         const QString large = folder.filePath("large.zip");
@@ -476,16 +480,20 @@ private slots:
         Outcome outcome(client);
         const QString archive = freshPath();
         int errorsAtCancel = -1;
-        qint64 fileAtCancel = -1;
+        qint64 fileAtCancel = 0;
         QTimer watch;
         watch.setInterval(10);
         connect(&watch, &QTimer::timeout, &client, [&] {
             if ((isUpload ? service.receivedBytes() : QFileInfo(archive).size()) < 1024 * 1024)
                 return;
             watch.stop();
+            fileAtCancel = QFileInfo(archive).size();
+            if (fromOutside) {
+                QCoreApplication::exit();
+                return;
+            }
             client.cancel();
             errorsAtCancel = outcome.errors.size();
-            fileAtCancel = QFileInfo(archive).size();
             client.cancel();
         });
         watch.start();
@@ -493,8 +501,14 @@ private slots:
             client.upload(service.url("/v1/dbUpload"), large, 0);
         else
             client.download(service.url("/v1/dbDownload"), "1234", archive);
+        const qint64 fileAtReturn = QFileInfo(archive).size();
+        if (fromOutside) {
+            // A quit leaves every later wait ended at once until an application loop has run.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCoreApplication::exec();
+        }
 
-        QCOMPARE(errorsAtCancel, 1);
+        QCOMPARE(errorsAtCancel, fromOutside ? -1 : 1);
         QCOMPARE(outcome.errors, QStringList{"The transfer was cancelled."});
         QVERIFY(outcome.finished.isEmpty());
         QVERIFY(client.cancelled());
@@ -506,7 +520,9 @@ private slots:
             QVERIFY2(service.receivedBytes() < kSize / 2, qPrintable(QString::number(service.receivedBytes())));
         else
             QVERIFY2(streamed < kSize / 2, qPrintable(QString::number(streamed)));
-        QCOMPARE(QFileInfo(archive).size(), isUpload ? 0 : fileAtCancel);
+        QCOMPARE(QFileInfo(archive).size(), fileAtReturn);
+        if (!fromOutside)
+            QCOMPARE(fileAtReturn, fileAtCancel);
         // A cancel once the call has returned has nothing to end.
         client.cancel();
         QCOMPARE(outcome.errors.size(), 1);
