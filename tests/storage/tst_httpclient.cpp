@@ -463,16 +463,9 @@ private slots:
         QFETCH(bool, isUpload);
         QFETCH(bool, fromOutside);
         constexpr qint64 kSize = 64LL * 1024 * 1024;
-        QTemporaryDir folder;
-        const QString large = folder.filePath("large.zip");
-        QFile file(large);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("PK\x03\x04") == 4 && file.resize(kSize));
-        file.close();
         FakeCloudProjectService service;
         QVERIFY(service.listen());
-        service.storeFile("1234", large);
-        qint64 streamed = 0;
-        connect(&service, &FakeCloudProjectService::streamed, &service, [&streamed](qint64 sent) { streamed = sent; });
+        QVERIFY(service.storeLarge("1234", kSize));
         // The upload goes no faster than the service reads.
         if (isUpload)
             service.setReadRate(1024 * 1024);
@@ -498,7 +491,7 @@ private slots:
         });
         watch.start();
         if (isUpload)
-            client.upload(service.url("/v1/dbUpload"), large, 0);
+            client.upload(service.url("/v1/dbUpload"), writeTemp("PK\x03\x04" + QByteArray(kSize - 4, '\0')), 0);
         else
             client.download(service.url("/v1/dbDownload"), "1234", archive);
         const qint64 fileAtReturn = QFileInfo(archive).size();
@@ -519,7 +512,7 @@ private slots:
         if (isUpload)
             QVERIFY2(service.receivedBytes() < kSize / 2, qPrintable(QString::number(service.receivedBytes())));
         else
-            QVERIFY2(streamed < kSize / 2, qPrintable(QString::number(streamed)));
+            QVERIFY2(service.streamedBytes() < kSize / 2, qPrintable(QString::number(service.streamedBytes())));
         QCOMPARE(QFileInfo(archive).size(), fileAtReturn);
         if (!fromOutside)
             QCOMPARE(fileAtReturn, fileAtCancel);

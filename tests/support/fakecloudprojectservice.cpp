@@ -85,6 +85,17 @@ void FakeCloudProjectService::storeFile(const QByteArray &token, const QString &
     m_files.insert(token, path);
 }
 
+bool FakeCloudProjectService::storeLarge(const QByteArray &token, qint64 bytes)
+{
+    const QString path = m_largeFiles.filePath(QString::fromLatin1(token.toHex()) + QStringLiteral(".zip"));
+    QFile file(path);
+    // Sparse: written at once, and read back as fast as the connection takes it.
+    if (!file.open(QIODevice::WriteOnly) || file.write("PK\x03\x04") != 4 || !file.resize(bytes))
+        return false;
+    storeFile(token, path);
+    return true;
+}
+
 void FakeCloudProjectService::stream(QTcpSocket *socket, std::function<QByteArray()> next)
 {
     auto sent = std::make_shared<qint64>(0);
@@ -98,6 +109,7 @@ void FakeCloudProjectService::stream(QTcpSocket *socket, std::function<QByteArra
             }
             socket->write(piece);
             *sent += piece.size();
+            m_streamed += piece.size();
             emit streamed(*sent);
         }
     };

@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QObject>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -63,6 +64,9 @@ public:
     // Puts an archive in store that stays in its file and goes out a piece at a
     // time as the connection takes it, for archives too large to hold twice.
     void storeFile(const QByteArray &token, const QString &path);
+    // The same for an archive of `bytes` bytes (a zip's signature, then zeros) in a
+    // file of the service's own; false when it cannot be made.
+    bool storeLarge(const QByteArray &token, qint64 bytes);
 
     QList<Request> requests() const { return m_requests; }
 
@@ -70,6 +74,8 @@ public:
     // 10 ms); 0, the default, reads as fast as it comes. What is not read waits in the
     // connection, so a client's post goes no faster.
     void setReadRate(qint64 bytesPerSecond);
+    // Body bytes of streamed answers written to clients so far.
+    qint64 streamedBytes() const { return m_streamed; }
     // Bytes read from clients so far, heads included.
     qint64 receivedBytes() const { return m_received; }
     // Connections that ended, by either side.
@@ -103,5 +109,7 @@ private:
     qint64 m_readRate = 0;
     QTimer *m_pace = nullptr;
     qint64 m_received = 0;
+    qint64 m_streamed = 0;
+    QTemporaryDir m_largeFiles;
     int m_closed = 0;
 };

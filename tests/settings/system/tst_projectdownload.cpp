@@ -719,16 +719,9 @@ private slots:
     {
         QFETCH(CloseBy, by);
         constexpr qint64 kSize = 64LL * 1024 * 1024;
-        QTemporaryDir folder;
-        const QString large = folder.filePath(QStringLiteral("large.zip"));
-        QFile file(large);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("PK\x03\x04") == 4 && file.resize(kSize));
-        file.close();
         FakeCloudProjectService service;
         QVERIFY(service.listen());
-        service.storeFile("555", large);
-        qint64 streamed = 0;
-        connect(&service, &FakeCloudProjectService::streamed, &service, [&streamed](qint64 sent) { streamed = sent; });
+        QVERIFY(service.storeLarge("555", kSize));
         ProjectDownloadDlg dialog;
         dialog.setCloudUrl(service.url(QStringLiteral("/v1/dbDownload")));
         QSignalSpy said(&dialog, &MyDialog::signalsInformation);
@@ -754,7 +747,7 @@ private slots:
         QVERIFY(!dialog.projectsImported);
         QCOMPARE(texts(said), QStringList());
         QTRY_COMPARE_WITH_TIMEOUT(service.closedConnections(), 1, 60000);
-        QVERIFY2(streamed < kSize / 2, qPrintable(QString::number(streamed)));
+        QVERIFY2(service.streamedBytes() < kSize / 2, qPrintable(QString::number(service.streamedBytes())));
         QCOMPARE(transferLeftovers(), QStringList());
         QCOMPARE(projectNames(), QStringList{"Home"});
     }
