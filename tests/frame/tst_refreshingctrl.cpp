@@ -143,7 +143,10 @@ private slots:
     void successWhileOpening()
     {
         m_line->startRefresh(QStringLiteral("ac"));
-        QTRY_COMPARE(m_line->height(), 40);
+        // One more step of the opening by hand, with no event run in between: its timer cannot
+        // carry the line past half height before the success comes, however loaded the machine.
+        m_line->loading();
+        QCOMPARE(m_line->height(), 40);
         m_line->stopRefresh(true);
         QCOMPARE(m_line->height(), 80);
         QCOMPARE(m_line->statusText(), QStringLiteral("Refresh Successfully"));

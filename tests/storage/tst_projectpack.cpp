@@ -201,7 +201,8 @@ private slots:
     }
 
     // A cancel that comes after the pack's thread has ended, but before its end reached the
-    // GUI thread, is the last word: the late end is dropped, and a new pack runs as usual.
+    // GUI thread, is the last word: that end, still queued when a new pack starts on the same
+    // object, must not end the new one, whose own end comes as usual.
     void cancelOvertakesTheEnd()
     {
         std::atomic<QThread *> packThread{nullptr};
@@ -220,14 +221,27 @@ private slots:
         go.release();
         QVERIFY(packThread.load()->wait(60000));
         run.cancel();
-        QCoreApplication::processEvents();
         QCOMPARE(finished.size(), 0);
         QVERIFY(!QFileInfo::exists(archive()));
 
+        // Queued behind the stale end and ahead of anything the next pack sends: what that end left.
+        int finishedAfterStaleEnd = -1;
+        bool runningAfterStaleEnd = false;
+        QMetaObject::invokeMethod(
+            &run,
+            [&] {
+                finishedAfterStaleEnd = finished.size();
+                runningAfterStaleEnd = run.isRunning();
+            },
+            Qt::QueuedConnection);
         setPackStepHook(nullptr);
         QVERIFY(run.start({QStringLiteral("Lab")}, archive()));
         QVERIFY(finished.wait(60000));
+        QCOMPARE(finishedAfterStaleEnd, 0);
+        QVERIFY(runningAfterStaleEnd);
+        QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toBool(), true);
+        QVERIFY(QFileInfo::exists(archive()));
     }
 
     // The open project's connection closed during its copy (a project switch) lets go of

@@ -301,8 +301,9 @@ private slots:
         QCOMPARE(transferLeftovers(), QStringList{".transfer-test.zip"});
     }
 
-    // The thread had ended and its end was queued when the import was stopped: the queued end
-    // must neither list nor touch a thread that is gone.
+    // The thread had ended and its end was queued when the import was stopped, and the same
+    // object started again before that end came: the stale end must neither list, nor touch a
+    // thread that is gone, nor take the new import, whose own end lists its projects.
     void queuedEndAfterCancel()
     {
         QVERIFY(writeArchive(archive(), {{"Office", FolderKind::Project}}));
@@ -314,15 +315,29 @@ private slots:
         // The GUI thread runs no events until the import's thread has returned: its end is queued.
         QVERIFY(thread->wait(60000));
         run.cancel();
-        QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 0);
         QVERIFY(!run.isRunning());
         QCOMPARE(transferLeftovers(), QStringList{".transfer-test.zip"});
         QCOMPARE(projectNames(), QStringList{"Home"});
         QCOMPARE(projectFolders(), QStringList{"Home"});
+
+        // Queued behind the stale end and ahead of anything the next import sends: what that end left.
+        int finishedAfterStaleEnd = -1;
+        bool runningAfterStaleEnd = false;
+        QMetaObject::invokeMethod(
+            &run,
+            [&] {
+                finishedAfterStaleEnd = finished.count();
+                runningAfterStaleEnd = run.isRunning();
+            },
+            Qt::QueuedConnection);
         // The next import of the same object runs as any.
         QVERIFY(run.start(archive()));
         QVERIFY(finished.wait(60000));
+        QCOMPARE(finishedAfterStaleEnd, 0);
+        QVERIFY(runningAfterStaleEnd);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().value<ProjectImportResult>().imported, QStringList{"Office"});
         QCOMPARE(projectNames(), (QStringList{"Home", "Office"}));
     }
 
