@@ -16,12 +16,22 @@
 namespace {
 
 StepHook<int> s_listExportStepHook;
+int s_busyWaitMs = 0;
+
+// Between two tries of a slice the database refused as busy: a lock that fails
+// at once (no wait of its own) would otherwise be asked for in a busy loop.
+constexpr int kBusyPauseMs = 10;
 
 } // namespace
 
 void setListExportStepHook(const ListExportStepHook &hook)
 {
     s_listExportStepHook.set(hook);
+}
+
+void setListExportBusyWait(int ms)
+{
+    s_busyWaitMs = ms;
 }
 
 ListExport::ListExport(MyDialog *page)
@@ -75,7 +85,8 @@ void ListExport::start(const QString &pattern, const QString &sheet, const QStri
     m_rows = rows;
     const int run = ++m_run;
     // The thread opens a connection of its own on the file the page reads.
-    const Job job{path, g_cppSQLite3DB.databaseName(), sheet, titles, rows, read};
+    const Job job{path, g_cppSQLite3DB.databaseName(), sheet, titles, rows,
+                  s_busyWaitMs > 0 ? s_busyWaitMs : kBusyWaitMs, read};
     m_thread = QThread::create([this, run, job] { writeWorkbook(run, job); });
     m_thread->setObjectName(QStringLiteral("list export"));
     showProgress(0);
@@ -88,32 +99,42 @@ void ListExport::writeWorkbook(int run, const Job &job)
     CppSQLite3DB db;
     db.setDatabaseName(job.database);
     db.setReadOnly(true);
+    db.setBusyWait(job.busyWaitMs, &m_cancel);
     QXlsx::Document xlsx;
     xlsx.addSheet(job.sheet, QXlsx::AbstractSheet::ST_WorkSheet);
     for (int column = 0; column < job.titles.size(); ++column)
         xlsx.write(1, column + 1, job.titles.at(column), QXlsx::Format());
     int sheetRow = 2;
-    for (int first = 0;; first += kSliceRows) {
-        s_listExportStepHook.reach(qMin(first, job.rows), &m_cancel);
+    for (int first = 0;;) {
         // Gone with the document: the rows written so far, in its temporary file.
         if (m_cancel)
             return;
+        s_listExportStepHook.reach(qMin(first, job.rows), &m_cancel);
         if (first >= job.rows)
             break;
         const int count = qMin(kSliceRows, job.rows - first);
+        const int failuresBefore = db.failureCount();
+        const int busyBefore = db.busyCount();
         const QList<QStringList> cells = job.read(db, first, count);
+        const int busy = db.busyCount() - busyBefore;
         // A slice not read would be a gap that nobody sees.
-        if (db.failureCount() > 0) {
+        if (db.failureCount() - failuresBefore > busy) {
             m_outcome.failure = tr("Export failed: the project database cannot be read.");
             break;
+        }
+        // Another connection's write held the file past the wait: the same slice again.
+        if (busy > 0) {
+            QThread::msleep(kBusyPauseMs);
+            continue;
         }
         for (const QStringList &row : cells) {
             for (int column = 0; column < row.size(); ++column)
                 xlsx.write(sheetRow, column + 1, row.at(column), QXlsx::Format());
             ++sheetRow;
         }
+        first += count;
         // One update waits on the GUI thread at most: it shows the count when it runs.
-        m_read = first + count;
+        m_read = first;
         if (!m_progressPosted.exchange(true)) {
             QMetaObject::invokeMethod(
                 this, [this, run] {
@@ -125,8 +146,17 @@ void ListExport::writeWorkbook(int run, const Job &job)
         }
     }
     db.close();
-    if (m_outcome.failure.isEmpty())
-        m_outcome.saved = saveExportWorkbook(xlsx, job.path, m_outcome.failure);
+    if (m_outcome.failure.isEmpty()) {
+        // A cancel stops the save between its writes, before the file is put in place.
+        bool saving = false;
+        m_outcome.saved = saveExportWorkbook(xlsx, job.path, m_outcome.failure, [this, &saving] {
+            if (!saving) {
+                saving = true;
+                s_listExportStepHook.reach(kSaving, &m_cancel);
+            }
+            return !m_cancel;
+        });
+    }
     QMetaObject::invokeMethod(
         this, [this, run] {
             if (run == m_run)
@@ -139,8 +169,12 @@ void ListExport::cancel()
 {
     if (m_asking)
         m_abandoned = true;
-    if (stopThread())
-        m_progress->hide();
+    if (!stopThread())
+        return;
+    m_progress->hide();
+    // The workbook is there, whole: saying nothing would leave a file nobody asked about.
+    if (m_outcome.saved)
+        tellOutcome();
 }
 
 bool ListExport::stopThread()
@@ -168,6 +202,11 @@ void ListExport::threadEnded()
     delete m_thread;
     m_thread = nullptr;
     m_progress->hide();
+    tellOutcome();
+}
+
+void ListExport::tellOutcome()
+{
     emit g_broadcastSocket.signalsInformation(
         m_outcome.saved ? QCoreApplication::translate("WorkbookExport", "Exprot successfully") : m_outcome.failure);
     emit finished();

@@ -7,7 +7,10 @@
 // slice at a time, each slice one short read on a connection of its own, so a
 // write of the GUI thread (a reply stored, a sentence logged) waits for one
 // slice at most, and passes each slice to the sheet, which keeps only a few
-// rows in memory. The workbook replaces the chosen file only once it is whole.
+// rows in memory. A slice that finds the file held by another connection (a
+// commit waiting for the disk) waits and is read again, however long that
+// takes, until a cancel. The workbook replaces the chosen file only once it is
+// whole.
 
 #include <QObject>
 #include <QString>
@@ -28,6 +31,11 @@ class ListExport : public QObject
 public:
     // Listed rows read per statement.
     static constexpr int kSliceRows = 500;
+    // How long a statement waits for a file held by another connection before
+    // its slice is read anew (each try logs a line).
+    static constexpr int kBusyWaitMs = 1000;
+    // The step hook's `read` once the save has begun.
+    static constexpr int kSaving = -1;
 
     // The cells of the listed rows [first, first + count), on the export's
     // thread and connection. A row gone since the list was built may be left
@@ -37,7 +45,7 @@ public:
     // The page parents the save dialog; leaving it, Exit and a stop signal end
     // a running export.
     explicit ListExport(MyDialog *page);
-    // Ends a running export without a trace (see cancel).
+    // Ends a running export as cancel does, but tells nobody: the page goes with the window.
     ~ListExport() override;
 
     // "Exporting n of m rows" while an export runs, hidden otherwise; the page lays it out.
@@ -55,9 +63,10 @@ public:
                const ReadRows &read);
 
     // Stops a running export and waits for its thread, which gives up before its
-    // next slice: unless its save had ended already, the chosen file is neither
-    // written nor replaced. No temporary file stays, nothing is said and
-    // `finished` does not come.
+    // next slice, in a wait for the database or between the writes of its save:
+    // the chosen file is neither written nor replaced, no temporary file stays,
+    // nothing is said and `finished` does not come. Only a save that had put the
+    // workbook in place already is told of, and ends, as usual.
     void cancel();
 
 signals:
@@ -71,6 +80,7 @@ private:
         QString sheet;
         QStringList titles;
         int rows = 0;
+        int busyWaitMs = kBusyWaitMs;
         ReadRows read;
     };
     struct Outcome {
@@ -84,6 +94,7 @@ private:
     bool stopThread();
     void showProgress(int read);
     void threadEnded();
+    void tellOutcome();
 
     MyDialog *m_page = nullptr;
     QtMaterialLabel *m_progress = nullptr;
@@ -102,8 +113,14 @@ private:
 };
 
 // A test seam: called on the export's thread before each slice is read, with
-// the rows read so far (0 first), and once more when all are read, before the
-// save. A hook that waits must return once `cancel` is true. It can be set at
-// any time, also while an export runs.
+// the rows read so far (0 first; again with the same count when a busy database
+// made the slice be read anew), once more when all are read, before the save,
+// and with ListExport::kSaving once the save has begun. A hook that waits must
+// return once `cancel` is true. It can be set at any time, also while an export
+// runs.
 using ListExportStepHook = std::function<void(int read, const std::atomic<bool> &cancel)>;
 void setListExportStepHook(const ListExportStepHook &hook);
+
+// A test seam: the busy wait of the exports started from now on, in place of
+// ListExport::kBusyWaitMs; 0 brings that back.
+void setListExportBusyWait(int ms);

@@ -278,7 +278,7 @@ void PageMessage::labelExport_pressed()
         return;
     }
     // The workbook holds what the list shows now, in its order, with the records' current state;
-    // the names are read once, with the first slice.
+    // the names are read once, with the first slice that is read.
     const QVector<MessageLogKey> keys = m_keys;
     m_exporter->start(QStringLiteral("%s_message.xlsx"), tr("message"),
                       {tr("Receiving Time"), tr("Room Name"), tr("Panel Name"), tr("Message Name"),
@@ -286,8 +286,14 @@ void PageMessage::labelExport_pressed()
                       keys.size(),
                       [keys, names = std::optional<MessageExportNames>()](CppSQLite3DB &db, int first,
                                                                           int count) mutable {
-                          if (!names)
-                              names = messageExportNames(db);
+                          if (!names) {
+                              const int failures = db.failureCount();
+                              MessageExportNames read = messageExportNames(db);
+                              // Names a busy database kept back are read again with the slice.
+                              if (db.failureCount() > failures)
+                                  return QList<QStringList>();
+                              names = read;
+                          }
                           return messageExportRows(keys.mid(first, count).toList(), *names, db);
                       });
 }

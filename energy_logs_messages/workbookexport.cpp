@@ -30,7 +30,8 @@ QString askExportPath(QWidget *parent, const QString &pattern)
     return path;
 }
 
-bool saveExportWorkbook(const QXlsx::Document &document, const QString &path, QString &failure)
+bool saveExportWorkbook(const QXlsx::Document &document, const QString &path, QString &failure,
+                        const std::function<bool()> &keepGoing)
 {
     // The user chose to replace a read-only file: the owner may write it, no one else gains a right.
     // The "user" bits say what this process may do (root may write anything) and would be
@@ -40,7 +41,7 @@ bool saveExportWorkbook(const QXlsx::Document &document, const QString &path, QS
         existing.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
     const bool madeWritable = existing.isFile() && !(permissions & QFile::WriteOwner)
                         && QFile::setPermissions(path, permissions | QFile::WriteOwner);
-    if (document.saveAs(path))
+    if (document.saveAs(path, keepGoing))
         return true;
     // The old file stays, and as read-only as it was.
     if (madeWritable)

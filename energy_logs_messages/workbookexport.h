@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace QXlsx {
@@ -24,4 +26,7 @@ QString askExportPath(QWidget *parent, const QString &pattern);
 // once the new one is whole; if it is read-only its owner is given the write
 // bit first (and nobody else any bit), and a failed save leaves it read-only.
 // On failure `failure` is the user's text, naming the file and the reason.
-bool saveExportWorkbook(const QXlsx::Document &document, const QString &path, QString &failure);
+// `keepGoing` may stop the save part way (see QXlsx::Document::saveAs): the
+// file there stays as it was.
+bool saveExportWorkbook(const QXlsx::Document &document, const QString &path, QString &failure,
+                        const std::function<bool()> &keepGoing = {});

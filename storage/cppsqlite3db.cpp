@@ -55,16 +55,31 @@ void installExitHandler()
     std::atexit(closeAllAtExit);
 }
 
+// The primary SQLite result code the driver gave with a failure; 0 when it gave none.
+int primaryResultCode(const QSqlError &error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number) & 0xff;
+    return number ? code : 0;
+}
+
 // The primary SQLite result code of a failure that says the file cannot take a
 // write at all, whatever the statement; 0 for any other failure.
 int refusedWriteKind(const QSqlError &error)
 {
-    bool number = false;
-    const int kind = error.nativeErrorCode().toInt(&number) & 0xff;
-    if (!number)
-        return 0;
+    const int kind = primaryResultCode(error);
     return kind == SQLITE_READONLY || kind == SQLITE_FULL || kind == SQLITE_IOERR ? kind : 0;
 }
+
+// Another connection holds the file: the same statement may pass later.
+bool isBusy(const QSqlError &error)
+{
+    const int kind = primaryResultCode(error);
+    return kind == SQLITE_BUSY || kind == SQLITE_LOCKED;
+}
+
+// How often a busy wait looks at its cancel flag.
+constexpr int kBusyStepMs = 10;
 
 } // namespace
 
@@ -86,6 +101,26 @@ void CppSQLite3DB::setDatabaseName(const QString &path)
     m_path = path;
 }
 
+void CppSQLite3DB::setBusyWait(int ms, const std::atomic<bool> *cancel)
+{
+    m_busyWaitMs = qMax(0, ms);
+    m_busyCancel = cancel;
+}
+
+int CppSQLite3DB::waitWhileBusy(void *self, int tries)
+{
+    auto *db = static_cast<CppSQLite3DB *>(self);
+    if (tries == 0)
+        db->m_busySince.start();
+    if (db->m_busyCancel && db->m_busyCancel->load())
+        return 0;
+    const qint64 left = db->m_busyWaitMs - db->m_busySince.elapsed();
+    if (left <= 0)
+        return 0;
+    sqlite3_sleep(int(qMin<qint64>(kBusyStepMs, left)));
+    return 1;
+}
+
 bool CppSQLite3DB::isOpen() const
 {
     return m_db && m_db->isOpen();
@@ -102,6 +137,7 @@ void CppSQLite3DB::open()
     m_refusedKinds.clear();
     m_refusedUnlogged = 0;
     m_failures = 0;
+    m_busyFailures = 0;
     m_db->setDatabaseName(m_path);
     // Neither makes a missing file nor can change the one there.
     if (m_readOnly)
@@ -109,7 +145,11 @@ void CppSQLite3DB::open()
     if (!m_db->open()) {
         qWarning("database open error.");
         m_lastOpenError = m_db->lastError();
+        return;
     }
+    // In place of the driver's blind wait.
+    if (m_busyWaitMs >= 0)
+        sqlite3_busy_handler(sqliteHandle(*m_db), &CppSQLite3DB::waitWhileBusy, this);
 }
 
 void CppSQLite3DB::close()
@@ -152,6 +192,8 @@ bool CppSQLite3DB::runStatement(QSqlQuery &query, const QString &sql, const QVar
 void CppSQLite3DB::reportFailure(const char *what, const QSqlError &error)
 {
     ++m_failures;
+    if (isBusy(error))
+        ++m_busyFailures;
     const int kind = refusedWriteKind(error);
     if (kind == 0) {
         qWarning().noquote() << "Error:" << what << error.text();

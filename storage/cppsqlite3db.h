@@ -5,6 +5,7 @@
 // g_cppSQLite3DB is the GUI thread's; a thread that reads the project (an
 // export) makes an instance of its own, used on that thread alone.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSet>
 #include <QSqlError>
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <atomic>
 #include <memory>
 
 class QSqlDatabase;
@@ -30,6 +32,11 @@ public:
     void setDatabaseName(const QString &path);
     // From the next opening on, the connection only reads, and a missing file stays missing.
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // From the next opening on, a statement that finds the file held by another
+    // connection (its commit, while the disk syncs) waits for it up to `ms`, in
+    // short steps, and gives up at once when `cancel` turns. Unset, the driver's
+    // own wait applies: 5 s, deaf to any flag.
+    void setBusyWait(int ms, const std::atomic<bool> *cancel);
     // The file the connection is open on, or that the next opening uses.
     QString databaseName() const { return m_path; }
     bool isOpen() const;
@@ -68,6 +75,9 @@ public:
     bool writeRefused() const { return m_writeRefused; }
     // Statements and transaction steps that failed since the file was opened.
     int failureCount() const { return m_failures; }
+    // Of those, the ones refused because another connection held the file
+    // (busy, locked): the same statement may pass once it lets go.
+    int busyCount() const { return m_busyFailures; }
 
 signals:
     // The connection is about to close: whoever still uses it beneath lets go now.
@@ -85,6 +95,8 @@ private:
     bool inTransaction() const;
     // Logs a failure; of a refused write only the first of its kind per opening.
     void reportFailure(const char *what, const QSqlError &error);
+    // SQLite's busy handler when a busy wait is set: true to try again.
+    static int waitWhileBusy(void *self, int tries);
 
     std::unique_ptr<QSqlDatabase> m_db;
     QSqlError m_lastOpenError;
@@ -92,6 +104,10 @@ private:
     bool m_readOnly = false;
     bool m_writeRefused = false;
     int m_failures = 0;
+    int m_busyFailures = 0;
+    int m_busyWaitMs = -1;
+    const std::atomic<bool> *m_busyCancel = nullptr;
+    QElapsedTimer m_busySince;
     QSet<int> m_refusedKinds;
     int m_refusedUnlogged = 0;
 };

@@ -116,7 +116,7 @@ struct Document::Data {
         sheets.emplace_back(new XlsxWorksheet(validSheetName(wanted, taken, int(sheets.size()) + 1)));
     }
 
-    bool write(QIODevice *device)
+    bool write(QIODevice *device, const std::function<bool()> &keepGoing)
     {
         // A spreadsheet program opens no workbook without a sheet.
         XlsxWorksheet empty(validSheetName(QString(), QStringList(), 1));
@@ -131,6 +131,7 @@ struct Document::Data {
         const int count = int(all.size());
 
         XlsxZipWriter zip(device);
+        zip.setKeepGoing(keepGoing);
         bool ok = zip.addEntry(QStringLiteral("[Content_Types].xml"), contentTypesXml(count))
                   && zip.addEntry(QStringLiteral("_rels/.rels"), packageRelsXml())
                   && zip.addEntry(QStringLiteral("xl/workbook.xml"), workbookXml(names))
@@ -187,7 +188,7 @@ bool Document::mergeCells(const CellRange &range, const Format &)
     return d->current().merge(range);
 }
 
-bool Document::saveAs(const QString &fileName) const
+bool Document::saveAs(const QString &fileName, const std::function<bool()> &keepGoing) const
 {
     d->error.clear();
     if (fileName.isEmpty()) {
@@ -202,7 +203,7 @@ bool Document::saveAs(const QString &fileName) const
     }
     // Every write and the last flush are checked before the old file is replaced:
     // commit() alone reports success when its own final flush fails (a full disk).
-    if (!d->write(&file) || !flushFile(&file, d->error)) {
+    if (!d->write(&file, keepGoing) || !flushFile(&file, d->error)) {
         d->error = QStringLiteral("%1: %2").arg(shown, d->error);
         file.cancelWriting();
         return false;

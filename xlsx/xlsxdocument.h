@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace QXlsx {
@@ -48,7 +49,9 @@ public:
     // written and flushed: a failed save, a full disk included, leaves an existing
     // file as it was. It changes no permission itself: a read-only file stays
     // unwritten where the system refuses. False with errorString() on failure.
-    bool saveAs(const QString &fileName) const;
+    // `keepGoing`, when given, is asked before each write: once it says no the
+    // save stops there, as a failed one, and leaves no temporary file.
+    bool saveAs(const QString &fileName, const std::function<bool()> &keepGoing = {}) const;
     // Why the last save failed, naming the file.
     QString errorString() const;
 

@@ -66,6 +66,8 @@ bool XlsxZipWriter::put(const QByteArray &bytes)
 {
     if (!m_error.isEmpty())
         return false;
+    if (m_keepGoing && !m_keepGoing())
+        return fail(QStringLiteral("the save was cancelled"));
     if (m_offset + quint64(bytes.size()) > kMax32)
         return fail(QStringLiteral("the workbook is larger than 4 GiB"));
     QString why;

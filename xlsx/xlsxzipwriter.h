@@ -5,6 +5,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <functional>
+
 class QIODevice;
 
 // A zip archive written straight to a device, one entry after the other. Each
@@ -15,6 +17,10 @@ class XlsxZipWriter
 {
 public:
     explicit XlsxZipWriter(QIODevice *device, const QDateTime &time = QDateTime::currentDateTime());
+
+    // Asked before each write to the device; once it says no, the archive fails
+    // as given up and nothing more is written.
+    void setKeepGoing(const std::function<bool()> &keepGoing) { m_keepGoing = keepGoing; }
 
     // A whole entry, deflated here.
     bool addEntry(const QString &name, const QByteArray &content);
@@ -43,6 +49,7 @@ private:
     bool entryComplete();
 
     QIODevice *m_device;
+    std::function<bool()> m_keepGoing;
     quint16 m_dosTime = 0;
     quint16 m_dosDate = 0;
     QVector<Entry> m_entries;

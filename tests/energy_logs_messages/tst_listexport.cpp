@@ -1,8 +1,10 @@
 // The exports of the Log and Message pages, which run on a thread of their own:
 // the workbook is the list as shown when the export began, whatever is written
 // or rebuilt meanwhile; a second export or a deletion meanwhile is answered as
-// busy; leaving the page, Exit or the page's end stop it without a trace; and a
-// short list's workbook is cell for cell the one the page wrote on the GUI thread.
+// busy; a database held by another connection's commit is waited out; leaving
+// the page, Exit or the page's end stop it without a trace, unless its workbook
+// was in place already; and a short list's workbook is cell for cell the one the
+// page wrote on the GUI thread.
 
 #include "core/broadcastsocket.h"
 #include "energy_logs_messages/listexport.h"
@@ -16,6 +18,7 @@
 #include "storage/messagelog.h"
 
 #include "tests/energy_logs_messages/exportfixture.h"
+#include "tests/support/databaselock.h"
 #include "tests/support/listexporthold.h"
 #include "tests/support/messagefixture.h"
 #include "tests/xlsx/xlsxreader.h"
@@ -101,6 +104,23 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
+// The short list's workbook (with message 3 deleted after it was listed) is, cell
+// for cell and part for part, the one the page wrote on the GUI thread.
+void compareWithGolden(Kind kind, const QString &path)
+{
+    QJsonObject seen;
+    QVERIFY(readXlsx(path, seen));
+    QFile golden(QDir(qEnvironmentVariable("VOQ_SOURCE_DIR"))
+                     .filePath(kind == Kind::Log ? QStringLiteral("tests/energy_logs_messages/data/log_export.json")
+                                                 : QStringLiteral("tests/energy_logs_messages/data/message_export.json")));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QJsonObject before = QJsonDocument::fromJson(golden.readAll()).object();
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(seen.keys(), before.keys());
+    for (const QString &key : before.keys())
+        QCOMPARE(QJsonDocument(QJsonArray{seen.value(key)}).toJson(), QJsonDocument(QJsonArray{before.value(key)}).toJson());
+}
+
 // Counts, and closes unanswered, every modal dialog of the type that opens while it lives.
 template <class Dialog>
 class DialogRefusal
@@ -139,6 +159,8 @@ private:
     std::unique_ptr<QSignalSpy> m_information;
     QSemaphore m_reached;
     QSemaphore m_go;
+    // Times the export's thread came to the slice holdAtTry watches.
+    std::atomic<int> m_tries{0};
     QTemporaryDir m_dir;
     QString m_folder;
 
@@ -170,11 +192,68 @@ private:
 
     bool waitForEnd(QSignalSpy &finished) { return !finished.isEmpty() || finished.wait(120000); }
 
+    // Starts the export into the folder and waits until its thread holds before
+    // its `nth` try of the slice at `read`; false when the export ended instead.
+    bool startAtTry(int read, int nth, QSignalSpy &finished)
+    {
+        m_tries = 0;
+        setListExportStepHook([this, read, nth](int at, const std::atomic<bool> &cancel) {
+            if (at != read || ++m_tries != nth)
+                return;
+            m_reached.release();
+            while (!cancel && !m_go.tryAcquire(1, 1)) {
+            }
+        });
+        answerFileDialog(QDir(m_folder).filePath(QStringLiteral("list.xlsx")));
+        QMetaObject::invokeMethod(m_page.get(), "labelExport_pressed");
+        // The limit only catches a hung export.
+        return QTest::qWaitFor([this, &finished] { return m_reached.available() > 0 || !finished.isEmpty(); },
+                               120000)
+               && m_reached.tryAcquire();
+    }
+
     static void addKinds()
     {
         QTest::addColumn<Kind>("kind");
         QTest::newRow("Log") << Kind::Log;
         QTest::newRow("Message") << Kind::Message;
+    }
+
+    // Ends a running export as leaving the page, Exit (or a stop signal, which
+    // closes the window as Exit does) or the page's end does; each returns once
+    // the export's thread has ended.
+    void endExport(const QString &end)
+    {
+        if (end == QLatin1String("page left"))
+            emit g_broadcastSocket.signalsPageLeave(m_page->pageId());
+        else if (end == QLatin1String("closed"))
+            emit g_broadcastSocket.signalsClosed();
+        else
+            m_page.reset();
+    }
+
+    // Nothing is left of an ended export, also once what it posted has run: no
+    // file in the folder, none added to the temporary folder, no message, no end.
+    void checkNoTrace(const QSignalSpy &finished, const QStringList &temporary)
+    {
+        QCOMPARE(entries(m_folder), QStringList());
+        QCOMPARE(entries(QDir::tempPath()), temporary);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(m_information->size(), 0);
+    }
+
+    // Either page, at its first slice or half way through a long list.
+    static void addKindsAndSlices()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("halfWay");
+        QTest::newRow("Log, first slice") << Kind::Log << false;
+        QTest::newRow("Log, half way") << Kind::Log << true;
+        // The Message page reads its names with the first slice.
+        QTest::newRow("Message, first slice") << Kind::Message << false;
+        QTest::newRow("Message, half way") << Kind::Message << true;
     }
 
 private slots:
@@ -188,6 +267,7 @@ private slots:
     void cleanup()
     {
         setListExportStepHook(nullptr);
+        setListExportBusyWait(0);
         m_page.reset();
         m_information.reset();
         while (m_reached.tryAcquire()) {
@@ -208,17 +288,7 @@ private slots:
         const QString path = QDir(m_folder).filePath(QStringLiteral("short.xlsx"));
         QVERIFY(exportListTo(*m_page, path));
         QCOMPARE(m_information->last().at(0).toString(), QStringLiteral("Exprot successfully"));
-        QJsonObject seen;
-        QVERIFY(readXlsx(path, seen));
-        QFile golden(QDir(qEnvironmentVariable("VOQ_SOURCE_DIR"))
-                         .filePath(kind == Kind::Log ? QStringLiteral("tests/energy_logs_messages/data/log_export.json")
-                                                     : QStringLiteral("tests/energy_logs_messages/data/message_export.json")));
-        QVERIFY(golden.open(QIODevice::ReadOnly));
-        const QJsonObject before = QJsonDocument::fromJson(golden.readAll()).object();
-        QVERIFY(!before.isEmpty());
-        QCOMPARE(seen.keys(), before.keys());
-        for (const QString &key : before.keys())
-            QCOMPARE(QJsonDocument(QJsonArray{seen.value(key)}).toJson(), QJsonDocument(QJsonArray{before.value(key)}).toJson());
+        compareWithGolden(kind, path);
     }
 
     // A second export, or a confirmed deletion, while one runs is answered as busy:
@@ -301,49 +371,44 @@ private slots:
     }
 
     // Leaving the page, Exit (or a stop signal, which closes the window as Exit
-    // does) and the page's end stop the export at once, half way or with every
-    // row read: no file under the chosen name, no temporary file beside it or in
-    // the temporary folder, no message. A new export then runs as usual.
+    // does) and the page's end stop the export at once, half way, with every row
+    // read or while it saves: no file under the chosen name, no temporary file
+    // beside it or in the temporary folder, no message. A new export then runs as
+    // usual.
     void endedDuringTheExport_data()
     {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("end");
-        QTest::addColumn<bool>("allRead");
+        QTest::addColumn<QString>("step");
         for (const char *end : {"page left", "closed", "page gone"}) {
-            QTest::addRow("Log, %s, half way", end) << Kind::Log << QString::fromLatin1(end) << false;
-            QTest::addRow("Log, %s, all read", end) << Kind::Log << QString::fromLatin1(end) << true;
+            QTest::addRow("Log, %s, half way", end) << Kind::Log << QString::fromLatin1(end) << "half way";
+            QTest::addRow("Log, %s, all read", end) << Kind::Log << QString::fromLatin1(end) << "all read";
+            // A save waited for wrote the whole workbook under the chosen name, and nothing was said.
+            QTest::addRow("Log, %s, saving", end) << Kind::Log << QString::fromLatin1(end) << "saving";
         }
         // The Message page's export ends the same way; its own reader is what differs.
-        QTest::newRow("Message, page left, half way") << Kind::Message << "page left" << false;
-        QTest::newRow("Message, closed, all read") << Kind::Message << "closed" << true;
+        QTest::newRow("Message, page left, half way") << Kind::Message << "page left" << "half way";
+        QTest::newRow("Message, closed, all read") << Kind::Message << "closed" << "all read";
     }
     void endedDuringTheExport()
     {
         QFETCH(Kind, kind);
         QFETCH(QString, end);
-        QFETCH(bool, allRead);
+        QFETCH(QString, step);
         QVERIFY(open(kind, true));
         const QStringList temporary = entries(QDir::tempPath());
         QSignalSpy finished(exporter(), &ListExport::finished);
-        QVERIFY(startHeld(allRead ? listed(*m_page) : ListExport::kSliceRows));
+        QVERIFY(startHeld(step == QLatin1String("all read") ? listed(*m_page)
+                          : step == QLatin1String("saving") ? ListExport::kSaving
+                                                            : ListExport::kSliceRows));
 
-        // Each returns once the export's thread has ended.
         if (end == QLatin1String("page left")) {
             emit g_broadcastSocket.signalsPageLeave(QStringLiteral("Home"));
             QVERIFY(exporter()->isBusy());
-            emit g_broadcastSocket.signalsPageLeave(m_page->pageId());
-        } else if (end == QLatin1String("closed")) {
-            emit g_broadcastSocket.signalsClosed();
-        } else {
-            m_page.reset();
         }
-        QCOMPARE(entries(m_folder), QStringList());
-        QCOMPARE(entries(QDir::tempPath()), temporary);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        QCOMPARE(finished.size(), 0);
-        QCOMPARE(m_information->size(), 0);
-        if (!m_page)
+        endExport(end);
+        checkNoTrace(finished, temporary);
+        if (QTest::currentTestFailed() || !m_page)
             return;
         QVERIFY(!exporter()->isBusy());
         QVERIFY(!m_page->findChild<QtMaterialLabel *>(QStringLiteral("exportProgress"))->isVisible());
@@ -351,6 +416,111 @@ private slots:
         QVERIFY(exportListTo(*m_page, QDir(m_folder).filePath(QStringLiteral("again.xlsx"))));
         QCOMPARE(m_information->last().at(0).toString(), QStringLiteral("Exprot successfully"));
         QCOMPARE(entries(m_folder), QStringList{QStringLiteral("again.xlsx")});
+    }
+
+    // A save that had put the workbook in place when the page was left, or the
+    // window closed, cannot be taken back: the user is told of it once, as at its
+    // end, instead of finding a file nobody spoke of.
+    void savedBeforeTheCancel_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("page left") << "page left";
+        QTest::newRow("closed") << "closed";
+    }
+    void savedBeforeTheCancel()
+    {
+        QFETCH(QString, end);
+        QVERIFY(open(Kind::Log, false));
+        QSignalSpy finished(exporter(), &ListExport::finished);
+        const QString path = QDir(m_folder).filePath(QStringLiteral("list.xlsx"));
+        answerFileDialog(path);
+        QMetaObject::invokeMethod(m_page.get(), "labelExport_pressed");
+        // No event runs here: the thread's end stays posted, not taken, while the file appears.
+        for (int i = 0; i < 120000 && !QFileInfo::exists(path); ++i)
+            QThread::msleep(1);
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(m_information->size(), 0);
+
+        endExport(end);
+        QVERIFY(!exporter()->isBusy());
+        QCOMPARE(m_information->size(), 1);
+        QCOMPARE(m_information->last().at(0).toString(), QStringLiteral("Exprot successfully"));
+        QCOMPARE(finished.size(), 1);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_information->size(), 1);
+        QCOMPARE(finished.size(), 1);
+        compareWithGolden(Kind::Log, path);
+    }
+
+    // A commit of another connection that holds the file longer than a statement
+    // waits (a disk slow to sync) does not end the export: the slice is read
+    // again once the file is free, and the workbook is whole.
+    void busyDatabase_data() { addKindsAndSlices(); }
+    void busyDatabase()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, halfWay);
+        QVERIFY(open(kind, halfWay));
+        if (kind == Kind::Message && !halfWay)
+            QVERIFY(MessageFixture::run(QStringLiteral("delete from tbl_message_log where id = 3;")));
+        const QStringList times = listedTimes(kind);
+        setListExportBusyWait(20);
+        QSignalSpy finished(exporter(), &ListExport::finished);
+        QVERIFY(startAtTry(halfWay ? ListExport::kSliceRows : 0, 1, finished));
+        DatabaseLock lock(MessageFixture::path());
+        QVERIFY(lock.isHeld());
+        m_go.release();
+        // Back before the same slice after a refusal, not ended.
+        QTRY_VERIFY_WITH_TIMEOUT(m_tries >= 2 || !finished.isEmpty(), 120000);
+        QCOMPARE(finished.size(), 0);
+        lock.release();
+
+        QVERIFY(waitForEnd(finished));
+        QCOMPARE(m_information->last().at(0).toString(), QStringLiteral("Exprot successfully"));
+        const QString path = QDir(m_folder).filePath(QStringLiteral("list.xlsx"));
+        if (halfWay)
+            QCOMPARE(exportedTimes(path), times);
+        else
+            compareWithGolden(kind, path);
+        QCOMPARE(entries(m_folder), QStringList{QStringLiteral("list.xlsx")});
+    }
+
+    // Leaving the page, or Exit, while the export waits for a file another
+    // connection holds ends the export at once, not when the file is free: it is
+    // over while the file is still held, without a trace.
+    void cancelledWhileBusy_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<int>("nth");
+        // Between two tries of a slice refused as busy.
+        QTest::newRow("Log, page left, between tries") << Kind::Log << "page left" << 20 << 2;
+        QTest::newRow("Message, closed, between tries") << Kind::Message << "closed" << 20 << 2;
+        // The cancel is there before the read meets the held file: a wait longer than
+        // the lock holds must look at it.
+        QTest::newRow("Log, page left, in the wait") << Kind::Log << "page left" << 3600 * 1000 << 1;
+    }
+    void cancelledWhileBusy()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, end);
+        QFETCH(int, waitMs);
+        QFETCH(int, nth);
+        QVERIFY(open(kind, false));
+        const QStringList temporary = entries(QDir::tempPath());
+        setListExportBusyWait(waitMs);
+        QSignalSpy finished(exporter(), &ListExport::finished);
+        DatabaseLock lock(MessageFixture::path());
+        QVERIFY(lock.isHeld());
+        QVERIFY(startAtTry(0, nth, finished));
+
+        endExport(end);
+        QVERIFY(lock.isHeld());
+        lock.release();
+        QVERIFY(!exporter()->isBusy());
+        checkNoTrace(finished, temporary);
     }
 
     // A stop while the save dialog is open (the page cannot be left under it, but a
@@ -374,24 +544,23 @@ private slots:
     }
 
     // A slice that cannot be read (here its table is gone) ends the export with
-    // the reason: no workbook with a gap or without rows, nothing claimed.
-    void unreadableSlice_data()
-    {
-        QTest::addColumn<bool>("halfWay");
-        QTest::newRow("first slice") << false;
-        QTest::newRow("half way") << true;
-    }
+    // the reason: no workbook with a gap or without rows, nothing claimed; unlike
+    // a busy file, it is not tried again.
+    void unreadableSlice_data() { addKindsAndSlices(); }
     void unreadableSlice()
     {
+        QFETCH(Kind, kind);
         QFETCH(bool, halfWay);
-        QVERIFY(open(Kind::Log, true));
+        QVERIFY(open(kind, true));
+        const QString drop =
+            kind == Kind::Log ? QStringLiteral("drop table tbl_log;") : QStringLiteral("drop table tbl_message_log;");
         QSignalSpy finished(exporter(), &ListExport::finished);
         if (halfWay) {
             QVERIFY(startHeld(ListExport::kSliceRows));
-            QVERIFY(MessageFixture::run(QStringLiteral("drop table tbl_log;")));
+            QVERIFY(MessageFixture::run(drop));
             m_go.release();
         } else {
-            QVERIFY(MessageFixture::run(QStringLiteral("drop table tbl_log;")));
+            QVERIFY(MessageFixture::run(drop));
             answerFileDialog(QDir(m_folder).filePath(QStringLiteral("list.xlsx")));
             QMetaObject::invokeMethod(m_page.get(), "labelExport_pressed");
         }

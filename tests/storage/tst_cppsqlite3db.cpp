@@ -1,3 +1,4 @@
+#include "tests/support/databaselock.h"
 #include "tests/support/messagecapture.h"
 #include "tests/support/projectdatabase.h"
 #include "tests/support/smalldisk.h"
@@ -9,6 +10,8 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -275,6 +278,52 @@ private slots:
         QVERIFY(!g_cppSQLite3DB.updateElseInsert(QStringLiteral("update pair set nothing=? where k=?"), insert,
                                                  {QStringLiteral("c"), 2}));
         QCOMPARE(dbValueInt(QStringLiteral("select count(*) as n from pair"), {}, QStringLiteral("n")), 1);
+    }
+
+    void busyIsToldApart_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<int>("patienceMs");
+        QTest::addColumn<int>("busy");
+        // Another connection holding the file is told apart: the same statement may pass later.
+        QTest::newRow("held past the wait") << true << false << 20 << 60000 << 1;
+        // The wait set replaces the driver's 5 s: a commit held longer is waited out.
+        QTest::newRow("held shorter than the wait") << true << false << 600000 << 6000 << 0;
+        // A cancelled export must not sit out the wait: it ends while the file is still held.
+        QTest::newRow("held, cancelled") << true << true << 600000 << 60000 << 1;
+        // A statement that cannot run is no busy file, whatever the wait.
+        QTest::newRow("no such table") << false << false << 600000 << 60000 << 0;
+    }
+    void busyIsToldApart()
+    {
+        QFETCH(bool, held);
+        QFETCH(bool, cancelled);
+        QFETCH(int, waitMs);
+        QFETCH(int, patienceMs);
+        QFETCH(int, busy);
+        QVERIFY(openFreshProjectDatabase());
+        const QString path = g_cppSQLite3DB.databaseName();
+        g_cppSQLite3DB.close();
+        const std::atomic<bool> cancel{cancelled};
+        CppSQLite3DB db;
+        db.setDatabaseName(path);
+        db.setReadOnly(true);
+        db.setBusyWait(waitMs, &cancel);
+        std::unique_ptr<DatabaseLock> lock;
+        if (held) {
+            lock = std::make_unique<DatabaseLock>(path, patienceMs);
+            QVERIFY(lock->isHeld());
+        }
+        MessageCapture capture;
+        const QString sql = held ? QStringLiteral("select count(*) from tbl_region")
+                                 : QStringLiteral("select count(*) from tbl_nothing");
+        QCOMPARE(db.querySql(sql).isActive(), held && busy == 0);
+        QCOMPARE(db.failureCount(), held && busy == 0 ? 0 : 1);
+        QCOMPARE(db.busyCount(), busy);
+        if (cancelled)
+            QVERIFY(lock->isHeld());
     }
 
     void quietExit_data()

@@ -415,6 +415,43 @@ private slots:
         QCOMPARE(entries(dir.path()), before);
     }
 
+    void givenUpPartWay_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("before the first write") << "first";
+        QTest::newRow("in the sheet's rows") << "half way";
+        // Only the directory is left then: the file must still not be put in place.
+        QTest::newRow("before the last write") << "last";
+    }
+    // A save told to stop (its export was cancelled) stops at once, leaves the
+    // earlier file as it was and no temporary file beside it.
+    void givenUpPartWay()
+    {
+        QFETCH(QString, when);
+        QXlsx::Document document;
+        writeRows(document, 1, 20000);
+        int questions = 0;
+        QVERIFY(document.saveAs(m_dir.filePath(QStringLiteral("whole.xlsx")), [&questions] {
+            ++questions;
+            return true;
+        }));
+        // Several pieces of the sheet's rows, or "half way" would not be in them.
+        QVERIFY(questions > 10);
+        const int stopAt = when == QLatin1String("first") ? 1 : when == QLatin1String("last") ? questions : questions / 2;
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("export.xlsx"));
+        const QByteArray earlier = writeEarlierWorkbook(path);
+        QVERIFY(!earlier.isEmpty());
+        const QStringList before = entries(dir.path());
+        int asked = 0;
+        QVERIFY(!document.saveAs(path, [&asked, stopAt] { return ++asked < stopAt; }));
+        QCOMPARE(asked, stopAt);
+        QCOMPARE(document.errorString(), QDir::toNativeSeparators(path) + QStringLiteral(": the save was cancelled"));
+        QCOMPARE(fileBytes(path), earlier);
+        QCOMPARE(entries(dir.path()), before);
+    }
+
     // A long sheet goes out as it is written and comes back whole, before and
     // after a second sheet with a merge.
     void longSheets()
