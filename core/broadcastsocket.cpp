@@ -523,7 +523,7 @@ void BroadcastSocket::readTcp()
     spent.start();
     int frames = 0;
     while (stillCurrent()) {
-        if (frames >= kReadBatch || spent.hasExpired(kReadBatchMs)) {
+        if (frames >= kReadBatch || (frames > 0 && spent.hasExpired(kReadBatchMs))) {
             if (socket->bytesAvailable() > 0 || m_stream.pendingBytes() > 0)
                 continueReading(socket);
             return;
@@ -559,17 +559,24 @@ void BroadcastSocket::readDatagrams(QUdpSocket *udp, bool relay)
     };
     QElapsedTimer spent;
     spent.start();
-    for (int read = 0; stillCurrent() && socket->hasPendingDatagrams(); ++read) {
-        if (read >= kReadBatch || spent.hasExpired(kReadBatchMs)) {
-            continueReading(socket);
+    for (int read = 0; stillCurrent(); ++read) {
+        if (read >= kReadBatch || (read > 0 && spent.hasExpired(kReadBatchMs))) {
+            if (socket->hasPendingDatagrams())
+                continueReading(socket);
             return;
         }
+        const bool pending = socket->hasPendingDatagrams();
+        // Qt announces a datagram only once one has been read since its last announcement:
+        // an announcement whose datagram a queued batch took already still gets its read,
+        // which finds nothing, or else the next datagram would wait for the safety check.
+        if (!pending && read > 0)
+            return;
         const qint64 size = socket->pendingDatagramSize();
-        if (size <= 0 || size > BusFrame::kBufferSize) {
+        if (pending && (size <= 0 || size > BusFrame::kBufferSize)) {
             // Read and dropped, so the datagrams behind it still arrive.
             char scratch = 0;
             if (socket->readDatagram(&scratch, 0) < 0)
-                break;
+                return;
             continue;
         }
         quint8 *buffer = receiveBuffer();
@@ -579,7 +586,7 @@ void BroadcastSocket::readDatagrams(QUdpSocket *udp, bool relay)
         const qint64 n =
             socket->readDatagram(reinterpret_cast<char *>(buffer), BusFrame::kBufferSize, &from, &fromPort);
         if (n < 0)
-            break;
+            return;
         const QString sender = from.toString();
         const bool accepted = relay ? m_relayPeers.contains(sender) : acceptDatagram(from, buffer, n);
         const bool fromGateway = !relay && g_networkType == DnsServer && sender == m_domainAddress;

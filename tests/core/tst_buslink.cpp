@@ -535,6 +535,26 @@ private slots:
         QVERIFY2(notified < messages, "the ready descriptor waited for the whole flood");
     }
 
+    // A queued batch that emptied the socket left the next datagram unannounced, for the 1 s safety check to find.
+    void datagramAfterAQueuedBatchIsAnnounced()
+    {
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        QUdpSocket *socket = dns.link.findChild<QUdpSocket *>();
+        QVERIFY(socket);
+        const int flood = BroadcastSocket::kReadBatch + 1;
+        for (int i = 0; i < flood; ++i)
+            dns.gateway.send(hex("0102") + QByteArray(1, char(i)), QHostAddress::LocalHost);
+        QTRY_COMPARE(dns.got.frames.size(), flood);
+
+        // The link hears of it first; this counts the same announcement right after.
+        int announced = 0;
+        connect(socket, &QUdpSocket::readyRead, this, [&] { ++announced; });
+        dns.gateway.send(hex("AAAA"), QHostAddress::LocalHost);
+        QTRY_COMPARE(dns.got.frames.size(), flood + 1);
+        QVERIFY2(announced > 0, "it came by the safety check");
+    }
+
     // A batch queued for a socket that a reopen dropped reads nothing, and the new socket is still read.
     void reopenBetweenBatches()
     {
