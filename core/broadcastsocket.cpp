@@ -5,6 +5,7 @@
 #include "core/hostaddress.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QPointer>
@@ -86,6 +87,7 @@ void BroadcastSocket::closeSockets()
     m_tcpSocket = nullptr;
     m_relaySocket = nullptr;
     m_stream.clear();
+    m_queuedReads.clear();
 }
 
 bool BroadcastSocket::openNetwork()
@@ -116,6 +118,8 @@ bool BroadcastSocket::openNetwork()
             return false;
         }
         m_tcpSocket = new QTcpSocket(this);
+        // Frames are read a batch per turn: unbounded, a flood would pile up in this buffer.
+        m_tcpSocket->setReadBufferSize(kTcpReadBuffer);
         connect(m_tcpSocket, &QTcpSocket::readyRead, this, &BroadcastSocket::readyRead);
         connect(m_tcpSocket, &QTcpSocket::disconnected, this, &BroadcastSocket::disconnected);
         m_tcpSocket->connectToHost(m_serverAddress, BusFrame::kCloudPort, QIODevice::ReadWrite,
@@ -511,41 +515,68 @@ void BroadcastSocket::readyRead()
 void BroadcastSocket::readTcp()
 {
     QPointer<QTcpSocket> socket = m_tcpSocket;
-    // Read a buffer's worth at a time: every complete frame of a burst of any
-    // size is delivered, and only the start of a frame still arriving is kept.
+    if (!socket || m_queuedReads.contains(socket.data()))
+        return;
     // A listener may reopen the link: stop once this socket is no longer the link's.
-    while (socket && socket == m_tcpSocket && socket->bytesAvailable() > 0) {
-        char chunk[BusFrame::kBufferSize];
-        const qint64 n = socket->read(chunk, sizeof chunk);
-        if (n <= 0)
-            break;
-        m_stream.append(chunk, n);
-        for (;;) {
-            quint8 *buffer = receiveBuffer();
-            std::memset(buffer, 0, BusFrame::kBufferSize);
-            const qint64 size = m_stream.takeFrame(buffer);
-            if (size == 0)
-                break;
+    auto stillCurrent = [&] { return socket && socket == m_tcpSocket; };
+    QElapsedTimer spent;
+    spent.start();
+    int frames = 0;
+    while (stillCurrent()) {
+        if (frames >= kReadBatch || (frames > 0 && spent.hasExpired(kReadBatchMs))) {
+            if (socket->bytesAvailable() > 0 || m_stream.pendingBytes() > 0)
+                continueReading(socket);
+            return;
+        }
+        quint8 *buffer = receiveBuffer();
+        std::memset(buffer, 0, BusFrame::kBufferSize);
+        const qint64 size = m_stream.takeFrame(buffer);
+        if (size > 0) {
+            ++frames;
             // Only the cloud-server mode has a connection, and it goes to the server.
             deliver(buffer, size, true, QHostAddress(), 0);
+            continue;
         }
+        // Read a buffer's worth at a time, and only once the frames before it are out:
+        // every complete frame of a burst of any size is delivered, and only the start
+        // of a frame still arriving is kept.
+        char chunk[BusFrame::kBufferSize];
+        const qint64 n = socket->bytesAvailable() > 0 ? socket->read(chunk, sizeof chunk) : 0;
+        if (n <= 0)
+            return;
+        m_stream.append(chunk, n);
     }
 }
 
 void BroadcastSocket::readDatagrams(QUdpSocket *udp, bool relay)
 {
     QPointer<QUdpSocket> socket = udp;
+    if (!socket || m_queuedReads.contains(udp))
+        return;
     // A listener may reopen the link: stop once this socket is no longer the link's.
     auto stillCurrent = [&] {
         return socket && (relay ? socket == m_relaySocket : socket == m_udpSocket);
     };
-    while (stillCurrent() && socket->hasPendingDatagrams()) {
+    QElapsedTimer spent;
+    spent.start();
+    for (int read = 0; stillCurrent(); ++read) {
+        if (read >= kReadBatch || (read > 0 && spent.hasExpired(kReadBatchMs))) {
+            if (socket->hasPendingDatagrams())
+                continueReading(socket);
+            return;
+        }
+        const bool pending = socket->hasPendingDatagrams();
+        // Qt announces a datagram only once one has been read since its last announcement:
+        // an announcement whose datagram a queued batch took already still gets its read,
+        // which finds nothing, or else the next datagram would wait for the safety check.
+        if (!pending && read > 0)
+            return;
         const qint64 size = socket->pendingDatagramSize();
-        if (size <= 0 || size > BusFrame::kBufferSize) {
+        if (pending && (size <= 0 || size > BusFrame::kBufferSize)) {
             // Read and dropped, so the datagrams behind it still arrive.
             char scratch = 0;
             if (socket->readDatagram(&scratch, 0) < 0)
-                break;
+                return;
             continue;
         }
         quint8 *buffer = receiveBuffer();
@@ -555,13 +586,37 @@ void BroadcastSocket::readDatagrams(QUdpSocket *udp, bool relay)
         const qint64 n =
             socket->readDatagram(reinterpret_cast<char *>(buffer), BusFrame::kBufferSize, &from, &fromPort);
         if (n < 0)
-            break;
+            return;
         const QString sender = from.toString();
         const bool accepted = relay ? m_relayPeers.contains(sender) : acceptDatagram(from, buffer, n);
         const bool fromGateway = !relay && g_networkType == DnsServer && sender == m_domainAddress;
         if (accepted)
             deliver(buffer, n, fromGateway, from, fromPort);
     }
+}
+
+void BroadcastSocket::continueReading(QAbstractSocket *socket)
+{
+    if (m_queuedReads.contains(socket))
+        return;
+    m_queuedReads.insert(socket);
+    const QPointer<QAbstractSocket> alive = socket;
+    QMetaObject::invokeMethod(
+        this,
+        [this, alive, socket] {
+            // Once deleted, its address may be a newer socket's, whose own turn this is not.
+            if (!alive)
+                return;
+            m_queuedReads.remove(socket);
+            // A socket the link has dropped meanwhile is not read.
+            if (socket == m_relaySocket)
+                readDatagrams(m_relaySocket, true);
+            else if (socket == m_udpSocket)
+                readDatagrams(m_udpSocket, false);
+            else if (socket == m_tcpSocket)
+                readTcp();
+        },
+        Qt::QueuedConnection);
 }
 
 void BroadcastSocket::slotsSafetyCheck()

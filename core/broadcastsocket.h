@@ -6,6 +6,9 @@
 // broadcasts on port 6000; 1 cloud server: TCP to port 6010; 2 DNS server: UDP
 // to the gateway's resolved address), frames and sends bus packets, and hands
 // every accepted received frame to the application as dataIsComming.
+// Reading takes a bounded batch per turn of the event loop and goes on at the
+// next, so that however fast the bus talks the window, its input and a stop
+// signal are served between batches; frames keep their order.
 
 #include "core/busframe.h"
 #include "core/busstreamframer.h"
@@ -36,6 +39,14 @@ class BroadcastSocket : public QObject
 public:
     explicit BroadcastSocket(QObject *parent = nullptr);
     ~BroadcastSocket() override;
+
+    // One turn of the event loop reads at most this many datagrams or frames of
+    // a socket, and stops sooner once their delivery has taken this long.
+    static constexpr int kReadBatch = 64;
+    static constexpr int kReadBatchMs = 5;
+    // What the cloud server's connection holds for the link; more waits in the system's
+    // buffers, and the server waits, until the link has read on.
+    static constexpr qint64 kTcpReadBuffer = 8 * BusFrame::kBufferSize;
 
     // (Re)opens the link for the current mode; failures are reported by
     // signalsNetworkConnectState(false, text). Blocks for the host lookup of
@@ -146,6 +157,8 @@ private:
     void tap(const quint8 *bytes, qint64 length, const QString &address, quint16 port);
     void readTcp();
     void readDatagrams(QUdpSocket *socket, bool relaySocket);
+    // Reads the socket's next batch at the next turn of the event loop.
+    void continueReading(QAbstractSocket *socket);
     quint8 *receiveBuffer();
     void deliver(quint8 *buffer, qint64 length, bool fromPeer, const QHostAddress &sender, quint16 senderPort);
     QUdpSocket *relaySocket();
@@ -173,6 +186,8 @@ private:
     std::vector<QByteArray> m_nestedBuffers;
     // The TCP stream cut into frames; it keeps only a frame whose rest has not arrived yet.
     BusStreamFramer m_stream;
+    // Sockets whose next batch is already queued: their ready-reads meanwhile leave it to that.
+    QSet<QObject *> m_queuedReads;
 
     // Relay frames: where they may go when the mode has no UDP socket, the
     // looked-up relay hosts, the frame held for each host still being looked

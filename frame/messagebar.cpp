@@ -11,6 +11,8 @@
 #include "storage/messagelog.h"
 
 #include <QAudioDeviceInfo>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSoundEffect>
@@ -21,6 +23,7 @@ namespace {
 
 MessageBar::AudioOutputProbe s_audioOutputProbe;
 MessageBar::SoundPlayer s_soundPlayer;
+QString s_soundDevices;
 
 const char kAlarmSound[] = ":/myFiles/audio/alarm.wav";
 const char kServiceSound[] = ":/myFiles/audio/service.wav";
@@ -39,10 +42,11 @@ bool platformHasAudioOutput()
 
 } // namespace
 
-void MessageBar::setSoundOutput(AudioOutputProbe probe, SoundPlayer player)
+void MessageBar::setSoundOutput(AudioOutputProbe probe, SoundPlayer player, const QString &soundDevices)
 {
     s_audioOutputProbe = std::move(probe);
     s_soundPlayer = std::move(player);
+    s_soundDevices = soundDevices;
 }
 
 MessageBar::MessageBar(QWidget *parent)
@@ -67,6 +71,13 @@ MessageBar::MessageBar(QWidget *parent)
     layout->addWidget(canvas);
     setLayout(layout);
     setFixedHeight(200);
+
+    m_soundDevices = new QFileSystemWatcher(this);
+    connect(m_soundDevices, &QFileSystemWatcher::directoryChanged, this, [this] {
+        m_audioOutput.reset();
+        watchSoundDevices();
+    });
+    watchSoundDevices();
 
     connect(&g_broadcastSocket, &BroadcastSocket::signalsAppendMessage, this, &MessageBar::slotsAppendMessage);
     connect(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessage, this, &MessageBar::slotsRemoveMessage);
@@ -162,10 +173,29 @@ void MessageBar::slotsRemoveMessage(int value, int type)
     }
 }
 
+void MessageBar::watchSoundDevices()
+{
+    const QString folder = s_soundDevices.isEmpty() ? QStringLiteral("/dev/snd") : s_soundDevices;
+    // A machine without sound devices has no folder for them: its parent sees it come.
+    const QString watched = QFileInfo::exists(folder) ? folder : QFileInfo(folder).path();
+    if (m_soundDevices->directories() == QStringList(watched))
+        return;
+    if (!m_soundDevices->directories().isEmpty())
+        m_soundDevices->removePaths(m_soundDevices->directories());
+    if (QFileInfo::exists(watched))
+        m_soundDevices->addPath(watched);
+}
+
+bool MessageBar::hasAudioOutput()
+{
+    if (!m_audioOutput)
+        m_audioOutput = s_audioOutputProbe ? s_audioOutputProbe() : platformHasAudioOutput();
+    return *m_audioOutput;
+}
+
 void MessageBar::playSound(bool alarm)
 {
-    const bool output = s_audioOutputProbe ? s_audioOutputProbe() : platformHasAudioOutput();
-    if (!output)
+    if (!hasAudioOutput())
         return;
     const QString path = QLatin1String(alarm ? kAlarmSound : kServiceSound);
     if (s_soundPlayer) {

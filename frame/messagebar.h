@@ -9,9 +9,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AlarmQueueDialog;
 class MessageItem;
+class QFileSystemWatcher;
 class QSoundEffect;
 class QVBoxLayout;
 class QtMaterialGroupBox;
@@ -38,10 +40,12 @@ public:
     AlarmQueueDialog *alarmDialog() const { return m_alarmDlg.get(); }
 
     // Test seam for the platform's sound: whether an audio output exists, and
-    // what plays a sound file. Empty functions restore the platform's.
+    // what plays a sound file; the folder whose changes make the bar look for
+    // outputs again. Empty values restore the platform's (/dev/snd).
     using AudioOutputProbe = std::function<bool()>;
     using SoundPlayer = std::function<void(const QString &path)>;
-    static void setSoundOutput(AudioOutputProbe probe, SoundPlayer player);
+    static void setSoundOutput(AudioOutputProbe probe, SoundPlayer player,
+                               const QString &soundDevices = QString());
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -54,10 +58,16 @@ private:
     void addRow(MessageItem *row);
     void removeRow(MessageItem *row);
     void playSound(bool alarm);
+    bool hasAudioOutput();
+    void watchSoundDevices();
 
     QtMaterialGroupBox *m_contentBox = nullptr;
     QVBoxLayout *m_rowLayout = nullptr;
     QList<MessageItem *> m_rows;
     std::unique_ptr<AlarmQueueDialog> m_alarmDlg;
     QHash<QString, QSoundEffect *> m_sounds;
+    // Looking for outputs loads the sound system's configuration: the answer is
+    // kept until the sound devices change.
+    std::optional<bool> m_audioOutput;
+    QFileSystemWatcher *m_soundDevices = nullptr;
 };

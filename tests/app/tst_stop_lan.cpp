@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <QFile>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/types.h>
@@ -61,12 +62,12 @@ private:
             "from tbl_message_log order by id"));
     }
 
-    // Presses the service switch until the running application has answered it.
-    bool pressServiceSwitch()
+    // Presses a switch until the running application has answered it.
+    bool pressSwitch(int switchNo)
     {
         const int before = m_panel->answers().size();
         for (int i = 0; i < 40 && m_run.app.process().state() == QProcess::Running; ++i) {
-            m_devices.broadcast(m_panel->press(6, true));
+            m_devices.broadcast(m_panel->press(switchNo, true));
             if (QTest::qWaitFor([&] { return m_panel->answers().size() > before; }, 500))
                 return true;
         }
@@ -131,7 +132,7 @@ private slots:
             QCOMPARE(m_run.app.command("go Setting|Setting||"), QByteArray("ok"));
             QVERIFY(m_run.app.waitFor("find UnlockDlg").startsWith("ok"));
         }
-        QVERIFY(pressServiceSwitch());
+        QVERIFY(pressSwitch(6));
         // Written already, the 20 s were over before the stop: nothing would be shown.
         if (!messageRows().isEmpty())
             QSKIP("the machine took 20 s between the press and the stop");
@@ -180,6 +181,33 @@ private slots:
         QCOMPARE(app.exitStatus(), QProcess::CrashExit);
         // Qt keeps the number of the signal that killed a process as its exit code.
         QCOMPARE(app.exitCode(), int(SIGTERM));
+    }
+
+    // An alarm pressed every 5 ms held the window, and a stop signal, until the flood ended; now it ends amid it.
+    void stopEndsDuringAnAlarmFlood()
+    {
+        QVERIFY(sqliteRun(m_database, QStringLiteral("delete from tbl_message_log;")));
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, QString(), true));
+        QVERIFY(m_run.app.waitFor("find PageHome").startsWith("ok"));
+        QVERIFY(pressSwitch(5));
+
+        QProcess &app = m_run.app.process();
+        int presses = 0;
+        QTimer flood;
+        connect(&flood, &QTimer::timeout, this, [&] {
+            m_devices.broadcast(m_panel->press(5, true));
+            ++presses;
+        });
+        flood.start(5);
+        // Under way: the application has taken some of the flood's alarms.
+        QVERIFY(QTest::qWaitFor([&] { return m_panel->answers().size() > 50; }, 60000));
+        QCOMPARE(::kill(pid_t(app.processId()), SIGTERM), 0);
+        const bool ended = QTest::qWaitFor([&] { return app.state() == QProcess::NotRunning; }, 60000);
+        const int pressedBeforeEnd = presses;
+        flood.stop();
+        QVERIFY2(ended, qPrintable(QStringLiteral("still running after %1 presses").arg(pressedBeforeEnd)));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
     }
 };
 

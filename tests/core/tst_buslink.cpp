@@ -8,9 +8,17 @@
 #include "tests/support/fakecloudserver.h"
 #include "tests/support/fakeinstallation.h"
 
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QSignalSpy>
+#include <QSocketNotifier>
+#include <QTcpSocket>
 #include <QUdpSocket>
 #include <QtTest>
+
+#include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +47,15 @@ struct Deliveries
     }
     QList<QByteArray> frames;
 };
+
+// Holds the GUI thread for at least `ms`, as a listener with real work does.
+void spend(int ms)
+{
+    QElapsedTimer spent;
+    spent.start();
+    while (spent.elapsed() < ms) {
+    }
+}
 
 // The link in DNS-server mode with its gateway at 127.0.0.3 on loopback.
 struct DnsFixture
@@ -430,6 +447,165 @@ private slots:
         gateway.send(hex("AAAAAAAA"), QHostAddress::LocalHost);
         QTRY_COMPARE(deliveries, 2);
         QCOMPARE(firstAfterLoop, hex("AAAAAAAA"));
+    }
+
+    void floodLeavesTurns_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<int>("costMs");
+        // Beyond two batches: the ready descriptor's turn comes after the posted calls'.
+        const int many = 2 * BroadcastSocket::kReadBatch + 20;
+        const int few = BroadcastSocket::kReadBatch / 2;
+        for (const char *route : {"datagrams", "relay replies", "cloud frames"}) {
+            // More than a batch of cheap messages: the count ends a batch.
+            QTest::addRow("%s, %d cheap", route, many) << QString::fromLatin1(route) << many << 0;
+            // Fewer than a batch, but each delivery costs more than the gap to the next:
+            // the time ends a batch.
+            QTest::addRow("%s, %d costly", route, few) << QString::fromLatin1(route) << few << 2;
+        }
+    }
+
+    // A flood held the thread till the socket was empty: a posted call and a ready pipe now run between batches.
+    void floodLeavesTurns()
+    {
+        QFETCH(QString, route);
+        QFETCH(int, messages);
+        QFETCH(int, costMs);
+        FakeBus names;
+        FakeBusDevice light(1, 20, 0x0258);
+        QList<QByteArray> sent;
+        for (int i = 0; i < messages; ++i)
+            sent << names.packetFrom(light, 0x0032, kOwnSubnet, kOwnDevice, hex("02F8") + QByteArray(1, char(i)));
+
+        std::unique_ptr<DnsFixture> dns;
+        std::unique_ptr<CloudFixture> cloud;
+        QUdpSocket relayHost;
+        std::function<void()> flood;
+        if (route == QLatin1String("datagrams")) {
+            dns.reset(new DnsFixture);
+            QVERIFY(dns->open());
+            flood = [&] {
+                for (const QByteArray &message : qAsConst(sent))
+                    dns->gateway.send(message, QHostAddress::LocalHost);
+            };
+        } else {
+            cloud.reset(new CloudFixture);
+            QVERIFY(cloud->open());
+            flood = [&] { cloud->server.sendToClient(sent.join()); };
+        }
+        if (route == QLatin1String("relay replies")) {
+            // Replies are taken from where a relay frame went, on the link's relay socket.
+            QVERIFY(relayHost.bind(QHostAddress(QStringLiteral("127.0.0.5")), 6000));
+            const QByteArray relay = makeFakeCloudFrame(0x00B2, QByteArray(40, '\0'));
+            cloud->link.sendRawTo(bytes(relay), relay.size(), QHostAddress(QStringLiteral("127.0.0.5")), 6000);
+            QTRY_VERIFY(relayHost.hasPendingDatagrams());
+            const QNetworkDatagram hello = relayHost.receiveDatagram();
+            flood = [&, to = hello.senderAddress(), port = quint16(hello.senderPort())] {
+                for (const QByteArray &message : qAsConst(sent))
+                    relayHost.writeDatagram(message, to, port);
+            };
+        }
+        BroadcastSocket &link = dns ? dns->link : cloud->link;
+        const Deliveries &got = dns ? dns->got : cloud->got;
+
+        int fds[2];
+        QCOMPARE(::pipe(fds), 0);
+        QSocketNotifier ready(fds[0], QSocketNotifier::Read);
+        int posted = -1;
+        int notified = -1;
+        connect(&ready, &QSocketNotifier::activated, this, [&] {
+            notified = got.frames.size();
+            ready.setEnabled(false);
+        });
+        connect(&link, &BroadcastSocket::dataIsComming, this, [&] {
+            if (got.frames.size() == 1) {
+                QMetaObject::invokeMethod(&link, [&] { posted = got.frames.size(); }, Qt::QueuedConnection);
+                QCOMPARE(::write(fds[1], "x", 1), ssize_t(1));
+            }
+            spend(costMs);
+        });
+        flood();
+        QTRY_COMPARE_WITH_TIMEOUT(got.frames.size(), messages, 60000);
+        QTRY_VERIFY(posted > 0 && notified > 0);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        QCOMPARE(got.frames, sent);
+        QVERIFY2(posted < messages, "the posted call waited for the whole flood");
+        QVERIFY2(notified < messages, "the ready descriptor waited for the whole flood");
+    }
+
+    // A queued batch that emptied the socket left the next datagram unannounced, for the 1 s safety check to find.
+    void datagramAfterAQueuedBatchIsAnnounced()
+    {
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        QUdpSocket *socket = dns.link.findChild<QUdpSocket *>();
+        QVERIFY(socket);
+        const int flood = BroadcastSocket::kReadBatch + 1;
+        for (int i = 0; i < flood; ++i)
+            dns.gateway.send(hex("0102") + QByteArray(1, char(i)), QHostAddress::LocalHost);
+        QTRY_COMPARE(dns.got.frames.size(), flood);
+
+        // The link hears of it first; this counts the same announcement right after.
+        int announced = 0;
+        connect(socket, &QUdpSocket::readyRead, this, [&] { ++announced; });
+        dns.gateway.send(hex("AAAA"), QHostAddress::LocalHost);
+        QTRY_COMPARE(dns.got.frames.size(), flood + 1);
+        QVERIFY2(announced > 0, "it came by the safety check");
+    }
+
+    // A batch queued for a socket that a reopen dropped reads nothing, and the new socket is still read.
+    void reopenBetweenBatches()
+    {
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        QList<QByteArray> sent;
+        for (int i = 0; i < BroadcastSocket::kReadBatch + 20; ++i)
+            sent << hex("0102") + QByteArray(1, char(i));
+        int atReopen = -1;
+        connect(&dns.link, &BroadcastSocket::dataIsComming, this, [&] {
+            if (dns.got.frames.size() == 1) {
+                QMetaObject::invokeMethod(&dns.link, [&] {
+                    atReopen = dns.got.frames.size();
+                    QVERIFY(dns.link.openNetwork());
+                }, Qt::QueuedConnection);
+            }
+        });
+        for (const QByteArray &message : qAsConst(sent))
+            dns.gateway.send(message, QHostAddress::LocalHost);
+        QTRY_VERIFY(atReopen > 0);
+        QVERIFY(atReopen < sent.size());
+        dns.gateway.send(hex("AAAA"), QHostAddress::LocalHost);
+        QTRY_COMPARE(dns.got.frames.size(), atReopen + 1);
+        QCOMPARE(dns.got.frames.mid(0, atReopen), sent.mid(0, atReopen));
+        QCOMPARE(dns.got.frames.last(), hex("AAAA"));
+    }
+
+    // Read in batches, a cloud flood waits outside the link and loses no frame, not even at the server's close.
+    void cloudFloodWaitsOutsideTheLink()
+    {
+        CloudFixture cloud;
+        QVERIFY(cloud.open());
+        FakeBusDevice light(1, 20, 0x0258);
+        QByteArray flood;
+        int frames = 0;
+        while (flood.size() < 1024 * 1024) {
+            flood += cloud.server.packetFrom(light, 0x0032, kOwnSubnet, kOwnDevice,
+                                             hex("02F8") + QByteArray(1, char(frames)));
+            ++frames;
+        }
+        const QTcpSocket *socket = cloud.link.findChild<QTcpSocket *>();
+        QVERIFY(socket);
+        qint64 held = 0;
+        connect(&cloud.link, &BroadcastSocket::dataIsComming, this, [&] {
+            held = qMax(held, socket->bytesAvailable());
+        });
+        cloud.server.sendToClient(flood);
+        cloud.server.closeClient();
+        QTRY_COMPARE_WITH_TIMEOUT(cloud.got.frames.size(), frames, 60000);
+        QCOMPARE(cloud.got.frames.last(), flood.right(cloud.got.frames.last().size()));
+        QVERIFY2(held <= BroadcastSocket::kTcpReadBuffer, qPrintable(QString::number(held)));
     }
 };
 

@@ -8,6 +8,10 @@
 #include "frame/messageitem.h"
 #include "tests/support/messagefixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -56,6 +60,15 @@ class TestMessageBar : public QObject
 private:
     QStringList m_played;
     bool m_audioOutput = true;
+    int m_probes = 0;
+
+    void setSoundOutput(const QString &soundDevices)
+    {
+        MessageBar::setSoundOutput([this] {
+            ++m_probes;
+            return m_audioOutput;
+        }, [this](const QString &path) { m_played << path; }, soundDevices);
+    }
 
     void announce(int logId, int type, int status)
     {
@@ -81,7 +94,7 @@ private:
 private slots:
     void initTestCase()
     {
-        MessageBar::setSoundOutput([this] { return m_audioOutput; }, [this](const QString &path) { m_played << path; });
+        setSoundOutput(QString());
         MessageDialogs dialogs;
         dialogs.createAlarmDialog = []() -> AlarmQueueDialog * { return new AlarmStandIn; };
         setMessageDialogs(dialogs);
@@ -93,6 +106,7 @@ private slots:
         QVERIFY(writeRows(6));
         m_played.clear();
         m_audioOutput = true;
+        m_probes = 0;
         AlarmStandIn::calls.clear();
     }
 
@@ -237,6 +251,46 @@ private slots:
         QCOMPARE(rowIds(bar), expected.join(QLatin1Char(' ')));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(bar.findChildren<MessageItem *>().size(), n - 1);
+    }
+
+    void outputsLookedForOnce_data()
+    {
+        QTest::addColumn<bool>("folderThere");
+        QTest::newRow("a sound device comes") << true;
+        // A machine without sound devices has no folder for them until the first comes.
+        QTest::newRow("the first sound device comes") << false;
+    }
+
+    // Each alarm looked for audio outputs anew, milliseconds of the window each: once, and again when devices change.
+    void outputsLookedForOnce()
+    {
+        QFETCH(bool, folderThere);
+        QTemporaryDir dev;
+        const QString snd = dev.filePath(QStringLiteral("snd"));
+        QVERIFY(!folderThere || QDir().mkdir(snd));
+        setSoundOutput(snd);
+        const auto restore = qScopeGuard([this] { setSoundOutput(QString()); });
+        m_audioOutput = false;
+        MessageBar bar;
+        for (int i = 0; i < 20; ++i)
+            announce(1 + 2 * (i % 3), 1, 0);
+        QCOMPARE(m_probes, 1);
+        QVERIFY(m_played.isEmpty());
+
+        m_audioOutput = true;
+        if (folderThere) {
+            QFile device(snd + QStringLiteral("/pcmC0D0p"));
+            QVERIFY(device.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir().mkdir(snd));
+        }
+        // The change comes through the event loop: alarms go on until the bar has looked again.
+        QTRY_VERIFY((announce(1, 1, 0), m_probes == 2));
+        const int played = m_played.size();
+        for (int i = 0; i < 20; ++i)
+            announce(1 + 2 * (i % 3), 1, 0);
+        QCOMPARE(m_probes, 2);
+        QCOMPARE(m_played.size(), played + 20);
     }
 };
 
