@@ -248,6 +248,46 @@ private slots:
         QCOMPARE(sent.frames().size(), requests);
     }
 
+    // Closing the dialog while another PC's archive comes in ends the hand-over at once: the
+    // sender's post fails, what came is removed, nothing is said and nothing is imported.
+    // (The wait's server used to take the whole archive behind the closed dialog.)
+    void closedWhileReceiving()
+    {
+        m_zip = QDir::temp().filePath(QStringLiteral("sent.zip"));
+        QFile zip(m_zip);
+        QVERIFY(zip.open(QIODevice::WriteOnly) && zip.write("PK\x03\x04") == 4 && zip.resize(64LL * 1024 * 1024));
+        zip.close();
+        const quint16 port = freePort();
+        ProjectDownloadDlg dialog;
+        dialog.setServerPort(port);
+        QSignalSpy said(&dialog, &MyDialog::signalsInformation);
+        dialog.codeEdit()->setText(QStringLiteral("42"));
+        dialog.show();
+        dialog.pushButtonDownloadDevice_clicked();
+        bool archiveGoneAtOnce = false;
+        QTimer close;
+        close.setInterval(10);
+        connect(&close, &QTimer::timeout, &dialog, [&] {
+            if (QFileInfo(dialog.archivePath()).size() < 1024 * 1024)
+                return;
+            close.stop();
+            closeDialog(dialog, CloseBy::Button);
+            archiveGoneAtOnce = !QFile::exists(dialog.archivePath());
+        });
+        close.start();
+
+        const QString outcome = post(port, "42");
+        QVERIFY2(outcome.startsWith(QStringLiteral("error: ")), qPrintable(outcome));
+        QVERIFY(archiveGoneAtOnce);
+        QVERIFY(!dialog.busy());
+        QVERIFY(!dialog.server());
+        QVERIFY(!dialog.broadcasting());
+        QCOMPARE(texts(said), QStringList());
+        QCOMPARE(projectNames(), QStringList{"Home"});
+        QCOMPARE(transferLeftovers(), QStringList());
+        QFile::remove(m_zip);
+    }
+
     void strayLeavesTheWait_data()
     {
         QTest::addColumn<QByteArray>("stray");  // raw bytes; "post 43" posts the archive with code 43
