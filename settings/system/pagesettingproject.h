@@ -65,6 +65,10 @@ private:
         bool checked = false;
     };
     ProjectSettingItem *makeRow(int index);
+    // The place of the project in the list, or -1.
+    int indexOf(const QString &name) const;
+    // Shows m_list, keeping the widget of each row that placeOf moves to a place of it, and clears the ticks.
+    void showList(const std::function<int(int oldIndex)> &placeOf);
 
     QVector<Row> m_list;
     WindowedRows *m_rows = nullptr;

@@ -4,6 +4,7 @@
 // keyboard and the wheel still reach every row.
 
 #include "core/broadcastsocket.h"
+#include "frame/windowedrows.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialiconbutton.h"
@@ -19,6 +20,9 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +78,39 @@ int rowWidgets(const PageSettingProject &page)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return page.findChildren<ProjectSettingItem *>().size();
 }
+
+// The reads of project.xml from its making on: each open without writing, when closed. The
+// opens are watched too: two like events in a row would be told as one.
+class ListReads
+{
+public:
+    ListReads()
+        : m_watch(inotify_init1(IN_NONBLOCK))
+    {
+        inotify_add_watch(m_watch, QFile::encodeName(databaseFolderPath()).constData(), IN_OPEN | IN_CLOSE_NOWRITE);
+    }
+    ~ListReads() { close(m_watch); }
+    ListReads(const ListReads &) = delete;
+    ListReads &operator=(const ListReads &) = delete;
+
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = read(m_watch, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if ((event->mask & IN_CLOSE_NOWRITE) && event->len > 0 && qstrcmp(event->name, "project.xml") == 0)
+                    ++m_reads;
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return m_reads;
+    }
+
+private:
+    int m_watch;
+    int m_reads = 0;
+};
 
 // One notch of the mouse wheel over the list, away from its top.
 void wheelDown(const PageSettingProject &page)
@@ -169,6 +206,45 @@ private slots:
                  ok ? (QStringList{"Home*", "Villa"}) : (QStringList{"Home*", "Office", "Villa"}));
         QCOMPARE(currentProjectName(), QStringLiteral("Home"));
         QVERIFY(QFile::exists(projectDatabasePath(QStringLiteral("Home"))));
+    }
+
+    // A delete read project.xml four times (two checks, the change, the page's reload): with
+    // thousands of projects each read held the window tens of milliseconds. It reads it once.
+    void deleteReadsTheListOnce()
+    {
+        ListReads reads;
+        rowOf(*m_page, QStringLiteral("Office"))->deleteButton()->click();
+        QCOMPARE(reads.count(), 1);
+        QVERIFY(!projectExists(QStringLiteral("Office")));
+        QCOMPARE(rowNames(*m_page), (QStringList{"Home*", "Villa"}));
+    }
+
+    // The page is not read again after a delete: the rows below the deleted one move up a place,
+    // each with its own widget, and the ticks clear as after every change of the list.
+    void deleteInALongList()
+    {
+        QVERIFY(listProjects(2000));
+        reenter();
+        m_page->rowList()->scrollTo(1000);
+        QVERIFY(rowOf(*m_page, QStringLiteral("Project 998")));
+        const QPointer<ProjectSettingItem> above = rowOf(*m_page, QStringLiteral("Project 997"));
+        const QPointer<ProjectSettingItem> below = rowOf(*m_page, QStringLiteral("Project 999"));
+        QVERIFY(above && below);
+        below->checkBox()->setChecked(true);
+        const int scrolled = listBar(*m_page)->value();
+
+        rowOf(*m_page, QStringLiteral("Project 998"))->deleteButton()->click();
+        QVERIFY(!rowOf(*m_page, QStringLiteral("Project 998")));
+        QCOMPARE(rowOf(*m_page, QStringLiteral("Project 997")), above.data());
+        QCOMPARE(rowOf(*m_page, QStringLiteral("Project 999")), below.data());
+        QCOMPARE(m_page->rowList()->indexOf(below), m_page->rowList()->indexOf(above) + 1);
+        QVERIFY(!below->isChecked());
+        QCOMPARE(listBar(*m_page)->value(), scrolled);
+        QCOMPARE(m_page->rowList()->count(), 2002 - 1);
+        QStringList listed;
+        QVERIFY(projectNames(listed));
+        QCOMPARE(listed.size(), 2001);
+        QCOMPARE(listed.at(m_page->rowList()->indexOf(below)), QStringLiteral("Project 999"));
     }
 
     // The project used to vanish from the list with its folder half there; now
