@@ -7,6 +7,7 @@
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialflatbutton.h"
+#include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/system/projectadddlg.h"
 #include "settings/system/projectdownloaddlg.h"
@@ -45,7 +46,10 @@ PageSettingProject::PageSettingProject(const QString &id, const QString &name, Q
     setLayout(grid);
 
     m_ask = [](const QString &text) { return ZELMessageBox(text, 500, 160, MessageBoxCancelOk).exec() == Accepted; };
-    m_add = [] { return ProjectAddDlg().exec() == Accepted; };
+    m_add = [] {
+        ProjectAddDlg dialog;
+        return dialog.exec() == Accepted ? dialog.nameEdit()->text() : QString();
+    };
     m_upload = [](const QStringList &projects) {
         ProjectUploadDlg dialog;
         dialog.selectedProjects = projects;
@@ -174,8 +178,13 @@ void PageSettingProject::slotsProjectDelete(QString projectName)
 
 void PageSettingProject::pushButtonAddProject_clicked()
 {
-    if (m_add())
-        loadProjects();
+    // An added project is the last of the list; with thousands of projects
+    // reading it again would cost the window tens of milliseconds.
+    const QString added = m_add();
+    if (added.isEmpty())
+        return;
+    m_list.append({added, false, false});
+    showList([](int from) { return from; });
 }
 
 void PageSettingProject::pushButtonUpload_clicked()

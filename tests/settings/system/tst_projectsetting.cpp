@@ -21,9 +21,6 @@
 
 #include <memory>
 
-#include <sys/inotify.h>
-#include <unistd.h>
-
 namespace {
 
 QStringList rowNames(const PageSettingProject &page)
@@ -78,39 +75,6 @@ int rowWidgets(const PageSettingProject &page)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return page.findChildren<ProjectSettingItem *>().size();
 }
-
-// The reads of project.xml from its making on: each open without writing, when closed. The
-// opens are watched too: two like events in a row would be told as one.
-class ListReads
-{
-public:
-    ListReads()
-        : m_watch(inotify_init1(IN_NONBLOCK))
-    {
-        inotify_add_watch(m_watch, QFile::encodeName(databaseFolderPath()).constData(), IN_OPEN | IN_CLOSE_NOWRITE);
-    }
-    ~ListReads() { close(m_watch); }
-    ListReads(const ListReads &) = delete;
-    ListReads &operator=(const ListReads &) = delete;
-
-    int count()
-    {
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t size; (size = read(m_watch, buffer, sizeof buffer)) > 0;) {
-            for (ssize_t at = 0; at < size;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                if ((event->mask & IN_CLOSE_NOWRITE) && event->len > 0 && qstrcmp(event->name, "project.xml") == 0)
-                    ++m_reads;
-                at += ssize_t(sizeof(inotify_event)) + event->len;
-            }
-        }
-        return m_reads;
-    }
-
-private:
-    int m_watch;
-    int m_reads = 0;
-};
 
 // One notch of the mouse wheel over the list, away from its top.
 void wheelDown(const PageSettingProject &page)
@@ -333,13 +297,20 @@ private slots:
         QTest::newRow("accepted") << true;
     }
 
-    // An accepted add dialog rebuilds the list.
+    // An accepted add dialog shows the new project last. The page read the whole list again
+    // after it: with thousands of projects tens of milliseconds more on the window. Now the
+    // dialog's own entry is the one read.
     void addReload()
     {
         QFETCH(bool, accepted);
-        m_page->setAddDialog([accepted] { return addProject(QStringLiteral("Lab")) && accepted; });
+        m_page->setAddDialog([accepted] {
+            return addProject(QStringLiteral("Lab")) && accepted ? QStringLiteral("Lab") : QString();
+        });
+        ListReads reads;
         m_page->pushButtonAddProject_clicked();
         QCOMPARE(rowNames(*m_page).contains(QStringLiteral("Lab")), accepted);
+        QCOMPARE(rowNames(*m_page).last(), accepted ? QStringLiteral("Lab") : QStringLiteral("Villa"));
+        QCOMPARE(reads.count(), 1);
     }
 
     // Entry made a widget, with its own event filters, for every project: 2,000 of them
