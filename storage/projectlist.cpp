@@ -18,6 +18,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <numeric>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -445,9 +446,9 @@ QByteArray serialise(const QDomDocument &doc)
 }
 
 // Whole or not at all, and on the disk when it returns.
-bool writeListFile(const QString &path, const QByteArray &bytes)
+bool writeListFile(const QString &path, const QVector<QByteArray> &pieces)
 {
-    if (bytes.isEmpty())
+    if (std::all_of(pieces.cbegin(), pieces.cend(), [](const QByteArray &piece) { return piece.isEmpty(); }))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -456,7 +457,9 @@ bool writeListFile(const QString &path, const QByteArray &bytes)
     }
     // commit() alone reports success when its own final flush fails (a full
     // disk): the list would be replaced by an empty file.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    const bool written = std::all_of(pieces.cbegin(), pieces.cend(),
+                                     [&file](const QByteArray &piece) { return file.write(piece) == piece.size(); });
+    if (!written || !file.flush()) {
         qWarning() << "project.xml cannot be written:" << file.errorString();
         file.cancelWriting();
         return false;
@@ -470,7 +473,7 @@ bool writeListFile(const QString &path, const QByteArray &bytes)
 
 bool writeBytes(const QByteArray &bytes)
 {
-    return writeListFile(projectXmlPath(), bytes);
+    return writeListFile(projectXmlPath(), {bytes});
 }
 
 bool writeDocument(const QDomDocument &doc)
@@ -591,6 +594,9 @@ public:
     void remove(int element);
     bool setText(int element, const QString &text);
     bool appendProjects(const QStringList &names);
+    // The text with the changes: the pieces in order, the unchanged ones read
+    // in place (valid while the list lives), or joined.
+    QVector<QByteArray> pieces() const;
     QByteArray bytes() const;
 
 private:
@@ -629,6 +635,7 @@ private:
     QByteArray m_bytes;
     std::vector<Element> m_elements;
     QStringList m_tags;
+    int m_lastTag = -1;
     // The texts one after the other: thousands of strings of their own cost
     // more to make and free than the reading.
     QString m_texts;
@@ -637,18 +644,24 @@ private:
 
 int ListText::tagIndex(const QStringRef &tag)
 {
+    // A project's properties come in the same order in each: most often the
+    // tag is the one found after the tag before.
+    const int next = m_lastTag + 1;
+    if (next < m_tags.size() && m_tags.at(next) == tag)
+        return m_lastTag = next;
     for (int i = 0; i < m_tags.size(); ++i) {
         if (m_tags.at(i) == tag)
-            return i;
+            return m_lastTag = i;
     }
     m_tags.append(tag.toString());
-    return m_tags.size() - 1;
+    return m_lastTag = m_tags.size() - 1;
 }
 
 bool ListText::read(const QByteArray &bytes)
 {
     m_elements.clear();
     m_tags.clear();
+    m_lastTag = -1;
     m_texts.clear();
     m_edits.clear();
     // Another encoding is first turned into the writer's own.
@@ -665,9 +678,12 @@ bool ListText::read(const QByteArray &bytes)
     m_elements.reserve(size_t(m_bytes.count('<') / 2 + 1));
 
     // The reader counts characters; a pair of UTF-16 halves is four bytes.
+    const bool ascii = std::all_of(m_bytes.cbegin(), m_bytes.cend(), [](char c) { return uchar(c) < 0x80; });
     qint64 characters = 0;
     int byte = 0;
     const auto byteAt = [&](qint64 character) {
+        if (ascii)
+            return int(character);
         while (characters < character && byte < m_bytes.size()) {
             const uchar lead = uchar(m_bytes.at(byte));
             const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -857,22 +873,28 @@ bool ListText::appendProjects(const QStringList &names)
     return true;
 }
 
-QByteArray ListText::bytes() const
+QVector<QByteArray> ListText::pieces() const
 {
     QVector<Edit> edits = m_edits;
     std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.from < b.from; });
-    int size = m_bytes.size();
-    for (const Edit &edit : qAsConst(edits))
-        size += edit.bytes.size() - (edit.to - edit.from);
-    QByteArray bytes;
-    bytes.reserve(size);
+    QVector<QByteArray> pieces;
     int at = 0;
     for (const Edit &edit : qAsConst(edits)) {
-        bytes.append(m_bytes.constData() + at, edit.from - at);
-        bytes.append(edit.bytes);
+        pieces << QByteArray::fromRawData(m_bytes.constData() + at, edit.from - at) << edit.bytes;
         at = edit.to;
     }
-    bytes.append(m_bytes.constData() + at, m_bytes.size() - at);
+    pieces << QByteArray::fromRawData(m_bytes.constData() + at, m_bytes.size() - at);
+    return pieces;
+}
+
+QByteArray ListText::bytes() const
+{
+    const QVector<QByteArray> parts = pieces();
+    QByteArray bytes;
+    bytes.reserve(std::accumulate(parts.cbegin(), parts.cend(), 0,
+                                  [](int size, const QByteArray &piece) { return size + piece.size(); }));
+    for (const QByteArray &piece : parts)
+        bytes += piece;
     return bytes;
 }
 
@@ -880,6 +902,11 @@ bool readListText(ListText &list)
 {
     QFile file(projectXmlPath());
     return openProjectXml(file) && list.read(file.readAll());
+}
+
+bool writeListText(const ListText &list)
+{
+    return writeListFile(projectXmlPath(), list.pieces());
 }
 
 // The children of the named project that follow its name element, of the first
@@ -1027,14 +1054,13 @@ void appendProjectNames(const ProjectListing &listing, QStringList &names)
     }
 }
 
-// The list with the projects appended, written out; empty when a name is
-// refused or taken.
-QByteArray withProjectsAdded(ListText &list, const QStringList &names)
+// Appends the projects to the list; false when a name is refused or taken.
+bool appendProjects(ListText &list, const QStringList &names)
 {
     for (const QString &name : names) {
         if (!isValidProjectName(name)) {
             qWarning() << "refused project name:" << name;
-            return QByteArray();
+            return false;
         }
     }
     // Names that differ only in case would share one folder where case is ignored.
@@ -1044,11 +1070,11 @@ QByteArray withProjectsAdded(ListText &list, const QStringList &names)
     for (const QString &name : names) {
         if (taken.contains(name.toCaseFolded())) {
             qWarning() << "refused project name, already taken:" << name;
-            return QByteArray();
+            return false;
         }
         taken.insert(name.toCaseFolded());
     }
-    return list.appendProjects(names) ? list.bytes() : QByteArray();
+    return list.appendProjects(names);
 }
 
 } // namespace
@@ -1167,7 +1193,7 @@ bool setCurrentProject(const QString &name)
     const int child = list.firstChild(list.first(kCurrent));
     if (child >= 0 && list.tag(child) == kName && !list.setText(child, name))
         return false;
-    return writeBytes(list.bytes());
+    return writeListText(list);
 }
 
 bool projectValue(const QString &project, const QString &key, QString &value)
@@ -1192,7 +1218,7 @@ bool setProjectValue(const QString &project, const QString &key, const QString &
         if (list.tag(property) == key && !list.setText(property, value))
             return false;
     }
-    return writeBytes(list.bytes());
+    return writeListText(list);
 }
 
 bool setProjectValues(const QString &project, const QList<QPair<QString, QString>> &values)
@@ -1215,7 +1241,7 @@ bool setProjectValues(const QString &project, const QList<QPair<QString, QString
             return false;
         }
     }
-    return writeBytes(list.bytes());
+    return writeListText(list);
 }
 
 bool addProject(const QString &name)
@@ -1226,7 +1252,7 @@ bool addProject(const QString &name)
 bool addProjects(const QStringList &names)
 {
     ListText list;
-    return readListText(list) && writeBytes(withProjectsAdded(list, names));
+    return readListText(list) && appendProjects(list, names) && writeListText(list);
 }
 
 QByteArray projectListSnapshot()
@@ -1249,7 +1275,7 @@ QStringList projectNamesIn(const QByteArray &list)
 QByteArray projectListWithAdded(const QByteArray &list, const QStringList &names)
 {
     ListText text;
-    return text.read(list) ? withProjectsAdded(text, names) : QByteArray();
+    return text.read(list) && appendProjects(text, names) ? text.bytes() : QByteArray();
 }
 
 bool replaceProjectList(const QByteArray &expected, const QByteArray &replacement)
@@ -1261,7 +1287,7 @@ bool replaceProjectList(const QByteArray &expected, const QByteArray &replacemen
 
 bool writePreparedProjectList(const QString &path, const QByteArray &bytes)
 {
-    return writeListFile(path, bytes);
+    return writeListFile(path, {bytes});
 }
 
 bool replaceProjectListWithFile(const QByteArray &expected, const QString &prepared)
@@ -1309,5 +1335,5 @@ bool removeProject(const QString &name, const std::function<bool(const QStringLi
             break;
         }
     }
-    return writeBytes(list.bytes());
+    return writeListText(list);
 }
