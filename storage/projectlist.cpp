@@ -103,6 +103,20 @@ bool walkDocument(QXmlStreamReader &reader, Start start, End end, Text text, QSt
     return true;
 }
 
+// walkDocument over a whole list, one that is malformed told to the debug log.
+template<typename Start, typename End, typename Text>
+bool walkList(QIODevice *device, Start start, End end, Text text)
+{
+    QXmlStreamReader reader(device);
+    QString error;
+    qint64 line = 0;
+    qint64 column = 0;
+    if (walkDocument(reader, start, end, text, error, line, column))
+        return true;
+    qWarning() << "project.xml is malformed:" << error << "at line" << line << "column" << column;
+    return false;
+}
+
 // Builds the tree of elements, attributes and texts.
 bool parseDocument(QIODevice *device, QDomDocument &doc, QString &error, qint64 &line, qint64 &column)
 {
@@ -194,14 +208,8 @@ bool readProjectListing(QIODevice *device, ProjectListing &listing)
                 texts[capture.project] += run;
         }
     };
-    QString error;
-    qint64 line = 0;
-    qint64 column = 0;
-    QXmlStreamReader reader(device);
-    if (!walkDocument(reader, start, end, text, error, line, column)) {
-        qWarning() << "project.xml is malformed:" << error << "at line" << line << "column" << column;
+    if (!walkList(device, start, end, text))
         return false;
-    }
     for (int i = 0; i < texts.size(); ++i) {
         if (named.at(i))
             listing.names.append(texts.at(i));
@@ -285,14 +293,8 @@ bool readProjectValue(QIODevice *device, const QString &project, const QString &
         for (Capture &capture : captures)
             capture.text += run;
     };
-    QXmlStreamReader reader(device);
-    QString error;
-    qint64 line = 0;
-    qint64 column = 0;
-    if (!walkDocument(reader, start, end, text, error, line, column)) {
-        qWarning() << "project.xml is malformed:" << error << "at line" << line << "column" << column;
+    if (!walkList(device, start, end, text))
         return false;
-    }
     for (const Candidate &candidate : candidates) {
         if (candidate.matched) {
             if (candidate.found)
@@ -745,16 +747,7 @@ bool ListText::read(const QByteArray &bytes)
     };
     // Read in pieces: a reader given the whole text decodes all of it at once.
     QBuffer buffer(&m_bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QXmlStreamReader reader(&buffer);
-    QString error;
-    qint64 line = 0;
-    qint64 column = 0;
-    if (!walkDocument(reader, start, end, text, error, line, column)) {
-        qWarning() << "project.xml is malformed:" << error << "at line" << line << "column" << column;
-        return false;
-    }
-    return true;
+    return buffer.open(QIODevice::ReadOnly) && walkList(&buffer, start, end, text);
 }
 
 QString ListText::text(int element) const
