@@ -172,62 +172,67 @@ Result entry(const QString &binary, VirtualLan &lan, const QString &display, int
     return result;
 }
 
-// One change of the list from the page, timed from the user's last click until the page is at
-// rest again; failed unless project.xml holds the change.
-Result change(const QString &binary, VirtualLan &lan, const QString &display, int count, const QString &kind)
+// The changes of one project: the steps up to the click that is timed, that click, what it
+// closes, what shows once it is done, and what project.xml then holds.
+struct Change
 {
-    const QString changed = QStringLiteral("Project 1");
-    const bool switching = kind == QLatin1String("switch");
-    VoqProcess app;
-    if (!app.prepare(binary) || !app.createProjectDatabase() || !listProjects(app, count) || !giveDatabase(app, changed)
-        || !app.start(&lan, VirtualLan::App, display, true))
-        return {};
+    const char *kind;
+    QByteArrayList before;
+    QByteArray last;
+    QByteArray gone;
+    QByteArray shown;
+    bool (*done)();
+};
+
+const QString kChanged = QStringLiteral("Project 1");
+
+const Change kChanges[] = {
+    {"delete", {"click PageSettingProject/ProjectSettingItem:1/QtMaterialIconButton"},
+     "click ZELMessageBox/QtMaterialFlatButton:0", "ZELMessageBox", "PageSettingProject/ProjectSettingItem",
+     [] { return !projectNames().contains(kChanged); }},
+    {"add", {"click PageSettingProject/QtMaterialFlatButton:0", "type ProjectAddDlg/QtMaterialLineEdit Added"},
+     "click ProjectAddDlg/QtMaterialFlatButton:1", "ProjectAddDlg", "PageSettingProject/ProjectSettingItem",
+     [] { return projectNames().contains(QStringLiteral("Added")); }},
+    // "0.0" and a 5 typed after it.
+    {"values", {"click PageSettingProject/ProjectSettingItem:1", "type PageSettingProjectInformation/QtMaterialLineEdit:1 5"},
+     "click PageSettingProjectInformation/QtMaterialFlatButton:0", "PageSettingProjectInformation",
+     "PageSettingProject/ProjectSettingItem",
+     [] { return projectValue(kChanged, QStringLiteral("electricity_price")) == QLatin1String("0.05"); }},
     // The project is chosen on Home, whose menu bar shows the current project.
-    if (switching ? !waitShown(app, "PageHome")
-                  : !askForPage(app) || !step(app, "click UnlockDlg/QtMaterialFlatButton:0")
-                        || !waitShown(app, "PageSettingProject/ProjectSettingItem"))
+    {"switch", {"click MenuBar/QtMaterialLabel:1"}, "click ProjectSelectDlg/ProjectSelectItem:1", "ProjectSelectDlg",
+     "PageHome", [] { return currentProjectName() == kChanged; }},
+};
+
+// One change of the list, timed from the user's last click until the page is at rest again;
+// failed unless project.xml holds the change.
+Result change(const QString &binary, VirtualLan &lan, const QString &display, int count, const Change &change)
+{
+    VoqProcess app;
+    if (!app.prepare(binary) || !app.createProjectDatabase() || !listProjects(app, count)
+        || !giveDatabase(app, kChanged) || !app.start(&lan, VirtualLan::App, display, true))
         return {};
-    QByteArray last;   // the click that is timed
-    QByteArray gone;   // what it closes
-    QByteArray shown = "PageSettingProject/ProjectSettingItem";
-    if (kind == QLatin1String("delete")) {
-        if (!step(app, "click PageSettingProject/ProjectSettingItem:1/QtMaterialIconButton"))
+    const bool onHome = change.shown == "PageHome";
+    if (onHome ? !waitShown(app, "PageHome")
+               : !askForPage(app) || !step(app, "click UnlockDlg/QtMaterialFlatButton:0")
+                     || !waitShown(app, "PageSettingProject/ProjectSettingItem"))
+        return {};
+    for (const QByteArray &line : change.before) {
+        if (!step(app, line))
             return {};
-        last = "click ZELMessageBox/QtMaterialFlatButton:0";
-        gone = "ZELMessageBox";
-    } else if (kind == QLatin1String("add")) {
-        if (!step(app, "click PageSettingProject/QtMaterialFlatButton:0")
-            || !step(app, "type ProjectAddDlg/QtMaterialLineEdit Added"))
-            return {};
-        last = "click ProjectAddDlg/QtMaterialFlatButton:1";
-        gone = "ProjectAddDlg";
-    } else if (kind == QLatin1String("values")) {
-        // "0.0" and a 5 typed after it.
-        if (!step(app, "click PageSettingProject/ProjectSettingItem:1")
-            || !step(app, "type PageSettingProjectInformation/QtMaterialLineEdit:1 5"))
-            return {};
-        last = "click PageSettingProjectInformation/QtMaterialFlatButton:0";
-        gone = "PageSettingProjectInformation";
-    } else {
-        if (!step(app, "click MenuBar/QtMaterialLabel:1") || !waitShown(app, "ProjectSelectDlg/ProjectSelectItem:1"))
-            return {};
-        last = "click ProjectSelectDlg/ProjectSelectItem:1";
-        gone = "ProjectSelectDlg";
-        shown = "PageHome";
     }
+    // A dialog of thousands of rows takes its time to show; that is not timed.
+    if (!waitShown(app, change.last.split(' ').value(1)))
+        return {};
     QElapsedTimer clock;
     clock.start();
-    if (!step(app, last))
+    if (!step(app, change.last))
         return {};
-    Result result = measurePage(app, clock, gone, shown);
+    const Result result = measurePage(app, clock, change.gone, change.shown);
     g_appDirPath = app.applicationDirectory();
-    const bool done = kind == QLatin1String("delete") ? !projectNames().contains(changed)
-        : kind == QLatin1String("add")                ? projectNames().contains(QStringLiteral("Added"))
-        : kind == QLatin1String("values")             ? projectValue(changed, QStringLiteral("electricity_price")) == QLatin1String("0.05")
-                                                      : currentProjectName() == changed;
+    const bool done = change.done();
     app.stop();
     if (!done) {
-        std::fprintf(stderr, "%s: project.xml does not hold the change\n", qPrintable(kind));
+        std::fprintf(stderr, "%s: project.xml does not hold the change\n", change.kind);
         return {};
     }
     return result;
@@ -397,12 +402,11 @@ int main(int argc, char *argv[])
         row(QStringLiteral("refresh after %1 imported").arg(kReceived),
             [&](const QString &binary) { return refresh(binary, lan, display, inputs); });
     }
-    for (const QString &kind : {QStringLiteral("delete"), QStringLiteral("add"), QStringLiteral("values"),
-                                QStringLiteral("switch")}) {
-        if (!only.isEmpty() && only != QLatin1String("change") && only != kind)
+    for (const Change &kind : kChanges) {
+        if (!only.isEmpty() && only != QLatin1String("change") && only != QLatin1String(kind.kind))
             continue;
         for (int count : qAsConst(counts)) {
-            row(QStringLiteral("%1, %2 projects").arg(kind).arg(count),
+            row(QStringLiteral("%1, %2 projects").arg(QLatin1String(kind.kind)).arg(count),
                 [&](const QString &binary) { return change(binary, lan, display, count, kind); });
         }
     }
