@@ -676,6 +676,37 @@ private slots:
         QCOMPARE(xmlBytes(), fresh.replace(from, to));
     }
 
+    void diskFullPartWay_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("remove") << "remove|Project 2500";
+        QTest::newRow("add") << "add|Lab";
+        QTest::newRow("value") << "value|Project 4999|network_type|2";
+        QTest::newRow("current") << "current|Project 2500";
+    }
+
+    // The disk fills up part way through a list of 5,000 projects, which a change writes in
+    // pieces: the change fails and the list stays as it was, with no piece of it left behind.
+    void diskFullPartWay()
+    {
+        QFETCH(QString, change);
+        QStringList names;
+        for (int i = 1; i < 5000; ++i)
+            names << QStringLiteral("Project %1").arg(i);
+        QVERIFY(createProjectXml());
+        QVERIFY(addProjects(names));
+        const QByteArray before = xmlBytes();
+        bool written = true;
+        {
+            const NoFileGrowth full(64 * 1024);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("project.xml cannot be written"));
+            written = applyChange(change);
+        }
+        QVERIFY(!written);
+        QCOMPARE(xmlBytes(), before);
+        QCOMPARE(QDir(m_database).entryList(QDir::Files | QDir::Hidden), QStringList{"project.xml"});
+    }
+
     void changesOfOddShapes_data()
     {
         QTest::addColumn<QByteArray>("xml");
