@@ -72,6 +72,15 @@ private:
             .toUtf8();
     }
 
+    // A fresh list of Home and "Project 1" .. "Project 4999"; the names added.
+    static QStringList listThousands()
+    {
+        QStringList names;
+        for (int i = 1; i < 5000; ++i)
+            names << QStringLiteral("Project %1").arg(i);
+        return createProjectXml() && addProjects(names) ? names : QStringList();
+    }
+
     // Makes one change written as "remove|name", "add|name", "current|name" or "value|name|key|text".
     static bool applyChange(const QString &change)
     {
@@ -659,16 +668,13 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
-        QStringList names;
+        const QStringList names = listThousands();
+        QVERIFY(!names.isEmpty());
         QByteArray fresh = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<general>" + projectBlock(QStringLiteral("Home"))
             + "\n    <current>\n        <name>Home</name>\n    </current>";
-        for (int i = 1; i < 5000; ++i) {
-            names << QStringLiteral("Project %1").arg(i);
-            fresh += projectBlock(names.last());
-        }
+        for (const QString &name : names)
+            fresh += projectBlock(name);
         fresh += "\n</general>\n";
-        QVERIFY(createProjectXml());
-        QVERIFY(addProjects(names));
         QCOMPARE(xmlBytes(), fresh);
         QCOMPARE(fresh.count(from), 1);
 
@@ -690,11 +696,7 @@ private slots:
     void diskFullPartWay()
     {
         QFETCH(QString, change);
-        QStringList names;
-        for (int i = 1; i < 5000; ++i)
-            names << QStringLiteral("Project %1").arg(i);
-        QVERIFY(createProjectXml());
-        QVERIFY(addProjects(names));
+        QVERIFY(!listThousands().isEmpty());
         const QByteArray before = xmlBytes();
         bool written = true;
         {
