@@ -107,19 +107,27 @@ ProjectAddResult addNewProject(const QString &name, const ProjectDatabaseBuilder
 ProjectDeleteResult deleteProject(const QString &name, const ProjectFolderRemover &remove)
 {
     const QString folder = projectFolderPath(name);
-    QString current;
-    if (folder.isEmpty() || !projectExists(name) || !currentProjectName(current))
+    if (folder.isEmpty())
         return ProjectDeleteResult::Refused;
-    // Where case is ignored, or through a link, two names may reach one folder.
-    const QString currentFolder = projectFolderPath(current);
-    if (name == current || (QFileInfo::exists(folder) && QFileInfo(folder) == QFileInfo(currentFolder))) {
-        qWarning().noquote() << "Refused to delete the current project's folder:" << name;
-        return ProjectDeleteResult::Refused;
-    }
-    const bool removed = remove ? remove(folder) : removeProjectFolder(folder);
-    if (!removed) {
-        qWarning().noquote() << "Error: the project folder could not be removed completely:" << folder;
-        return ProjectDeleteResult::FolderLeft;
-    }
-    return removeProject(name) ? ProjectDeleteResult::Deleted : ProjectDeleteResult::EntryLeft;
+    // One read of the list for the checks and the entry: with thousands of
+    // projects each read costs the window tens of milliseconds.
+    ProjectDeleteResult result = ProjectDeleteResult::Refused;
+    const bool removed = removeProject(name, [&](const QStringList &listed, const QString &current) {
+        if (!listed.contains(name) || current.isEmpty())
+            return false;
+        // Where case is ignored, or through a link, two names may reach one folder.
+        const QString currentFolder = projectFolderPath(current);
+        if (name == current || (QFileInfo::exists(folder) && QFileInfo(folder) == QFileInfo(currentFolder))) {
+            qWarning().noquote() << "Refused to delete the current project's folder:" << name;
+            return false;
+        }
+        if (!(remove ? remove(folder) : removeProjectFolder(folder))) {
+            qWarning().noquote() << "Error: the project folder could not be removed completely:" << folder;
+            result = ProjectDeleteResult::FolderLeft;
+            return false;
+        }
+        result = ProjectDeleteResult::EntryLeft;
+        return true;
+    });
+    return removed ? ProjectDeleteResult::Deleted : result;
 }

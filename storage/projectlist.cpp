@@ -13,11 +13,15 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <QVector>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <numeric>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -37,25 +41,26 @@ QString projectXmlPath()
 constexpr int kMaxDepth = 8;
 
 // Only what XML itself counts as white space: the indentation between elements.
+bool isXmlBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
 bool isXmlBlank(const QString &text)
 {
-    for (const QChar c : text) {
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            return false;
-    }
-    return true;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return isXmlBlank(c); });
 }
 
 // Reads the file as every reader here sees it: elements in document order, and
 // the text between two tags handed over once, unless it is only indentation.
 // QDomDocument's own parser drops every text that Unicode calls blank, so a name
 // of U+3000 or U+00A0 alone would read as no name. Comments and processing
-// instructions are skipped (no writer writes them).
+// instructions are skipped (no writer writes them; a change keeps those there).
+// Start and end are given the reader just past the tag.
 template<typename Start, typename End, typename Text>
-bool walkDocument(QIODevice *device, Start start, End end, Text text, QString &error, qint64 &line,
+bool walkDocument(QXmlStreamReader &reader, Start start, End end, Text text, QString &error, qint64 &line,
                   qint64 &column)
 {
-    QXmlStreamReader reader(device);
     reader.setNamespaceProcessing(false);
     int depth = 0;
     bool rooted = false;
@@ -79,7 +84,7 @@ bool walkDocument(QIODevice *device, Start start, End end, Text text, QString &e
             break;
         case QXmlStreamReader::EndElement:
             flushText();
-            end();
+            end(reader);
             --depth;
             break;
         case QXmlStreamReader::Characters:
@@ -98,6 +103,20 @@ bool walkDocument(QIODevice *device, Start start, End end, Text text, QString &e
     return true;
 }
 
+// walkDocument over a whole list, one that is malformed told to the debug log.
+template<typename Start, typename End, typename Text>
+bool walkList(QIODevice *device, Start start, End end, Text text)
+{
+    QXmlStreamReader reader(device);
+    QString error;
+    qint64 line = 0;
+    qint64 column = 0;
+    if (walkDocument(reader, start, end, text, error, line, column))
+        return true;
+    qWarning() << "project.xml is malformed:" << error << "at line" << line << "column" << column;
+    return false;
+}
+
 // Builds the tree of elements, attributes and texts.
 bool parseDocument(QIODevice *device, QDomDocument &doc, QString &error, qint64 &line, qint64 &column)
 {
@@ -112,9 +131,10 @@ bool parseDocument(QIODevice *device, QDomDocument &doc, QString &error, qint64 
             parent.appendChild(element);
         parent = element;
     };
-    const auto end = [&] { parent = parent.parentNode().toElement(); };
+    const auto end = [&](const QXmlStreamReader &) { parent = parent.parentNode().toElement(); };
     const auto text = [&](const QString &run) { parent.appendChild(doc.createTextNode(run)); };
-    return walkDocument(device, start, end, text, error, line, column);
+    QXmlStreamReader reader(device);
+    return walkDocument(reader, start, end, text, error, line, column);
 }
 
 // What projectNames and currentProjectName take from the file, read without
@@ -172,7 +192,7 @@ bool readProjectListing(QIODevice *device, ProjectListing &listing)
         }
         open.append(element);
     };
-    const auto end = [&] {
+    const auto end = [&](const QXmlStreamReader &) {
         const int depth = open.size();
         while (!captures.isEmpty() && captures.last().depth == depth)
             captures.removeLast();
@@ -188,13 +208,8 @@ bool readProjectListing(QIODevice *device, ProjectListing &listing)
                 texts[capture.project] += run;
         }
     };
-    QString error;
-    qint64 line = 0;
-    qint64 column = 0;
-    if (!walkDocument(device, start, end, text, error, line, column)) {
-        qWarning() << "project.xml is malformed:" << error << "at line" << line << "column" << column;
+    if (!walkList(device, start, end, text))
         return false;
-    }
     for (int i = 0; i < texts.size(); ++i) {
         if (named.at(i))
             listing.names.append(texts.at(i));
@@ -216,6 +231,78 @@ bool readProjectListing(ProjectListing &listing)
 {
     QFile file(projectXmlPath());
     return openProjectXml(file) && readProjectListing(&file, listing);
+}
+
+// One property read as the file streams, as the tree gives it: of the first
+// project in document order with a "name" child of that text, the text of the
+// last child of that tag after it. Nothing else is kept: a property is read at
+// every look at a tile, and the list holds thousands of projects.
+bool readProjectValue(QIODevice *device, const QString &project, const QString &key, QString &value)
+{
+    struct Candidate
+    {
+        bool matched = false;
+        bool found = false;
+        QString value;
+    };
+    struct Capture
+    {
+        int depth;
+        int candidate;
+        bool name;  // else a value
+        QString text;
+    };
+    std::vector<Candidate> candidates;  // the projects, in document order
+    std::vector<int> open;              // per open element: its project's place, or -1
+    std::vector<Capture> captures;
+
+    const auto start = [&](const QXmlStreamReader &reader) {
+        const QStringRef tag = reader.qualifiedName();
+        const int depth = int(open.size()) + 1;
+        const int parent = open.empty() ? -1 : open.back();
+        if (parent >= 0) {
+            if (candidates[size_t(parent)].matched) {
+                if (tag == key)
+                    captures.push_back({depth, parent, false, QString()});
+            } else if (tag == kName) {
+                captures.push_back({depth, parent, true, QString()});
+            }
+        }
+        if (!open.empty() && tag == kProject) {
+            open.push_back(int(candidates.size()));
+            candidates.emplace_back();
+        } else {
+            open.push_back(-1);
+        }
+    };
+    const auto end = [&](const QXmlStreamReader &) {
+        const int depth = int(open.size());
+        while (!captures.empty() && captures.back().depth == depth) {
+            Candidate &candidate = candidates[size_t(captures.back().candidate)];
+            if (!captures.back().name) {
+                candidate.value = captures.back().text;
+                candidate.found = true;
+            } else if (captures.back().text == project) {
+                candidate.matched = true;
+            }
+            captures.pop_back();
+        }
+        open.pop_back();
+    };
+    const auto text = [&](const QString &run) {
+        for (Capture &capture : captures)
+            capture.text += run;
+    };
+    if (!walkList(device, start, end, text))
+        return false;
+    for (const Candidate &candidate : candidates) {
+        if (candidate.matched) {
+            if (candidate.found)
+                value = candidate.value;
+            break;
+        }
+    }
+    return true;
 }
 
 bool readDocument(QIODevice *device, QDomDocument &doc)
@@ -361,9 +448,9 @@ QByteArray serialise(const QDomDocument &doc)
 }
 
 // Whole or not at all, and on the disk when it returns.
-bool writeListFile(const QString &path, const QByteArray &bytes)
+bool writeListFile(const QString &path, const QVector<QByteArray> &pieces)
 {
-    if (bytes.isEmpty())
+    if (std::all_of(pieces.cbegin(), pieces.cend(), [](const QByteArray &piece) { return piece.isEmpty(); }))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -372,7 +459,9 @@ bool writeListFile(const QString &path, const QByteArray &bytes)
     }
     // commit() alone reports success when its own final flush fails (a full
     // disk): the list would be replaced by an empty file.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    const bool written = std::all_of(pieces.cbegin(), pieces.cend(),
+                                     [&file](const QByteArray &piece) { return file.write(piece) == piece.size(); });
+    if (!written || !file.flush()) {
         qWarning() << "project.xml cannot be written:" << file.errorString();
         file.cancelWriting();
         return false;
@@ -386,7 +475,7 @@ bool writeListFile(const QString &path, const QByteArray &bytes)
 
 bool writeBytes(const QByteArray &bytes)
 {
-    return writeListFile(projectXmlPath(), bytes);
+    return writeListFile(projectXmlPath(), {bytes});
 }
 
 bool writeDocument(const QDomDocument &doc)
@@ -435,23 +524,401 @@ QDomElement newProjectElement(QDomDocument &doc, const QString &name)
     return project;
 }
 
-// Calls visit for every child of the named project that follows a matching
-// name element; stops after the first project that matched.
-template<typename Visit>
-void forEachPropertyOf(const QDomDocument &doc, const QString &project, Visit visit)
+// The text as an element's content, as the writer writes it; false when it
+// would not read back as it was (a character XML cannot hold): such a text must
+// never reach the disk, where it would make the whole list unreadable.
+bool contentFor(const QString &text, QString &content)
 {
-    for (const QDomElement &element : projectElements(doc)) {
+    content.clear();
+    {
+        QXmlStreamWriter writer(&content);
+        writeText(writer, text);
+    }
+    QXmlStreamReader reader(QByteArrayLiteral("<t>") + content.toUtf8() + QByteArrayLiteral("</t>"));
+    QString back;
+    QString error;
+    qint64 line = 0;
+    qint64 column = 0;
+    const auto tag = [](const QXmlStreamReader &) {};
+    const bool read = walkDocument(reader, tag, tag, [&back](const QString &run) { back += run; }, error, line, column);
+    if (!read || back != (isXmlBlank(text) ? QString() : text)) {
+        qWarning() << "project.xml not written, a text would not read back as it was";
+        return false;
+    }
+    return true;
+}
+
+// Plain UTF-8 text: no byte order mark, no NUL (UTF-16 or UTF-32 without one)
+// and no other encoding named in the declaration.
+bool isPlainUtf8(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.contains('\0'))
+        return false;
+    // The declaration alone: a reader given the whole text decodes all of it at once.
+    const int declared = bytes.startsWith("<?xml") ? bytes.indexOf("?>") : -1;
+    if (declared < 0)
+        return true;
+    QXmlStreamReader reader(bytes.left(declared + 2));
+    reader.readNext();
+    const QStringRef encoding = reader.documentEncoding();
+    return encoding.isEmpty() || encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+}
+
+// project.xml as text, with the place of every element in it. A change of one
+// project replaces the bytes it concerns and leaves the rest of the file as it
+// was read: no tree is built, and only the texts the change brings are read
+// back, since every other text is already one the reader took. Building the
+// tree, writing it out whole and reading that back and comparing held the
+// window for most of a second at 5,000 projects.
+class ListText
+{
+public:
+    // False, with the file reported as malformed, when the readers would not take it.
+    bool read(const QByteArray &bytes);
+
+    // Elements by their place in document order; the root is 0.
+    int count() const { return int(m_elements.size()); }
+    const QString &tag(int element) const { return m_tags.at(m_elements.at(element).tag); }
+    // The texts of the element and its descendants, as the tree's text() joins them; empty for -1.
+    QString text(int element) const;
+    // The first child of that tag (of any tag when empty), or -1.
+    int firstChild(int element, const QString &tag = QString()) const;
+    int nextSibling(int element) const;
+    // The first element of that tag in document order (the root too), or -1.
+    int first(const QString &tag) const;
+    // Every "project" below the root, in document order.
+    QVector<int> projects() const;
+
+    // Changes of distinct elements, applied by bytes(). An element goes with the
+    // indentation before it; a text replaces all the element holds; projects
+    // are appended to the root as the writer indents them. The two setters fail
+    // on a text that would not read back.
+    void remove(int element);
+    bool setText(int element, const QString &text);
+    bool appendProjects(const QStringList &names);
+    // The text with the changes: the pieces in order, the unchanged ones read
+    // in place (valid while the list lives), or joined.
+    QVector<QByteArray> pieces() const;
+    QByteArray bytes() const;
+
+private:
+    // Places are byte offsets into m_bytes.
+    struct Element
+    {
+        int tag = 0;                // in m_tags
+        int parent = -1;
+        int subtreeEnd = 0;         // the element after its last descendant
+        int open = 0;               // its '<'
+        int inner = 0;              // after its start tag
+        int close = -1;             // the '<' of its end tag; -1 for an empty-element tag
+        int after = 0;              // after its end tag
+        int textFrom = 0;           // its texts and its descendants': m_texts[textFrom, textTo)
+        int textTo = 0;
+        int boundary = 0;           // after the tag before it, where the text before it begins
+        int nextOpen = -1;          // the '<' of the tag after it
+        int closeBoundary = 0;      // after the tag before its end tag
+        bool blankBefore = true;    // the text from boundary is only indentation, or nothing
+        bool blankAfter = true;     // the text up to nextOpen is
+        bool blankBeforeClose = true;
+        bool ownText = false;       // holds text of its own besides indentation
+    };
+    struct Edit
+    {
+        int from;
+        int to;
+        QByteArray bytes;
+    };
+
+    // Its place in m_tags, added when new: a list has a handful of tags.
+    int tagIndex(const QStringRef &tag);
+    // Where the indentation that ends at `at` begins, `limit` at the earliest.
+    int blankStart(int at, int limit) const;
+
+    QByteArray m_bytes;
+    std::vector<Element> m_elements;
+    QStringList m_tags;
+    int m_lastTag = -1;
+    // The texts one after the other: thousands of strings of their own cost
+    // more to make and free than the reading.
+    QString m_texts;
+    QVector<Edit> m_edits;
+};
+
+int ListText::tagIndex(const QStringRef &tag)
+{
+    // A project's properties come in the same order in each: most often the
+    // tag is the one found after the tag before.
+    const int next = m_lastTag + 1;
+    if (next < m_tags.size() && m_tags.at(next) == tag)
+        return m_lastTag = next;
+    for (int i = 0; i < m_tags.size(); ++i) {
+        if (m_tags.at(i) == tag)
+            return m_lastTag = i;
+    }
+    m_tags.append(tag.toString());
+    return m_lastTag = m_tags.size() - 1;
+}
+
+bool ListText::read(const QByteArray &bytes)
+{
+    m_elements.clear();
+    m_tags.clear();
+    m_lastTag = -1;
+    m_texts.clear();
+    m_edits.clear();
+    // Another encoding is first turned into the writer's own.
+    m_bytes = bytes;
+    if (!isPlainUtf8(bytes)) {
+        QDomDocument doc;
+        if (!readDocument(bytes, doc))
+            return false;
+        m_bytes = serialise(doc);
+        if (m_bytes.isEmpty())
+            return false;
+    }
+    // About one start tag for each end tag.
+    m_elements.reserve(size_t(m_bytes.count('<') / 2 + 1));
+
+    // The reader counts characters; a pair of UTF-16 halves is four bytes.
+    const bool ascii = std::all_of(m_bytes.cbegin(), m_bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+    qint64 characters = 0;
+    int byte = 0;
+    const auto byteAt = [&](qint64 character) {
+        if (ascii)
+            return int(character);
+        while (characters < character && byte < m_bytes.size()) {
+            const uchar lead = uchar(m_bytes.at(byte));
+            const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            byte += length;
+            characters += length == 4 ? 2 : 1;
+        }
+        return byte;
+    };
+    // A tag ends where the reader stands; no '<' can stand inside one.
+    const auto tagOpen = [this](int end) { return m_bytes.lastIndexOf('<', end - 1); };
+
+    std::vector<int> open;
+    int boundary = 0;
+    bool textSince = false;
+    int lastEnded = -1;
+    const auto reachTag = [&](int at) {
+        if (lastEnded >= 0) {
+            m_elements[size_t(lastEnded)].nextOpen = at;
+            m_elements[size_t(lastEnded)].blankAfter = !textSince;
+            lastEnded = -1;
+        }
+    };
+    const auto start = [&](const QXmlStreamReader &reader) {
+        Element element;
+        element.inner = byteAt(reader.characterOffset());
+        element.open = tagOpen(element.inner);
+        element.tag = tagIndex(reader.qualifiedName());
+        element.parent = open.empty() ? -1 : open.back();
+        element.textFrom = m_texts.size();
+        element.boundary = boundary;
+        element.blankBefore = !textSince;
+        reachTag(element.open);
+        boundary = element.inner;
+        textSince = false;
+        open.push_back(int(m_elements.size()));
+        m_elements.push_back(element);
+    };
+    const auto end = [&](const QXmlStreamReader &reader) {
+        const int index = open.back();
+        open.pop_back();
+        Element &element = m_elements[size_t(index)];
+        element.after = byteAt(reader.characterOffset());
+        if (element.after != element.inner) {
+            element.close = tagOpen(element.after);
+            reachTag(element.close);
+        }
+        element.closeBoundary = boundary;
+        element.blankBeforeClose = !textSince;
+        element.textTo = m_texts.size();
+        element.subtreeEnd = int(m_elements.size());
+        boundary = element.after;
+        textSince = false;
+        lastEnded = index;
+    };
+    const auto text = [&](const QString &run) {
+        m_texts += run;
+        m_elements[size_t(open.back())].ownText = true;
+        textSince = true;
+    };
+    // Read in pieces: a reader given the whole text decodes all of it at once.
+    QBuffer buffer(&m_bytes);
+    return buffer.open(QIODevice::ReadOnly) && walkList(&buffer, start, end, text);
+}
+
+QString ListText::text(int element) const
+{
+    if (element < 0)
+        return QString();
+    const Element &e = m_elements.at(size_t(element));
+    return m_texts.mid(e.textFrom, e.textTo - e.textFrom);
+}
+
+int ListText::firstChild(int element, const QString &tag) const
+{
+    if (element < 0)
+        return -1;
+    const int end = m_elements.at(size_t(element)).subtreeEnd;
+    for (int child = element + 1; child < end; child = m_elements.at(size_t(child)).subtreeEnd) {
+        if (tag.isEmpty() || this->tag(child) == tag)
+            return child;
+    }
+    return -1;
+}
+
+int ListText::nextSibling(int element) const
+{
+    const Element &e = m_elements.at(size_t(element));
+    return e.parent >= 0 && e.subtreeEnd < m_elements.at(size_t(e.parent)).subtreeEnd ? e.subtreeEnd : -1;
+}
+
+int ListText::first(const QString &tag) const
+{
+    const int index = m_tags.indexOf(tag);
+    for (int element = 0; index >= 0 && element < count(); ++element) {
+        if (m_elements.at(size_t(element)).tag == index)
+            return element;
+    }
+    return -1;
+}
+
+QVector<int> ListText::projects() const
+{
+    QVector<int> projects;
+    const int index = m_tags.indexOf(kProject);
+    for (int element = 1; index >= 0 && element < count(); ++element) {
+        if (m_elements.at(size_t(element)).tag == index)
+            projects.append(element);
+    }
+    return projects;
+}
+
+int ListText::blankStart(int at, int limit) const
+{
+    while (at > limit && isXmlBlank(QLatin1Char(m_bytes.at(at - 1))))
+        --at;
+    return at;
+}
+
+void ListText::remove(int element)
+{
+    // The texts on either side are joined; indentation alone on one side
+    // would become part of the other's text. A comment there stays.
+    const Element &e = m_elements.at(size_t(element));
+    if (e.blankBefore) {
+        m_edits.append({blankStart(e.open, e.boundary), e.after, QByteArray()});
+    } else if (e.blankAfter && e.nextOpen >= 0) {
+        int end = e.after;
+        while (end < e.nextOpen && isXmlBlank(QLatin1Char(m_bytes.at(end))))
+            ++end;
+        m_edits.append({e.open, end, QByteArray()});
+    } else {
+        m_edits.append({e.open, e.after, QByteArray()});
+    }
+}
+
+bool ListText::setText(int element, const QString &text)
+{
+    QString content;
+    if (!contentFor(text, content))
+        return false;
+    const Element &e = m_elements.at(size_t(element));
+    Edit edit{e.inner, e.close, content.toUtf8()};
+    if (e.close < 0)
+        edit = {e.after - 2, e.after, (QLatin1Char('>') + content + QStringLiteral("</") + tag(element) + QLatin1Char('>')).toUtf8()};
+    for (Edit &made : m_edits) {
+        if (made.from == edit.from) {
+            made = edit;
+            return true;
+        }
+    }
+    m_edits.append(edit);
+    return true;
+}
+
+bool ListText::appendProjects(const QStringList &names)
+{
+    const Element &root = m_elements.front();
+    // As the writer indents the children of an element without text of its own.
+    const QString indent = root.ownText ? QString() : QStringLiteral("\n    ");
+    QString added;
+    QDomDocument doc;
+    for (const QString &name : names) {
+        QString content;
+        if (!contentFor(name, content))
+            return false;
+        added += indent;
+        QXmlStreamWriter writer(&added);
+        writeElement(writer, newProjectElement(doc, name), 1);
+    }
+    if (root.close < 0) {
+        const QString closed = QLatin1Char('>') + added + (root.ownText ? QString() : QStringLiteral("\n"))
+            + QStringLiteral("</") + tag(0) + QLatin1Char('>');
+        m_edits.append({root.after - 2, root.after, closed.toUtf8()});
+    } else {
+        const int at = root.blankBeforeClose ? blankStart(root.close, root.closeBoundary) : root.close;
+        m_edits.append({at, at, added.toUtf8()});
+    }
+    return true;
+}
+
+QVector<QByteArray> ListText::pieces() const
+{
+    QVector<Edit> edits = m_edits;
+    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.from < b.from; });
+    QVector<QByteArray> pieces;
+    int at = 0;
+    for (const Edit &edit : qAsConst(edits)) {
+        pieces << QByteArray::fromRawData(m_bytes.constData() + at, edit.from - at) << edit.bytes;
+        at = edit.to;
+    }
+    pieces << QByteArray::fromRawData(m_bytes.constData() + at, m_bytes.size() - at);
+    return pieces;
+}
+
+QByteArray ListText::bytes() const
+{
+    const QVector<QByteArray> parts = pieces();
+    QByteArray bytes;
+    bytes.reserve(std::accumulate(parts.cbegin(), parts.cend(), 0,
+                                  [](int size, const QByteArray &piece) { return size + piece.size(); }));
+    for (const QByteArray &piece : parts)
+        bytes += piece;
+    return bytes;
+}
+
+bool readListText(ListText &list)
+{
+    QFile file(projectXmlPath());
+    return openProjectXml(file) && list.read(file.readAll());
+}
+
+bool writeListText(const ListText &list)
+{
+    return writeListFile(projectXmlPath(), list.pieces());
+}
+
+// The children of the named project that follow its name element, of the first
+// project that has a name child of that text.
+QVector<int> propertiesOf(const ListText &list, const QString &project)
+{
+    for (const int element : list.projects()) {
+        QVector<int> properties;
         bool matched = false;
-        for (QDomElement child = element.firstChildElement(); !child.isNull();
-             child = child.nextSiblingElement()) {
+        for (int child = list.firstChild(element); child >= 0; child = list.nextSibling(child)) {
             if (matched)
-                visit(child);
-            else if (child.tagName() == kName && child.text() == project)
+                properties.append(child);
+            else if (list.tag(child) == kName && list.text(child) == project)
                 matched = true;
         }
         if (matched)
-            return;
+            return properties;
     }
+    return {};
 }
 
 // A listed project whose name can be a folder's name; without one the file is
@@ -580,30 +1047,27 @@ void appendProjectNames(const ProjectListing &listing, QStringList &names)
     }
 }
 
-// The document with the projects appended, written out; empty when a name is
-// refused or taken.
-QByteArray withProjectsAdded(QDomDocument &doc, const QStringList &names)
+// Appends the projects to the list; false when a name is refused or taken.
+bool appendProjects(ListText &list, const QStringList &names)
 {
     for (const QString &name : names) {
         if (!isValidProjectName(name)) {
             qWarning() << "refused project name:" << name;
-            return QByteArray();
+            return false;
         }
     }
     // Names that differ only in case would share one folder where case is ignored.
     QSet<QString> taken;
-    for (const QDomElement &project : projectElements(doc))
-        taken.insert(project.firstChildElement(kName).text().toCaseFolded());
+    for (const int project : list.projects())
+        taken.insert(list.text(list.firstChild(project, kName)).toCaseFolded());
     for (const QString &name : names) {
         if (taken.contains(name.toCaseFolded())) {
             qWarning() << "refused project name, already taken:" << name;
-            return QByteArray();
+            return false;
         }
         taken.insert(name.toCaseFolded());
     }
-    for (const QString &name : names)
-        doc.documentElement().appendChild(newProjectElement(doc, name));
-    return serialise(doc);
+    return list.appendProjects(names);
 }
 
 } // namespace
@@ -716,25 +1180,19 @@ bool setCurrentProject(const QString &name)
         qWarning() << "refused project name:" << name;
         return false;
     }
-    QDomDocument doc;
-    if (!readDocument(doc))
+    ListText list;
+    if (!readListText(list))
         return false;
-    const QDomElement child = firstElement(doc, kCurrent).firstChildElement();
-    if (child.tagName() == kName)
-        setElementText(child, name);
-    return writeDocument(doc);
+    const int child = list.firstChild(list.first(kCurrent));
+    if (child >= 0 && list.tag(child) == kName && !list.setText(child, name))
+        return false;
+    return writeListText(list);
 }
 
 bool projectValue(const QString &project, const QString &key, QString &value)
 {
-    QDomDocument doc;
-    if (!readDocument(doc))
-        return false;
-    forEachPropertyOf(doc, project, [&](const QDomElement &child) {
-        if (child.tagName() == key)
-            value = child.text();
-    });
-    return true;
+    QFile file(projectXmlPath());
+    return openProjectXml(file) && readProjectValue(&file, project, key, value);
 }
 
 QString projectValue(const QString &project, const QString &key)
@@ -746,28 +1204,28 @@ QString projectValue(const QString &project, const QString &key)
 
 bool setProjectValue(const QString &project, const QString &key, const QString &value)
 {
-    QDomDocument doc;
-    if (!readDocument(doc))
+    ListText list;
+    if (!readListText(list))
         return false;
-    forEachPropertyOf(doc, project, [&](const QDomElement &child) {
-        if (child.tagName() == key)
-            setElementText(child, value);
-    });
-    return writeDocument(doc);
+    for (const int property : propertiesOf(list, project)) {
+        if (list.tag(property) == key && !list.setText(property, value))
+            return false;
+    }
+    return writeListText(list);
 }
 
 bool setProjectValues(const QString &project, const QList<QPair<QString, QString>> &values)
 {
-    QDomDocument doc;
-    if (!readDocument(doc))
+    ListText list;
+    if (!readListText(list))
         return false;
-    QList<QDomElement> properties;
-    forEachPropertyOf(doc, project, [&](const QDomElement &child) { properties.append(child); });
+    const QVector<int> properties = propertiesOf(list, project);
     for (const auto &value : values) {
         bool found = false;
-        for (const QDomElement &child : properties) {
-            if (child.tagName() == value.first) {
-                setElementText(child, value.second);
+        for (const int property : properties) {
+            if (list.tag(property) == value.first) {
+                if (!list.setText(property, value.second))
+                    return false;
                 found = true;
             }
         }
@@ -776,7 +1234,7 @@ bool setProjectValues(const QString &project, const QList<QPair<QString, QString
             return false;
         }
     }
-    return writeDocument(doc);
+    return writeListText(list);
 }
 
 bool addProject(const QString &name)
@@ -786,8 +1244,8 @@ bool addProject(const QString &name)
 
 bool addProjects(const QStringList &names)
 {
-    QDomDocument doc;
-    return readDocument(doc) && writeBytes(withProjectsAdded(doc, names));
+    ListText list;
+    return readListText(list) && appendProjects(list, names) && writeListText(list);
 }
 
 QByteArray projectListSnapshot()
@@ -809,8 +1267,8 @@ QStringList projectNamesIn(const QByteArray &list)
 
 QByteArray projectListWithAdded(const QByteArray &list, const QStringList &names)
 {
-    QDomDocument doc;
-    return readDocument(list, doc) ? withProjectsAdded(doc, names) : QByteArray();
+    ListText text;
+    return text.read(list) && appendProjects(text, names) ? text.bytes() : QByteArray();
 }
 
 bool replaceProjectList(const QByteArray &expected, const QByteArray &replacement)
@@ -822,7 +1280,7 @@ bool replaceProjectList(const QByteArray &expected, const QByteArray &replacemen
 
 bool writePreparedProjectList(const QString &path, const QByteArray &bytes)
 {
-    return writeListFile(path, bytes);
+    return writeListFile(path, {bytes});
 }
 
 bool replaceProjectListWithFile(const QByteArray &expected, const QString &prepared)
@@ -839,14 +1297,36 @@ bool replaceProjectListWithFile(const QByteArray &expected, const QString &prepa
 
 bool removeProject(const QString &name)
 {
-    QDomDocument doc;
-    if (!readDocument(doc))
+    return removeProject(name, nullptr);
+}
+
+bool removeProject(const QString &name, const std::function<bool(const QStringList &, const QString &)> &ready)
+{
+    ListText list;
+    if (!readListText(list))
         return false;
-    for (QDomElement project : projectElements(doc)) {
-        if (project.firstChildElement(kName).text() == name) {
-            project.parentNode().removeChild(project);
+    if (ready) {
+        ProjectListing listing;
+        for (const int project : list.projects()) {
+            const int named = list.firstChild(project, kName);
+            if (named >= 0)
+                listing.names.append(list.text(named));
+        }
+        const int current = list.first(kCurrent);
+        listing.hasCurrent = current >= 0;
+        listing.current = list.text(list.firstChild(current));
+        QStringList names;
+        QString currentName;
+        appendProjectNames(listing, names);
+        currentProjectNameIn(listing, currentName);
+        if (!ready(names, currentName))
+            return false;
+    }
+    for (const int project : list.projects()) {
+        if (list.text(list.firstChild(project, kName)) == name) {
+            list.remove(project);
             break;
         }
     }
-    return writeDocument(doc);
+    return writeListText(list);
 }

@@ -7,11 +7,15 @@
 //
 // A missing, unreadable or malformed file makes the readers return false with
 // their output untouched and the writers change nothing; a malformed file is
-// reported to the debug log. The file is written through an XML writer and
-// read back in memory first: a text that would not read back as it was (one
-// XML cannot hold) makes the writer fail and leaves the file as it was; every
-// text the reader takes is written so that it reads back as it was (a carriage
-// return as a reference). A file nested deeper than a few levels is malformed.
+// reported to the debug log. A change of one project (added, removed, its
+// values, the current project) replaces only its own part of the text and
+// leaves every other byte as it was; a file in another encoding than UTF-8 is
+// first written out whole in it. What a change writes goes through an XML writer
+// and is read back in memory first: a text that would not read back as it was
+// (one XML cannot hold) makes the writer fail and leaves the file as it was;
+// every text the reader takes is written so that it reads back as it was (a
+// carriage return as a reference). A file nested deeper than a few levels is
+// malformed.
 // Names that cannot be a project folder's name (isValidProjectName) are never
 // written and never handed out.
 
@@ -20,6 +24,8 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // The folder of that name in the database folder holds a file of its own name
 // with ".db3" that is not empty (the file is not read).
@@ -96,6 +102,11 @@ bool addProjects(const QStringList &names);
 
 // Removes the first project of that name; the current project is left as it is.
 bool removeProject(const QString &name);
+// The same from one read of the list, once `ready` agreed: it is given the
+// names and the current project as projectNamesAndCurrent gives them (an empty
+// current when there is none), and may act before it answers. False, with
+// nothing written, when it did not agree.
+bool removeProject(const QString &name, const std::function<bool(const QStringList &names, const QString &current)> &ready);
 
 // For work away from the GUI thread, which never touches the file: the bytes
 // of project.xml as they are now (empty when it cannot be read), the names they

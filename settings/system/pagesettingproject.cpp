@@ -7,6 +7,7 @@
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialflatbutton.h"
+#include "material/qtmateriallineedit.h"
 #include "material/qtmaterialtheme.h"
 #include "settings/system/projectadddlg.h"
 #include "settings/system/projectdownloaddlg.h"
@@ -45,7 +46,10 @@ PageSettingProject::PageSettingProject(const QString &id, const QString &name, Q
     setLayout(grid);
 
     m_ask = [](const QString &text) { return ZELMessageBox(text, 500, 160, MessageBoxCancelOk).exec() == Accepted; };
-    m_add = [] { return ProjectAddDlg().exec() == Accepted; };
+    m_add = [] {
+        ProjectAddDlg dialog;
+        return dialog.exec() == Accepted ? dialog.nameEdit()->text() : QString();
+    };
     m_upload = [](const QStringList &projects) {
         ProjectUploadDlg dialog;
         dialog.selectedProjects = projects;
@@ -108,13 +112,20 @@ void PageSettingProject::loadProjects()
         places.insert(name, list.size());
         list.append({name, name == current, false});
     }
-    // Every reload clears the ticks; a row keeps its widget while its project
-    // is listed with the same delete button.
+    // A row keeps its widget while its project is listed with the same delete button.
     const QVector<Row> old = std::exchange(m_list, list);
-    m_rows->reset(m_list.size(), [this, &old, &places](int from) {
+    showList([this, &old, &places](int from) {
         const int to = places.value(old.at(from).name, -1);
         return to >= 0 && m_list.at(to).current == old.at(from).current ? to : -1;
     });
+}
+
+void PageSettingProject::showList(const std::function<int(int oldIndex)> &placeOf)
+{
+    m_rows->reset(m_list.size(), placeOf);
+    // Every change of the list clears the ticks.
+    for (Row &row : m_list)
+        row.checked = false;
     for (ProjectSettingItem *row : rows())
         row->checkBox()->setChecked(false);
 }
@@ -125,18 +136,30 @@ void PageSettingProject::slotsProjectEdit(QString projectName)
     emit g_broadcastSocket.signalsPageIdChanged(page, page, projectName, QString());
 }
 
+int PageSettingProject::indexOf(const QString &name) const
+{
+    const auto row = std::find_if(m_list.cbegin(), m_list.cend(), [&name](const Row &row) { return row.name == name; });
+    return row == m_list.cend() ? -1 : int(row - m_list.cbegin());
+}
+
 void PageSettingProject::slotsProjectDelete(QString projectName)
 {
-    const bool listed = std::any_of(m_list.cbegin(), m_list.cend(),
-                                    [&projectName](const Row &row) { return row.name == projectName; });
-    if (!listed)
+    if (indexOf(projectName) < 0)
         return;
     // A project is a whole database: nothing goes without a question.
     if (!m_ask(tr("Are you sure to delete project %1 with its database and pictures?").arg(projectName)))
         return;
     switch (deleteProject(projectName, m_remove)) {
-    case ProjectDeleteResult::Deleted:
-        break;
+    case ProjectDeleteResult::Deleted: {
+        // The rest of the list is as it was: with thousands of projects reading it
+        // again would cost the window tens of milliseconds.
+        const int gone = indexOf(projectName);
+        if (gone < 0)
+            break;
+        m_list.remove(gone);
+        showList([gone](int from) { return from < gone ? from : from > gone ? from - 1 : -1; });
+        return;
+    }
     case ProjectDeleteResult::Refused:
         emit g_broadcastSocket.signalsInformation(tr("The project %1 cannot be deleted!").arg(projectName));
         break;
@@ -155,8 +178,13 @@ void PageSettingProject::slotsProjectDelete(QString projectName)
 
 void PageSettingProject::pushButtonAddProject_clicked()
 {
-    if (m_add())
-        loadProjects();
+    // An added project is the last of the list; with thousands of projects
+    // reading it again would cost the window tens of milliseconds.
+    const QString added = m_add();
+    if (added.isEmpty())
+        return;
+    m_list.append({added, false, false});
+    showList([](int from) { return from; });
 }
 
 void PageSettingProject::pushButtonUpload_clicked()

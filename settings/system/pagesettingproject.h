@@ -32,11 +32,11 @@ public:
     void setUploadDialog(UploadDialog upload) { m_upload = std::move(upload); }
     void setDownloadDialog(DownloadDialog download) { m_download = std::move(download); }
 
-    // Test seams: the delete question (true for Ok), the add dialog (true when
-    // it added a project) and the folder removal; by default the modal boxes and
-    // removeProjectFolder.
+    // Test seams: the delete question (true for Ok), the add dialog (the name of
+    // the project it added, empty when none) and the folder removal; by default
+    // the modal boxes and removeProjectFolder.
     void setDeleteQuestion(std::function<bool(const QString &text)> ask) { m_ask = std::move(ask); }
-    void setAddDialog(std::function<bool()> add) { m_add = std::move(add); }
+    void setAddDialog(std::function<QString()> add) { m_add = std::move(add); }
     void setFolderRemover(std::function<bool(const QString &folder)> remove) { m_remove = std::move(remove); }
 
     // Reads project.xml anew; a row whose project and place in it stay keeps its widget.
@@ -65,12 +65,16 @@ private:
         bool checked = false;
     };
     ProjectSettingItem *makeRow(int index);
+    // The place of the project in the list, or -1.
+    int indexOf(const QString &name) const;
+    // Shows m_list, keeping the widget of each row that placeOf moves to a place of it, and clears the ticks.
+    void showList(const std::function<int(int oldIndex)> &placeOf);
 
     QVector<Row> m_list;
     WindowedRows *m_rows = nullptr;
     UploadDialog m_upload;
     DownloadDialog m_download;
     std::function<bool(const QString &)> m_ask;
-    std::function<bool()> m_add;
+    std::function<QString()> m_add;
     std::function<bool(const QString &)> m_remove;
 };

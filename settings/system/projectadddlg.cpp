@@ -11,6 +11,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 ProjectAddDlg::ProjectAddDlg(QWidget *parent)
     : MyDialog(parent)
 {
@@ -49,13 +51,6 @@ void ProjectAddDlg::pushButtonAdd_clicked()
         emit signalsInformation(tr("Please enter the complete content"));
         return;
     }
-    // Names that differ only in case would share one folder where case is ignored.
-    for (const QString &listed : projectNames()) {
-        if (listed.compare(name, Qt::CaseInsensitive) == 0) {
-            emit signalsInformation(tr("The project name has existed"));
-            return;
-        }
-    }
     // An import is moving a project of that name into place; it is listed in a moment.
     if (isProjectNameHeld(name)) {
         emit signalsInformation(tr("The project name has existed"));
@@ -65,13 +60,22 @@ void ProjectAddDlg::pushButtonAdd_clicked()
         emit signalsInformation(tr("The project name cannot be used as a folder name!"));
         return;
     }
+    // The entry refuses a listed name itself: with thousands of projects a look at
+    // the list beforehand would cost the window tens of milliseconds.
     switch (addNewProject(name, m_build)) {
     case ProjectAddResult::Added:
         accept();
         return;
-    case ProjectAddResult::EntryFailed:
-        emit signalsInformation(tr("The project could not be added: the project list could not be written!"));
+    case ProjectAddResult::EntryFailed: {
+        // Names that differ only in case would share one folder where case is ignored.
+        const QStringList listed = projectNames();
+        const bool taken = std::any_of(listed.cbegin(), listed.cend(), [&name](const QString &project) {
+            return project.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        emit signalsInformation(taken ? tr("The project name has existed")
+                                      : tr("The project could not be added: the project list could not be written!"));
         return;
+    }
     case ProjectAddResult::FolderFailed:
         emit signalsInformation(tr("The project could not be added: its folder could not be created!"));
         return;

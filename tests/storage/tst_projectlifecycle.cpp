@@ -73,6 +73,37 @@ private slots:
         QVERIFY(QFile::exists(m_home));
     }
 
+    // Without a current project it can tell, the delete cannot know which folder is open: nothing goes.
+    void deleteWithoutUsableCurrentIsRefused()
+    {
+        QVERIFY(addProject(QStringLiteral("Office")));
+        QVERIFY(QDir().mkpath(projectFolderPath(QStringLiteral("Office"))));
+        QVERIFY(writeFile(databaseFolderPath() + QStringLiteral("/project.xml"),
+                          projectXml().replace("<current>\n        <name>Home</name>",
+                                               "<current>\n        <name>../Home</name>")));
+        const QByteArray before = projectXml();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unusable current project"));
+        QCOMPARE(int(deleteProject(QStringLiteral("Office"))), int(ProjectDeleteResult::Refused));
+        QCOMPARE(projectXml(), before);
+        QVERIFY(QFileInfo::exists(projectFolderPath(QStringLiteral("Office"))));
+    }
+
+    // One project among 5,000 goes with its folder; every other entry and the current project stay.
+    void deleteAmongThousands()
+    {
+        QStringList names;
+        for (int i = 1; i < 5000; ++i)
+            names << QStringLiteral("Project %1").arg(i);
+        QVERIFY(addProjects(names));
+        QVERIFY(QDir().mkpath(projectFolderPath(QStringLiteral("Project 2500"))));
+        QCOMPARE(int(deleteProject(QStringLiteral("Project 2500"))), int(ProjectDeleteResult::Deleted));
+        names.removeOne(QStringLiteral("Project 2500"));
+        QCOMPARE(projectNames(), QStringList{"Home"} + names);
+        QCOMPARE(currentProjectName(), QStringLiteral("Home"));
+        QVERIFY(!QFileInfo::exists(projectFolderPath(QStringLiteral("Project 2500"))));
+        QVERIFY(QFile::exists(m_home));
+    }
+
     // A project folder that is a link loses the link only; what it points at stays.
     void linkedFolderIsNotFollowed()
     {

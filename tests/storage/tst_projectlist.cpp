@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QTextCodec>
 #include <QFile>
 #include <QtTest>
 
@@ -56,6 +57,41 @@ private:
         return QStringLiteral("project[name=%1,electricity_price=0.0,electricity_rental=0.0,"
                               "indoor_temperature_low=20,indoor_temperature_high=35,network_type=0]")
             .arg(name);
+    }
+
+    // A project as the writer lays it out, with the indentation before it.
+    static QByteArray projectBlock(const QString &name, const QString &networkType = QStringLiteral("0"))
+    {
+        return QStringLiteral("\n    <project>\n        <name>%1</name>\n"
+                              "        <electricity_price>0.0</electricity_price>\n"
+                              "        <electricity_rental>0.0</electricity_rental>\n"
+                              "        <indoor_temperature_low>20</indoor_temperature_low>\n"
+                              "        <indoor_temperature_high>35</indoor_temperature_high>\n"
+                              "        <network_type>%2</network_type>\n    </project>")
+            .arg(name, networkType)
+            .toUtf8();
+    }
+
+    // A fresh list of Home and "Project 1" .. "Project 4999"; the names added.
+    static QStringList listThousands()
+    {
+        QStringList names;
+        for (int i = 1; i < 5000; ++i)
+            names << QStringLiteral("Project %1").arg(i);
+        return createProjectXml() && addProjects(names) ? names : QStringList();
+    }
+
+    // Makes one change written as "remove|name", "add|name", "current|name" or "value|name|key|text".
+    static bool applyChange(const QString &change)
+    {
+        const QStringList part = change.split(QLatin1Char('|'));
+        if (part.at(0) == QLatin1String("remove"))
+            return removeProject(part.at(1));
+        if (part.at(0) == QLatin1String("add"))
+            return addProject(part.at(1));
+        if (part.at(0) == QLatin1String("current"))
+            return setCurrentProject(part.at(1));
+        return setProjectValue(part.at(1), part.at(2), part.at(3));
     }
 
 private slots:
@@ -554,6 +590,246 @@ private slots:
         const QDomElement after = written.elementsByTagName("electricity_price").at(0).toElement();
         QCOMPARE(after.attribute("unit"), before.attribute("unit"));
         QCOMPARE(after.firstChildElement().text(), before.firstChildElement().text());
+    }
+
+    void oneChangeKeepsTheRest_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QByteArray>("from");  // the only bytes that change
+        QTest::addColumn<QByteArray>("to");
+        const QString villa = QString::fromUtf8("Villa \xF0\x9F\x8F\xA0");
+        const QString buero = QString::fromUtf8("B\xC3\xBCro");
+        QTest::newRow("first project removed, the comment before it kept")
+            << "remove|" + villa
+            << QByteArray("\r\n  <project>\r\n    <name>Villa \xF0\x9F\x8F\xA0</name>\r\n"
+                          "    <electricity_price unit=\"kWh\">0.0</electricity_price>\r\n  </project>")
+            << QByteArray();
+        QTest::newRow("last project removed")
+            << "remove|" + buero
+            << QByteArray("\r\n  <project>\r\n    <name>B\xC3\xBCro</name>\r\n    <electricity_price/>\r\n"
+                          "    <network_type>0</network_type>\r\n  </project>")
+            << QByteArray();
+        QTest::newRow("a value") << "value|" + villa + "|electricity_price|0.25"
+                                 << QByteArray("\"kWh\">0.0<") << QByteArray("\"kWh\">0.25<");
+        QTest::newRow("a value in an empty-element tag, escaped")
+            << "value|" + buero + "|electricity_price|1<2 & 3" << QByteArray("<electricity_price/>")
+            << QByteArray("<electricity_price>1&lt;2 &amp; 3</electricity_price>");
+        QTest::newRow("the current project") << "current|" + buero
+                                             << QByteArray("<name>Villa \xF0\x9F\x8F\xA0</name>\r\n  </current>")
+                                             << QByteArray("<name>B\xC3\xBCro</name>\r\n  </current>");
+        QTest::newRow("a project added") << QStringLiteral("add|Lab") << QByteArray("</current>")
+                                         << "</current>" + projectBlock(QStringLiteral("Lab"));
+    }
+
+    // A change of one project built the whole list as a tree, wrote it out and read it back: at
+    // 5,000 projects that held the window near a second. It now replaces its own bytes, and every
+    // other byte of the file stays as it was, whatever its layout.
+    void oneChangeKeepsTheRest()
+    {
+        QFETCH(QString, change);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        const QByteArray list("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<general>\r\n"
+                              "  <!-- kept as it is -->\r\n"
+                              "  <project>\r\n    <name>Villa \xF0\x9F\x8F\xA0</name>\r\n"
+                              "    <electricity_price unit=\"kWh\">0.0</electricity_price>\r\n  </project>\r\n"
+                              "  <project>\r\n    <name>B\xC3\xBCro</name>\r\n    <electricity_price/>\r\n"
+                              "    <network_type>0</network_type>\r\n  </project>\r\n"
+                              "  <current>\r\n    <name>Villa \xF0\x9F\x8F\xA0</name>\r\n  </current>\r\n"
+                              "</general>\r\n");
+        QCOMPARE(list.count(from), 1);
+        writeXml(list);
+        QVERIFY(applyChange(change));
+        QCOMPARE(xmlBytes(), QByteArray(list).replace(from, to));
+    }
+
+    void changesAmongThousands_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        for (const char *name : {"Home", "Project 1", "Project 2500", "Project 4999"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 removed").arg(name)))
+                << QStringLiteral("remove|%1").arg(name) << projectBlock(name) << QByteArray();
+        QTest::newRow("one added") << QStringLiteral("add|Lab") << QByteArray("\n</general>")
+                                   << projectBlock(QStringLiteral("Lab")) + "\n</general>";
+        QTest::newRow("current switched") << QStringLiteral("current|Project 2500")
+                                          << QByteArray("<current>\n        <name>Home</name>")
+                                          << QByteArray("<current>\n        <name>Project 2500</name>");
+        QTest::newRow("a value of the last") << QStringLiteral("value|Project 4999|network_type|2")
+                                             << projectBlock(QStringLiteral("Project 4999"))
+                                             << projectBlock(QStringLiteral("Project 4999"), QStringLiteral("2"));
+    }
+
+    // Among 5,000 projects each change lands on its own project and leaves the file as a list
+    // written whole with that change would be.
+    void changesAmongThousands()
+    {
+        QFETCH(QString, change);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        const QStringList names = listThousands();
+        QVERIFY(!names.isEmpty());
+        QByteArray fresh = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<general>" + projectBlock(QStringLiteral("Home"))
+            + "\n    <current>\n        <name>Home</name>\n    </current>";
+        for (const QString &name : names)
+            fresh += projectBlock(name);
+        fresh += "\n</general>\n";
+        QCOMPARE(xmlBytes(), fresh);
+        QCOMPARE(fresh.count(from), 1);
+
+        QVERIFY(applyChange(change));
+        QCOMPARE(xmlBytes(), fresh.replace(from, to));
+    }
+
+    void diskFullPartWay_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("remove") << "remove|Project 2500";
+        QTest::newRow("add") << "add|Lab";
+        QTest::newRow("value") << "value|Project 4999|network_type|2";
+        QTest::newRow("current") << "current|Project 2500";
+    }
+
+    // The disk fills up part way through a list of 5,000 projects, which a change writes in
+    // pieces: the change fails and the list stays as it was, with no piece of it left behind.
+    void diskFullPartWay()
+    {
+        QFETCH(QString, change);
+        QVERIFY(!listThousands().isEmpty());
+        const QByteArray before = xmlBytes();
+        bool written = true;
+        {
+            const NoFileGrowth full(64 * 1024);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("project.xml cannot be written"));
+            written = applyChange(change);
+        }
+        QVERIFY(!written);
+        QCOMPARE(xmlBytes(), before);
+        QCOMPARE(QDir(m_database).entryList(QDir::Files | QDir::Hidden), QStringList{"project.xml"});
+    }
+
+    void changesOfOddShapes_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("tree");
+        QTest::newRow("root of an empty-element tag")
+            << QByteArray("<general/>") << "add|A" << "general[" + project("A") + "]";
+        QTest::newRow("root holding text")
+            << QByteArray("<general>note<current><name>A</name></current></general>") << "add|B"
+            << "general[current[name=A]," + project("B") + "]";
+        QTest::newRow("project between texts")
+            << QByteArray("<general>a <project><name>A</name></project> b</general>") << "remove|A" << "general=a  b";
+        // The indentation after it would join the text before it.
+        QTest::newRow("text before, indentation after")
+            << QByteArray("<general>a<project><name>A</name></project>\n  </general>") << "remove|A" << "general=a";
+        QTest::newRow("project below another element")
+            << QByteArray("<general><group><project><name>A</name></project></group><project><name>B</name></project>"
+                          "</general>")
+            << "remove|A" << "general[group=,project[name=B]]";
+        QTest::newRow("property of an empty-element tag")
+            << QByteArray("<general><project><name>A</name><network_type/></project></general>")
+            << "value|A|network_type|2" << "general[project[name=A,network_type=2]]";
+        QTest::newRow("current name holding an element")
+            << QByteArray("<general><current><name>A<b>x</b></name></current></general>") << "current|B"
+            << "general[current[name=B]]";
+    }
+
+    // A change finds its place in lists the writer would not write, and leaves what the readers take.
+    void changesOfOddShapes()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, change);
+        QFETCH(QString, tree);
+        writeXml(xml);
+        QVERIFY(applyChange(change));
+        QCOMPARE(this->tree(), tree);
+    }
+
+    void otherEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        const QString list = QString::fromUtf8("<?xml version=\"1.0\" encoding=\"%1\"?>\n<general><project>"
+                                               "<name>B\xC3\xBCro</name><network_type>0</network_type></project>"
+                                               "<current><name>B\xC3\xBCro</name></current></general>\n");
+        QTest::newRow("ISO-8859-1") << list.arg(QStringLiteral("ISO-8859-1")).toLatin1();
+        QTest::newRow("UTF-8 with a byte order mark") << "\xEF\xBB\xBF" + list.arg(QStringLiteral("UTF-8")).toUtf8();
+        QTest::newRow("UTF-16") << QTextCodec::codecForName("UTF-16")->fromUnicode(list.arg(QStringLiteral("UTF-16")));
+    }
+
+    // The file in another encoding than the writer's: a change counted in its bytes as UTF-8
+    // would land in the wrong place. It is changed as the readers read it.
+    void otherEncodings()
+    {
+        QFETCH(QByteArray, xml);
+        const QString buero = QString::fromUtf8("B\xC3\xBCro");
+        writeXml(xml);
+        QCOMPARE(projectNames(), QStringList{buero});
+        QVERIFY(setProjectValue(buero, "network_type", "1"));
+        QCOMPARE(projectNames(), QStringList{buero});
+        QCOMPARE(currentProjectName(), buero);
+        QCOMPARE(projectValue(buero, "network_type"), QStringLiteral("1"));
+    }
+
+    // Bytes that are no UTF-8 make the list unreadable: a change must not write them back as
+    // replacement characters, which would make it readable with other names.
+    void undecodableListIsNotWritten()
+    {
+        const QByteArray xml("<general><project><name>Caf\xE9</name><network_type>0</network_type></project>"
+                             "<current><name>Home</name></current></general>");
+        writeXml(xml);
+        const QRegularExpression malformed("project.xml is malformed");
+        QStringList names;
+        QTest::ignoreMessage(QtWarningMsg, malformed);
+        QVERIFY(!projectNames(names));
+        for (const QString &change : {QStringLiteral("remove|Home"), QStringLiteral("add|Lab"),
+                                      QStringLiteral("current|Lab"), QStringLiteral("value|Home|network_type|1")}) {
+            QTest::ignoreMessage(QtWarningMsg, malformed);
+            QVERIFY2(!applyChange(change), qPrintable(change));
+        }
+        QCOMPARE(xmlBytes(), xml);
+    }
+
+    void valueAsTheTreeReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("value");  // of A's "k"; "-" when untouched
+        QTest::newRow("the last after the name")
+            << QByteArray("<general><project><k>0</k><name>A</name><k>1</k><k>2</k></project></general>") << "2";
+        QTest::newRow("first project of the name, though without it")
+            << QByteArray("<general><project><name>A</name></project><project><name>A</name><k>2</k></project></general>")
+            << "-";
+        QTest::newRow("a later name child of that text")
+            << QByteArray("<general><project><name>B</name><name>A</name><k>1</k></project></general>") << "1";
+        QTest::newRow("only children count")
+            << QByteArray("<general><project><name>A</name><g><k>1</k></g></project></general>") << "-";
+        QTest::newRow("name and value texts of their descendants")
+            << QByteArray("<general><project><name>A<b/></name><k>1<i>2</i>3</k></project></general>") << "123";
+        // The outer name's text holds the inner project's.
+        QTest::newRow("a project inside a name")
+            << QByteArray("<general><project><name>A<project><name>A</name><k>inner</k></project></name><k>outer</k>"
+                          "</project></general>")
+            << "inner";
+        QTest::newRow("a project inside a property of another")
+            << QByteArray("<general><project><name>B</name><k><project><name>A</name><k>1</k></project></k></project>"
+                          "</general>")
+            << "1";
+        QTest::newRow("a project inside a property of its own name: the outer one comes first")
+            << QByteArray("<general><project><name>A</name><k><project><name>A</name><k>inner</k></project></k></project>"
+                          "</general>")
+            << "Ainner";
+    }
+
+    // A property is read as the file streams, keeping nothing else; it is the one the tree gives.
+    void valueAsTheTreeReadsIt()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, value);
+        writeXml(xml);
+        QString read = QStringLiteral("-");
+        QVERIFY(projectValue("A", "k", read));
+        QCOMPARE(read, value);
     }
 
     void deeplyNestedFileIsBroken_data()

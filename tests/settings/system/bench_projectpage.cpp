@@ -7,11 +7,18 @@
 //   refresh Home alone listed, the download dialog receives an archive of 4,999
 //           fresh projects from another PC and imports them; from the click on
 //           the dialog's close button until the page lists them, painted and at rest
+//   change  1,000, 2,000 and 5,000 listed projects, one of them changed from the
+//           page: "delete" from the question's Ok, "add" from the add dialog's
+//           Add, "values" from the Save of the project's information (a new
+//           price), each until the page is back, and "switch" from the choice in
+//           the project dialog of Home's menu bar until Home is back; painted and at
+//           rest, and the case fails unless project.xml then holds the change
 // with the application's peak memory (VmHWM) at the end of each case. The page
-// reads project.xml only, so the entry cases list projects without folders.
+// reads project.xml only, so the entry cases list projects without folders; the
+// changed project has its folder and database.
 // Usage (as root, off the LAN; DIR keeps the archive of the refresh case between runs):
-//   unshare --net -- sh -c 'ip link set lo up && bench_projectpage [--inputs DIR] [--only=entry|refresh]
-//                                                [--counts=1000,2000,5000] VOQ...'
+//   unshare --net -- sh -c 'ip link set lo up && bench_projectpage [--inputs DIR]
+//                   [--only=entry|refresh|change|delete|add|values|switch] [--counts=1000,2000,5000] VOQ...'
 // A plain program, run by hand; not part of the tests.
 
 #include "core/globals.h"
@@ -97,14 +104,15 @@ bool step(VoqProcess &app, const QByteArray &line)
     return answer == "ok";
 }
 
-// From the clock's start until the page shows a row and answers, then until it is painted and at
-// rest. A command is answered only once the GUI thread is free; "drawn" paints what is pending
-// before it answers, "ok" once no animation runs.
-Result measurePage(VoqProcess &app, const QElapsedTimer &clock, const QByteArray &gone = QByteArray())
+// From the clock's start until the page shows a row (or what `shown` names) and answers, then
+// until it is painted and at rest. A command is answered only once the GUI thread is free;
+// "drawn" paints what is pending before it answers, "ok" once no animation runs.
+Result measurePage(VoqProcess &app, const QElapsedTimer &clock, const QByteArray &gone = QByteArray(),
+                   const QByteArray &shown = "PageSettingProject/ProjectSettingItem")
 {
     Result result;
     while (clock.elapsed() < kPatienceMs) {
-        const QByteArray row = app.command("find PageSettingProject/ProjectSettingItem", kPatienceMs);
+        const QByteArray row = app.command("find " + shown, kPatienceMs);
         if (row.isEmpty())
             return result;
         const bool closed = gone.isEmpty() || app.command("find " + gone, kPatienceMs) == "missing";
@@ -135,6 +143,13 @@ bool listProjects(const VoqProcess &app, int count)
     return names.isEmpty() || addProjects(names);
 }
 
+// The project its own folder and a copy of Home's database, as a project the user made.
+bool giveDatabase(const VoqProcess &app, const QString &name)
+{
+    const QString folder = app.applicationDirectory() + QStringLiteral("/database/") + name;
+    return QDir().mkpath(folder) && QFile::copy(app.databasePath(), folder + QLatin1Char('/') + name + QStringLiteral(".db3"));
+}
+
 // The settings lock, worked up to its last click.
 bool askForPage(VoqProcess &app)
 {
@@ -154,6 +169,72 @@ Result entry(const QString &binary, VirtualLan &lan, const QString &display, int
         return {};
     const Result result = measurePage(app, clock);
     app.stop();
+    return result;
+}
+
+// The changes of one project: the steps up to the click that is timed, that click, what it
+// closes, what shows once it is done, and what project.xml then holds.
+struct Change
+{
+    const char *kind;
+    QByteArrayList before;
+    QByteArray last;
+    QByteArray gone;
+    QByteArray shown;
+    bool (*done)();
+};
+
+const QString kChanged = QStringLiteral("Project 1");
+
+const Change kChanges[] = {
+    {"delete", {"click PageSettingProject/ProjectSettingItem:1/QtMaterialIconButton"},
+     "click ZELMessageBox/QtMaterialFlatButton:0", "ZELMessageBox", "PageSettingProject/ProjectSettingItem",
+     [] { return !projectNames().contains(kChanged); }},
+    {"add", {"click PageSettingProject/QtMaterialFlatButton:0", "type ProjectAddDlg/QtMaterialLineEdit Added"},
+     "click ProjectAddDlg/QtMaterialFlatButton:1", "ProjectAddDlg", "PageSettingProject/ProjectSettingItem",
+     [] { return projectNames().contains(QStringLiteral("Added")); }},
+    // "0.0" and a 5 typed after it.
+    {"values", {"click PageSettingProject/ProjectSettingItem:1", "type PageSettingProjectInformation/QtMaterialLineEdit:1 5"},
+     "click PageSettingProjectInformation/QtMaterialFlatButton:0", "PageSettingProjectInformation",
+     "PageSettingProject/ProjectSettingItem",
+     [] { return projectValue(kChanged, QStringLiteral("electricity_price")) == QLatin1String("0.05"); }},
+    // The project is chosen on Home, whose menu bar shows the current project.
+    {"switch", {"click MenuBar/QtMaterialLabel:1"}, "click ProjectSelectDlg/ProjectSelectItem:1", "ProjectSelectDlg",
+     "PageHome", [] { return currentProjectName() == kChanged; }},
+};
+
+// One change of the list, timed from the user's last click until the page is at rest again;
+// failed unless project.xml holds the change.
+Result change(const QString &binary, VirtualLan &lan, const QString &display, int count, const Change &change)
+{
+    VoqProcess app;
+    if (!app.prepare(binary) || !app.createProjectDatabase() || !listProjects(app, count)
+        || !giveDatabase(app, kChanged) || !app.start(&lan, VirtualLan::App, display, true))
+        return {};
+    const bool onHome = change.shown == "PageHome";
+    if (onHome ? !waitShown(app, "PageHome")
+               : !askForPage(app) || !step(app, "click UnlockDlg/QtMaterialFlatButton:0")
+                     || !waitShown(app, "PageSettingProject/ProjectSettingItem"))
+        return {};
+    for (const QByteArray &line : change.before) {
+        if (!step(app, line))
+            return {};
+    }
+    // A dialog of thousands of rows takes its time to show; that is not timed.
+    if (!waitShown(app, change.last.split(' ').value(1)))
+        return {};
+    QElapsedTimer clock;
+    clock.start();
+    if (!step(app, change.last))
+        return {};
+    const Result result = measurePage(app, clock, change.gone, change.shown);
+    g_appDirPath = app.applicationDirectory();
+    const bool done = change.done();
+    app.stop();
+    if (!done) {
+        std::fprintf(stderr, "%s: project.xml does not hold the change\n", change.kind);
+        return {};
+    }
     return result;
 }
 
@@ -276,7 +357,8 @@ int main(int argc, char *argv[])
             binaries << QFileInfo(arguments.at(i)).absoluteFilePath();
     }
     if (binaries.isEmpty()) {
-        std::fprintf(stderr, "usage: bench_projectpage [--inputs DIR] [--only=entry|refresh] [--counts=N,...] VOQ...\n");
+        std::fprintf(stderr, "usage: bench_projectpage [--inputs DIR] [--only=entry|refresh|change|delete|add|values|switch]"
+                             " [--counts=N,...] VOQ...\n");
         return 1;
     }
     QTemporaryDir scratch;
@@ -319,6 +401,14 @@ int main(int argc, char *argv[])
     if (only.isEmpty() || only == QLatin1String("refresh")) {
         row(QStringLiteral("refresh after %1 imported").arg(kReceived),
             [&](const QString &binary) { return refresh(binary, lan, display, inputs); });
+    }
+    for (const Change &kind : kChanges) {
+        if (!only.isEmpty() && only != QLatin1String("change") && only != QLatin1String(kind.kind))
+            continue;
+        for (int count : qAsConst(counts)) {
+            row(QStringLiteral("%1, %2 projects").arg(QLatin1String(kind.kind)).arg(count),
+                [&](const QString &binary) { return change(binary, lan, display, count, kind); });
+        }
     }
     screen.stop();
     lan.down();

@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 inline bool freshInstallation()
 {
     g_cppSQLite3DB.close();
@@ -34,3 +37,36 @@ inline QByteArray projectXml()
     QFile file(databaseFolderPath() + QStringLiteral("/project.xml"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The reads of project.xml from its making on: each open without writing, when closed. The
+// opens are watched too: two like events in a row would be told as one.
+class ListReads
+{
+public:
+    ListReads()
+        : m_watch(inotify_init1(IN_NONBLOCK))
+    {
+        inotify_add_watch(m_watch, QFile::encodeName(databaseFolderPath()).constData(), IN_OPEN | IN_CLOSE_NOWRITE);
+    }
+    ~ListReads() { close(m_watch); }
+    ListReads(const ListReads &) = delete;
+    ListReads &operator=(const ListReads &) = delete;
+
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = read(m_watch, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if ((event->mask & IN_CLOSE_NOWRITE) && event->len > 0 && qstrcmp(event->name, "project.xml") == 0)
+                    ++m_reads;
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return m_reads;
+    }
+
+private:
+    int m_watch;
+    int m_reads = 0;
+};

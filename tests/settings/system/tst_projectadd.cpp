@@ -139,6 +139,16 @@ private slots:
         verifyCurrentStays();
     }
 
+    // The dialog read the list to find a taken name before the entry did the same: with
+    // thousands of projects tens of milliseconds more on the window. A new project reads it
+    // for its entry and for the current project, whose database it copies.
+    void addReadsTheListTwice()
+    {
+        ListReads reads;
+        QCOMPARE(add(QStringLiteral("Office")).result, int(QDialog::Accepted));
+        QCOMPARE(reads.count(), 2);
+    }
+
     // project.xml cannot take the entry: said, nothing made, the dialog stays.
     void entryFailure()
     {

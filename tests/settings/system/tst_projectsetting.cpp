@@ -4,6 +4,7 @@
 // keyboard and the wheel still reach every row.
 
 #include "core/broadcastsocket.h"
+#include "frame/windowedrows.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialiconbutton.h"
@@ -171,6 +172,45 @@ private slots:
         QVERIFY(QFile::exists(projectDatabasePath(QStringLiteral("Home"))));
     }
 
+    // A delete read project.xml four times (two checks, the change, the page's reload): with
+    // thousands of projects each read held the window tens of milliseconds. It reads it once.
+    void deleteReadsTheListOnce()
+    {
+        ListReads reads;
+        rowOf(*m_page, QStringLiteral("Office"))->deleteButton()->click();
+        QCOMPARE(reads.count(), 1);
+        QVERIFY(!projectExists(QStringLiteral("Office")));
+        QCOMPARE(rowNames(*m_page), (QStringList{"Home*", "Villa"}));
+    }
+
+    // The page is not read again after a delete: the rows below the deleted one move up a place,
+    // each with its own widget, and the ticks clear as after every change of the list.
+    void deleteInALongList()
+    {
+        QVERIFY(listProjects(2000));
+        reenter();
+        m_page->rowList()->scrollTo(1000);
+        QVERIFY(rowOf(*m_page, QStringLiteral("Project 998")));
+        const QPointer<ProjectSettingItem> above = rowOf(*m_page, QStringLiteral("Project 997"));
+        const QPointer<ProjectSettingItem> below = rowOf(*m_page, QStringLiteral("Project 999"));
+        QVERIFY(above && below);
+        below->checkBox()->setChecked(true);
+        const int scrolled = listBar(*m_page)->value();
+
+        rowOf(*m_page, QStringLiteral("Project 998"))->deleteButton()->click();
+        QVERIFY(!rowOf(*m_page, QStringLiteral("Project 998")));
+        QCOMPARE(rowOf(*m_page, QStringLiteral("Project 997")), above.data());
+        QCOMPARE(rowOf(*m_page, QStringLiteral("Project 999")), below.data());
+        QCOMPARE(m_page->rowList()->indexOf(below), m_page->rowList()->indexOf(above) + 1);
+        QVERIFY(!below->isChecked());
+        QCOMPARE(listBar(*m_page)->value(), scrolled);
+        QCOMPARE(m_page->rowList()->count(), 2002 - 1);
+        QStringList listed;
+        QVERIFY(projectNames(listed));
+        QCOMPARE(listed.size(), 2001);
+        QCOMPARE(listed.at(m_page->rowList()->indexOf(below)), QStringLiteral("Project 999"));
+    }
+
     // The project used to vanish from the list with its folder half there; now
     // the entry stays, the user is told, and a second try completes the delete.
     void halfRemovedFolderKeepsEntry()
@@ -257,13 +297,20 @@ private slots:
         QTest::newRow("accepted") << true;
     }
 
-    // An accepted add dialog rebuilds the list.
+    // An accepted add dialog shows the new project last. The page read the whole list again
+    // after it: with thousands of projects tens of milliseconds more on the window. Now the
+    // dialog's own entry is the one read.
     void addReload()
     {
         QFETCH(bool, accepted);
-        m_page->setAddDialog([accepted] { return addProject(QStringLiteral("Lab")) && accepted; });
+        m_page->setAddDialog([accepted] {
+            return addProject(QStringLiteral("Lab")) && accepted ? QStringLiteral("Lab") : QString();
+        });
+        ListReads reads;
         m_page->pushButtonAddProject_clicked();
         QCOMPARE(rowNames(*m_page).contains(QStringLiteral("Lab")), accepted);
+        QCOMPARE(rowNames(*m_page).last(), accepted ? QStringLiteral("Lab") : QStringLiteral("Villa"));
+        QCOMPARE(reads.count(), 1);
     }
 
     // Entry made a widget, with its own event filters, for every project: 2,000 of them
