@@ -200,6 +200,26 @@ private slots:
         QVERIFY2(shownNumber > 900 && shownNumber < 1100, middle.constData());
         QCOMPARE(grab("project_list_long_middle"), QByteArray("ok"));
 
+        // A project deleted there, after the question: its row goes from the list, entry and folder too.
+        const QByteArray doomed = "PageSettingProject/ProjectSettingItem:2";
+        const QByteArray doomedName = m_run.app.command("text " + doomed + "/QtMaterialLabel:0").mid(3);
+        QVERIFY(doomedName.startsWith("Project "));
+        QCOMPARE(m_run.step("scroll " + doomed + "/QtMaterialIconButton"), QByteArray("ok"));
+        QCOMPARE(m_run.step("click " + doomed + "/QtMaterialIconButton"), QByteArray("ok"));
+        QCOMPARE(m_run.shown("ZELMessageBox/QtMaterialFlatButton:1"), QByteArray("ok"));
+        QCOMPARE(m_run.step("click ZELMessageBox/QtMaterialFlatButton:0"), QByteArray("ok"));
+        QTRY_VERIFY_WITH_TIMEOUT(!projectXml().contains("<name>" + doomedName + "</name>"), 10000);
+        QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
+        QVERIFY(!QFileInfo::exists(m_run.app.applicationDirectory() + "/database/" + doomedName));
+        for (int i = 0;; ++i) {
+            const QByteArray shown =
+                m_run.app.command("text PageSettingProject/ProjectSettingItem:" + QByteArray::number(i) + "/QtMaterialLabel:0");
+            if (!shown.startsWith("ok"))
+                break;
+            QVERIFY2(shown.mid(3) != doomedName, shown.constData());
+        }
+        QCOMPARE(grab("project_list_long_deleted"), QByteArray("ok"));
+
         // End on the scroll bar shows the last project, whose row opens its information.
         QCOMPARE(m_run.step("key PageSettingProject/QtMaterialScrollBar End"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
