@@ -200,7 +200,26 @@ private slots:
         QVERIFY2(shownNumber > 900 && shownNumber < 1100, middle.constData());
         QCOMPARE(grab("project_list_long_middle"), QByteArray("ok"));
 
-        // A project deleted there, after the question: its row goes from the list, entry and folder too.
+        // End on the scroll bar shows the last project, whose row opens its information.
+        QCOMPARE(m_run.step("key PageSettingProject/QtMaterialScrollBar End"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
+        last = 0;
+        while (m_run.app.command("find PageSettingProject/ProjectSettingItem:" + QByteArray::number(last + 1))
+                   .startsWith("ok"))
+            ++last;
+        const QByteArray end = "PageSettingProject/ProjectSettingItem:" + QByteArray::number(last);
+        QCOMPARE(m_run.app.command("text " + end + "/QtMaterialLabel:0"), QByteArray("ok Project 1999"));
+        QCOMPARE(m_run.step("click " + end + "/QtMaterialCheckBox"), QByteArray("ok"));
+        QCOMPARE(grab("project_list_long_end"), QByteArray("ok"));
+        QCOMPARE(m_run.step("click " + end), QByteArray("ok"));
+        QCOMPARE(m_run.shown("PageSettingProjectInformation/QtMaterialLineEdit:4"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("text PageSettingProjectInformation/QtMaterialLineEdit:0"),
+                 QByteArray("ok Project 1999"));
+
+        // Back on the long list, a project deleted after the question: its row goes from the
+        // list, the rows below move up, and its entry and folder go too.
+        QCOMPARE(m_run.step("go Project Setting|Project Setting||"), QByteArray("ok"));
+        QCOMPARE(m_run.shown("PageSettingProject/ProjectSettingItem:2"), QByteArray("ok"));
         const QByteArray doomed = "PageSettingProject/ProjectSettingItem:2";
         const QByteArray doomedName = m_run.app.command("text " + doomed + "/QtMaterialLabel:0").mid(3);
         QVERIFY(doomedName.startsWith("Project "));
@@ -219,22 +238,6 @@ private slots:
             QVERIFY2(shown.mid(3) != doomedName, shown.constData());
         }
         QCOMPARE(grab("project_list_long_deleted"), QByteArray("ok"));
-
-        // End on the scroll bar shows the last project, whose row opens its information.
-        QCOMPARE(m_run.step("key PageSettingProject/QtMaterialScrollBar End"), QByteArray("ok"));
-        QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
-        last = 0;
-        while (m_run.app.command("find PageSettingProject/ProjectSettingItem:" + QByteArray::number(last + 1))
-                   .startsWith("ok"))
-            ++last;
-        const QByteArray end = "PageSettingProject/ProjectSettingItem:" + QByteArray::number(last);
-        QCOMPARE(m_run.app.command("text " + end + "/QtMaterialLabel:0"), QByteArray("ok Project 1999"));
-        QCOMPARE(m_run.step("click " + end + "/QtMaterialCheckBox"), QByteArray("ok"));
-        QCOMPARE(grab("project_list_long_end"), QByteArray("ok"));
-        QCOMPARE(m_run.step("click " + end), QByteArray("ok"));
-        QCOMPARE(m_run.shown("PageSettingProjectInformation/QtMaterialLineEdit:4"), QByteArray("ok"));
-        QCOMPARE(m_run.app.command("text PageSettingProjectInformation/QtMaterialLineEdit:0"),
-                 QByteArray("ok Project 1999"));
         m_run.app.stop();
     }
 };
