@@ -265,16 +265,9 @@ private slots:
         dialog.show();
         dialog.pushButtonDownloadDevice_clicked();
         bool archiveGoneAtOnce = false;
-        QTimer close;
-        close.setInterval(10);
-        connect(&close, &QTimer::timeout, &dialog, [&] {
-            if (QFileInfo(dialog.archivePath()).size() < 1024 * 1024)
-                return;
-            close.stop();
-            closeDialog(dialog, CloseBy::Button);
-            archiveGoneAtOnce = !QFile::exists(dialog.archivePath());
-        });
-        close.start();
+        const CloseWhenReady close(
+            dialog, CloseBy::Button, [&] { return QFileInfo(dialog.archivePath()).size() >= 1024 * 1024; }, {},
+            [&] { archiveGoneAtOnce = !QFile::exists(dialog.archivePath()); });
 
         const QString outcome = post(port, "42");
         QVERIFY2(outcome.startsWith(QStringLiteral("error: ")), qPrintable(outcome));
@@ -766,21 +759,14 @@ private slots:
         dialog.setCloudUrl(service.url(QStringLiteral("/v1/dbDownload")));
         QSignalSpy said(&dialog, &MyDialog::signalsInformation);
         bool archiveGoneAtOnce = false;
-        QTimer close;
-        close.setInterval(10);
-        connect(&close, &QTimer::timeout, &dialog, [&] {
-            if (QFileInfo(dialog.archivePath()).size() < 1024 * 1024)
-                return;
-            close.stop();
-            closeDialog(dialog, by);
-            archiveGoneAtOnce = !QFile::exists(dialog.archivePath());
-        });
         dialog.show();
-        close.start();
+        const CloseWhenReady close(
+            dialog, by, [&] { return QFileInfo(dialog.archivePath()).size() >= 1024 * 1024; }, {},
+            [&] { archiveGoneAtOnce = !QFile::exists(dialog.archivePath()); });
         dialog.codeEdit()->setText(QStringLiteral("555"));
         dialog.pushButtonDownloadServer_clicked();
 
-        QVERIFY(!close.isActive());
+        QVERIFY(close.closed());
         QVERIFY(archiveGoneAtOnce);
         QVERIFY(!dialog.isVisible());
         QVERIFY(!dialog.busy());

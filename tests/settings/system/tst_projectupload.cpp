@@ -358,19 +358,12 @@ private slots:
         // As slow as the service that was seen: the close comes at a few per cent.
         send.service.setReadRate(3 * 1000 * 1000);
         bool sending = false;
-        QTimer close;
-        close.setInterval(10);
-        connect(&close, &QTimer::timeout, &dialog, [&] {
-            if (send.service.receivedBytes() < 1024 * 1024)
-                return;
-            close.stop();
-            sending = dialog.busy() && !dialog.packing();
-            closeDialog(dialog, by);
-        });
         dialog.show();
-        close.start();
+        const CloseWhenReady close(
+            dialog, by, [&] { return send.service.receivedBytes() >= 1024 * 1024; },
+            [&] { sending = dialog.busy() && !dialog.packing(); });
         dialog.pushButtonSendToServer_clicked();
-        QTRY_VERIFY_WITH_TIMEOUT(!close.isActive() && !dialog.busy(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(close.closed() && !dialog.busy(), 120000);
 
         QVERIFY(sending);
         QVERIFY(!dialog.isVisible());

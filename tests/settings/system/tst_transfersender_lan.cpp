@@ -285,16 +285,9 @@ private slots:
             pace.start();
         });
         bool sending = false;
-        QTimer close;
-        close.setInterval(10);
-        connect(&close, &QTimer::timeout, m_dialog.get(), [&] {
-            if (received < 1024 * 1024)
-                return;
-            close.stop();
-            sending = m_dialog->busy() && !m_dialog->packing();
-            closeDialog(*m_dialog, CloseBy::Button);
-        });
-        close.start();
+        const CloseWhenReady close(
+            *m_dialog, CloseBy::Button, [&] { return received >= 1024 * 1024; },
+            [&] { sending = m_dialog->busy() && !m_dialog->packing(); });
 
         QCOMPARE(request(42, 8084), QStringList());
         QVERIFY(sending);
