@@ -1176,6 +1176,12 @@ QString currentProjectName()
 
 bool setCurrentProject(const QString &name)
 {
+    QString unused;
+    return setCurrentProject(name, QString(), unused);
+}
+
+bool setCurrentProject(const QString &name, const QString &key, QString &value)
+{
     if (!isValidProjectName(name)) {
         qWarning() << "refused project name:" << name;
         return false;
@@ -1183,6 +1189,13 @@ bool setCurrentProject(const QString &name)
     ListText list;
     if (!readListText(list))
         return false;
+    if (!key.isEmpty()) {
+        // The last of that tag, as the tree's reader leaves it.
+        for (const int property : propertiesOf(list, name)) {
+            if (list.tag(property) == key)
+                value = list.text(property);
+        }
+    }
     const int child = list.firstChild(list.first(kCurrent));
     if (child >= 0 && list.tag(child) == kName && !list.setText(child, name))
         return false;

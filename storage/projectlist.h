@@ -76,6 +76,11 @@ bool projectNamesAndCurrent(QStringList &names, QString &current);
 // Makes the name the current project. False when the name is refused or the
 // file could not be read or written.
 bool setCurrentProject(const QString &name);
+// The same, and one property of that project read as projectValue reads it, from
+// the same read of the file: a switch needs both, and each read of a list of
+// thousands costs the window tens of milliseconds. The value is read also when
+// the write fails; it is untouched when the file cannot be read.
+bool setCurrentProject(const QString &name, const QString &key, QString &value);
 
 // Reads one property ("network_type", "electricity_price", "electricity_rental",
 // "indoor_temperature_low", "indoor_temperature_high"); the output is untouched

@@ -142,13 +142,14 @@ bool switchProject(const QString &name, const ReformatNotice &notice)
     }
 
     // The switch stands for this run; the person must know the next start opens the old project.
-    if (!setCurrentProject(name)) {
+    QString networkType;
+    if (!setCurrentProject(name, QStringLiteral("network_type"), networkType)) {
         emit g_broadcastSocket.signalsInformation(
             translated("The project list could not be written: %1 will not be the current project at the next "
                        "start!")
                 .arg(name));
     }
-    g_networkType = projectValue(name, QStringLiteral("network_type")).toInt();
+    g_networkType = networkType.toInt();
     emit g_broadcastSocket.signalsProjectStateChanged(name);
     emit g_broadcastSocket.signalsNetworkStateChanged(false);
     emit g_broadcastSocket.signalsNetworkOpen();

@@ -821,7 +821,8 @@ private slots:
             << "Ainner";
     }
 
-    // A property is read as the file streams, keeping nothing else; it is the one the tree gives.
+    // A property is read as the file streams, keeping nothing else; it is the one the tree gives,
+    // and the one a switch reads from the list it makes the project current in.
     void valueAsTheTreeReadsIt()
     {
         QFETCH(QByteArray, xml);
@@ -830,6 +831,9 @@ private slots:
         QString read = QStringLiteral("-");
         QVERIFY(projectValue("A", "k", read));
         QCOMPARE(read, value);
+        QString readBySwitch = QStringLiteral("-");
+        QVERIFY(setCurrentProject("A", "k", readBySwitch));
+        QCOMPARE(readBySwitch, value);
     }
 
     void deeplyNestedFileIsBroken_data()
