@@ -344,11 +344,12 @@ void HttpClient::endReply(QNetworkReply *reply)
         else if (m_kind == Kind::Download && !isZipArchive(m_sink ? fileHead(m_sink->fileName()) : data))
             error = tr("The reply is not a project archive.");
     }
+    // Done before it is told: a cancel from a slot of the outcome finds nothing left to end.
+    m_done = true;
     if (!error.isEmpty())
         emit signalsReplyErrorString(error);
     else
         emit signalsReplyFinished(data);
-    m_done = true;
     if (m_loop)
         m_loop->quit();
 }

@@ -91,7 +91,8 @@ private:
     int m_rateGrace = 30000;
     // State of the running call only.
     bool m_busy = false;
-    // The outcome is announced: the wait ends.
+    // The outcome is settled, from just before it is announced: the wait ends, and a
+    // cancel from a slot of the outcome has nothing to end.
     bool m_done = false;
     bool m_drainPending = false;
     QEventLoop *m_loop = nullptr;
