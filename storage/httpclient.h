@@ -49,7 +49,8 @@ public:
     // connection is dropped and the call announces its cancel before it returns.
     // Nothing happens when no call runs or its outcome is announced already.
     void cancel();
-    // The last call ended by cancel (true until the next call starts).
+    // The running or last call was ended by cancel; false from the start of each call,
+    // so an error a call announces before it posts is never taken for a cancel.
     bool cancelled() const { return m_cancelled; }
 
     // A transfer during which no byte moves for this long fails (default 30 s).

@@ -595,6 +595,53 @@ private slots:
         QCOMPARE(client.cancelled(), behaviour == FakeCloudProjectService::Behaviour::Stall);
     }
 
+    void cancelledEndsWithTheCall_data()
+    {
+        QTest::addColumn<bool>("isUpload");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("download to a file that cannot be made") << false << "Failed to open file!";
+        QTest::newRow("upload of an archive over the bound") << true << "The archive is too large.";
+    }
+
+    // The dialogs take an error for their own cancel while cancelled() holds: a call that
+    // fails before it posts anything, after a cancelled one, is not taken for a cancel.
+    void cancelledEndsWithTheCall()
+    {
+        QFETCH(bool, isUpload);
+        QFETCH(QString, error);
+        FakeCloudProjectService service;
+        QVERIFY(service.listen());
+        service.setBehaviour(FakeCloudProjectService::Behaviour::Stall);
+        HttpClient client;
+        Outcome outcome(client);
+        {
+            CancelWhenRequested canceller(client, service);
+            client.upload(service.url("/v1/dbUpload"), writeTemp(kArchive), 0);
+        }
+        QCOMPARE(outcome.errors, QStringList{"The transfer was cancelled."});
+        QVERIFY(client.cancelled());
+
+        QList<bool> cancelledAtError;
+        connect(&client, &HttpClient::signalsReplyErrorString, &client,
+                [&] { cancelledAtError << client.cancelled(); });
+        QTemporaryDir folder;
+        if (isUpload) {
+            // Sparse: its size is all that is read before the call refuses it.
+            QFile large(folder.filePath("large.zip"));
+            QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(kMaxArchiveBytes + 1));
+            large.close();
+            QTest::ignoreMessage(QtDebugMsg, "file too large");
+            client.upload(service.url("/v1/dbUpload"), large.fileName(), 0);
+        } else {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot create the download's archive"));
+            client.download(service.url("/v1/dbDownload"), "1234", folder.filePath("gone/a.zip"));
+        }
+        QCOMPARE(outcome.errors, (QStringList{"The transfer was cancelled.", error}));
+        QCOMPARE(cancelledAtError, QList<bool>{false});
+        QVERIFY(!client.cancelled());
+        QCOMPARE(service.requests().size(), 1);
+    }
+
     // Projects packed, uploaded, fetched back by their code and unpacked arrive unchanged.
     void roundTripThroughService()
     {
