@@ -78,6 +78,8 @@ void HttpClient::upload(const QString &url, const QString &filePath, int deviceT
         qWarning() << "a transfer is already running; upload not started";
         return;
     }
+    // A cancel belongs to the call it ended: an error this call announces before it posts is its own.
+    m_cancelled = false;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
         qDebug() << "file open failed";
@@ -106,6 +108,8 @@ void HttpClient::download(const QString &url, const QString &token, const QStrin
         qWarning() << "a transfer is already running; download not started";
         return;
     }
+    // As for an upload: an error before the post is this call's own.
+    m_cancelled = false;
     // Made afresh: never appended to, nor written through a link planted in its place.
     QFile archive(archivePath);
     if (archivePath.isEmpty() || !archive.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
@@ -137,7 +141,6 @@ void HttpClient::post(QNetworkRequest request, QIODevice *body, qint64 bodySize,
     m_timedOut = false;
     m_tooLarge = false;
     m_writeFailed = false;
-    m_cancelled = false;
     m_sent = 0;
     m_received = 0;
     m_done = false;
@@ -344,11 +347,12 @@ void HttpClient::endReply(QNetworkReply *reply)
         else if (m_kind == Kind::Download && !isZipArchive(m_sink ? fileHead(m_sink->fileName()) : data))
             error = tr("The reply is not a project archive.");
     }
+    // Done before it is told: a cancel from a slot of the outcome finds nothing left to end.
+    m_done = true;
     if (!error.isEmpty())
         emit signalsReplyErrorString(error);
     else
         emit signalsReplyFinished(data);
-    m_done = true;
     if (m_loop)
         m_loop->quit();
 }

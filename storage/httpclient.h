@@ -49,7 +49,8 @@ public:
     // connection is dropped and the call announces its cancel before it returns.
     // Nothing happens when no call runs or its outcome is announced already.
     void cancel();
-    // The last call ended by cancel (true until the next call starts).
+    // The running or last call was ended by cancel; false from the start of each call,
+    // so an error a call announces before it posts is never taken for a cancel.
     bool cancelled() const { return m_cancelled; }
 
     // A transfer during which no byte moves for this long fails (default 30 s).
@@ -91,7 +92,8 @@ private:
     int m_rateGrace = 30000;
     // State of the running call only.
     bool m_busy = false;
-    // The outcome is announced: the wait ends.
+    // The outcome is settled, from just before it is announced: the wait ends, and a
+    // cancel from a slot of the outcome has nothing to end.
     bool m_done = false;
     bool m_drainPending = false;
     QEventLoop *m_loop = nullptr;

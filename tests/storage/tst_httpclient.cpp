@@ -92,6 +92,24 @@ struct SlowService
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/v1/dbDownload").arg(server.serverPort()); }
 };
 
+// Cancels the client's call from inside its wait once the service holds the request.
+struct CancelWhenRequested
+{
+    QTimer watch;
+
+    CancelWhenRequested(HttpClient &client, const FakeCloudProjectService &service)
+    {
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, &client, [this, &client, &service] {
+            if (service.requests().isEmpty())
+                return;
+            watch.stop();
+            client.cancel();
+        });
+        watch.start();
+    }
+};
+
 // A path in the temporary folder where nothing is yet, for a download's archive.
 QString freshPath()
 {
@@ -519,6 +537,109 @@ private slots:
         // A cancel once the call has returned has nothing to end.
         client.cancel();
         QCOMPARE(outcome.errors.size(), 1);
+    }
+
+    void oneOutcome_data()
+    {
+        using B = FakeCloudProjectService::Behaviour;
+        QTest::addColumn<bool>("isUpload");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<B>("behaviour");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("upload's success") << true << "/v1/dbUpload" << B::Normal << "";
+        QTest::newRow("download's success") << false << "/v1/dbDownload" << B::Normal << "";
+        QTest::newRow("failure") << true << "/v1/elsewhere" << B::Normal << "server replied";
+        QTest::newRow("cancelled in the wait") << true << "/v1/dbUpload" << B::Stall << "The transfer was cancelled.";
+    }
+
+    // A cancel from a slot of the outcome comes after the call is done: no second outcome
+    // follows the first, and a slot that cancels on every outcome does not call itself again.
+    void oneOutcome()
+    {
+        QFETCH(bool, isUpload);
+        QFETCH(QString, path);
+        QFETCH(FakeCloudProjectService::Behaviour, behaviour);
+        QFETCH(QString, error);
+        FakeCloudProjectService service;
+        QVERIFY(service.listen());
+        service.setBehaviour(behaviour);
+        service.store("1234", kArchive);
+        HttpClient client;
+        Outcome outcome(client);
+        // Bounded, so that outcomes that call for more fail this test rather than overflow the stack.
+        const auto cancelAgain = [&] {
+            if (outcome.finished.size() + outcome.errors.size() < 10)
+                client.cancel();
+        };
+        connect(&client, &HttpClient::signalsReplyFinished, &client, cancelAgain);
+        connect(&client, &HttpClient::signalsReplyErrorString, &client, cancelAgain);
+        std::unique_ptr<CancelWhenRequested> canceller;
+        if (behaviour == FakeCloudProjectService::Behaviour::Stall)
+            canceller = std::make_unique<CancelWhenRequested>(client, service);
+        const QString archive = freshPath();
+        if (isUpload)
+            client.upload(service.url(path), writeTemp(kArchive), 0);
+        else
+            client.download(service.url(path), "1234", archive);
+
+        if (error.isEmpty()) {
+            QCOMPARE(outcome.errors, QStringList());
+            QCOMPARE(outcome.finished.size(), 1);
+            if (!isUpload)
+                QCOMPARE(readFile(archive), kArchive);
+        } else {
+            QCOMPARE(outcome.finished.size(), 0);
+            QCOMPARE(outcome.errors.size(), 1);
+            QVERIFY2(outcome.errors.first().contains(error), qPrintable(outcome.errors.first()));
+        }
+        QCOMPARE(client.cancelled(), behaviour == FakeCloudProjectService::Behaviour::Stall);
+    }
+
+    void cancelledEndsWithTheCall_data()
+    {
+        QTest::addColumn<bool>("isUpload");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("download to a file that cannot be made") << false << "Failed to open file!";
+        QTest::newRow("upload of an archive over the bound") << true << "The archive is too large.";
+    }
+
+    // The dialogs take an error for their own cancel while cancelled() holds: a call that
+    // fails before it posts anything, after a cancelled one, is not taken for a cancel.
+    void cancelledEndsWithTheCall()
+    {
+        QFETCH(bool, isUpload);
+        QFETCH(QString, error);
+        FakeCloudProjectService service;
+        QVERIFY(service.listen());
+        service.setBehaviour(FakeCloudProjectService::Behaviour::Stall);
+        HttpClient client;
+        Outcome outcome(client);
+        {
+            CancelWhenRequested canceller(client, service);
+            client.upload(service.url("/v1/dbUpload"), writeTemp(kArchive), 0);
+        }
+        QCOMPARE(outcome.errors, QStringList{"The transfer was cancelled."});
+        QVERIFY(client.cancelled());
+
+        QList<bool> cancelledAtError;
+        connect(&client, &HttpClient::signalsReplyErrorString, &client,
+                [&] { cancelledAtError << client.cancelled(); });
+        QTemporaryDir folder;
+        if (isUpload) {
+            // Sparse: its size is all that is read before the call refuses it.
+            QFile large(folder.filePath("large.zip"));
+            QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(kMaxArchiveBytes + 1));
+            large.close();
+            QTest::ignoreMessage(QtDebugMsg, "file too large");
+            client.upload(service.url("/v1/dbUpload"), large.fileName(), 0);
+        } else {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot create the download's archive"));
+            client.download(service.url("/v1/dbDownload"), "1234", folder.filePath("gone/a.zip"));
+        }
+        QCOMPARE(outcome.errors, (QStringList{"The transfer was cancelled.", error}));
+        QCOMPARE(cancelledAtError, QList<bool>{false});
+        QVERIFY(!client.cancelled());
+        QCOMPARE(service.requests().size(), 1);
     }
 
     // Projects packed, uploaded, fetched back by their code and unpacked arrive unchanged.
