@@ -46,6 +46,17 @@ bool listProjects(int count, int current)
     return createProjectXml() && addProjects(names) && setCurrentProject(listedName(current));
 }
 
+// The choice of 5,000 projects shown, the one at `current` the current project, the window active.
+bool showLongChoice(ProjectSelectDlg &dialog, int current)
+{
+    if (!listProjects(5000, current))
+        return false;
+    dialog.projectName = listedName(current);
+    dialog.loadProjects();
+    dialog.show();
+    return QTest::qWaitForWindowActive(&dialog);
+}
+
 QWidget *listViewport(const QWidget *dialog)
 {
     return dialog->findChild<QtMaterialCanvas *>()->viewport();
@@ -226,12 +237,8 @@ private slots:
     // current project is marked as before, shown, and holds the keyboard's focus.
     void projectSelectLongList()
     {
-        QVERIFY(listProjects(5000, 2500));
         ProjectSelectDlg dialog;
-        dialog.projectName = listedName(2500);
-        dialog.loadProjects();
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(showLongChoice(dialog, 2500));
         const int inView = listViewport(&dialog)->height() / 40 + 3;
         QVERIFY2(rowWidgets(&dialog) <= inView, qPrintable(QString::number(rowWidgets(&dialog))));
         ProjectSelectItem *current = focusedRow(&dialog);
@@ -282,12 +289,8 @@ private slots:
         QFETCH(QString, choose);
         QFETCH(int, chosen);
         QFETCH(int, screens);
-        QVERIFY(listProjects(5000, current));
         ProjectSelectDlg dialog;
-        dialog.projectName = listedName(current);
-        dialog.loadProjects();
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(showLongChoice(dialog, current));
         QVERIFY(focusedRow(&dialog));
         const QList<ProjectSelectItem *> shown = rowsOf<ProjectSelectItem>(&dialog);
         const int screenful = listViewport(&dialog)->height() / (shown.at(1)->y() - shown.at(0)->y());
@@ -307,12 +310,8 @@ private slots:
     // accepts with its name.
     void projectSelectDrag()
     {
-        QVERIFY(listProjects(5000, 0));
         ProjectSelectDlg dialog;
-        dialog.projectName = listedName(0);
-        dialog.loadProjects();
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(showLongChoice(dialog, 0));
         QScrollBar *bar = dialog.findChild<QtMaterialCanvas *>()->verticalScrollBar();
         const QRect view = listViewport(&dialog)->rect();
         const int inView = view.height() / 40 + 3;

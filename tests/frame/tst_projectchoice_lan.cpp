@@ -32,12 +32,6 @@ class TestProjectChoiceLan : public QObject
 private:
     LanRun m_run;
 
-    QByteArray grab(const char *name)
-    {
-        m_run.app.waitFor("drawn");  // at rest: slides and fades done
-        return m_run.app.command("grab " + m_run.app.screenshotPath(QLatin1String(name)));
-    }
-
     // How many rows of the choice have a widget on screen.
     int rowWidgets()
     {
@@ -88,14 +82,14 @@ private slots:
         QCOMPARE(openChoice(), QByteArray("ok"));
         const int screenful = rowWidgets();
         QVERIFY2(screenful > 3 && screenful < 20, qPrintable(QString::number(screenful)));
-        QCOMPARE(grab("project_choice_top"), QByteArray("ok"));
+        QCOMPARE(m_run.grab("project_choice_top"), QByteArray("ok"));
 
         QCOMPARE(m_run.step("key " + rowPath(0) + " End"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
         // Still a screenful, now the end of the list, the last row holding the keyboard's focus.
         const int atEnd = rowWidgets();
         QVERIFY2(atEnd > 3 && atEnd < 20, qPrintable(QString::number(atEnd)));
-        QCOMPARE(grab("project_choice_end"), QByteArray("ok"));
+        QCOMPARE(m_run.grab("project_choice_end"), QByteArray("ok"));
         QCOMPARE(m_run.step("key " + rowPath(atEnd - 1) + " Return"), QByteArray("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(m_run.app.command("find ProjectSelectDlg"), QByteArray("missing"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(projectLabel(), QByteArray("ok Project 4999"), 20000);
@@ -122,7 +116,7 @@ private slots:
         QCOMPARE(m_run.step("release ProjectSelectDlg/QtMaterialCanvas " + x + ' ' + QByteArray::number(height - 10)),
                  QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
-        QCOMPARE(grab("project_choice_dragged"), QByteArray("ok"));
+        QCOMPARE(m_run.grab("project_choice_dragged"), QByteArray("ok"));
 
         // The top row in view is one that the drag brought in: a press on it switches to it.
         QByteArray pressed;
