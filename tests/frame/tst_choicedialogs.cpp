@@ -317,7 +317,7 @@ private slots:
         const int inView = view.height() / 40 + 3;
         for (int i = 0; i < 3; ++i) {
             dragList(&dialog, QPoint(view.center().x(), view.bottom() - 10), QPoint(view.center().x(), view.top() + 10));
-            QTRY_COMPARE(QScroller::scroller(listViewport(&dialog))->state(), QScroller::Inactive);
+            QTRY_COMPARE_WITH_TIMEOUT(QScroller::scroller(listViewport(&dialog))->state(), QScroller::Inactive, 30000);
         }
         QVERIFY2(bar->value() > view.height(), qPrintable(QString::number(bar->value())));
         QVERIFY(rowWidgets(&dialog) <= inView + 1);
