@@ -19,7 +19,8 @@ ProjectSelectDlg::ProjectSelectDlg(QWidget *parent)
     QtMaterialCanvas *canvas = buildChoiceCanvas(this);
     // The rows stand as far apart as a grid of them would.
     const int spacing = std::max(0, style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
-    m_rows = new WindowedRows(canvas, ProjectSelectItem::kHeight, spacing, [this](int index) { return makeRow(index); });
+    m_rows = new WindowedRows(canvas, ProjectSelectItem::kHeight, spacing,
+                              [this](int index) { return makeRow(index); });
 }
 
 void ProjectSelectDlg::loadProjects()

@@ -144,7 +144,8 @@ void WindowedRows::keyPressEvent(QKeyEvent *event)
     // Only a row that holds the focus itself steps; a key a row's part leaves goes on to
     // the canvas as before.
     const int from = indexOf(QApplication::focusWidget());
-    const int to = from >= 0 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier ? stepTarget(event->key(), from) : -1;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int to = from >= 0 && plain ? stepTarget(event->key(), from) : -1;
     if (to < 0) {
         QWidget::keyPressEvent(event);
         return;
