@@ -87,15 +87,11 @@ QtMaterialIconButton *createCloseButton(QDialog *dialog)
     return button;
 }
 
-QtMaterialGroupBox *buildChoiceDialog(QDialog *dialog)
+QtMaterialCanvas *buildChoiceCanvas(QDialog *dialog)
 {
     QtMaterialIconButton *close = createCloseButton(dialog);
-    auto *content = new QtMaterialGroupBox(QString(), nullptr);
-    BorderlessGroupBoxStyle::apply(content);
     auto *canvas = new QtMaterialCanvas(dialog);
     canvas->setColor(dialogColor());
-    canvas->setWidget(content);
-    canvas->setWidgetResizable(true);
 
     auto *grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);
@@ -103,6 +99,16 @@ QtMaterialGroupBox *buildChoiceDialog(QDialog *dialog)
     grid->addWidget(canvas, 1, 0);
     grid->setRowStretch(1, 1);
     dialog->setLayout(grid);
+    return canvas;
+}
+
+QtMaterialGroupBox *buildChoiceDialog(QDialog *dialog)
+{
+    QtMaterialCanvas *canvas = buildChoiceCanvas(dialog);
+    auto *content = new QtMaterialGroupBox(QString(), nullptr);
+    BorderlessGroupBoxStyle::apply(content);
+    canvas->setWidget(content);
+    canvas->setWidgetResizable(true);
     return content;
 }
 

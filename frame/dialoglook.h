@@ -11,6 +11,7 @@ class QDialog;
 class QGridLayout;
 class QPainter;
 class QWidget;
+class QtMaterialCanvas;
 class QtMaterialGroupBox;
 class QtMaterialFlatButton;
 class QtMaterialIconButton;
@@ -52,6 +53,9 @@ QtMaterialLineEdit *layOutPasswordCard(QDialog *dialog, const QString &hint, con
 // in the dialog colour scrolling a borderless group box, which is returned to
 // take the choice rows.
 QtMaterialGroupBox *buildChoiceDialog(QDialog *dialog);
+// The same frame for a list that places its own rows on the canvas, which is
+// returned holding no widget.
+QtMaterialCanvas *buildChoiceCanvas(QDialog *dialog);
 // Rows 0..n-1 of the grid hold the choices; the row after them stretches.
 void setChoiceRows(QtMaterialGroupBox *content, const QList<QWidget *> &rows);
 // One choice row, after its card: the picture at the left, the check mark when

@@ -2,7 +2,13 @@
 
 #include "frame/dialoglook.h"
 #include "frame/projectselectitem.h"
+#include "frame/windowedrows.h"
+#include "material/qtmaterialcanvas.h"
 #include "storage/projectlist.h"
+
+#include <QStyle>
+
+#include <algorithm>
 
 ProjectSelectDlg::ProjectSelectDlg(QWidget *parent)
     : MyDialog(parent)
@@ -10,19 +16,38 @@ ProjectSelectDlg::ProjectSelectDlg(QWidget *parent)
     resize(400, 300);
     setDialogLook(this);
     setWindowTitle(tr("Project Select"));
-    m_content = buildChoiceDialog(this);
+    QtMaterialCanvas *canvas = buildChoiceCanvas(this);
+    // The rows stand as far apart as a grid of them would.
+    const int spacing = std::max(0, style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
+    m_rows = new WindowedRows(canvas, ProjectSelectItem::kHeight, spacing,
+                              [this](int index) { return makeRow(index); });
 }
 
 void ProjectSelectDlg::loadProjects()
 {
-    const QString current = currentProjectName();
-    QList<QWidget *> rows;
-    for (const QString &name : projectNames()) {
-        auto *item = new ProjectSelectItem(name, name == current);
-        connect(item, &ProjectSelectItem::signalsProjectChanged, this, &ProjectSelectDlg::slotsProjectChanged);
-        rows << item;
-    }
-    setChoiceRows(m_content, rows);
+    // One read of the list: with thousands of projects each read costs the window tens of milliseconds.
+    QStringList names;
+    QString current;
+    projectNamesAndCurrent(names, current);
+    m_names = names;
+    m_current = current;
+    m_rows->reset(m_names.size());
+}
+
+ProjectSelectItem *ProjectSelectDlg::makeRow(int index)
+{
+    const QString &name = m_names.at(index);
+    auto *row = new ProjectSelectItem(name, name == m_current, m_rows);
+    connect(row, &ProjectSelectItem::signalsProjectChanged, this, &ProjectSelectDlg::slotsProjectChanged);
+    return row;
+}
+
+void ProjectSelectDlg::showEvent(QShowEvent *event)
+{
+    MyDialog::showEvent(event);
+    // The keyboard starts on the current project, so that Enter alone changes nothing.
+    const int current = m_names.indexOf(m_current);
+    m_rows->focusRow(current >= 0 ? current : 0);
 }
 
 void ProjectSelectDlg::paintEvent(QPaintEvent *event)

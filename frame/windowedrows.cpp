@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -96,6 +97,61 @@ void WindowedRows::scrollTo(int index)
         bar->setValue(top);
     else if (top + m_rowHeight > bar->value() + view)
         bar->setValue(top + m_rowHeight - view);
+}
+
+void WindowedRows::focusRow(int index)
+{
+    if (index < 0 || index >= m_count)
+        return;
+    scrollTo(index);
+    const QList<QWidget *> parts = tabParts(m_rows.value(index));
+    if (parts.isEmpty())
+        return;
+    parts.first()->setFocus(Qt::OtherFocusReason);
+    // The row that held the focus before may lie out of view now.
+    place();
+}
+
+int WindowedRows::stepTarget(int key, int from) const
+{
+    const int page = std::max(1, m_canvas->viewport()->height() / m_pitch);
+    int to = -1;
+    switch (key) {
+    case Qt::Key_Up:
+        to = from - 1;
+        break;
+    case Qt::Key_Down:
+        to = from + 1;
+        break;
+    case Qt::Key_PageUp:
+        to = from - page;
+        break;
+    case Qt::Key_PageDown:
+        to = from + page;
+        break;
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return m_count - 1;
+    default:
+        return -1;
+    }
+    return std::clamp(to, 0, m_count - 1);
+}
+
+void WindowedRows::keyPressEvent(QKeyEvent *event)
+{
+    // Only a row that holds the focus itself steps; a key a row's part leaves goes on to
+    // the canvas as before.
+    const int from = indexOf(QApplication::focusWidget());
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int to = from >= 0 && plain ? stepTarget(event->key(), from) : -1;
+    if (to < 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    focusRow(to);
+    event->accept();
 }
 
 bool WindowedRows::focusNextPrevChild(bool next)

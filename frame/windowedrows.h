@@ -8,6 +8,9 @@
 // The keyboard reaches every row: Tab and Backtab go on from a row's last part
 // to the next row, and a part that the keyboard gives the focus is scrolled
 // into view; the row holding the focus keeps its widget while scrolled away.
+// A row that takes the focus itself (an entry of a list to choose from, not a
+// card of controls) is also stepped to by the keys: Up and Down a row, Page Up
+// and Page Down a screenful, Home and End the first and the last row.
 
 #include <QMap>
 #include <QWidget>
@@ -43,9 +46,12 @@ public:
     int indexOf(const QWidget *row) const;
     // Scrolls as little as brings the whole row into view.
     void scrollTo(int index);
+    // Scrolls the row into view and gives the focus to the first of its parts that Tab reaches.
+    void focusRow(int index);
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -53,6 +59,8 @@ private:
     int rowHolding(const QWidget *widget) const;
     // The parts of a row that Tab reaches, in order.
     QList<QWidget *> tabParts(QWidget *row) const;
+    // The row a step key leads to from the row `from`, or -1 for any other key.
+    int stepTarget(int key, int from) const;
     QMargins margins() const;
     void setRange();
     void place();

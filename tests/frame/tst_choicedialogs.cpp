@@ -5,6 +5,7 @@
 #include "frame/projectselectdlg.h"
 #include "frame/projectselectitem.h"
 #include "frame/unlockdlg.h"
+#include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmateriallineedit.h"
@@ -12,6 +13,9 @@
 #include "tests/support/modaldialog.h"
 #include "storage/projectlist.h"
 
+#include <QKeySequence>
+#include <QScrollBar>
+#include <QScroller>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +29,81 @@ QList<Item *> rowsOf(QWidget *dialog)
     QList<Item *> rows = dialog->findChildren<Item *>();
     std::sort(rows.begin(), rows.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
     return rows;
+}
+
+// The name of the project at that place of the long list.
+QString listedName(int index)
+{
+    return index == 0 ? QStringLiteral("Home") : QStringLiteral("Project %1").arg(index);
+}
+
+// A fresh list of "Home", "Project 1" .. "Project <count - 1>", the current project at `current`.
+bool listProjects(int count, int current)
+{
+    QStringList names;
+    for (int i = 1; i < count; ++i)
+        names << listedName(i);
+    return createProjectXml() && addProjects(names) && setCurrentProject(listedName(current));
+}
+
+// The choice of 5,000 projects shown, the one at `current` the current project, the window active.
+bool showLongChoice(ProjectSelectDlg &dialog, int current)
+{
+    if (!listProjects(5000, current))
+        return false;
+    dialog.projectName = listedName(current);
+    dialog.loadProjects();
+    dialog.show();
+    return QTest::qWaitForWindowActive(&dialog);
+}
+
+QWidget *listViewport(const QWidget *dialog)
+{
+    return dialog->findChild<QtMaterialCanvas *>()->viewport();
+}
+
+// The row widget lies whole inside the list's viewport.
+bool wholeInView(const QWidget *dialog, const QWidget *row)
+{
+    const QWidget *viewport = listViewport(dialog);
+    return row && row->isVisible()
+        && viewport->rect().contains(QRect(row->mapTo(viewport, QPoint(0, 0)), row->size()));
+}
+
+// The row widgets the dialog holds, once those it dropped are gone.
+int rowWidgets(const QWidget *dialog)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return dialog->findChildren<ProjectSelectItem *>().size();
+}
+
+// The row that holds the keyboard's focus, whole in view; null otherwise.
+ProjectSelectItem *focusedRow(const QWidget *dialog)
+{
+    auto *row = qobject_cast<ProjectSelectItem *>(QApplication::focusWidget());
+    return row && row->window() == dialog && wholeInView(dialog, row) ? row : nullptr;
+}
+
+// A left-button drag over the list's viewport, from one point to another in steps, as a
+// finger drags the canvas (without a touch screen the left button does).
+void dragList(QWidget *dialog, const QPoint &from, const QPoint &to)
+{
+    QWidget *viewport = listViewport(dialog);
+    const auto send = [viewport](QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons) {
+        QWidget *under = viewport->childAt(at);
+        QWidget *target = under ? under : viewport;
+        QMouseEvent event(type, target->mapFrom(viewport, at), viewport->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    const int steps = 10;
+    for (int i = 1; i <= steps; ++i) {
+        QTest::qWait(20);
+        send(QEvent::MouseMove, from + (to - from) * i / steps, Qt::LeftButton);
+    }
+    QTest::qWait(200);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 } // namespace
@@ -151,6 +230,110 @@ private slots:
         });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QCOMPARE(dialog.projectName, QStringLiteral("Home"));
+    }
+
+    // A row widget was made for each of 5,000 projects before the dialog showed: the press on the
+    // project's name held the window a quarter of a second. Only the rows in view get one; the
+    // current project is marked as before, shown, and holds the keyboard's focus.
+    void projectSelectLongList()
+    {
+        ProjectSelectDlg dialog;
+        QVERIFY(showLongChoice(dialog, 2500));
+        const int inView = listViewport(&dialog)->height() / 40 + 3;
+        QVERIFY2(rowWidgets(&dialog) <= inView, qPrintable(QString::number(rowWidgets(&dialog))));
+        ProjectSelectItem *current = focusedRow(&dialog);
+        QVERIFY(current);
+        QCOMPARE(current->projectName(), listedName(2500));
+        for (ProjectSelectItem *row : dialog.findChildren<ProjectSelectItem *>())
+            QCOMPARE(row->isSelected(), row == current);
+
+        // The bar reaches the last project, and its row accepts with its name.
+        QScrollBar *bar = dialog.findChild<QtMaterialCanvas *>()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(rowWidgets(&dialog) <= inView + 1);
+        const QList<ProjectSelectItem *> rows = rowsOf<ProjectSelectItem>(&dialog);
+        QCOMPARE(rows.last()->projectName(), listedName(4999));
+        QVERIFY(wholeInView(&dialog, rows.last()));
+        QTest::mouseClick(rows.last(), Qt::LeftButton);
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.projectName, listedName(4999));
+    }
+
+    void projectSelectKeys_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("choose");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("screens"); // screenfuls of rows beyond `chosen`
+        QTest::newRow("Enter alone keeps the current") << 2500 << QStringList() << "Return" << 2500 << 0;
+        QTest::newRow("down a row") << 2500 << QStringList{"Down"} << "Return" << 2501 << 0;
+        QTest::newRow("up a row") << 2500 << QStringList{"Up"} << "Enter" << 2499 << 0;
+        QTest::newRow("page down") << 2500 << QStringList{"PgDown"} << "Return" << 2500 << 1;
+        QTest::newRow("page down twice and up") << 2500 << QStringList{"PgDown", "PgDown", "PgUp"} << "Return" << 2500 << 1;
+        QTest::newRow("home") << 2500 << QStringList{"Home"} << "Return" << 0 << 0;
+        QTest::newRow("end: the last of 5,000") << 2500 << QStringList{"End"} << "Return" << 4999 << 0;
+        QTest::newRow("no step beyond the last") << 4999 << QStringList{"Down", "PgDown", "End"} << "Return" << 4999 << 0;
+        QTest::newRow("no step before the first") << 0 << QStringList{"Up", "PgUp", "Home"} << "Return" << 0 << 0;
+        QTest::newRow("page up from the last row") << 4999 << QStringList{"PgUp"} << "Return" << 4999 << -1;
+        QTest::newRow("space chooses as Enter") << 2500 << QStringList{"Down", "Down"} << "Space" << 2502 << 0;
+    }
+
+    // The keyboard reaches every row of 5,000: the step keys move the focus from the current
+    // project, each row reached is scrolled whole into view, and Enter or Space on it accepts
+    // with its name as a press does.
+    void projectSelectKeys()
+    {
+        QFETCH(int, current);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, choose);
+        QFETCH(int, chosen);
+        QFETCH(int, screens);
+        ProjectSelectDlg dialog;
+        QVERIFY(showLongChoice(dialog, current));
+        QVERIFY(focusedRow(&dialog));
+        const QList<ProjectSelectItem *> shown = rowsOf<ProjectSelectItem>(&dialog);
+        const int screenful = listViewport(&dialog)->height() / (shown.at(1)->y() - shown.at(0)->y());
+        for (const QString &key : qAsConst(keys)) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(QKeySequence::fromString(key)[0]));
+            QVERIFY2(focusedRow(&dialog), qPrintable(key));
+        }
+        QCOMPARE(focusedRow(&dialog)->projectName(), listedName(chosen + screens * screenful));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(QKeySequence::fromString(choose)[0]));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.projectName, listedName(chosen + screens * screenful));
+    }
+
+    // A drag over the list scrolls it as a finger does: the rows that come into view get
+    // widgets, those that leave it lose theirs, and a press on a row that came into view
+    // accepts with its name.
+    void projectSelectDrag()
+    {
+        ProjectSelectDlg dialog;
+        QVERIFY(showLongChoice(dialog, 0));
+        QScrollBar *bar = dialog.findChild<QtMaterialCanvas *>()->verticalScrollBar();
+        const QRect view = listViewport(&dialog)->rect();
+        const int inView = view.height() / 40 + 3;
+        for (int i = 0; i < 3; ++i) {
+            dragList(&dialog, QPoint(view.center().x(), view.bottom() - 10), QPoint(view.center().x(), view.top() + 10));
+            QTRY_COMPARE_WITH_TIMEOUT(QScroller::scroller(listViewport(&dialog))->state(), QScroller::Inactive, 30000);
+        }
+        QVERIFY2(bar->value() > view.height(), qPrintable(QString::number(bar->value())));
+        QVERIFY(rowWidgets(&dialog) <= inView + 1);
+        const QList<ProjectSelectItem *> rows = rowsOf<ProjectSelectItem>(&dialog);
+        ProjectSelectItem *pressed = nullptr;
+        for (ProjectSelectItem *row : rows) {
+            if (!pressed && wholeInView(&dialog, row) && row->projectName() != listedName(0))
+                pressed = row;
+        }
+        QVERIFY(pressed);
+        const QString name = pressed->projectName();
+        // A row that came into view with the drag.
+        QVERIFY2(name.mid(int(qstrlen("Project "))).toInt() > inView, qPrintable(name));
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.projectName, name);
     }
 
     void unlock_data()

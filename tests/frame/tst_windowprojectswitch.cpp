@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -101,15 +102,17 @@ private slots:
 
     void choice_data()
     {
-        QTest::addColumn<QString>("press"); // empty: the close icon
+        QTest::addColumn<QString>("press"); // empty: the close icon; "key ...": keys on the focused row
         QTest::addColumn<QString>("current");
         QTest::newRow("another project") << "Office" << "Office";
         QTest::newRow("the current project") << "Home" << "Home";
         QTest::newRow("closed") << "" << "Home";
+        QTest::newRow("the keyboard: End and Enter") << "key End Return" << "Office";
+        QTest::newRow("the keyboard: Enter alone") << "key Return" << "Home";
     }
 
     // Another project is opened and announced, and the link reopens for it; the current one or a
-    // closed picker changes nothing and reopens nothing.
+    // closed picker changes nothing and reopens nothing. The keyboard chooses as a press does.
     void choice()
     {
         QFETCH(QString, press);
@@ -117,6 +120,19 @@ private slots:
         whenModal<ProjectSelectDlg>([press](ProjectSelectDlg *shown) {
             if (press.isEmpty()) {
                 QTest::mouseClick(shown->findChild<QtMaterialIconButton *>(), Qt::LeftButton);
+                return;
+            }
+            if (press.startsWith(QLatin1String("key "))) {
+                // The keyboard starts on the current project's row.
+                const bool onRow = QTest::qWaitFor(
+                    [] { return qobject_cast<ProjectSelectItem *>(QApplication::focusWidget()) != nullptr; });
+                for (const QString &key : press.mid(4).split(QLatin1Char(' '))) {
+                    if (onRow && shown->isVisible())
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key(QKeySequence::fromString(key)[0]));
+                }
+                if (shown->isVisible())
+                    shown->reject();
+                QVERIFY(onRow);
                 return;
             }
             for (ProjectSelectItem *row : shown->findChildren<ProjectSelectItem *>()) {

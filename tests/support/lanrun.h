@@ -35,6 +35,12 @@ struct LanRun
         lan.down();
     }
 
+    // The whole screen saved once it is at rest (slides and fades done) under the name.
+    QByteArray grab(const char *name)
+    {
+        app.waitFor("drawn");
+        return app.command("grab " + app.screenshotPath(QLatin1String(name)));
+    }
     // "ok", or the command with its answer, so that a failed comparison names the step.
     QByteArray step(const QByteArray &line)
     {

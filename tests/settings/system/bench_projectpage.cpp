@@ -13,12 +13,15 @@
 //           price), each until the page is back, and "switch" from the choice in
 //           the project dialog of Home's menu bar until Home is back; painted and at
 //           rest, and the case fails unless project.xml then holds the change
+//   choice  1,000, 2,000 and 5,000 listed projects: from the press on the project's
+//           name in Home's menu bar until the project dialog shows its rows and
+//           answers, painted and at rest (the case fails if project.xml changed)
 // with the application's peak memory (VmHWM) at the end of each case. The page
 // reads project.xml only, so the entry cases list projects without folders; the
 // changed project has its folder and database.
 // Usage (as root, off the LAN; DIR keeps the archive of the refresh case between runs):
 //   unshare --net -- sh -c 'ip link set lo up && bench_projectpage [--inputs DIR]
-//                   [--only=entry|refresh|change|delete|add|values|switch] [--counts=1000,2000,5000] VOQ...'
+//                   [--only=entry|refresh|change|delete|add|values|switch|choice] [--counts=1000,2000,5000] VOQ...'
 // A plain program, run by hand; not part of the tests.
 
 #include "core/globals.h"
@@ -173,7 +176,8 @@ Result entry(const QString &binary, VirtualLan &lan, const QString &display, int
 }
 
 // The changes of one project: the steps up to the click that is timed, that click, what it
-// closes, what shows once it is done, and what project.xml then holds.
+// closes, what shows once it is done, and what project.xml then holds; started on Home
+// rather than on the Project Setting page.
 struct Change
 {
     const char *kind;
@@ -182,6 +186,7 @@ struct Change
     QByteArray gone;
     QByteArray shown;
     bool (*done)();
+    bool onHome = false;
 };
 
 const QString kChanged = QStringLiteral("Project 1");
@@ -200,7 +205,10 @@ const Change kChanges[] = {
      [] { return projectValue(kChanged, QStringLiteral("electricity_price")) == QLatin1String("0.05"); }},
     // The project is chosen on Home, whose menu bar shows the current project.
     {"switch", {"click MenuBar/QtMaterialLabel:1"}, "click ProjectSelectDlg/ProjectSelectItem:1", "ProjectSelectDlg",
-     "PageHome", [] { return currentProjectName() == kChanged; }},
+     "PageHome", [] { return currentProjectName() == kChanged; }, true},
+    // The dialog opened from the project's name only shows the list: nothing is changed yet.
+    {"choice", {}, "click MenuBar/QtMaterialLabel:1", QByteArray(), "ProjectSelectDlg/ProjectSelectItem",
+     [] { return currentProjectName() == QLatin1String("Home"); }, true},
 };
 
 // One change of the list, timed from the user's last click until the page is at rest again;
@@ -211,8 +219,7 @@ Result change(const QString &binary, VirtualLan &lan, const QString &display, in
     if (!app.prepare(binary) || !app.createProjectDatabase() || !listProjects(app, count)
         || !giveDatabase(app, kChanged) || !app.start(&lan, VirtualLan::App, display, true))
         return {};
-    const bool onHome = change.shown == "PageHome";
-    if (onHome ? !waitShown(app, "PageHome")
+    if (change.onHome ? !waitShown(app, "PageHome")
                : !askForPage(app) || !step(app, "click UnlockDlg/QtMaterialFlatButton:0")
                      || !waitShown(app, "PageSettingProject/ProjectSettingItem"))
         return {};
@@ -357,7 +364,7 @@ int main(int argc, char *argv[])
             binaries << QFileInfo(arguments.at(i)).absoluteFilePath();
     }
     if (binaries.isEmpty()) {
-        std::fprintf(stderr, "usage: bench_projectpage [--inputs DIR] [--only=entry|refresh|change|delete|add|values|switch]"
+        std::fprintf(stderr, "usage: bench_projectpage [--inputs DIR] [--only=entry|refresh|change|delete|add|values|switch|choice]"
                              " [--counts=N,...] VOQ...\n");
         return 1;
     }
@@ -403,7 +410,9 @@ int main(int argc, char *argv[])
             [&](const QString &binary) { return refresh(binary, lan, display, inputs); });
     }
     for (const Change &kind : kChanges) {
-        if (!only.isEmpty() && only != QLatin1String("change") && only != QLatin1String(kind.kind))
+        // "change" is the four changes; the choice alone changes nothing.
+        const bool isChange = qstrcmp(kind.kind, "choice") != 0;
+        if (!only.isEmpty() && !(only == QLatin1String("change") && isChange) && only != QLatin1String(kind.kind))
             continue;
         for (int count : qAsConst(counts)) {
             row(QStringLiteral("%1, %2 projects").arg(QLatin1String(kind.kind)).arg(count),
