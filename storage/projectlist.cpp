@@ -639,6 +639,9 @@ private:
     bool writeOutWhole(const QByteArray &bytes);
     // Where the indentation that ends at `at` begins, `limit` at the earliest.
     int blankStart(int at, int limit) const;
+    // The comments and processing instructions among the text of [from, to),
+    // which holds no tag.
+    QByteArray markupIn(int from, int to) const;
 
     QByteArray m_bytes;
     std::vector<Element> m_elements;
@@ -836,21 +839,40 @@ int ListText::blankStart(int at, int limit) const
     return at;
 }
 
+QByteArray ListText::markupIn(int from, int to) const
+{
+    QByteArray kept;
+    int at = from;
+    while ((at = m_bytes.indexOf('<', at)) >= 0 && at < to) {
+        // Else a CDATA section, which is text.
+        const bool comment = qstrncmp(m_bytes.constData() + at, "<!--", 4) == 0;
+        const bool instruction = qstrncmp(m_bytes.constData() + at, "<?", 2) == 0;
+        const QByteArray close = comment ? "-->" : instruction ? "?>" : "]]>";
+        const int end = m_bytes.indexOf(close, at + 2);
+        if (end < 0 || end >= to)
+            break;
+        if (comment || instruction)
+            kept += m_bytes.mid(at, end + close.size() - at);
+        at = end + close.size();
+    }
+    return kept;
+}
+
 void ListText::remove(int element)
 {
-    // The texts on either side are joined; indentation alone on one side
-    // would become part of the other's text. A comment there stays.
+    // The texts on either side are joined. The tree drops a side that is only
+    // indentation; beside text on the other side it would become part of that
+    // text, so it goes whole but for its comments and processing instructions.
     const Element &e = m_elements.at(size_t(element));
-    if (e.blankBefore) {
+    const bool textAfter = !e.blankAfter && e.nextOpen >= 0;
+    if (e.blankBefore && !textAfter)
         m_edits.append({blankStart(e.open, e.boundary), e.after, QByteArray()});
-    } else if (e.blankAfter && e.nextOpen >= 0) {
-        int end = e.after;
-        while (end < e.nextOpen && isXmlBlank(QLatin1Char(m_bytes.at(end))))
-            ++end;
-        m_edits.append({e.open, end, QByteArray()});
-    } else {
+    else if (e.blankBefore)
+        m_edits.append({e.boundary, e.after, markupIn(e.boundary, e.open)});
+    else if (e.blankAfter && e.nextOpen >= 0)
+        m_edits.append({e.open, e.nextOpen, markupIn(e.after, e.nextOpen)});
+    else
         m_edits.append({e.open, e.after, QByteArray()});
-    }
 }
 
 bool ListText::setText(int element, const QString &text)

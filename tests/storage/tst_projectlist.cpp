@@ -747,6 +747,32 @@ private slots:
         QCOMPARE(this->tree(), tree);
     }
 
+    void removalLeavesTheTextAsTheTreeDoes_data()
+    {
+        QTest::addColumn<QByteArray>("name");  // the outer project's name, which holds project B
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("a comment between the indentation before and the project, text after")
+            << QByteArray("\n        <!-- c -->\n        <project><name>B</name></project>A") << QByteArray("<!-- c -->");
+        QTest::newRow("a processing instruction between the project and the indentation after, text before")
+            << QByteArray("A<project><name>B</name></project><?note x?>\n    ") << QByteArray("<?note x?>");
+        QTest::newRow("a blank CDATA section before, text after")
+            << QByteArray("\n        <![CDATA[ ]]>\n        <project><name>B</name></project>A") << QByteArray();
+    }
+
+    // Indentation left beside a removed project joined the text on its other side, where the tree
+    // drops it: the name that holds the project read as "\n        A" instead of "A".
+    void removalLeavesTheTextAsTheTreeDoes()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, kept);
+        writeXml("<general>\n    <project><name>" + name + "</name></project>\n</general>\n");
+        QVERIFY(removeProject("B"));
+        QStringList stored;
+        QVERIFY(storedProjectNames(stored));
+        QCOMPARE(stored, QStringList{"A"});
+        QVERIFY(xmlBytes().contains(kept));
+    }
+
     void changesBesideEntityMarkup_data()
     {
         QTest::addColumn<QByteArray>("entities");  // the declarations of the DOCTYPE
