@@ -94,6 +94,15 @@ private:
         return setProjectValue(part.at(1), part.at(2), part.at(3));
     }
 
+    // Makes the change on the list and expects the bytes `from`, found once, to have become `to`.
+    void changeOnly(const QByteArray &list, const QString &change, const QByteArray &from, const QByteArray &to)
+    {
+        QCOMPARE(list.count(from), 1);
+        writeXml(list);
+        QVERIFY(applyChange(change));
+        QCOMPARE(xmlBytes(), QByteArray(list).replace(from, to));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -637,10 +646,7 @@ private slots:
                               "    <network_type>0</network_type>\r\n  </project>\r\n"
                               "  <current>\r\n    <name>Villa \xF0\x9F\x8F\xA0</name>\r\n  </current>\r\n"
                               "</general>\r\n");
-        QCOMPARE(list.count(from), 1);
-        writeXml(list);
-        QVERIFY(applyChange(change));
-        QCOMPARE(xmlBytes(), QByteArray(list).replace(from, to));
+        changeOnly(list, change, from, to);
     }
 
     void changesAmongThousands_data()
@@ -863,10 +869,7 @@ private slots:
                               "    <project>\n        <name>&villa;</name>\n"
                               "        <network_type>0</network_type>\n    </project>\n"
                               "    <current>\n        <name>Home</name>\n    </current>\n</general>\n");
-        QCOMPARE(list.count(from), 1);
-        writeXml(list);
-        QVERIFY(applyChange(change));
-        QCOMPARE(xmlBytes(), QByteArray(list).replace(from, to));
+        changeOnly(list, change, from, to);
     }
 
     void otherEncodings_data()
