@@ -569,7 +569,8 @@ bool isPlainUtf8(const QByteArray &bytes)
 // was read: no tree is built, and only the texts the change brings are read
 // back, since every other text is already one the reader took. Building the
 // tree, writing it out whole and reading that back and comparing held the
-// window for most of a second at 5,000 projects.
+// window for most of a second at 5,000 projects. A list in another encoding,
+// or one with an element that an entity holds, is first written out whole.
 class ListText
 {
 public:
@@ -631,8 +632,16 @@ private:
 
     // Its place in m_tags, added when new: a list has a handful of tags.
     int tagIndex(const QStringRef &tag);
+    // Finds the place of every element in m_bytes; `placed` is false when an
+    // element has no bytes of its own there.
+    bool place(bool &placed);
+    // m_bytes as the writer writes the tree the readers take from `bytes`.
+    bool writeOutWhole(const QByteArray &bytes);
     // Where the indentation that ends at `at` begins, `limit` at the earliest.
     int blankStart(int at, int limit) const;
+    // The comments and processing instructions among the text of [from, to),
+    // which holds no tag.
+    QByteArray markupIn(int from, int to) const;
 
     QByteArray m_bytes;
     std::vector<Element> m_elements;
@@ -661,21 +670,39 @@ int ListText::tagIndex(const QStringRef &tag)
 
 bool ListText::read(const QByteArray &bytes)
 {
+    m_edits.clear();
+    // Another encoding is first turned into the writer's own.
+    m_bytes = bytes;
+    if (!isPlainUtf8(bytes) && !writeOutWhole(bytes))
+        return false;
+    bool placed = true;
+    if (!place(placed))
+        return false;
+    if (placed)
+        return true;
+    // An element that an entity of the DOCTYPE holds is read where the
+    // reference stands and has no bytes of its own: a change there would write
+    // over other markup and leave a list no reader takes. Such a list is first
+    // written out whole, the entities' markup in place.
+    bool normalised = true;
+    return writeOutWhole(bytes) && place(normalised) && normalised;
+}
+
+bool ListText::writeOutWhole(const QByteArray &bytes)
+{
+    QDomDocument doc;
+    if (!readDocument(bytes, doc))
+        return false;
+    m_bytes = serialise(doc);
+    return !m_bytes.isEmpty();
+}
+
+bool ListText::place(bool &placed)
+{
     m_elements.clear();
     m_tags.clear();
     m_lastTag = -1;
     m_texts.clear();
-    m_edits.clear();
-    // Another encoding is first turned into the writer's own.
-    m_bytes = bytes;
-    if (!isPlainUtf8(bytes)) {
-        QDomDocument doc;
-        if (!readDocument(bytes, doc))
-            return false;
-        m_bytes = serialise(doc);
-        if (m_bytes.isEmpty())
-            return false;
-    }
     // About one start tag for each end tag.
     m_elements.reserve(size_t(m_bytes.count('<') / 2 + 1));
 
@@ -717,6 +744,10 @@ bool ListText::read(const QByteArray &bytes)
         element.textFrom = m_texts.size();
         element.boundary = boundary;
         element.blankBefore = !textSince;
+        // A tag of the file ends in '>' after the tag before; what an entity
+        // holds is read just after the ';' of its reference.
+        if (element.inner < 1 || m_bytes.at(element.inner - 1) != '>' || element.open < boundary)
+            placed = false;
         reachTag(element.open);
         boundary = element.inner;
         textSince = false;
@@ -731,7 +762,11 @@ bool ListText::read(const QByteArray &bytes)
         if (element.after != element.inner) {
             element.close = tagOpen(element.after);
             reachTag(element.close);
+            if (element.close < boundary)
+                placed = false;
         }
+        if (element.after < 1 || m_bytes.at(element.after - 1) != '>')
+            placed = false;
         element.closeBoundary = boundary;
         element.blankBeforeClose = !textSince;
         element.textTo = m_texts.size();
@@ -804,21 +839,40 @@ int ListText::blankStart(int at, int limit) const
     return at;
 }
 
+QByteArray ListText::markupIn(int from, int to) const
+{
+    QByteArray kept;
+    int at = from;
+    while ((at = m_bytes.indexOf('<', at)) >= 0 && at < to) {
+        // Else a CDATA section, which is text.
+        const bool comment = qstrncmp(m_bytes.constData() + at, "<!--", 4) == 0;
+        const bool instruction = qstrncmp(m_bytes.constData() + at, "<?", 2) == 0;
+        const QByteArray close = comment ? "-->" : instruction ? "?>" : "]]>";
+        const int end = m_bytes.indexOf(close, at + 2);
+        if (end < 0 || end >= to)
+            break;
+        if (comment || instruction)
+            kept += m_bytes.mid(at, end + close.size() - at);
+        at = end + close.size();
+    }
+    return kept;
+}
+
 void ListText::remove(int element)
 {
-    // The texts on either side are joined; indentation alone on one side
-    // would become part of the other's text. A comment there stays.
+    // The texts on either side are joined. The tree drops a side that is only
+    // indentation; beside text on the other side it would become part of that
+    // text, so it goes whole but for its comments and processing instructions.
     const Element &e = m_elements.at(size_t(element));
-    if (e.blankBefore) {
+    const bool textAfter = !e.blankAfter && e.nextOpen >= 0;
+    if (e.blankBefore && !textAfter)
         m_edits.append({blankStart(e.open, e.boundary), e.after, QByteArray()});
-    } else if (e.blankAfter && e.nextOpen >= 0) {
-        int end = e.after;
-        while (end < e.nextOpen && isXmlBlank(QLatin1Char(m_bytes.at(end))))
-            ++end;
-        m_edits.append({e.open, end, QByteArray()});
-    } else {
+    else if (e.blankBefore)
+        m_edits.append({e.boundary, e.after, markupIn(e.boundary, e.open)});
+    else if (e.blankAfter && e.nextOpen >= 0)
+        m_edits.append({e.open, e.nextOpen, markupIn(e.after, e.nextOpen)});
+    else
         m_edits.append({e.open, e.after, QByteArray()});
-    }
 }
 
 bool ListText::setText(int element, const QString &text)

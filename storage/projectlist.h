@@ -9,8 +9,9 @@
 // their output untouched and the writers change nothing; a malformed file is
 // reported to the debug log. A change of one project (added, removed, its
 // values, the current project) replaces only its own part of the text and
-// leaves every other byte as it was; a file in another encoding than UTF-8 is
-// first written out whole in it. What a change writes goes through an XML writer
+// leaves every other byte as it was; a file in another encoding than UTF-8, or
+// whose DOCTYPE declares an entity that holds an element of the list, is first
+// written out whole in UTF-8. What a change writes goes through an XML writer
 // and is read back in memory first: a text that would not read back as it was
 // (one XML cannot hold) makes the writer fail and leaves the file as it was;
 // every text the reader takes is written so that it reads back as it was (a

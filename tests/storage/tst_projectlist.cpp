@@ -94,6 +94,15 @@ private:
         return setProjectValue(part.at(1), part.at(2), part.at(3));
     }
 
+    // Makes the change on the list and expects the bytes `from`, found once, to have become `to`.
+    void changeOnly(const QByteArray &list, const QString &change, const QByteArray &from, const QByteArray &to)
+    {
+        QCOMPARE(list.count(from), 1);
+        writeXml(list);
+        QVERIFY(applyChange(change));
+        QCOMPARE(xmlBytes(), QByteArray(list).replace(from, to));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -637,10 +646,7 @@ private slots:
                               "    <network_type>0</network_type>\r\n  </project>\r\n"
                               "  <current>\r\n    <name>Villa \xF0\x9F\x8F\xA0</name>\r\n  </current>\r\n"
                               "</general>\r\n");
-        QCOMPARE(list.count(from), 1);
-        writeXml(list);
-        QVERIFY(applyChange(change));
-        QCOMPARE(xmlBytes(), QByteArray(list).replace(from, to));
+        changeOnly(list, change, from, to);
     }
 
     void changesAmongThousands_data()
@@ -745,6 +751,125 @@ private slots:
         writeXml(xml);
         QVERIFY(applyChange(change));
         QCOMPARE(this->tree(), tree);
+    }
+
+    void removalLeavesTheTextAsTheTreeDoes_data()
+    {
+        QTest::addColumn<QByteArray>("name");  // the outer project's name, which holds project B
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("a comment between the indentation before and the project, text after")
+            << QByteArray("\n        <!-- c -->\n        <project><name>B</name></project>A") << QByteArray("<!-- c -->");
+        QTest::newRow("a processing instruction between the project and the indentation after, text before")
+            << QByteArray("A<project><name>B</name></project><?note x?>\n    ") << QByteArray("<?note x?>");
+        QTest::newRow("a blank CDATA section before, text after")
+            << QByteArray("\n        <![CDATA[ ]]>\n        <project><name>B</name></project>A") << QByteArray();
+    }
+
+    // Indentation left beside a removed project joined the text on its other side, where the tree
+    // drops it: the name that holds the project read as "\n        A" instead of "A".
+    void removalLeavesTheTextAsTheTreeDoes()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, kept);
+        writeXml("<general>\n    <project><name>" + name + "</name></project>\n</general>\n");
+        QVERIFY(removeProject("B"));
+        QStringList stored;
+        QVERIFY(storedProjectNames(stored));
+        QCOMPARE(stored, QStringList{"A"});
+        QVERIFY(xmlBytes().contains(kept));
+    }
+
+    void changesBesideEntityMarkup_data()
+    {
+        QTest::addColumn<QByteArray>("entities");  // the declarations of the DOCTYPE
+        QTest::addColumn<QByteArray>("body");      // the projects and the current project
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("tree");
+        const QByteArray holdsProject("<!ENTITY p \"<project><name>P</name><network_type>0</network_type></project>\">");
+        const QByteArray body("\n    <project><name>A</name><network_type>0</network_type></project>\n    &p;\n"
+                              "    <project><name>B</name><network_type>0</network_type></project>\n"
+                              "    <current><name>A</name></current>");
+        const QString a("project[name=A,network_type=0]");
+        const QString b("project[name=B,network_type=0]");
+        QTest::newRow("a value of the project the entity holds")
+            << holdsProject << body << "value|P|network_type|7"
+            << "general[" + a + ",project[name=P,network_type=7]," + b + ",current[name=A]]";
+        QTest::newRow("the project the entity holds removed")
+            << holdsProject << body << "remove|P" << "general[" + a + "," + b + ",current[name=A]]";
+        QTest::newRow("the project before it removed")
+            << holdsProject << body << "remove|A" << "general[project[name=P,network_type=0]," + b + ",current[name=A]]";
+        QTest::newRow("a value of the project after it")
+            << holdsProject << body << "value|B|network_type|7"
+            << "general[" + a + ",project[name=P,network_type=0],project[name=B,network_type=7],current[name=A]]";
+        QTest::newRow("a project added")
+            << holdsProject << body << "add|Lab"
+            << "general[" + a + ",project[name=P,network_type=0]," + b + ",current[name=A]," + project("Lab") + "]";
+        QTest::newRow("the current project the entity holds switched")
+            << QByteArray("<!ENTITY home \"<current><name>Home</name></current>\">")
+            << QByteArray("\n    <project><name>Home</name></project>\n    &home;") << "current|Lab"
+            << "general[project[name=Home],current[name=Lab]]";
+        QTest::newRow("a property the entity holds")
+            << QByteArray("<!ENTITY v \"<network_type>0</network_type>\">")
+            << QByteArray("\n    <project><name>P</name>&v;</project>") << "value|P|network_type|7"
+            << "general[project[name=P,network_type=7]]";
+        QTest::newRow("an entity within the entity")
+            << QByteArray("<!ENTITY n \"<name>P</name>\"><!ENTITY p \"<project>&n;<network_type>0</network_type>"
+                          "</project>\">")
+            << body << "remove|P" << "general[" + a + "," + b + ",current[name=A]]";
+        QTest::newRow("markup written as character references")
+            << QByteArray("<!ENTITY v \"&#60;network_type>0&#60;/network_type>\">")
+            << QByteArray("\n    <project><name>P</name>&v;</project>") << "value|P|network_type|7"
+            << "general[project[name=P,network_type=7]]";
+    }
+
+    // An element read from an entity of the DOCTYPE has no bytes of its own in the file: a change
+    // there wrote over other markup ("&>7</network_type>"), reported success and left a list no
+    // reader takes, so the next start lost every project's values. The change is made, and the
+    // rest of the list reads as before.
+    void changesBesideEntityMarkup()
+    {
+        QFETCH(QByteArray, entities);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, change);
+        QFETCH(QString, tree);
+        writeXml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE general [" + entities + "]>\n<general>" + body
+                 + "\n</general>\n");
+        QVERIFY(applyChange(change));
+        QCOMPARE(this->tree(), tree);
+    }
+
+    void textEntitiesStayInPlace_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QByteArray>("from");  // the only bytes that change
+        QTest::addColumn<QByteArray>("to");
+        QTest::newRow("a value beside one") << "value|Villa|network_type|1"
+                                            << QByteArray("<network_type>0</network_type>\n    </project>\n    <current>")
+                                            << QByteArray("<network_type>1</network_type>\n    </project>\n    <current>");
+        QTest::newRow("the value of one") << "value|Home|electricity_price|0.5" << QByteArray(">&price;<")
+                                          << QByteArray(">0.5<");
+        QTest::newRow("the project whose name is one removed")
+            << "remove|Villa"
+            << QByteArray("\n    <project>\n        <name>&villa;</name>\n"
+                          "        <network_type>0</network_type>\n    </project>")
+            << QByteArray();
+    }
+
+    // Entities that hold only text give every element bytes of its own: a change still replaces
+    // its own bytes alone, and the DOCTYPE stays.
+    void textEntitiesStayInPlace()
+    {
+        QFETCH(QString, change);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        const QByteArray list("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<!DOCTYPE general [<!ENTITY price \"0.25\"><!ENTITY villa \"Villa\">]>\n<general>\n"
+                              "    <project>\n        <name>Home</name>\n"
+                              "        <electricity_price>&price;</electricity_price>\n    </project>\n"
+                              "    <project>\n        <name>&villa;</name>\n"
+                              "        <network_type>0</network_type>\n    </project>\n"
+                              "    <current>\n        <name>Home</name>\n    </current>\n</general>\n");
+        changeOnly(list, change, from, to);
     }
 
     void otherEncodings_data()
