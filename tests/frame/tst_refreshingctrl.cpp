@@ -8,20 +8,24 @@
 
 #include <QtTest>
 
-// Records the height of a widget at each resize.
-class HeightLog : public QObject
+// Records each height a refresh line takes, and whether its spinner turned by then.
+class OpeningLog : public QObject
 {
 public:
-    explicit HeightLog(QList<int> *heights) : m_heights(heights) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
+    explicit OpeningLog(RefreshingCtrl *line) : m_line(line) { line->installEventFilter(this); }
+    ~OpeningLog() override { m_line->removeEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Resize)
-            *m_heights << static_cast<QWidget *>(watched)->height();
+            steps << QString::number(m_line->height())
+                         + (m_line->spinner()->isAnimated() ? QStringLiteral(" turning") : QString());
         return false;
     }
 
+    QStringList steps;
+
 private:
-    QList<int> *m_heights;
+    RefreshingCtrl *const m_line;
 };
 
 class TestRefreshingCtrl : public QObject
@@ -83,16 +87,12 @@ private slots:
         QVERIFY(m_line->isVisible());
         QCOMPARE(m_line->height(), 20);
         QCOMPARE(m_line->statusText(), QStringLiteral("Start Refreshing..."));
-        // Every height the line takes, so a step that a loaded machine passes between two looks still counts.
-        QList<int> heights;
-        HeightLog log(&heights);
-        m_line->installEventFilter(&log);
-        QTRY_COMPARE(m_line->height(), 80);
-        m_line->removeEventFilter(&log);
-        QVERIFY2(heights.indexOf(40) >= 0 && heights.indexOf(40) < heights.indexOf(80),
-                 qPrintable(QStringLiteral("heights taken: %1").arg(QVariant::fromValue(heights).toStringList().join(QLatin1Char(',')))));
-        QVERIFY(!m_line->spinner()->isAnimated());
+        // Every height the line takes, and whether the spinner turned by then: the steps count in
+        // their order even when a loaded machine passes two of them between two looks.
+        OpeningLog log(m_line);
         QTRY_VERIFY(m_line->spinner()->isAnimated());
+        QCOMPARE(log.steps, (QStringList{"40", "60", "80"}));
+        QCOMPARE(m_line->height(), 80);
         QVERIFY(clock.elapsed() >= 350);
         QCOMPARE(m_line->statusText(), QStringLiteral("Is Refreshing..."));
         QCOMPARE(m_line->spinner()->size(), QSize(32, 32));
@@ -104,6 +104,22 @@ private slots:
         QVERIFY(m_line->isVisible());
         QTRY_VERIFY(!m_line->isVisible());
         QVERIFY(clock.elapsed() >= 350);
+    }
+
+    // The step that brings the line to full height leaves the spinner still; the next one turns it.
+    void spinnerAfterFullHeight()
+    {
+        m_line->startRefresh(QStringLiteral("lighting"));
+        // The opening's steps by hand, with no event run between them: its timer takes none of them.
+        for (int height : {40, 60, 80}) {
+            m_line->loading();
+            QCOMPARE(m_line->height(), height);
+            QVERIFY(!m_line->spinner()->isAnimated());
+        }
+        m_line->loading();
+        QVERIFY(m_line->spinner()->isAnimated());
+        QCOMPARE(m_line->height(), 80);
+        QCOMPARE(m_line->statusText(), QStringLiteral("Is Refreshing..."));
     }
 
     void spinnerBesideText_data()

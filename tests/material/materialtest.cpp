@@ -1,20 +1,34 @@
 #include "materialtest.h"
 
+#include "material/qtmaterialripple.h"
+#include "material/qtmaterialrippleoverlay.h"
+
 #include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
 
 void finishAnimations(QObject* root)
 {
     for (int round = 0; round < 20; ++round) {
-        QList<QAbstractAnimation*> animations = root->findChildren<QAbstractAnimation*>();
+        // Guarded: what an ending animation sets off may delete others further down the list.
+        QList<QPointer<QAbstractAnimation>> animations;
         if (auto* self = qobject_cast<QAbstractAnimation*>(root))
-            animations.prepend(self);
+            animations << self;
+        for (QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>())
+            animations << animation;
+        // A ripple has no parent: the overlay that paints it holds it, often in the widget's parent.
+        QList<QtMaterialRippleOverlay*> overlays = root->findChildren<QtMaterialRippleOverlay*>();
+        if (auto* self = qobject_cast<QtMaterialRippleOverlay*>(root))
+            overlays << self;
+        for (QtMaterialRippleOverlay* overlay : qAsConst(overlays))
+            for (QtMaterialRipple* ripple : overlay->ripples())
+                animations << ripple;
         bool ran = false;
-        for (QAbstractAnimation* animation : animations) {
-            if (animation->group() || animation->state() != QAbstractAnimation::Running
+        for (const QPointer<QAbstractAnimation>& animation : qAsConst(animations)) {
+            if (!animation || animation->group() || animation->state() != QAbstractAnimation::Running
                 || animation->loopCount() < 0)
                 continue;
             animation->setCurrentTime(animation->totalDuration());

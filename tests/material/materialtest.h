@@ -6,8 +6,9 @@
 class QObject;
 class QWidget;
 
-// Runs every finite animation below root (root included) to its end, then
-// lets the state machines take their next steps; repeats until none runs.
+// Runs every finite animation below root (root included), the ripples of the
+// overlays below it among them, to its end, then lets the state machines take
+// their next steps; repeats until none runs.
 void finishAnimations(QObject* root);
 
 // Lengthens every finite animation below root a thousandfold, so that a state in the

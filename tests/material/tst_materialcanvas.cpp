@@ -239,7 +239,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(machine->configuration().contains(machine->scrollingState()));
 
-        QTRY_VERIFY_WITH_TIMEOUT(machine->configuration().contains(machine->hiddenState()), 1500);
+        QTRY_VERIFY(machine->configuration().contains(machine->hiddenState()));
         finishAnimations(machine);
         QCOMPARE(machine->opacity(), 0.0);
 

@@ -4,6 +4,7 @@
 #include "material/qtmaterialslidertrack.h"
 #include "materialtest.h"
 
+#include <QElapsedTimer>
 #include <QPropertyAnimation>
 #include <QState>
 #include <QStyle>
@@ -167,14 +168,20 @@ private slots:
     // A press beside the thumb steps once at once, then repeats towards the press point and stops there.
     void pageStepping()
     {
+        // When each step came, on one clock: a loaded machine may take a step late, never early.
+        QElapsedTimer clock;
+        QList<qint64> steps;
         Fixture f;   // 160 wide: span 100 for 0..99
+        connect(f.slider, &QAbstractSlider::valueChanged, this, [&]() { steps << clock.elapsed(); });
+        clock.start();
         QTest::mousePress(f.slider, Qt::LeftButton, {}, QPoint(80, 17));
         QCOMPARE(f.slider->value(), 1);
-        QTest::qWait(200);
-        QCOMPARE(f.slider->value(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(f.slider->value(), 50, 2000);
+        QTRY_COMPARE(f.slider->value(), 50);
+        // The repeat waits 400 ms after the first step, less the 5 % a coarse timer may end early.
+        QVERIFY2(steps.at(1) - steps.at(0) >= 380, qPrintable(QString::number(steps.at(1) - steps.at(0))));
         QTest::qWait(50);
         QCOMPARE(f.slider->value(), 50);
+        QCOMPARE(steps.size(), 50);
         QTest::mouseRelease(f.slider, Qt::LeftButton, {}, QPoint(80, 17));
         QVERIFY(!f.slider->isSliderDown());
     }

@@ -4,6 +4,7 @@
 #include "material/qtmaterialstyle.h"
 #include "materialtest.h"
 
+#include <QElapsedTimer>
 #include <QPropertyAnimation>
 #include <QState>
 #include <QtTest>
@@ -139,7 +140,16 @@ private slots:
     // The slide takes 300 ms out-cubic; the message stays for the auto-hide duration after it.
     void timing()
     {
+        // Whether the stay's timer runs once the slide has ended, and when the hiding began: a loaded
+        // machine may end the stay late, or before a look after the slide, never early.
+        bool stayTimed = false;
+        QElapsedTimer clock;
+        qint64 hiding = -1;
         Fixture f;
+        connect(f.machine()->shownState(), &QState::propertiesAssigned, this,
+                [&]() { stayTimed = f.machine()->isTimerActive(); });
+        connect(f.machine()->hidingState(), &QState::entered, this, [&]() { hiding = clock.elapsed(); });
+        clock.start();
         f.snackbar->addMessage(QStringLiteral("saved"));
         QCoreApplication::processEvents();
         QVERIFY(f.inState(f.machine()->shownState()));
@@ -149,11 +159,12 @@ private slots:
         QCOMPARE(slide->duration(), 300);
         QCOMPARE(slide->easingCurve().type(), QEasingCurve::OutCubic);
         QVERIFY(!f.machine()->isTimerActive());
+        const qint64 slid = clock.elapsed();
         finishAnimations(f.machine());
-        QVERIFY(f.machine()->isTimerActive());
-        QTest::qWait(300);
-        QVERIFY(f.inState(f.machine()->shownState()));
-        QTRY_VERIFY_WITH_TIMEOUT(f.inState(f.machine()->hidingState()), 400);
+        QVERIFY(stayTimed);
+        QTRY_VERIFY(hiding >= 0);
+        // The auto-hide duration of 500 ms, less the 5 % a coarse timer may end early.
+        QVERIFY2(hiding - slid >= 475, qPrintable(QString::number(hiding - slid)));
     }
 
     void box_data()

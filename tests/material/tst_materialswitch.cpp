@@ -120,7 +120,11 @@ private slots:
         sw->setEnabled(false);
         sw->setChecked(false);
         QCOMPARE(overlay->ripples().size(), 1);
-        settle(sw);
+        // The first toggle's ripple runs in the parent, beyond the switch: ended with the
+        // switch's own animations, it cannot have spread over the knob when the screen is
+        // grabbed, however loaded the machine.
+        settle(&parent);
+        QVERIFY(overlay->ripples().isEmpty());
         QCOMPARE(thumbOf(sw)->shift(), 0.0);
 
         // Disabled: white knob under the disabled colour.
