@@ -42,11 +42,12 @@ QtMaterialLabel *createPictureLabel(const QString &picture, const QString &toolT
     return label;
 }
 
-QLayout *createExportCorner(QWidget *progress, QWidget *exportLabel)
+QLayout *createExportCorner(const QList<QWidget *> &progress, QWidget *exportLabel)
 {
     auto *corner = new QHBoxLayout;
     corner->setSpacing(20);
-    corner->addWidget(progress, 0, Qt::AlignVCenter);
+    for (QWidget *label : progress)
+        corner->addWidget(label, 0, Qt::AlignVCenter);
     corner->addWidget(exportLabel);
     return corner;
 }

@@ -4,6 +4,7 @@
 // range, the export and delete pictures, the selection buttons and the
 // canvas of the box of rows.
 
+#include <QList>
 #include <QString>
 
 class QLayout;
@@ -21,8 +22,9 @@ QtMaterialDateTimeEdit *createTimeEdit(const QString &name);
 void resetTimeRange(QtMaterialDateTimeEdit *start, QtMaterialDateTimeEdit *end);
 
 QtMaterialLabel *createPictureLabel(const QString &picture, const QString &toolTip, const QString &name);
-// The export picture with the export's progress to its left, for the top right of the page.
-QLayout *createExportCorner(QWidget *progress, QWidget *exportLabel);
+// The export picture with the progress of the page's long work (export, deletion)
+// to its left, for the top right of the page.
+QLayout *createExportCorner(const QList<QWidget *> &progress, QWidget *exportLabel);
 // A hidden red button of the selection mode (Cancel, Select All).
 QtMaterialFlatButton *createRedButton(const QString &text, const QString &name);
 // Names the box of rows and makes it borderless; the canvas that will scroll
