@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "core/stephook.h"
+#include "energy_logs_messages/listpageparts.h"
 #include "frame/mydialog.h"
 #include "material/qtmateriallabel.h"
 #include "storage/cppsqlite3db.h"
@@ -39,17 +40,9 @@ void setListDeletePieceRows(int rows)
 
 ListDelete::ListDelete(MyDialog *page)
     : QObject(page)
-    , m_page(page)
 {
-    m_progress = new QtMaterialLabel;
-    m_progress->setObjectName(QStringLiteral("deleteProgress"));
-    m_progress->hide();
-    connect(&g_broadcastSocket, &BroadcastSocket::signalsPageLeave, this, [this](const QString &id) {
-        if (id == m_page->pageId())
-            stop();
-    });
-    // Exit and a stop signal both close the window this way.
-    connect(&g_broadcastSocket, &BroadcastSocket::signalsClosed, this, &ListDelete::stop);
+    m_progress = createProgressLabel(QStringLiteral("deleteProgress"));
+    stopWithPage(this, page, [this] { stop(); });
 }
 
 ListDelete::~ListDelete()

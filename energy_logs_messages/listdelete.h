@@ -93,7 +93,6 @@ private:
     void catchUp();
     void threadEnded();
 
-    MyDialog *m_page = nullptr;
     QtMaterialLabel *m_progress = nullptr;
     QThread *m_thread = nullptr;
     std::atomic<bool> m_cancel{false};

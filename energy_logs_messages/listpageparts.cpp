@@ -1,5 +1,7 @@
 #include "energy_logs_messages/listpageparts.h"
 
+#include "core/broadcastsocket.h"
+#include "frame/mydialog.h"
 #include "material/borderlessgroupboxstyle.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialdatetimeedit.h"
@@ -50,6 +52,23 @@ QLayout *createExportCorner(const QList<QWidget *> &progress, QWidget *exportLab
         corner->addWidget(label, 0, Qt::AlignVCenter);
     corner->addWidget(exportLabel);
     return corner;
+}
+
+QtMaterialLabel *createProgressLabel(const QString &name)
+{
+    auto *label = new QtMaterialLabel;
+    label->setObjectName(name);
+    label->hide();
+    return label;
+}
+
+void stopWithPage(QObject *work, const MyDialog *page, const std::function<void()> &stop)
+{
+    QObject::connect(&g_broadcastSocket, &BroadcastSocket::signalsPageLeave, work, [page, stop](const QString &id) {
+        if (id == page->pageId())
+            stop();
+    });
+    QObject::connect(&g_broadcastSocket, &BroadcastSocket::signalsClosed, work, stop);
 }
 
 QtMaterialFlatButton *createRedButton(const QString &text, const QString &name)

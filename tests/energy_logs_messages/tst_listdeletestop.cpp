@@ -4,6 +4,7 @@
 // rows of the pieces done deleted and every other row kept, and the
 // application ends as by Exit.
 
+#include "tests/support/listpagestop.h"
 #include "tests/support/sqlitetool.h"
 #include "tests/support/voqprocess.h"
 #include "tests/support/xvfbdisplay.h"
@@ -12,9 +13,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/types.h>
 
 namespace {
 
@@ -36,24 +34,12 @@ private:
     XvfbDisplay m_screen;
     QString m_display;
 
-    // The texts of the page's visible labels, in the driver's order.
-    static QStringList labelTexts(VoqProcess &app)
-    {
-        QStringList texts;
-        for (int i = 0;; ++i) {
-            const QByteArray answer = app.command("text PageLog/QtMaterialLabel:" + QByteArray::number(i));
-            if (!answer.startsWith("ok"))
-                return texts;
-            texts << QString::fromUtf8(answer.mid(3));
-        }
-    }
-
     // The rows deleted so far, as the page says; -1 while it says nothing of the kind.
     static int deletedShown(VoqProcess &app)
     {
         const QRegularExpression said(
             QStringLiteral("^Deleting (.+) of %1 rows$").arg(QRegularExpression::escape(QLocale().toString(kRows))));
-        for (const QString &text : labelTexts(app)) {
+        for (const QString &text : visibleLabelTexts(app, "PageLog")) {
             const QRegularExpressionMatch match = said.match(text);
             if (match.hasMatch())
                 return QLocale().toInt(match.captured(1));
@@ -133,14 +119,7 @@ private slots:
             QVERIFY(process.state() == QProcess::Running);
             app.stop();
         } else {
-            if (end == "Exit")
-                QCOMPARE(app.command("click MenuBar/QtMaterialIconButton:0"), QByteArray("ok"));
-            else
-                QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
-            // Only a hung application is caught here.
-            QVERIFY(process.waitForFinished(60000));
-            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(process.exitCode(), 0);
+            QVERIFY(endApplication(app, end));
         }
         QCOMPARE(storedRows(app), kRows - deleted);
     }
