@@ -1,6 +1,7 @@
 #include "app/testdriver.h"
 
 #include "core/broadcastsocket.h"
+#include "energy_logs_messages/listdelete.h"
 #include "energy_logs_messages/listexport.h"
 #include "material/qtmaterialsnackbar.h"
 #include "storage/projectimport.h"
@@ -42,6 +43,8 @@ std::atomic<bool> s_importHeld{false};
 std::atomic<bool> s_exportHeld{false};
 // So does a pack held by "hold-pack".
 std::atomic<bool> s_packHeld{false};
+// So does a deletion held by "hold-delete".
+std::atomic<bool> s_deleteHeld{false};
 
 // The step and count of a "hold-import" argument (count -1: the first time the step comes).
 bool importHold(const QByteArray &argument, ImportStep &step, int &count)
@@ -378,6 +381,24 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
             setPackStepHook(hold);
         return "ok";
     }
+    if (command == "hold-delete") {
+        bool ok = false;
+        const int rows = argument.toInt(&ok);
+        if (!ok || rows < 0)
+            return "error no such step";
+        s_deleteHeld = false;
+        // A piece ends early for time: the first step at or past the count holds.
+        setListDeleteStepHook([rows](int deleted, const std::atomic<bool> &cancel) {
+            if (deleted < rows)
+                return;
+            s_deleteHeld = true;
+            while (!cancel)
+                QThread::msleep(1);
+        });
+        return "ok";
+    }
+    if (command == "delete-held")
+        return s_deleteHeld ? "ok" : "no";
     if (command == "import-held")
         return s_importHeld ? "ok" : "no";
     if (command == "keep-messages") {

@@ -76,6 +76,11 @@ class QWidget;
 //                                  on their own thread, once they have read n rows, until they
 //                                  are stopped (the page left, the application ended)
 //   export-held                    "ok" once an export waits there, "no" before
+//   hold-delete <n>                the deletions of the Log and Message pages that follow wait,
+//                                  on their own thread between two pieces, once they have
+//                                  deleted n rows or more, until they are stopped (the page
+//                                  left, the application ended)
+//   delete-held                    "ok" once a deletion waits there, "no" before
 //   hold-pack <n>                  the packs of projects for sending that follow wait, on
 //                                  their own thread, once they have written n entries of the
 //                                  archive, until they are stopped (the dialog closed, the

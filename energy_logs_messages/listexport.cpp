@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "core/stephook.h"
+#include "energy_logs_messages/listpageparts.h"
 #include "energy_logs_messages/workbookexport.h"
 #include "frame/mydialog.h"
 #include "material/qtmateriallabel.h"
@@ -38,15 +39,8 @@ ListExport::ListExport(MyDialog *page)
     : QObject(page)
     , m_page(page)
 {
-    m_progress = new QtMaterialLabel;
-    m_progress->setObjectName(QStringLiteral("exportProgress"));
-    m_progress->hide();
-    connect(&g_broadcastSocket, &BroadcastSocket::signalsPageLeave, this, [this](const QString &id) {
-        if (id == m_page->pageId())
-            cancel();
-    });
-    // Exit and a stop signal both close the window this way.
-    connect(&g_broadcastSocket, &BroadcastSocket::signalsClosed, this, &ListExport::cancel);
+    m_progress = createProgressLabel(QStringLiteral("exportProgress"));
+    stopWithPage(this, page, [this] { cancel(); });
 }
 
 ListExport::~ListExport()

@@ -1,5 +1,7 @@
 #include "energy_logs_messages/listpageparts.h"
 
+#include "core/broadcastsocket.h"
+#include "frame/mydialog.h"
 #include "material/borderlessgroupboxstyle.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialdatetimeedit.h"
@@ -42,13 +44,31 @@ QtMaterialLabel *createPictureLabel(const QString &picture, const QString &toolT
     return label;
 }
 
-QLayout *createExportCorner(QWidget *progress, QWidget *exportLabel)
+QLayout *createExportCorner(const QList<QWidget *> &progress, QWidget *exportLabel)
 {
     auto *corner = new QHBoxLayout;
     corner->setSpacing(20);
-    corner->addWidget(progress, 0, Qt::AlignVCenter);
+    for (QWidget *label : progress)
+        corner->addWidget(label, 0, Qt::AlignVCenter);
     corner->addWidget(exportLabel);
     return corner;
+}
+
+QtMaterialLabel *createProgressLabel(const QString &name)
+{
+    auto *label = new QtMaterialLabel;
+    label->setObjectName(name);
+    label->hide();
+    return label;
+}
+
+void stopWithPage(QObject *work, const MyDialog *page, const std::function<void()> &stop)
+{
+    QObject::connect(&g_broadcastSocket, &BroadcastSocket::signalsPageLeave, work, [page, stop](const QString &id) {
+        if (id == page->pageId())
+            stop();
+    });
+    QObject::connect(&g_broadcastSocket, &BroadcastSocket::signalsClosed, work, stop);
 }
 
 QtMaterialFlatButton *createRedButton(const QString &text, const QString &name)

@@ -1,12 +1,18 @@
 #pragma once
 
 // Widgets and steps shared by the list pages (logs, messages): the time
-// range, the export and delete pictures, the selection buttons and the
-// canvas of the box of rows.
+// range, the export and delete pictures, the selection buttons, the canvas of
+// the box of rows, and the progress and end of their long work (an export, a
+// deletion).
 
+#include <QList>
 #include <QString>
 
+#include <functional>
+
+class MyDialog;
 class QLayout;
+class QObject;
 class QtMaterialCanvas;
 class QtMaterialDateTimeEdit;
 class QtMaterialFlatButton;
@@ -21,8 +27,14 @@ QtMaterialDateTimeEdit *createTimeEdit(const QString &name);
 void resetTimeRange(QtMaterialDateTimeEdit *start, QtMaterialDateTimeEdit *end);
 
 QtMaterialLabel *createPictureLabel(const QString &picture, const QString &toolTip, const QString &name);
-// The export picture with the export's progress to its left, for the top right of the page.
-QLayout *createExportCorner(QWidget *progress, QWidget *exportLabel);
+// The export picture with the progress of the page's long work (export, deletion)
+// to its left, for the top right of the page.
+QLayout *createExportCorner(const QList<QWidget *> &progress, QWidget *exportLabel);
+// A hidden label for the progress of a page's long work.
+QtMaterialLabel *createProgressLabel(const QString &name);
+// Calls `stop`, for as long as `work` lives, when the page is left, on Exit and
+// on a stop signal (both close the window).
+void stopWithPage(QObject *work, const MyDialog *page, const std::function<void()> &stop);
 // A hidden red button of the selection mode (Cancel, Select All).
 QtMaterialFlatButton *createRedButton(const QString &text, const QString &name);
 // Names the box of rows and makes it borderless; the canvas that will scroll

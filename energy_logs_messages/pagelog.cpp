@@ -1,8 +1,9 @@
 #include "energy_logs_messages/pagelog.h"
 
 #include "core/broadcastsocket.h"
-#include "energy_logs_messages/logitem.h"
+#include "energy_logs_messages/listdelete.h"
 #include "energy_logs_messages/listexport.h"
+#include "energy_logs_messages/logitem.h"
 #include "energy_logs_messages/listpageparts.h"
 #include "energy_logs_messages/rowselection.h"
 #include "energy_logs_messages/rowwindow.h"
@@ -42,7 +43,9 @@ PageLog::PageLog(const QString &id, const QString &name, QWidget *parent)
     header->setSpacing(20);
     header->addLayout(range, 0, 0);
     m_exporter = new ListExport(this);
-    header->addLayout(createExportCorner(m_exporter->progressLabel(), m_export), 0, 1, Qt::AlignTop | Qt::AlignRight);
+    m_deleter = new ListDelete(this);
+    header->addLayout(createExportCorner({m_exporter->progressLabel(), m_deleter->progressLabel()}, m_export), 0, 1,
+                      Qt::AlignTop | Qt::AlignRight);
 
     m_groupBox = new QtMaterialGroupBox(QString());
     QtMaterialCanvas *canvas = createRowCanvas(m_groupBox, QStringLiteral("logs"));
@@ -76,6 +79,11 @@ PageLog::PageLog(const QString &id, const QString &name, QWidget *parent)
     connect(m_cancel, &QtMaterialFlatButton::clicked, this, &PageLog::pushButtonCancel_clicked);
     connect(m_selectAll, &QtMaterialFlatButton::clicked, this, &PageLog::pushButtonSelectAll_clicked);
     connect(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter, this, &PageLog::slotsPageEnter);
+    connect(m_deleter, &ListDelete::finished, this, [this](bool failed) {
+        if (failed)
+            emit g_broadcastSocket.signalsInformation(tr("Fail to delete logs."));
+        buildLogItems();
+    });
 }
 
 QString PageLog::startText() const
@@ -138,7 +146,9 @@ void PageLog::dateTimeChanged()
 
 void PageLog::buildLogItems()
 {
-    m_ids = logIdsInRange(startText(), endText()).toVector();
+    m_listedStart = startText();
+    m_listedEnd = endText();
+    m_ids = logIdsInRange(m_listedStart, m_listedEnd).toVector();
     m_selection->reset(m_ids.size());
     m_rows->reset(m_ids.size());
 }
@@ -155,23 +165,45 @@ void PageLog::pushButtonCancel_clicked()
 
 void PageLog::labelDelete_pressed()
 {
-    // Rows deleted while they are exported would be missing from the workbook.
-    if (m_selection->isSelecting() && m_exporter->answerBusy())
+    // Rows deleted while they are exported would be missing from the workbook;
+    // a second deletion waits for the first.
+    if (m_selection->isSelecting() && (m_exporter->answerBusy() || m_deleter->answerBusy()))
         return;
     // Exactly the ticked rows, by id, taken before the question: rows written
     // since the list was built are not on it, and a list rebuilt while the
     // question is open shows other rows at the same places.
-    const std::optional<QList<int>> ids = m_selection->deletePressed(QStringLiteral("%1 logs will be deleted."), m_ids);
+    const QString start = m_listedStart;
+    const QString end = m_listedEnd;
+    bool every = false;
+    const std::optional<QList<int>> ids =
+        m_selection->deletePressed(QStringLiteral("%1 logs will be deleted."), m_ids, &every);
     if (!ids)
         return;
-    if (!deleteLogRows(*ids))
-        emit g_broadcastSocket.signalsInformation(tr("Fail to delete logs."));
-    buildLogItems();
+    if (ids->isEmpty()) {
+        buildLogItems();
+        return;
+    }
+    m_selection->cancel();
+    // In list order, newest first: the rows of one piece lie together in the file.
+    const QList<int> listed = *ids;
+    ListDelete::DeleteRows remove;
+    // Every listed row: a span of their ids goes by the list's range rather than id by id.
+    if (every) {
+        remove = [listed, start, end](CppSQLite3DB &db, int first, int count) {
+            return deleteLogRowsInRange(listed.mid(first, count), start, end, db);
+        };
+    } else {
+        remove = [listed](CppSQLite3DB &db, int first, int count) {
+            return deleteLogRows(listed.mid(first, count), db);
+        };
+    }
+    m_deleter->start(listed.size(), remove, nullptr);
 }
 
 void PageLog::labelExport_pressed()
 {
-    if (m_exporter->answerBusy())
+    // The rows a deletion takes would be missing from the workbook.
+    if (m_exporter->answerBusy() || m_deleter->answerBusy())
         return;
     if (m_ids.isEmpty()) {
         emit g_broadcastSocket.signalsInformation(tr("No logs"));

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QVector>
 
+class ListDelete;
 class ListExport;
 class LogItem;
 class RowSelection;
@@ -15,9 +16,9 @@ class QtMaterialGroupBox;
 class QtMaterialLabel;
 
 // The event log between two times, newest first. The user ticks rows and
-// deletes exactly those, or exports the list to a workbook. The list may hold
-// a hundred thousand rows: it keeps their ids and ticks, and row widgets exist
-// only for the rows in view.
+// deletes exactly those, or exports the list to a workbook; both run on a
+// thread of their own. The list may hold a million rows: it keeps their ids
+// and ticks, and row widgets exist only for the rows in view.
 class PageLog : public MyDialog
 {
     Q_OBJECT
@@ -60,6 +61,9 @@ private:
     RowWindow *m_rows = nullptr;
     RowSelection *m_selection = nullptr;
     ListExport *m_exporter = nullptr;
-    // The listed rows' ids, newest first.
+    ListDelete *m_deleter = nullptr;
+    // The listed rows' ids, newest first, and the range they were listed for.
     QVector<int> m_ids;
+    QString m_listedStart;
+    QString m_listedEnd;
 };

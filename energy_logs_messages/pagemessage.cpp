@@ -1,6 +1,7 @@
 #include "energy_logs_messages/pagemessage.h"
 
 #include "core/broadcastsocket.h"
+#include "energy_logs_messages/listdelete.h"
 #include "energy_logs_messages/listexport.h"
 #include "energy_logs_messages/listpageparts.h"
 #include "energy_logs_messages/rowselection.h"
@@ -97,7 +98,9 @@ PageMessage::PageMessage(const QString &id, const QString &name, QWidget *parent
     header->setSizeConstraint(QLayout::SetNoConstraint);
     header->addLayout(filters, 0, 0);
     m_exporter = new ListExport(this);
-    header->addLayout(createExportCorner(m_exporter->progressLabel(), m_export), 0, 1, Qt::AlignTop | Qt::AlignRight);
+    m_deleter = new ListDelete(this);
+    header->addLayout(createExportCorner({m_exporter->progressLabel(), m_deleter->progressLabel()}, m_export), 0, 1,
+                      Qt::AlignTop | Qt::AlignRight);
     header->setRowStretch(1, 1);
 
     m_groupBox = new QtMaterialGroupBox(QString());
@@ -140,6 +143,11 @@ PageMessage::PageMessage(const QString &id, const QString &name, QWidget *parent
     connect(&g_broadcastSocket, &BroadcastSocket::signalsPageEnter, this, &PageMessage::slotsPageEnter);
     // Rows out of view have no widget to follow an acknowledgement for them.
     connect(&g_broadcastSocket, &BroadcastSocket::signalsUpdateMessage, this, &PageMessage::followUpdate);
+    connect(m_deleter, &ListDelete::finished, this, [this](bool failed) {
+        if (failed)
+            emit g_broadcastSocket.signalsInformation(tr("Fail to delete messages."));
+        buildMessageItems();
+    });
 }
 
 void PageMessage::fillRoomFilter()
@@ -247,8 +255,9 @@ void PageMessage::pushButtonCancel_clicked()
 
 void PageMessage::labelDelete_pressed()
 {
-    // Rows deleted while they are exported would be missing from the workbook.
-    if (m_selection->isSelecting() && m_exporter->answerBusy())
+    // Rows deleted while they are exported would be missing from the workbook;
+    // a second deletion waits for the first.
+    if (m_selection->isSelecting() && (m_exporter->answerBusy() || m_deleter->answerBusy()))
         return;
     // The ticked rows' keys are taken before the question: a list rebuilt
     // while it is open shows other rows at the same places.
@@ -256,22 +265,29 @@ void PageMessage::labelDelete_pressed()
         m_selection->deletePressed(QStringLiteral("%1 msgs will be deleted."), m_keys);
     if (!keys)
         return;
+    if (keys->isEmpty()) {
+        buildMessageItems();
+        return;
+    }
+    m_selection->cancel();
+    // In list order, newest first: the rows of one piece lie together in the file.
     QList<int> ids;
     for (const MessageLogKey &key : *keys)
         ids << key.id;
-    // All or none, and the views drop only rows really gone.
-    if (deleteMessageLogRows(ids)) {
-        for (int id : qAsConst(ids))
-            emit g_broadcastSocket.signalsRemoveMessage(id, 0);
-    } else {
-        emit g_broadcastSocket.signalsInformation(tr("Fail to delete messages."));
-    }
-    buildMessageItems();
+    // Each piece all or none, and the views drop only rows really gone.
+    m_deleter->start(
+        ids.size(),
+        [ids](CppSQLite3DB &db, int first, int count) { return deleteMessageLogRows(ids.mid(first, count), db); },
+        [ids](int first, int count) {
+            for (int index = first; index < first + count; ++index)
+                emit g_broadcastSocket.signalsRemoveMessage(ids.at(index), 0);
+        });
 }
 
 void PageMessage::labelExport_pressed()
 {
-    if (m_exporter->answerBusy())
+    // The rows a deletion takes would be missing from the workbook.
+    if (m_exporter->answerBusy() || m_deleter->answerBusy())
         return;
     if (m_keys.isEmpty()) {
         emit g_broadcastSocket.signalsInformation(tr("No messages"));

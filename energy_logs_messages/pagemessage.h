@@ -8,6 +8,7 @@
 #include <QList>
 #include <QVector>
 
+class ListDelete;
 class ListExport;
 class MessageItem;
 class RowSelection;
@@ -20,7 +21,8 @@ class QtMaterialLabel;
 
 // The logged panel messages, filtered by type, status, room and a receive-time
 // range, newest first. A row opens its message to acknowledge it; the user
-// ticks rows and deletes exactly those, or exports the list to a workbook.
+// ticks rows and deletes exactly those, or exports the list to a workbook;
+// both run on a thread of their own.
 // The list keeps the listed rows' keys and ticks; row widgets exist only for
 // the rows in view.
 class PageMessage : public MyDialog
@@ -70,6 +72,7 @@ private:
     RowWindow *m_rows = nullptr;
     RowSelection *m_selection = nullptr;
     ListExport *m_exporter = nullptr;
+    ListDelete *m_deleter = nullptr;
     // The listed rows, newest first, in the state the list last learnt.
     QVector<MessageLogKey> m_keys;
 };

@@ -35,8 +35,9 @@ public:
     // `question` (%1 their number) and gives them in list order when the user
     // agrees, nothing otherwise. The keys are taken before the question: the
     // list may be rebuilt while it is open, and its rows are then other rows.
+    // `every`, when given, tells whether they were all the list's rows.
     template <typename Key>
-    std::optional<QList<Key>> deletePressed(const QString &question, const QVector<Key> &keys)
+    std::optional<QList<Key>> deletePressed(const QString &question, const QVector<Key> &keys, bool *every = nullptr)
     {
         if (!enterSelection())
             return std::nullopt;
@@ -45,8 +46,11 @@ public:
             if (m_ticked.testBit(index))
                 ticked << keys.at(index);
         }
+        const bool all = ticked.size() == keys.size();
         if (!confirm(question.arg(ticked.size())))
             return std::nullopt;
+        if (every)
+            *every = all;
         return ticked;
     }
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -78,8 +79,23 @@ bool isBusy(const QSqlError &error)
     return kind == SQLITE_BUSY || kind == SQLITE_LOCKED;
 }
 
-// How often a busy wait looks at its cancel flag.
+// How often a busy wait looks at its cancel flag, and tries the file again.
 constexpr int kBusyStepMs = 10;
+
+// The last step of any connection's busy wait, on a clock of the process, and
+// whose it was: a waiter that has not stepped for a few steps got the file or gave up.
+std::atomic<qint64> s_lastWaitNs{std::numeric_limits<qint64>::min() / 2};
+std::atomic<const void *> s_lastWaiter{nullptr};
+
+qint64 processNs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.nsecsElapsed();
+}
 
 } // namespace
 
@@ -112,6 +128,8 @@ int CppSQLite3DB::waitWhileBusy(void *self, int tries)
     auto *db = static_cast<CppSQLite3DB *>(self);
     if (tries == 0)
         db->m_busySince.start();
+    s_lastWaiter = db;
+    s_lastWaitNs = processNs();
     if (db->m_busyCancel && db->m_busyCancel->load())
         return 0;
     const qint64 left = db->m_busyWaitMs - db->m_busySince.elapsed();
@@ -119,6 +137,11 @@ int CppSQLite3DB::waitWhileBusy(void *self, int tries)
         return 0;
     sqlite3_sleep(int(qMin<qint64>(kBusyStepMs, left)));
     return 1;
+}
+
+bool CppSQLite3DB::othersWaiting() const
+{
+    return s_lastWaiter.load() != this && processNs() - s_lastWaitNs.load() < 2 * kBusyStepMs * qint64(1000000);
 }
 
 bool CppSQLite3DB::isOpen() const
@@ -147,9 +170,9 @@ void CppSQLite3DB::open()
         m_lastOpenError = m_db->lastError();
         return;
     }
-    // In place of the driver's blind wait.
-    if (m_busyWaitMs >= 0)
-        sqlite3_busy_handler(sqliteHandle(*m_db), &CppSQLite3DB::waitWhileBusy, this);
+    // In place of the driver's blind wait, whose steps grow to 100 ms: a wait in
+    // short steps takes the file soon after a worker's piece lets it go.
+    sqlite3_busy_handler(sqliteHandle(*m_db), &CppSQLite3DB::waitWhileBusy, this);
 }
 
 void CppSQLite3DB::close()

@@ -2,8 +2,9 @@
 
 // The one gateway to SQLite: a single connection on the file named by
 // setDatabaseName, opened on demand by the first statement or table test.
-// g_cppSQLite3DB is the GUI thread's; a thread that reads the project (an
-// export) makes an instance of its own, used on that thread alone.
+// g_cppSQLite3DB is the GUI thread's; a thread that reads or deletes rows of
+// the project (an export, a deletion) makes an instance of its own, used on
+// that thread alone.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -34,9 +35,14 @@ public:
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     // From the next opening on, a statement that finds the file held by another
     // connection (its commit, while the disk syncs) waits for it up to `ms`, in
-    // short steps, and gives up at once when `cancel` turns. Unset, the driver's
-    // own wait applies: 5 s, deaf to any flag.
+    // short steps, and gives up at once when `cancel` turns. Unset, it waits up to
+    // kDefaultBusyWaitMs, the driver's own figure, deaf to any flag.
     void setBusyWait(int ms, const std::atomic<bool> *cancel);
+    static constexpr int kDefaultBusyWaitMs = 5000;
+    // Whether another connection of this process has waited for the file within
+    // the last two steps of its wait: a worker that holds the file in short
+    // transactions lets it pass before it takes the file again.
+    bool othersWaiting() const;
     // The file the connection is open on, or that the next opening uses.
     QString databaseName() const { return m_path; }
     bool isOpen() const;
@@ -65,6 +71,8 @@ public:
     bool beginTransaction();
     bool commitTransaction();
     void rollbackTransaction();
+    // Whether a transaction is open on the connection.
+    bool inTransaction() const;
 
     // The SQLite connection beneath, opened when it is not; null when it cannot be.
     // For what SQL does not offer (an online copy); on the GUI thread, as every statement.
@@ -92,10 +100,9 @@ public slots:
 private:
     bool ensureOpen();
     bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values);
-    bool inTransaction() const;
     // Logs a failure; of a refused write only the first of its kind per opening.
     void reportFailure(const char *what, const QSqlError &error);
-    // SQLite's busy handler when a busy wait is set: true to try again.
+    // SQLite's busy handler: true to try again.
     static int waitWhileBusy(void *self, int tries);
 
     std::unique_ptr<QSqlDatabase> m_db;
@@ -105,7 +112,7 @@ private:
     bool m_writeRefused = false;
     int m_failures = 0;
     int m_busyFailures = 0;
-    int m_busyWaitMs = -1;
+    int m_busyWaitMs = kDefaultBusyWaitMs;
     const std::atomic<bool> *m_busyCancel = nullptr;
     QElapsedTimer m_busySince;
     QSet<int> m_refusedKinds;

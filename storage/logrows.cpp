@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 // Well below SQLite's smallest limit on bound values in one statement.
@@ -86,7 +88,30 @@ QList<QStringList> logExportRows(const QList<int> &ids, CppSQLite3DB &db)
     return rows;
 }
 
-bool deleteLogRows(const QList<int> &ids)
+bool deleteLogRows(const QList<int> &ids, CppSQLite3DB &db)
 {
-    return dbDeleteRows(QStringLiteral("tbl_log"), ids);
+    return dbDeleteRows(QStringLiteral("tbl_log"), ids, db);
+}
+
+bool deleteLogRowsInRange(const QList<int> &ids, const QString &start, const QString &end, CppSQLite3DB &db)
+{
+    if (ids.isEmpty())
+        return true;
+    QList<int> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    const QVariantList bounds{sorted.first(), sorted.last(), start, end};
+    const QString inRange = QStringLiteral("id >= ? and id <= ? and log_time >= ? and log_time <= ?");
+    // The condition stands for the ids only while it finds exactly them: a row
+    // left unticked, gone, or come since, in their span, and they go by id.
+    QList<int> found;
+    QSqlQuery query = db.querySql(QStringLiteral("select id from tbl_log where %1 order by id").arg(inRange), bounds);
+    if (!query.isActive())
+        return false;
+    while (query.next() && found.size() <= sorted.size())
+        found << query.value(0).toInt();
+    query.finish();
+    if (found != sorted)
+        return deleteLogRows(ids, db);
+    QSqlQuery removal = db.querySql(QStringLiteral("delete from tbl_log where %1").arg(inRange), bounds);
+    return removal.isActive() && removal.numRowsAffected() == ids.size();
 }

@@ -22,6 +22,12 @@ bool readLogRecord(int id, LogRecord &record);
 // hundred ids on a connection of its own: one short read each.
 QList<QStringList> logExportRows(const QList<int> &ids, CppSQLite3DB &db = g_cppSQLite3DB);
 
-// Deletes exactly the rows with these ids, all or none: false, with every row
-// kept, when a statement fails or a row is not there. Nothing to delete is a success.
-bool deleteLogRows(const QList<int> &ids);
+// Deletes exactly the rows with these ids, all or none, in a transaction of its
+// own or as part of the caller's (undone by the caller on false): false when a
+// statement fails or a row is not there. Nothing to delete is a success.
+bool deleteLogRows(const QList<int> &ids, CppSQLite3DB &db = g_cppSQLite3DB);
+// As deleteLogRows, inside the transaction the caller holds (which it undoes
+// on false). When the ids are every row of their span (lowest to highest id)
+// with start <= log_time <= end, by that condition rather than id by id.
+bool deleteLogRowsInRange(const QList<int> &ids, const QString &start, const QString &end,
+                          CppSQLite3DB &db = g_cppSQLite3DB);

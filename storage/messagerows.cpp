@@ -183,9 +183,9 @@ QList<MessageLogKey> messageLogKeys(const MessageLogFilter &filter)
     return keys;
 }
 
-bool deleteMessageLogRows(const QList<int> &ids)
+bool deleteMessageLogRows(const QList<int> &ids, CppSQLite3DB &db)
 {
-    return dbDeleteRows(QStringLiteral("tbl_message_log"), ids);
+    return dbDeleteRows(QStringLiteral("tbl_message_log"), ids, db);
 }
 
 QList<QPair<int, QString>> messageRoomChoices()

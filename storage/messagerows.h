@@ -65,9 +65,10 @@ struct MessageLogKey
 // The keys of the rows messageLogRecords gives, in its order.
 QList<MessageLogKey> messageLogKeys(const MessageLogFilter &filter);
 
-// Deletes exactly these rows, all or none (none when a row is not there);
-// nothing to delete is a success.
-bool deleteMessageLogRows(const QList<int> &ids);
+// Deletes exactly these rows, all or none (none when a row is not there), in a
+// transaction of its own or as part of the caller's (undone by the caller on
+// false); nothing to delete is a success.
+bool deleteMessageLogRows(const QList<int> &ids, CppSQLite3DB &db = g_cppSQLite3DB);
 
 // The room filter: every room ordered by region, floor and room id, with its
 // "region-floor-room" text (a missing name left empty).

@@ -97,15 +97,23 @@ bool dbFirstRow(const QString &sql, const QVariantList &values, QVariantList &ro
     return found;
 }
 
-bool dbDeleteRows(const QString &table, const QList<int> &ids)
+bool dbDeleteRows(const QString &table, const QList<int> &ids, CppSQLite3DB &db)
 {
     // Well below SQLite's smallest limit on bound values in one statement.
     constexpr int kIdsPerStatement = 500;
     const QList<int> distinct = QSet<int>(ids.cbegin(), ids.cend()).values();
     if (distinct.isEmpty())
         return true;
-    if (!g_cppSQLite3DB.beginTransaction())
+    // Inside the caller's transaction (a deletion in pieces) the caller undoes
+    // it all: a savepoint of its own would copy every page it changes once more.
+    const bool own = !db.inTransaction();
+    if (own && !db.beginTransaction())
         return false;
+    const auto undo = [&db, own] {
+        if (own)
+            db.rollbackTransaction();
+        return false;
+    };
     int removed = 0;
     for (int first = 0; first < distinct.size(); first += kIdsPerStatement) {
         const QList<int> chunk = distinct.mid(first, kIdsPerStatement);
@@ -115,23 +123,18 @@ bool dbDeleteRows(const QString &table, const QList<int> &ids)
             values << id;
             marks << QStringLiteral("?");
         }
-        QSqlQuery query = g_cppSQLite3DB.querySql(
+        QSqlQuery query = db.querySql(
             QStringLiteral("delete from %1 where id in (%2)").arg(table, marks.join(QLatin1Char(','))), values);
-        if (!query.isActive()) {
-            g_cppSQLite3DB.rollbackTransaction();
-            return false;
-        }
+        if (!query.isActive())
+            return undo();
         removed += query.numRowsAffected();
     }
     if (removed != distinct.size()) {
         qWarning().noquote() << "Error:" << distinct.size() - removed << "of the" << distinct.size() << "rows of"
                              << table << "to delete were not there; none deleted.";
-        g_cppSQLite3DB.rollbackTransaction();
-        return false;
+        return undo();
     }
-    if (!g_cppSQLite3DB.commitTransaction()) {
-        g_cppSQLite3DB.rollbackTransaction();
-        return false;
-    }
+    if (own && !db.commitTransaction())
+        return undo();
     return true;
 }

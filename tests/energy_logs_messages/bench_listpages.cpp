@@ -5,9 +5,18 @@
 // until the message, the worst lateness of a 10 ms timer on the GUI thread until
 // the save dialog is answered and after (and, apart, that of the save dialog
 // alone), and the peak memory meanwhile (it fails unless the export says it
-// succeeded). Log rows and messages come from the first and second
-// arguments (1,000,000 and 100,000 by default, both past any widget's height);
-// every row lies in the range an entry shows. A plain program, run by hand
+// succeeded). Then the deletion of the list as the user runs it: Delete, Select
+// All (and, for a deletion by key, one row unticked again), Delete and the
+// question's Ok, measured from the Ok until the list is built again without the
+// rows, nothing is being deleted any more and the page is painted: the time, the
+// worst lateness of a 10 ms timer on the GUI thread, and the writes a device's
+// replies make meanwhile (one every 100 ms on the GUI thread: how many were
+// stored, how many failed, the longest; it fails unless the rows meant are gone,
+// the row left unticked and every reply's row are there). Log rows and messages
+// come from the first and second arguments (1,000,000 and 100,000 by default,
+// both past any widget's height); every row lies in the range an entry shows.
+// `--only=entry,export,delete` picks the measures (all by default); the data
+// are written anew before each deletion. A plain program, run by hand
 // (QT_QPA_PLATFORM=offscreen or under Xvfb); not part of the tests.
 
 #include "core/broadcastsocket.h"
@@ -17,19 +26,25 @@
 #include "energy_logs_messages/pagemessage.h"
 #include "frame/messageitem.h"
 #include "frame/mydialog.h"
+#include "frame/zelmessagebox.h"
 #include "material/qtmaterialcanvas.h"
+#include "storage/replytransaction.h"
+#include "storage/schema.h"
 
 #include "tests/support/modaldialog.h"
 #include "tests/support/messagefixture.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -54,7 +69,13 @@ long statusKb(const char *key)
 
 bool fill(int logRows, int messages)
 {
-    return g_cppSQLite3DB.beginTransaction()
+    // The indexes a project database opened by the application has.
+    return g_cppSQLite3DB.execSql(createIndexSql(QStringLiteral("tbl_log")))
+           && g_cppSQLite3DB.execSql(createIndexSql(QStringLiteral("tbl_message_log")))
+           && g_cppSQLite3DB.beginTransaction()
+           && g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_log_type"))
+           && g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_log"))
+           && g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_message_log"))
            && g_cppSQLite3DB.execSql(QStringLiteral(
                "insert into tbl_log_type(log_type,log_type_name) values(0,'device status'),(1,'device alert')"))
            // Newest first at entry: spread over the last six days.
@@ -269,13 +290,177 @@ bool measureExport(const char *name, MyDialog &page, const QString &folder)
     return run.said == QLatin1String("Exprot successfully");
 }
 
+// The rows of a table that a statement counts.
+int countOf(const QString &sql)
+{
+    QSqlQuery query = g_cppSQLite3DB.querySql(sql);
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+struct DeleteRun
+{
+    // From the question's Ok until the page is painted with the rows gone and nothing deleting.
+    double total = 0;
+    // The longest a 10 ms timer of the GUI thread came late meanwhile.
+    double late = 0;
+    // The replies' writes meanwhile: done, failed, the longest, in milliseconds.
+    int writes = 0;
+    int failed = 0;
+    double longestWrite = 0;
+    QStringList said;
+};
+
+// Whether the page still shows a deletion under way: a visible label that says so.
+bool showsDeleting(const MyDialog &page)
+{
+    for (const QLabel *label : page.findChildren<QLabel *>()) {
+        if (label->isVisible() && label->text().startsWith(QLatin1String("Deleting")))
+            return true;
+    }
+    return false;
+}
+
+// Delete, Select All, one row unticked again unless `all`, Delete and the question's Ok, with
+// a device's reply written every 100 ms (its row by `write`), until the list holds `left` rows
+// and the page no longer shows a deletion.
+DeleteRun deleteList(MyDialog &page, bool all, int left, int replyMs, const std::function<int()> &listed,
+                     const std::function<void()> &untickOne, const std::function<bool()> &write)
+{
+    DeleteRun run;
+    QMetaObject::invokeMethod(&page, "labelDelete_pressed");
+    QMetaObject::invokeMethod(&page, "pushButtonSelectAll_clicked");
+    if (!all)
+        untickOne();
+    settle(page);
+
+    QElapsedTimer clock;
+    qint64 last = -1;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (last >= 0)
+            run.late = qMax(run.late, (now - last) / 1e6 - 10);
+        last = now;
+        if (last >= 0 && listed() == left && !showsDeleting(page))
+            loop.quit();
+    });
+    QTimer reply;
+    reply.setInterval(replyMs);
+    QObject::connect(&reply, &QTimer::timeout, [&] {
+        QElapsedTimer took;
+        took.start();
+        bool ok = false;
+        {
+            const ReplyTransaction transaction;
+            ok = write();
+        }
+        run.longestWrite = qMax(run.longestWrite, took.nsecsElapsed() / 1e6);
+        ++run.writes;
+        run.failed += !ok;
+    });
+    const QMetaObject::Connection told = QObject::connect(
+        &g_broadcastSocket, &BroadcastSocket::signalsInformation, [&run](const QString &info) { run.said << info; });
+    whenModal<ZELMessageBox>([&](ZELMessageBox *box) {
+        clock.start();
+        last = 0;
+        tick.start();
+        if (replyMs > 0)
+            reply.start();
+        box->accept();
+    });
+    QTimer::singleShot(0, &page, [&page] { QMetaObject::invokeMethod(&page, "labelDelete_pressed"); });
+    loop.exec();
+    reply.stop();
+    settle(page);
+    run.total = clock.nsecsElapsed() / 1e6;
+    QObject::disconnect(told);
+    page.hide();
+    return run;
+}
+
+// Both deletions of a page: every row, and every row but one (by key); the data written anew
+// before each. False unless each removed exactly the rows meant and kept every reply's row.
+bool measureDeletes(const char *name, MyDialog &page, int logRows, int messages, bool log, int replyMs)
+{
+    bool right = true;
+    for (const bool all : {true, false}) {
+        if (!fill(log ? logRows : 0, log ? 0 : messages))
+            return false;
+        page.resize(1920, 1000);
+        page.show();
+        emit g_broadcastSocket.signalsPageEnter();
+        settle(page);
+        const int rows = log ? logRows : messages;
+        const QString table = log ? QStringLiteral("tbl_log") : QStringLiteral("tbl_message_log");
+        int kept = -1;
+        const auto listed = [&page, log] {
+            return log ? static_cast<PageLog &>(page).logCount() : static_cast<PageMessage &>(page).messageCount();
+        };
+        const auto untickOne = [&page, log, &kept] {
+            if (log) {
+                LogItem *row = static_cast<PageLog &>(page).logItems().value(0);
+                kept = row->record().id;
+                emit row->signalsPressed();
+            } else {
+                MessageItem *row = static_cast<PageMessage &>(page).messageItems().value(0);
+                kept = row->record().id;
+                emit row->signalsPressed();
+            }
+        };
+        // A reply's row as a device tile or the panel messages write it, after the listed range.
+        const auto write = [log] {
+            const QString now = QDateTime::currentDateTime().addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return log ? g_cppSQLite3DB.execSql(
+                             QStringLiteral("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                                            "values(0,'House-Ground-Room 1','light_Reply','bench reply',?)"),
+                             {now})
+                       : g_cppSQLite3DB.execSql(
+                             QStringLiteral("insert into tbl_message_log(message_id,message_type,message_status,"
+                                            "panel_id,room_id,message_log_remark,recv_time,deal_time) "
+                                            "values(1,1,0,1,1,'bench reply',?,'')"),
+                             {now});
+        };
+        const DeleteRun run = deleteList(page, all, all ? 0 : 1, replyMs, listed, untickOne, write);
+        const int replies = countOf(log ? QStringLiteral("select count(*) from tbl_log where log_event = 'bench reply'")
+                                        : QStringLiteral("select count(*) from tbl_message_log "
+                                                         "where message_log_remark = 'bench reply'"));
+        const int stored = countOf(QStringLiteral("select count(*) from %1").arg(table));
+        const bool keptOne = all || countOf(QStringLiteral("select count(*) from %1 where id = %2").arg(table).arg(kept)) == 1;
+        const bool ok = replies == run.writes - run.failed && run.failed == 0 && stored == replies + (all ? 0 : 1)
+                        && keptOne;
+        std::printf("%-8s delete %8d rows %-12s Ok to page at rest %9.1f ms; worst lateness of a 10 ms timer %7.1f ms; "
+                    "replies written %4d, failed %d, longest %7.1f ms; rows left %d (%s)%s%s\n",
+                    name, all ? rows : rows - 1, all ? "(every row)" : "(by key)", run.total, run.late, run.writes,
+                    run.failed, run.longestWrite, stored, ok ? "right" : "WRONG",
+                    run.said.isEmpty() ? "" : ", said: ", qPrintable(run.said.join(QStringLiteral(" | "))));
+        std::fflush(stdout);
+        right &= ok;
+    }
+    return right;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const int logRows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
-    const int messages = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
+    QStringList only{QStringLiteral("entry"), QStringLiteral("export"), QStringLiteral("delete")};
+    QStringList counts;
+    int replyMs = 100;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(QLatin1String("--only=")))
+            only = argument.mid(7).split(QLatin1Char(','));
+        else if (argument.startsWith(QLatin1String("--replies=")))
+            replyMs = argument.mid(10).toInt();
+        else
+            counts << argument;
+    }
+    const int logRows = counts.size() > 0 ? counts.at(0).toInt() : 1000000;
+    const int messages = counts.size() > 1 ? counts.at(1).toInt() : 100000;
     QTemporaryDir appDir;
     if (!appDir.isValid() || logRows < 0 || messages < 0)
         return 1;
@@ -288,23 +473,29 @@ int main(int argc, char *argv[])
     PageLog log(QStringLiteral("Log"), QStringLiteral("Log"));
     PageMessage message(QStringLiteral("Message"), QStringLiteral("Message"));
     bool shown = true;
-    if (logRows > 0) {
+    if (logRows > 0 && only.contains(QLatin1String("entry"))) {
         shown &= measure("Log", log, logRows, [&log]() -> QPair<int, const QWidget *> {
             const QList<LogItem *> rows = log.logItems();
             return {rows.isEmpty() ? 0 : rows.last()->record().id, rows.isEmpty() ? nullptr : rows.last()};
         });
     }
-    if (messages > 0) {
+    if (messages > 0 && only.contains(QLatin1String("entry"))) {
         shown &= measure("Message", message, messages, [&message]() -> QPair<int, const QWidget *> {
             const QList<MessageItem *> rows = message.messageItems();
             return {rows.isEmpty() ? 0 : rows.last()->record().id, rows.isEmpty() ? nullptr : rows.last()};
         });
+    }
+    if (messages > 0 && only.contains(QLatin1String("export"))) {
         measureSaveDialog(message, appDir.path());
         shown &= measureExport("Message", message, appDir.path());
     }
-    if (logRows > 0)
+    if (logRows > 0 && only.contains(QLatin1String("export")))
         shown &= measureExport("Log", log, appDir.path());
+    if (logRows > 0 && only.contains(QLatin1String("delete")))
+        shown &= measureDeletes("Log", log, logRows, messages, true, replyMs);
+    if (messages > 0 && only.contains(QLatin1String("delete")))
+        shown &= measureDeletes("Message", message, logRows, messages, false, replyMs);
     g_cppSQLite3DB.close();
-    // End must reach the oldest row on a list of any length, and each export succeed.
+    // End must reach the oldest row on a list of any length, each export succeed and each deletion be right.
     return shown ? 0 : 4;
 }

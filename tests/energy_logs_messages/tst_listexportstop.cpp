@@ -4,6 +4,7 @@
 // trace, neither the chosen file nor a temporary one, and the application
 // ends as by Exit.
 
+#include "tests/support/listpagestop.h"
 #include "tests/support/sqlitetool.h"
 #include "tests/support/voqprocess.h"
 #include "tests/support/xvfbdisplay.h"
@@ -12,9 +13,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/types.h>
 
 namespace {
 
@@ -36,18 +34,6 @@ class TestListExportStop : public QObject
 private:
     XvfbDisplay m_screen;
     QString m_display;
-
-    // The texts of the page's visible labels, in the driver's order.
-    static QStringList labelTexts(VoqProcess &app)
-    {
-        QStringList texts;
-        for (int i = 0;; ++i) {
-            const QByteArray answer = app.command("text PageLog/QtMaterialLabel:" + QByteArray::number(i));
-            if (!answer.startsWith("ok"))
-                return texts;
-            texts << QString::fromUtf8(answer.mid(3));
-        }
-    }
 
 private slots:
     void initTestCase()
@@ -107,7 +93,7 @@ private slots:
         // The window answers and shows the progress while the export's thread waits.
         const QString progress =
             QStringLiteral("Exporting %1 of %2 rows").arg(QLocale().toString(kHeldAt), QLocale().toString(kRows));
-        QTRY_VERIFY2_WITH_TIMEOUT(labelTexts(app).contains(progress), qPrintable(labelTexts(app).join('|')), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(visibleLabelTexts(app, "PageLog").contains(progress), qPrintable(visibleLabelTexts(app, "PageLog").join('|')), 30000);
         QCOMPARE(app.command("find QFileDialog"), QByteArray("missing"));
         QCOMPARE(app.waitFor("drawn"), QByteArray("ok"));
         if (end == "page left")
@@ -122,18 +108,11 @@ private slots:
             // The page's export is over: on entering it again nothing is exported.
             QCOMPARE(app.command("go Log|Log||"), QByteArray("ok"));
             QCOMPARE(app.waitFor("find PageLog/LogItem").left(2), QByteArray("ok"));
-            QVERIFY(!labelTexts(app).contains(progress));
+            QVERIFY(!visibleLabelTexts(app, "PageLog").contains(progress));
             QVERIFY(process.state() == QProcess::Running);
             app.stop();
         } else {
-            if (end == "Exit")
-                QCOMPARE(app.command("click MenuBar/QtMaterialIconButton:0"), QByteArray("ok"));
-            else
-                QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
-            // Only a hung application is caught here.
-            QVERIFY(process.waitForFinished(60000));
-            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(process.exitCode(), 0);
+            QVERIFY(endApplication(app, end));
         }
         QCOMPARE(entries(folder), QStringList());
         QCOMPARE(entries(temporary.path()), temporaryBefore);

@@ -10,9 +10,12 @@
 #include "material/qtmaterialdatetimeedit.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialflatbutton.h"
+#include "material/qtmateriallabel.h"
 #include "storage/cppsqlite3db.h"
 
+#include "tests/support/databaselock.h"
 #include "tests/support/filedialoganswer.h"
+#include "tests/support/listdeletehold.h"
 #include "tests/support/listexporthold.h"
 #include "tests/support/modaldialog.h"
 #include "tests/support/projectdatabase.h"
@@ -22,6 +25,7 @@
 #include <QJsonArray>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -196,6 +200,8 @@ private slots:
         delete m_information;
         delete m_page;
         m_page = nullptr;
+        setListDeleteStepHook(nullptr);
+        setListDeletePieceRows(0);
     }
 
     void range_data()
@@ -291,7 +297,7 @@ private slots:
             }
             confirm ? box->accept() : box->reject();
         });
-        m_page->labelDelete_pressed();
+        QVERIFY(pressDelete(*m_page));
         QCOMPARE(question, asked);
         QCOMPARE(storedIds(), kept);
         if (confirm) {
@@ -342,7 +348,7 @@ private slots:
             }
             box->accept();
         });
-        m_page->labelDelete_pressed();
+        QVERIFY(pressDelete(*m_page));
         QCOMPARE(storedIds(), kept);
         QCOMPARE(m_information->count(), 0);
     }
@@ -356,11 +362,130 @@ private slots:
         m_page->labelDelete_pressed();
         tick(*m_page, {2, 4});
         whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
-        m_page->labelDelete_pressed();
+        QVERIFY(pressDelete(*m_page));
         // All or none: the ticked row the database let go is kept with the other.
         QCOMPARE(storedIds(), QStringLiteral("1 2 3 4 5 6"));
         QCOMPARE(m_information->count(), 1);
         QCOMPARE(m_information->at(0).at(0).toString(), QStringLiteral("Fail to delete logs."));
+    }
+
+    // The window answers while the rows go. With the file held by another connection (a
+    // commit waiting for the disk) the question's Ok returns at once, the page says that
+    // it is deleting and nothing fails; once the file is free the rows go, the list is
+    // built anew and the page no longer says so.
+    void windowAnswersWhileDeleting()
+    {
+        m_page->labelDelete_pressed();
+        m_page->findChild<QtMaterialFlatButton *>(QStringLiteral("selectAll"))->click();
+        whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
+        DatabaseLock lock(g_cppSQLite3DB.databaseName());
+        QVERIFY(lock.isHeld());
+        m_page->labelDelete_pressed();
+        bool answered = false;
+        QTimer::singleShot(0, m_page, [&answered] { answered = true; });
+        QTRY_VERIFY(answered);
+        QVERIFY(lock.isHeld());
+        auto *progress = m_page->findChild<QtMaterialLabel *>(QStringLiteral("deleteProgress"));
+        QVERIFY(progress && progress->isVisible());
+        QCOMPARE(progress->text(), QStringLiteral("Deleting 0 of 6 rows"));
+        QVERIFY(!inSelectionMode(*m_page));
+        QCOMPARE(m_information->count(), 0);
+
+        lock.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), 60000);
+        QCOMPARE(m_page->logCount(), 0);
+        QCOMPARE(storedIds(), QString());
+        QCOMPARE(m_information->count(), 0);
+    }
+
+    // Leaving the page, Exit or a stop signal end a deletion between its pieces: the rows
+    // deleted so far stay deleted, no other row goes, nothing is said.
+    void stoppedPartWay_data()
+    {
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("page left") << true;
+        QTest::newRow("Exit or a stop signal") << false;
+    }
+    void stoppedPartWay()
+    {
+        QFETCH(bool, leave);
+        setListDeletePieceRows(2);
+        QSemaphore reached;
+        QSemaphore go;
+        holdListDeleteAt(2, reached, go);
+        m_page->labelDelete_pressed();
+        m_page->findChild<QtMaterialFlatButton *>(QStringLiteral("selectAll"))->click();
+        tick(*m_page, {3});
+        whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
+        m_page->labelDelete_pressed();
+        // Newest first in pieces of two: 6 and 5 are gone, 4 and 2 come next.
+        QVERIFY(reached.tryAcquire(1, 60000));
+        if (leave)
+            emit g_broadcastSocket.signalsPageLeave(QStringLiteral("Log"));
+        else
+            emit g_broadcastSocket.signalsClosed();
+        QVERIFY(!m_page->findChild<QtMaterialLabel *>(QStringLiteral("deleteProgress"))->isVisible());
+        QCOMPARE(storedIds(), QStringLiteral("1 2 3 4"));
+        QCoreApplication::processEvents();
+        QCOMPARE(storedIds(), QStringLiteral("1 2 3 4"));
+        QCOMPARE(m_information->count(), 0);
+    }
+
+    // A piece the database refuses part way ends the deletion and says so: the pieces
+    // before it are gone, the refused piece and the rest stay, and the list shows them.
+    void failurePartWayIsTold()
+    {
+        setListDeletePieceRows(2);
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral(
+            "create trigger refuse before delete on tbl_log when old.id = 3 begin select raise(abort, 'kept'); end;")));
+        m_page->labelDelete_pressed();
+        m_page->findChild<QtMaterialFlatButton *>(QStringLiteral("selectAll"))->click();
+        whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
+        QVERIFY(pressDelete(*m_page));
+        QCOMPARE(storedIds(), QStringLiteral("1 2 3 4"));
+        QCOMPARE(m_information->count(), 1);
+        QCOMPARE(m_information->at(0).at(0).toString(), QStringLiteral("Fail to delete logs."));
+        QCOMPARE(shownIds(*m_page), QStringLiteral("4 3 2 1"));
+        QVERIFY(!inSelectionMode(*m_page));
+    }
+
+    // While rows are being deleted an export (whose workbook would miss them) and a second
+    // deletion wait: the user is told, no dialog opens, and the first deletion ends as meant.
+    void oneDeletionAtATime()
+    {
+        QSemaphore reached;
+        QSemaphore go;
+        holdListDeleteAt(0, reached, go);
+        m_page->labelDelete_pressed();
+        tick(*m_page, {2});
+        whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
+        m_page->labelDelete_pressed();
+        QVERIFY(reached.tryAcquire(1, 60000));
+
+        // A dialog that opened all the same is closed, and counted.
+        int opened = 0;
+        QTimer guard;
+        guard.setInterval(10);
+        connect(&guard, &QTimer::timeout, [&opened] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                ++opened;
+                dialog->reject();
+            }
+        });
+        guard.start();
+        m_page->labelExport_pressed();
+        m_page->labelDelete_pressed();
+        tick(*m_page, {4});
+        m_page->labelDelete_pressed();
+        QCOMPARE(opened, 0);
+        const QString busy = QStringLiteral("A deletion is running: wait until it has finished.");
+        QCOMPARE(m_information->count(), 2);
+        QCOMPARE(m_information->at(0).at(0).toString(), busy);
+        QCOMPARE(m_information->at(1).at(0).toString(), busy);
+
+        go.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->findChild<ListDelete *>()->isBusy(), 60000);
+        QCOMPARE(storedIds(), QStringLiteral("1 3 4 5 6"));
     }
 
     // A long list has widgets only for the rows in view; scrolled, they show the
@@ -429,7 +554,7 @@ private slots:
             }
             box->accept();
         });
-        m_page->labelDelete_pressed();
+        QVERIFY(pressDelete(*m_page));
         QCOMPARE(question, QStringLiteral("%1 logs will be deleted.").arg(count + 4));
         QCOMPARE(storedIds(), QStringLiteral("6 1000"));
         QCOMPARE(m_page->logCount(), 2);
@@ -467,7 +592,7 @@ private slots:
         m_page->labelDelete_pressed();
         m_page->findChild<QtMaterialFlatButton *>(QStringLiteral("selectAll"))->click();
         whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
-        m_page->labelDelete_pressed();
+        QVERIFY(pressDelete(*m_page));
         QSqlQuery count = g_cppSQLite3DB.querySql(QStringLiteral("select count(*) from tbl_log"));
         QVERIFY(count.next());
         QCOMPARE(count.value(0).toInt(), 706);

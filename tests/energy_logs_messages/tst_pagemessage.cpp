@@ -16,6 +16,7 @@
 #include "material/qtmateriallineedit.h"
 
 #include "tests/support/filedialoganswer.h"
+#include "tests/support/listdeletehold.h"
 #include "tests/support/listexporthold.h"
 #include "tests/support/messagefixture.h"
 #include "tests/support/modaldialog.h"
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QSemaphore>
 #include <QtTest>
 
 namespace {
@@ -147,6 +149,8 @@ private slots:
         delete m_information;
         delete m_removal;
         delete m_page;
+        setListDeleteStepHook(nullptr);
+        setListDeletePieceRows(0);
     }
 
     void filters_data()
@@ -273,7 +277,7 @@ private slots:
                 emit item->signalsPressed();
         }
         whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
-        m_page->labelDelete_pressed();
+        QVERIFY(pressDelete(*m_page));
         QCOMPARE(logIds(), logs);
         QCOMPARE(m_removal->count(), removals);
         QCOMPARE(m_information->isEmpty(), !refuse);
@@ -324,7 +328,7 @@ private slots:
             }
             box->accept();
         });
-        m_page->labelDelete_pressed();
+        QVERIFY(pressDelete(*m_page));
         QCOMPARE(logIds(), kept);
         QCOMPARE(m_removal->count(), 2);
         QCOMPARE(m_removal->at(0), (QList<QVariant>{4, 0}));
@@ -344,7 +348,7 @@ private slots:
                 emit item->signalsPressed();
         }
         whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
-        m_page->labelDelete_pressed();
+        QVERIFY(pressDelete(*m_page));
         // All or none: the other ticked row stays too, and no view drops a row.
         QCOMPARE(logIds(), QStringLiteral("1 2 3 4 5"));
         QCOMPARE(m_removal->count(), 0);
@@ -459,11 +463,34 @@ private slots:
             }
             box->accept();
         });
-        m_page->labelDelete_pressed();
+        QVERIFY(pressDelete(*m_page));
         QCOMPARE(question, QStringLiteral("%1 msgs will be deleted.").arg(count + 4));
         QCOMPARE(logIds(), QStringLiteral("5"));
         QCOMPARE(m_removal->count(), count + 4);
         QCOMPARE(shownIds(*m_page), QStringLiteral("5"));
+    }
+
+    // Leaving the page part way through a deletion keeps the rows not deleted yet, and
+    // the views hear of exactly the rows that went.
+    void leftPartWayTellsTheViews()
+    {
+        setListDeletePieceRows(1);
+        QSemaphore reached;
+        QSemaphore go;
+        holdListDeleteAt(1, reached, go);
+        m_page->labelDelete_pressed();
+        for (MessageItem *item : m_page->messageItems()) {
+            if (item->record().id == 2 || item->record().id == 4)
+                emit item->signalsPressed();
+        }
+        whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
+        m_page->labelDelete_pressed();
+        QVERIFY(reached.tryAcquire(1, 60000));
+        emit g_broadcastSocket.signalsPageLeave(QStringLiteral("Message"));
+        QCOMPARE(logIds(), QStringLiteral("1 2 3 5"));
+        QCOMPARE(m_removal->count(), 1);
+        QCOMPARE(m_removal->at(0), (QList<QVariant>{4, 0}));
+        QCOMPARE(m_information->count(), 0);
     }
 
     // Nothing listed: no dialog, no file.

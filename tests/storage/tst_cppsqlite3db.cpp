@@ -11,7 +11,9 @@
 #include <QSqlDatabase>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -324,6 +326,32 @@ private slots:
         QCOMPARE(db.busyCount(), busy);
         if (cancelled)
             QVERIFY(lock->isHeld());
+    }
+
+    // A connection without a wait of its own waits out a file held for a while, as the
+    // driver did, and while it waits another connection of the process sees it waiting:
+    // a deletion in pieces lets it pass. Once it has the file the sign goes.
+    void othersSeeAWaitingConnection()
+    {
+        QVERIFY(openFreshProjectDatabase());
+        const QString path = g_cppSQLite3DB.databaseName();
+        g_cppSQLite3DB.close();
+        DatabaseLock lock(path);
+        QVERIFY(lock.isHeld());
+        CppSQLite3DB observer;
+        observer.setDatabaseName(path);
+        QVERIFY(!observer.othersWaiting());
+        std::atomic<bool> inserted{false};
+        std::thread waiter([&path, &inserted] {
+            CppSQLite3DB db;
+            db.setDatabaseName(path);
+            inserted = db.execSql(QStringLiteral("insert into tbl_region(region_name,region_id) values('North',1)"));
+        });
+        QTRY_VERIFY(observer.othersWaiting());
+        lock.release();
+        waiter.join();
+        QVERIFY(inserted);
+        QTRY_VERIFY(!observer.othersWaiting());
     }
 
     void quietExit_data()

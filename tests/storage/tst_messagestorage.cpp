@@ -276,6 +276,59 @@ private slots:
         QCOMPARE(stored, left);
     }
 
+    void deleteInRange_data()
+    {
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QString>("left");
+        // Row 4 lies in the ids' span but out of the range: the range's condition keeps it.
+        QTest::newRow("every row of the range") << QList<int>{6, 5, 3, 2, 1} << true << "4";
+        // A row of the range left out of the ids (unticked, or come since) stays: they go by id.
+        QTest::newRow("a row of the span left out") << QList<int>{6, 5, 2, 1} << true << "3 4";
+        // A row no longer there fails the whole call, as by id.
+        QTest::newRow("a row not there") << QList<int>{9, 6, 5, 3, 2, 1} << false << "1 2 3 4 5 6";
+        QTest::newRow("nothing") << QList<int>{} << true << "1 2 3 4 5 6";
+    }
+
+    // Every listed row of a range goes by the range's condition, yet exactly the
+    // rows given go, inside the transaction of a deletion's piece.
+    void deleteInRange()
+    {
+        QFETCH(QList<int>, ids);
+        QFETCH(bool, deleted);
+        QFETCH(QString, left);
+        QVERIFY(MessageFixture::run(QStringLiteral(
+            "insert into tbl_log(id,log_type,log_address,log_device,log_event,log_time) values"
+            "(1,0,'a','light_1','on','2024-03-01 00:00:00'),(2,0,'a','light_1','off','2024-03-01 00:00:01'),"
+            "(3,0,'a','light_1','on','2024-03-01 00:00:02'),(4,0,'a','light_1','off','2024-02-01 00:00:00'),"
+            "(5,0,'a','light_1','on','2024-03-01 00:00:03'),(6,0,'a','light_1','off','2024-03-01 00:00:04');")));
+        if (!deleted)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("rows of tbl_log to delete were not there"));
+        QVERIFY(g_cppSQLite3DB.beginTransaction());
+        QCOMPARE(deleteLogRowsInRange(ids, QStringLiteral("2024-03-01 00:00:00"), QStringLiteral("2024-03-01 23:59:59")),
+                 deleted);
+        if (deleted)
+            QVERIFY(g_cppSQLite3DB.commitTransaction());
+        else
+            g_cppSQLite3DB.rollbackTransaction();
+        QCOMPARE(sqliteRead(MessageFixture::path(), QStringLiteral("select id from tbl_log order by id"))
+                     .replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                 left);
+    }
+
+    // Inside a deletion's piece the rows go with the piece: the calls neither
+    // commit nor end the transaction they are part of, and its undo brings back all.
+    void deleteInsideATransaction()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("rows of tbl_message_log to delete were not there"));
+        QVERIFY(g_cppSQLite3DB.beginTransaction());
+        QVERIFY(deleteMessageLogRows({2, 6}));
+        QVERIFY(!deleteMessageLogRows({3, 9}));
+        QVERIFY(g_cppSQLite3DB.inTransaction());
+        g_cppSQLite3DB.rollbackTransaction();
+        QCOMPARE(logIds(), QStringLiteral("1 2 3 4 5 6"));
+    }
+
     // The form's type combo takes its index as the stored type: the names come
     // in code order even when the rows were written the other way round.
     void typeNamesInCodeOrder()

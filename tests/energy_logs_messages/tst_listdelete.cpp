@@ -1,0 +1,214 @@
+// A list page's deletion on its own thread, against a log of 3,000 rows: a
+// write of the GUI thread waits for one piece and is stored, a stop undoes the
+// piece under way and keeps what went before, a failing piece ends the
+// deletion, and a file held by another connection is waited out.
+
+#include "core/broadcastsocket.h"
+#include "energy_logs_messages/listdelete.h"
+#include "frame/mydialog.h"
+#include "material/qtmateriallabel.h"
+#include "storage/cppsqlite3db.h"
+#include "storage/logrows.h"
+#include "storage/replytransaction.h"
+
+#include "tests/support/databaselock.h"
+#include "tests/support/listdeletehold.h"
+#include "tests/support/projectdatabase.h"
+
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <atomic>
+
+namespace {
+
+constexpr int kRows = 3000;
+
+// Rows 1 to 3,000, one a second.
+bool fillLog()
+{
+    return g_cppSQLite3DB.execSql(
+        QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i < ?) "
+                       "insert into tbl_log(id,log_type,log_address,log_device,log_event,log_time) "
+                       "select i,0,'Villa-Ground-Hall','light_Desk','status '||i,"
+                       "strftime('%Y-%m-%d %H:%M:%S','2024-01-31 00:00:00',i||' seconds') from n"),
+        {kRows});
+}
+
+int storedRows()
+{
+    QSqlQuery query = g_cppSQLite3DB.querySql(QStringLiteral("select count(*) from tbl_log"));
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+// How long a step of the thread waits for the test before the test counts as failed.
+constexpr int kPatienceMs = 60000;
+
+} // namespace
+
+class TestListDelete : public QObject
+{
+    Q_OBJECT
+
+private:
+    MyDialog *m_page = nullptr;
+    ListDelete *m_deleter = nullptr;
+    QList<int> m_ids;
+    // The pieces told deleted, as "first+count".
+    QStringList m_told;
+
+    ListDelete::RowsDeleted recordTold()
+    {
+        return [this](int first, int count) { m_told << QStringLiteral("%1+%2").arg(first).arg(count); };
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(openFreshProjectDatabase());
+        QVERIFY(fillLog());
+        m_ids.clear();
+        for (int id = kRows; id >= 1; --id)
+            m_ids << id;
+        m_told.clear();
+        m_page = new MyDialog(QStringLiteral("Log"), QStringLiteral("Log"));
+        m_deleter = new ListDelete(m_page);
+    }
+
+    void cleanup()
+    {
+        delete m_page;
+        m_page = nullptr;
+        setListDeleteStepHook(nullptr);
+        setListDeletePieceRows(0);
+    }
+
+    // A reply stored by the GUI thread while a piece holds the file waits for that piece
+    // alone: the piece ends at its next statement, lets the write pass, and the write is
+    // stored while the deletion goes on.
+    void aWriteWaitsForOnePiece()
+    {
+        setListDeletePieceRows(2000);
+        QSemaphore inPiece;
+        std::atomic<bool> sawWaiter{false};
+        const QList<int> ids = m_ids;
+        m_deleter->start(
+            kRows,
+            [ids, &inPiece, &sawWaiter](CppSQLite3DB &db, int first, int count) {
+                const bool deleted = deleteLogRows(ids.mid(first, count), db);
+                if (first == 0) {
+                    inPiece.release();
+                    QElapsedTimer patience;
+                    patience.start();
+                    while (!db.othersWaiting() && patience.elapsed() < kPatienceMs)
+                        QThread::msleep(1);
+                    sawWaiter = db.othersWaiting();
+                }
+                return deleted;
+            },
+            recordTold());
+        QSignalSpy finished(m_deleter, &ListDelete::finished);
+        QVERIFY(inPiece.tryAcquire(1, kPatienceMs));
+        bool stored = false;
+        {
+            const ReplyTransaction reply;
+            stored = g_cppSQLite3DB.execSql(
+                QStringLiteral("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                               "values(0,'Villa-Ground-Hall','light_Desk','reply','2024-02-01 00:00:00')"));
+        }
+        QVERIFY(stored);
+        QVERIFY(sawWaiter);
+        QVERIFY(finished.wait(kPatienceMs));
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        // The first piece ended after its first statement; the rest went on.
+        QCOMPARE(m_told.value(0), QStringLiteral("0+500"));
+        QSqlQuery left = g_cppSQLite3DB.querySql(QStringLiteral("select log_event from tbl_log"));
+        QVERIFY(left.next());
+        QCOMPARE(left.value(0).toString(), QStringLiteral("reply"));
+        QVERIFY(!left.next());
+    }
+
+    // A stop during a piece undoes that piece: the pieces before it stay deleted and are
+    // told, the rows after it stay, and nothing says the deletion ended.
+    void stopUndoesThePieceUnderWay()
+    {
+        setListDeletePieceRows(1000);
+        QSemaphore inPiece;
+        std::atomic<bool> stopping{false};
+        const QList<int> ids = m_ids;
+        m_deleter->start(
+            kRows,
+            [ids, &inPiece, &stopping](CppSQLite3DB &db, int first, int count) {
+                const bool deleted = deleteLogRows(ids.mid(first, count), db);
+                if (first == 1000) {
+                    inPiece.release();
+                    QElapsedTimer patience;
+                    patience.start();
+                    while (!stopping && patience.elapsed() < kPatienceMs)
+                        QThread::msleep(1);
+                }
+                return deleted;
+            },
+            recordTold());
+        QSignalSpy finished(m_deleter, &ListDelete::finished);
+        QVERIFY(inPiece.tryAcquire(1, kPatienceMs));
+        stopping = true;
+        m_deleter->stop();
+        QVERIFY(!m_deleter->isBusy());
+        QCOMPARE(m_told, QStringList{QStringLiteral("0+1000")});
+        QCOMPARE(storedRows(), kRows - 1000);
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(!m_deleter->progressLabel()->isVisible());
+    }
+
+    // A piece that cannot be deleted is undone and ends the deletion as failed; the
+    // pieces before it stay deleted.
+    void aFailingPieceEndsTheDeletion()
+    {
+        setListDeletePieceRows(1000);
+        const QList<int> ids = m_ids;
+        m_deleter->start(
+            kRows,
+            [ids](CppSQLite3DB &db, int first, int count) {
+                return deleteLogRows(ids.mid(first, count), db) && first != 1500;
+            },
+            recordTold());
+        QSignalSpy finished(m_deleter, &ListDelete::finished);
+        QVERIFY(finished.wait(kPatienceMs));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(m_told, QStringList{QStringLiteral("0+1000")});
+        QCOMPARE(storedRows(), kRows - 1000);
+        QVERIFY(!m_deleter->isBusy());
+    }
+
+    // A file held by another connection past the thread's wait: the piece is tried anew
+    // until the file is free, and then every row goes.
+    void aHeldFileIsWaitedOut()
+    {
+        const QString path = g_cppSQLite3DB.databaseName();
+        g_cppSQLite3DB.close();
+        auto lock = std::make_unique<DatabaseLock>(path);
+        QVERIFY(lock->isHeld());
+        std::atomic<int> tries{0};
+        setListDeleteStepHook([&tries](int deleted, const std::atomic<bool> &) {
+            if (deleted == 0)
+                ++tries;
+        });
+        const QList<int> ids = m_ids;
+        QSignalSpy finished(m_deleter, &ListDelete::finished);
+        m_deleter->start(
+            kRows, [ids](CppSQLite3DB &db, int first, int count) { return deleteLogRows(ids.mid(first, count), db); },
+            recordTold());
+        QTRY_VERIFY_WITH_TIMEOUT(tries >= 2, kPatienceMs);
+        QVERIFY(finished.isEmpty());
+        lock->release();
+        QVERIFY(finished.wait(kPatienceMs));
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(storedRows(), 0);
+    }
+};
+
+QTEST_MAIN(TestListDelete)
+#include "tst_listdelete.moc"
