@@ -555,6 +555,87 @@ private slots:
         QVERIFY2(announced > 0, "it came by the safety check");
     }
 
+    void batchHooksWrapEachRead_data()
+    {
+        QTest::addColumn<QString>("route");
+        for (const char *route : {"datagrams", "relay replies", "cloud frames"})
+            QTest::newRow(route) << QString::fromLatin1(route);
+    }
+
+    // What a read batch's frames cause is shared work (one commit): every frame is
+    // delivered between its batch's begin and end, and a flood makes several batches.
+    void batchHooksWrapEachRead()
+    {
+        QFETCH(QString, route);
+        const int messages = 2 * BroadcastSocket::kReadBatch + 20;
+        FakeBus names;
+        FakeBusDevice light(1, 20, 0x0258);
+        QList<QByteArray> sent;
+        for (int i = 0; i < messages; ++i)
+            sent << names.packetFrom(light, 0x0032, kOwnSubnet, kOwnDevice, hex("02F8") + QByteArray(1, char(i)));
+
+        std::unique_ptr<DnsFixture> dns;
+        std::unique_ptr<CloudFixture> cloud;
+        QUdpSocket relayHost;
+        std::function<void()> flood;
+        if (route == QLatin1String("datagrams")) {
+            dns.reset(new DnsFixture);
+            QVERIFY(dns->open());
+            flood = [&] {
+                for (const QByteArray &message : qAsConst(sent))
+                    dns->gateway.send(message, QHostAddress::LocalHost);
+            };
+        } else {
+            cloud.reset(new CloudFixture);
+            QVERIFY(cloud->open());
+            flood = [&] { cloud->server.sendToClient(sent.join()); };
+        }
+        if (route == QLatin1String("relay replies")) {
+            QVERIFY(relayHost.bind(QHostAddress(QStringLiteral("127.0.0.5")), 6000));
+            const QByteArray relay = makeFakeCloudFrame(0x00B2, QByteArray(40, '\0'));
+            cloud->link.sendRawTo(bytes(relay), relay.size(), QHostAddress(QStringLiteral("127.0.0.5")), 6000);
+            QTRY_VERIFY(relayHost.hasPendingDatagrams());
+            const QNetworkDatagram hello = relayHost.receiveDatagram();
+            flood = [&, to = hello.senderAddress(), port = quint16(hello.senderPort())] {
+                for (const QByteArray &message : qAsConst(sent))
+                    relayHost.writeDatagram(message, to, port);
+            };
+        }
+        BroadcastSocket &link = dns ? dns->link : cloud->link;
+        const Deliveries &got = dns ? dns->got : cloud->got;
+
+        // "(" a batch begins, "." a frame, ")" the batch ends.
+        QString steps;
+        link.setReadBatchHooks([&] { steps += QLatin1Char('('); }, [&] { steps += QLatin1Char(')'); });
+        connect(&link, &BroadcastSocket::dataIsComming, this, [&] { steps += QLatin1Char('.'); });
+        flood();
+        QTRY_COMPARE_WITH_TIMEOUT(got.frames.size(), messages, 60000);
+        QTRY_VERIFY(steps.endsWith(QLatin1Char(')')));
+        QCOMPARE(got.frames, sent);
+        const QRegularExpression batches(QStringLiteral("^(\\(\\.+\\))+$"));
+        QVERIFY2(batches.match(steps).hasMatch(), qPrintable(steps));
+        QVERIFY2(steps.count(QLatin1Char('(')) >= 3, qPrintable(steps));
+    }
+
+    // A listener's event loop that delivers a later batch nests it inside the first one.
+    void batchHooksNestWithAnEventLoop()
+    {
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        QString steps;
+        dns.link.setReadBatchHooks([&] { steps += QLatin1Char('('); }, [&] { steps += QLatin1Char(')'); });
+        int deliveries = 0;
+        connect(&dns.link, &BroadcastSocket::dataIsComming, this, [&] {
+            steps += QLatin1Char('.');
+            if (++deliveries > 1)
+                return;
+            dns.gateway.send(hex("BBBBBBBBBBBB"), QHostAddress::LocalHost);
+            QTRY_COMPARE(deliveries, 2);
+        });
+        dns.gateway.send(hex("AAAAAAAA"), QHostAddress::LocalHost);
+        QTRY_COMPARE(steps, QStringLiteral("(.(.))"));
+    }
+
     // A batch queued for a socket that a reopen dropped reads nothing, and the new socket is still read.
     void reopenBetweenBatches()
     {
