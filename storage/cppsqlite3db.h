@@ -65,6 +65,8 @@ public:
     bool beginTransaction();
     bool commitTransaction();
     void rollbackTransaction();
+    // Whether a transaction is open on the connection, whoever began it.
+    bool inTransaction() const;
 
     // The SQLite connection beneath, opened when it is not; null when it cannot be.
     // For what SQL does not offer (an online copy); on the GUI thread, as every statement.
@@ -82,6 +84,9 @@ public:
 signals:
     // The connection is about to close: whoever still uses it beneath lets go now.
     void signalsClosing();
+    // A transaction is about to begin: one held open to share its commit (a read
+    // batch's replies) is committed now, so that the new one can begin.
+    void signalsTransactionBegins();
     // The first refused write since the file was opened; the user is told once,
     // not at every tile's reply.
     void signalsWriteRefused();
@@ -92,7 +97,6 @@ public slots:
 private:
     bool ensureOpen();
     bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values);
-    bool inTransaction() const;
     // Logs a failure; of a refused write only the first of its kind per opening.
     void reportFailure(const char *what, const QSqlError &error);
     // SQLite's busy handler when a busy wait is set: true to try again.
