@@ -9,6 +9,7 @@
 #include "frame/mainwindow.h"
 #include "frame/zelmessagebox.h"
 #include "storage/databasestartup.h"
+#include "storage/replybatch.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -40,6 +41,8 @@ int main(int argc, char *argv[])
 
     initApplication();
     const QString databaseProblem = initDatabase();
+    // What each read batch of the bus link brings is written with one commit.
+    ReplyBatch::install();
 
     MainWindow::setPageTable(applicationPageTable());
     registerMessageDialogs();

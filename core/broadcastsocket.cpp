@@ -33,6 +33,41 @@ QHostAddress preferredAddress(const QList<QHostAddress> &addresses)
     return addresses.isEmpty() ? QHostAddress() : addresses.first();
 }
 
+// The batch hooks around the frames one read delivers: `begins` at its first
+// delivery, `ends` when the read returns. The end is the one taken at the
+// begin, so the two pair even if the hooks change meanwhile.
+class ReadBatchScope
+{
+public:
+    ReadBatchScope(const BroadcastSocket::BatchHook &begins, const BroadcastSocket::BatchHook &ends)
+        : m_begins(begins)
+        , m_ends(ends)
+    {
+    }
+    ~ReadBatchScope()
+    {
+        if (m_began)
+            m_endsTaken();
+    }
+    ReadBatchScope(const ReadBatchScope &) = delete;
+    ReadBatchScope &operator=(const ReadBatchScope &) = delete;
+
+    void delivering()
+    {
+        if (m_began || !m_begins || !m_ends)
+            return;
+        m_began = true;
+        m_endsTaken = m_ends;
+        m_begins();
+    }
+
+private:
+    const BroadcastSocket::BatchHook &m_begins;
+    const BroadcastSocket::BatchHook &m_ends;
+    BroadcastSocket::BatchHook m_endsTaken;
+    bool m_began = false;
+};
+
 void dropSocket(QAbstractSocket *&socket, QObject *owner)
 {
     if (!socket)
@@ -68,6 +103,12 @@ void BroadcastSocket::localAddress(quint8 &subnet, quint8 &device) const
 {
     subnet = m_localSubnet;
     device = m_localDevice;
+}
+
+void BroadcastSocket::setReadBatchHooks(BatchHook begins, BatchHook ends)
+{
+    m_batchBegins = std::move(begins);
+    m_batchEnds = std::move(ends);
 }
 
 void BroadcastSocket::report(const QString &text)
@@ -519,6 +560,7 @@ void BroadcastSocket::readTcp()
         return;
     // A listener may reopen the link: stop once this socket is no longer the link's.
     auto stillCurrent = [&] { return socket && socket == m_tcpSocket; };
+    ReadBatchScope batch(m_batchBegins, m_batchEnds);
     QElapsedTimer spent;
     spent.start();
     int frames = 0;
@@ -533,6 +575,7 @@ void BroadcastSocket::readTcp()
         const qint64 size = m_stream.takeFrame(buffer);
         if (size > 0) {
             ++frames;
+            batch.delivering();
             // Only the cloud-server mode has a connection, and it goes to the server.
             deliver(buffer, size, true, QHostAddress(), 0);
             continue;
@@ -557,6 +600,7 @@ void BroadcastSocket::readDatagrams(QUdpSocket *udp, bool relay)
     auto stillCurrent = [&] {
         return socket && (relay ? socket == m_relaySocket : socket == m_udpSocket);
     };
+    ReadBatchScope batch(m_batchBegins, m_batchEnds);
     QElapsedTimer spent;
     spent.start();
     for (int read = 0; stillCurrent(); ++read) {
@@ -590,8 +634,10 @@ void BroadcastSocket::readDatagrams(QUdpSocket *udp, bool relay)
         const QString sender = from.toString();
         const bool accepted = relay ? m_relayPeers.contains(sender) : acceptDatagram(from, buffer, n);
         const bool fromGateway = !relay && g_networkType == DnsServer && sender == m_domainAddress;
-        if (accepted)
+        if (accepted) {
+            batch.delivering();
             deliver(buffer, n, fromGateway, from, fromPort);
+        }
     }
 }
 

@@ -110,6 +110,13 @@ public:
     // from; a null address for what the TCP connection brings.
     QPair<QHostAddress, quint16> deliveringSource() const { return {m_deliverySender, m_deliverySenderPort}; }
 
+    // Around the delivery of each read batch, for a higher layer that shares work
+    // among the batch's frames (the project database: one commit): `begins` before
+    // the batch's first frame is delivered, `ends` once the read that delivered it
+    // returns. A read that delivers nothing calls neither. Empty functions clear them.
+    using BatchHook = std::function<void()>;
+    void setReadBatchHooks(BatchHook begins, BatchHook ends);
+
     // Test seam: sees every frame the moment a send route takes it, with the
     // address and port it is meant for, whether or not a socket can carry it.
     using SendTap = std::function<void(const QByteArray &frame, const QString &address, quint16 port)>;
@@ -199,6 +206,8 @@ private:
     QSet<QString> m_relayPeers;
 
     SendTap m_sendTap;
+    BatchHook m_batchBegins;
+    BatchHook m_batchEnds;
 };
 
 extern BroadcastSocket g_broadcastSocket;

@@ -27,12 +27,14 @@
 #include "storage/panelmessages.h"
 #include "storage/projectlist.h"
 #include "storage/projectswitch.h"
+#include "storage/replytransaction.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDebug>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -393,7 +395,7 @@ void MainWindow::tickWhileMessagesWait()
         m_switchTimer.start();
 }
 
-bool MainWindow::insertSwitchMessage(universalSwitchMessage &record)
+bool MainWindow::insertSwitchMessage(universalSwitchMessage &record, bool firstTry)
 {
     const int id = insertMessageLog(record.message_id, record.message_type, record.panel_id, record.room_id,
                                     messageTimeText(record.time));
@@ -401,11 +403,24 @@ bool MainWindow::insertSwitchMessage(universalSwitchMessage &record)
         return false;
     record.log_id = id;
     record.message_status = 0;
-    emit g_broadcastSocket.signalsAppendMessage(record);
+    announceWhenStored(record, firstTry);
     return true;
 }
 
-bool MainWindow::writeSwitchMessage(universalSwitchMessage &record)
+void MainWindow::announceWhenStored(const universalSwitchMessage &record, bool firstTry)
+{
+    // Inside a read batch the row is in the file only once the batch commits: the
+    // bar and the alarm dialog must not show a row that its commit lost.
+    const QPointer<MainWindow> window = this;
+    ReplyTransaction::whenSettled([window, record, firstTry](bool stored) {
+        if (stored)
+            emit g_broadcastSocket.signalsAppendMessage(record);
+        else if (window)
+            window->keepUnwritten(record, firstTry);
+    });
+}
+
+bool MainWindow::writeSwitchMessage(universalSwitchMessage &record, bool firstTry)
 {
     bool found = false;
     messageRecord row;
@@ -418,19 +433,26 @@ bool MainWindow::writeSwitchMessage(universalSwitchMessage &record)
         if (!updateMessageLogReceipt(row.id, record.message_status, messageTimeText(record.time)))
             return false;
         record.log_id = row.id;
-        emit g_broadcastSocket.signalsAppendMessage(record);
+        announceWhenStored(record, firstTry);
         return true;
     }
     // A switch turned off with nothing open to cancel leaves no row.
     if (record.switch_state == 0)
         return true;
-    return insertSwitchMessage(record);
+    return insertSwitchMessage(record, firstTry);
 }
 
 void MainWindow::writeMessage(universalSwitchMessage record, bool firstTry)
 {
-    if (record.message_type == 1 ? insertSwitchMessage(record) : writeSwitchMessage(record))
-        return;
+    // A message a read batch brings shares the batch's commit; one written by the
+    // timer or at the close has a transaction of its own.
+    const ReplyTransaction reply;
+    if (!(record.message_type == 1 ? insertSwitchMessage(record, firstTry) : writeSwitchMessage(record, firstTry)))
+        keepUnwritten(record, firstTry);
+}
+
+void MainWindow::keepUnwritten(const universalSwitchMessage &record, bool firstTry)
+{
     if (firstTry) {
         qWarning() << "Panel message not logged yet, tried again every second; switch" << record.switch_no;
         // Unlogged, an alarm reaches neither the bar nor its dialog: the user hears of it here.

@@ -77,11 +77,14 @@ private:
     void handleBusPacket(const quint8 *buffer, qlonglong length);
     void handleCloudFrame(const quint8 *buffer, qlonglong length);
     // Each is false when the database refused the row; nothing is announced then.
-    bool insertSwitchMessage(universalSwitchMessage &record);
-    bool writeSwitchMessage(universalSwitchMessage &record);
+    bool insertSwitchMessage(universalSwitchMessage &record, bool firstTry);
+    bool writeSwitchMessage(universalSwitchMessage &record, bool firstTry);
+    // Announces the message once its row is committed; one whose commit failed is kept as unwritten.
+    void announceWhenStored(const universalSwitchMessage &record, bool firstTry);
     // Writes an alarm or a debounced service message; one the database refused
     // is kept to be tried again. An alarm refused at its first try is named to the user.
     void writeMessage(universalSwitchMessage record, bool firstTry = true);
+    void keepUnwritten(const universalSwitchMessage &record, bool firstTry);
     void retryUnwrittenMessages();
     void tickWhileMessagesWait();
     void writeOutPendingMessages();

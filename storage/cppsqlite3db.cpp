@@ -295,6 +295,7 @@ bool CppSQLite3DB::beginTransaction()
 {
     if (!ensureOpen())
         return false;
+    emit signalsTransactionBegins();
     if (m_db->transaction())
         return true;
     reportFailure("Fail to begin transaction.", m_db->lastError());

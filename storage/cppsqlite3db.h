@@ -71,7 +71,7 @@ public:
     bool beginTransaction();
     bool commitTransaction();
     void rollbackTransaction();
-    // Whether a transaction is open on the connection.
+    // Whether a transaction is open on the connection, whoever began it.
     bool inTransaction() const;
 
     // The SQLite connection beneath, opened when it is not; null when it cannot be.
@@ -90,6 +90,9 @@ public:
 signals:
     // The connection is about to close: whoever still uses it beneath lets go now.
     void signalsClosing();
+    // A transaction is about to begin: one held open to share its commit (a read
+    // batch's replies) is committed now, so that the new one can begin.
+    void signalsTransactionBegins();
     // The first refused write since the file was opened; the user is told once,
     // not at every tile's reply.
     void signalsWriteRefused();

@@ -2,22 +2,180 @@
 
 #include "storage/cppsqlite3db.h"
 
+#include <QAbstractEventDispatcher>
+
 namespace {
 
-int s_depth = 0;
+// The innermost live reply; the outer ones are reached through it.
+ReplyTransaction *s_innermost = nullptr;
+// Read batches being delivered (an event loop run inside one may deliver another).
+int s_batchDepth = 0;
+// A transaction that a read batch began is open, its commit shared by the batch's replies.
+bool s_holding = false;
+// Moves on whenever a held transaction ends.
+int s_generation = 0;
+// Of the held transaction's replies that have ended: told once it is committed.
+std::vector<ReplyTransaction::Settled> s_heldSettled;
 
 } // namespace
 
 ReplyTransaction::ReplyTransaction()
+    : m_outer(s_innermost)
 {
-    // BEGIN fails inside another transaction; the writes then join that one.
-    if (s_depth++ == 0)
-        m_began = g_cppSQLite3DB.beginTransaction();
+    // SQLite ends a transaction itself on a full disk or a failing one.
+    if (s_holding && !g_cppSQLite3DB.inTransaction())
+        endHeld(false);
+    s_innermost = this;
+    if (m_outer && m_outer->m_generation == s_generation) {
+        m_kind = Kind::Joined;
+    } else {
+        if (!s_holding && s_batchDepth > 0 && !g_cppSQLite3DB.inTransaction())
+            beginHeld();
+        if (s_holding)
+            m_kind = g_cppSQLite3DB.execSql(QStringLiteral("savepoint reply")) ? Kind::Savepoint : Kind::Foreign;
+        else if (g_cppSQLite3DB.inTransaction())
+            m_kind = Kind::Foreign;
+        else
+            m_kind = g_cppSQLite3DB.beginTransaction() ? Kind::Own : Kind::Foreign;
+    }
+    m_generation = s_generation;
+    m_failures = g_cppSQLite3DB.failureCount();
 }
 
 ReplyTransaction::~ReplyTransaction()
 {
-    --s_depth;
-    if (m_began && !g_cppSQLite3DB.commitTransaction())
+    s_innermost = m_outer;
+    std::vector<Settled> settled;
+    settled.swap(m_settled);
+    switch (m_kind) {
+    case Kind::Joined:
+        if (m_outer) {
+            for (Settled &entry : settled)
+                m_outer->m_settled.push_back(std::move(entry));
+        }
+        return;
+    case Kind::Foreign:
+        // Written as far as this reply goes; the transaction is someone else's.
+        settle(settled, true);
+        return;
+    case Kind::Own: {
+        const bool stored = g_cppSQLite3DB.commitTransaction();
+        if (!stored)
+            g_cppSQLite3DB.rollbackTransaction();
+        settle(settled, stored);
+        return;
+    }
+    case Kind::Savepoint:
+        break;
+    }
+    // The held transaction ended while this reply ran (an event loop inside it):
+    // what it wrote before was decided then, what it wrote since went as it came.
+    if (m_generation != s_generation) {
+        settle(settled, true);
+        return;
+    }
+    if (!g_cppSQLite3DB.inTransaction()) {
+        endHeld(false);
+        settle(settled, false);
+        return;
+    }
+    // The failed statement was logged (a refused write once per kind): its reply's other writes go too.
+    if (g_cppSQLite3DB.failureCount() > m_failures) {
+        g_cppSQLite3DB.execSql(QStringLiteral("rollback to reply"));
+        g_cppSQLite3DB.execSql(QStringLiteral("release reply"));
+        settle(settled, false);
+        return;
+    }
+    g_cppSQLite3DB.execSql(QStringLiteral("release reply"));
+    for (Settled &entry : settled)
+        s_heldSettled.push_back(std::move(entry));
+}
+
+void ReplyTransaction::whenSettled(Settled settled)
+{
+    if (!settled)
+        return;
+    if (s_innermost)
+        s_innermost->m_settled.push_back(std::move(settled));
+    else if (s_holding)
+        s_heldSettled.push_back(std::move(settled));
+    else
+        settled(true);
+}
+
+void ReplyTransaction::batchBegins()
+{
+    watchForOthers();
+    ++s_batchDepth;
+    // A file that cannot be opened is not tried at every batch; its first reply tries it.
+    if (!s_holding && g_cppSQLite3DB.isOpen() && !g_cppSQLite3DB.inTransaction())
+        beginHeld();
+}
+
+void ReplyTransaction::batchEnds()
+{
+    if (s_batchDepth > 0)
+        --s_batchDepth;
+    commitHeld();
+}
+
+void ReplyTransaction::watchForOthers()
+{
+    static bool watchingConnection = false;
+    static QAbstractEventDispatcher *watchedLoop = nullptr;
+    if (!watchingConnection) {
+        watchingConnection = true;
+        // Whoever closes the file or begins a transaction finds nothing of a batch held open.
+        QObject::connect(&g_cppSQLite3DB, &CppSQLite3DB::signalsClosing, [] { commitHeld(); });
+        QObject::connect(&g_cppSQLite3DB, &CppSQLite3DB::signalsTransactionBegins, [] { commitHeld(); });
+    }
+    // An event loop run inside a delivery serves the user's input, timers and
+    // others: their writes are not the batch's, and must not wait for it.
+    QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
+    if (loop && loop != watchedLoop) {
+        watchedLoop = loop;
+        QObject::connect(loop, &QAbstractEventDispatcher::awake, [] { commitHeld(); });
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [] { commitHeld(); });
+    }
+}
+
+void ReplyTransaction::beginHeld()
+{
+    s_holding = g_cppSQLite3DB.beginTransaction();
+}
+
+void ReplyTransaction::commitHeld()
+{
+    if (!s_holding)
+        return;
+    const bool stored = g_cppSQLite3DB.commitTransaction();
+    if (!stored)
         g_cppSQLite3DB.rollbackTransaction();
+    endHeld(stored);
+}
+
+void ReplyTransaction::endHeld(bool stored)
+{
+    if (!s_holding)
+        return;
+    s_holding = false;
+    const int ended = s_generation++;
+    std::vector<Settled> settled;
+    settled.swap(s_heldSettled);
+    // Replies still running in it: what they wrote so far went with it.
+    for (ReplyTransaction *reply = s_innermost; reply; reply = reply->m_outer) {
+        if (reply->m_generation != ended)
+            continue;
+        for (Settled &entry : reply->m_settled)
+            settled.push_back(std::move(entry));
+        reply->m_settled.clear();
+    }
+    settle(settled, stored);
+}
+
+void ReplyTransaction::settle(std::vector<Settled> &settled, bool stored)
+{
+    for (Settled &entry : settled)
+        entry(stored);
+    settled.clear();
 }

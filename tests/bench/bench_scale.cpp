@@ -5,7 +5,9 @@
 // and prints one table with a column per binary:
 //   page entry (first and again) for every page, idle wakeups per second after 5 s
 //   without input, resident memory, a light's reply until written (with its fdatasync
-//   count, from strace), and the Log page's export to a workbook.
+//   count, from strace), and the Log page's export to a workbook; and, on a project of
+//   100 rooms x 4 lights, bursts of 400 and 4,000 light replies at 2,000 a second on a
+//   quiet and a busy disk: replies stored per second and the window's longest answer.
 // A plain program run by hand as root inside a private network (see README); not a test.
 //   unshare --net -- sh -c 'ip link set lo up && bench_scale /old/voq /new/voq'
 
@@ -14,6 +16,7 @@
 #include "tests/support/fakelightdevice.h"
 #include "tests/support/lanrun.h"
 #include "tests/support/sqlitetool.h"
+#include "tests/support/fakecommand.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -23,11 +26,18 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #ifndef VOQ_DEFAULT_LOCK_PASSWORD
@@ -141,12 +151,12 @@ bool addPlaces(int rooms)
     return ok;
 }
 
-bool addLight(int room, int lightId, int device, int channel, int type)
+bool addLight(int room, int lightId, int device, int channel, int type, int subnet = 1)
 {
     return exec(QStringLiteral("insert into tbl_light(light_id,light_type,light_remark,subnet_id,device_id,channel,"
                                "icon_name_of_light_on,icon_name_of_light_off,brightness,rgb,room_id) "
-                               "values(?,?,?,1,?,?,'light_01_on','light_01_off',0,0,?)"),
-                {lightId, type, QStringLiteral("Light %1-%2").arg(room).arg(lightId), device, channel, room});
+                               "values(?,?,?,?,?,?,'light_01_on','light_01_off',0,0,?)"),
+                {lightId, type, QStringLiteral("Light %1-%2").arg(room).arg(lightId), subnet, device, channel, room});
 }
 
 // 50 rooms, ten devices each: four lights, an AC, a floor heating, a sensor, a health
@@ -232,13 +242,27 @@ bool fillLarge()
     return ok;
 }
 
-bool fillProject(const QString &path, bool large)
+// 100 rooms of four lights, each light the one channel of a module of its own (subnet
+// `light`, device `room`, channel 1).
+bool fillBurst()
+{
+    bool ok = addPlaces(100);
+    for (int room = 1; room <= 100 && ok; ++room) {
+        for (int light = 1; light <= 4; ++light)
+            ok = ok && addLight(room, light, room, 1, 1, light);
+    }
+    return ok;
+}
+
+enum class Project { Realistic, Large, Burst };
+
+bool fillProject(const QString &path, Project project)
 {
     g_cppSQLite3DB.close();
     g_cppSQLite3DB.setDatabaseName(path);
     if (!g_cppSQLite3DB.beginTransaction())
         return false;
-    const bool ok = large ? fillLarge() : fillRealistic();
+    const bool ok = project == Project::Large ? fillLarge() : project == Project::Burst ? fillBurst() : fillRealistic();
     if (!ok) {
         g_cppSQLite3DB.rollbackTransaction();
         return false;
@@ -312,9 +336,14 @@ public:
     {
     }
 
-    ~Session() { m_run.tearDown(); }
+    ~Session()
+    {
+        if (m_burstSocket >= 0)
+            ::close(m_burstSocket);
+        m_run.tearDown();
+    }
 
-    QString setUp(bool large)
+    QString setUp(Project project)
     {
         if (!m_run.app.prepare(m_binary))
             return QStringLiteral("cannot copy ") + m_binary;
@@ -323,18 +352,34 @@ public:
             return error;
         if (!m_run.app.createProjectDatabase())
             return QStringLiteral("no project database");
-        if (!fillProject(m_run.app.databasePath(), large))
+        if (!fillProject(m_run.app.databasePath(), project))
             return QStringLiteral("project not filled");
         if (!m_run.lan.enter(VirtualLan::Devices))
             return QStringLiteral("cannot enter the devices' side");
         m_devices = std::make_unique<FakeInstallation>();
         const bool listening =
             m_devices->listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
+        // The burst leaves from a thread of its own, by a plain socket made on this side.
+        if (project == Project::Burst) {
+            m_burstSocket = ::socket(AF_INET, SOCK_DGRAM, 0);
+            const int on = 1;
+            if (m_burstSocket >= 0)
+                ::setsockopt(m_burstSocket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+        }
         m_run.lan.leave();
         if (!listening)
             return QStringLiteral("the fake devices cannot listen");
-        for (int device = 1; device <= (large ? 100 : 50); ++device)
-            m_devices->addDevice<FakeLightDevice>(1, quint8(device));
+        if (project == Project::Burst && m_burstSocket < 0)
+            return QStringLiteral("no socket for the burst");
+        if (project == Project::Burst) {
+            for (int subnet = 1; subnet <= 4; ++subnet) {
+                for (int device = 1; device <= 100; ++device)
+                    m_devices->addDevice<FakeLightDevice>(quint8(subnet), quint8(device), 1);
+            }
+        } else {
+            for (int device = 1; device <= (project == Project::Realistic ? 50 : 100); ++device)
+                m_devices->addDevice<FakeLightDevice>(1, quint8(device));
+        }
         m_display = m_run.screen.start(&m_run.lan, VirtualLan::App);
         if (m_display.isEmpty())
             return QStringLiteral("no X screen");
@@ -528,10 +573,148 @@ public:
         return QStringLiteral("%1 ms, %2 KiB").arg(clock.elapsed()).arg(QFileInfo(path).size() / 1024);
     }
 
+    // The Lighting page of the burst project, once every light has been read and
+    // the answers are in: the levels change by the burst alone.
+    bool lightingAtRest()
+    {
+        const PageRow lighting{"Lighting", "PageDeviceOperateLighting", "", ""};
+        if (enter(lighting) < 0)
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kPageLimitMs * 2) {
+            QSet<QString> read;
+            for (const FakeCommand &command : m_devices->commands()) {
+                const QString text = command.toString();
+                if (text.startsWith(QLatin1String("readChannelStatus ")))
+                    read << text;
+            }
+            if (read.size() >= 400) {
+                pump(3000);
+                return true;
+            }
+            pump(100);
+        }
+        return false;
+    }
+
+    // `replies` level reports of the 400 lights (a round of 400 each), 2,000 a second
+    // as a scene switching a large building sends them, each level new to its light.
+    // From the first report until the last commit that follows (the file's change
+    // time) and the screen at rest: replies stored (log sentences added) per second,
+    // the lights left at their last reported level, and the longest answer of the
+    // window to the test driver meanwhile. With `busyDisk` another program writes
+    // to the same disk, a megabyte and a sync at a time, from a second before.
+    QString burst(int replies, bool busyDisk)
+    {
+        const QString database = m_run.app.databasePath();
+        const int sentencesBefore = sqliteRead(database, QStringLiteral("select count(*) from tbl_log")).toInt();
+        QList<QByteArray> packets;
+        QStringList lastLevels;
+        const int rounds = replies / 400;
+        for (int round = 0; round < rounds; ++round, ++m_round) {
+            lastLevels.clear();
+            for (int i = 0; i < 400; ++i) {
+                const int room = i / 4 + 1;
+                const int light = i % 4 + 1;
+                const int level = (room * 7 + light * 13 + m_round * 29) % 100 + 1;
+                lastLevels << QString::number(level);
+                const QByteArray content = QByteArray::fromHex("01F8") + QByteArray(1, char(level));
+                packets << m_devices->packetFrom(*m_devices->device(quint8(light), quint8(room)), 0x0032, 255, 255, content);
+            }
+        }
+
+        std::atomic<bool> writing{busyDisk};
+        std::thread writer;
+        if (busyDisk) {
+            const QByteArray path = QDir(m_run.app.rootPath()).filePath(QStringLiteral("other-program.bin")).toLocal8Bit();
+            writer = std::thread([&writing, path] {
+                const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                const QByteArray megabyte(1024 * 1024, 'x');
+                for (int i = 0; fd >= 0 && writing; ++i) {
+                    if (i % 256 == 0)
+                        ::lseek(fd, 0, SEEK_SET);
+                    if (::write(fd, megabyte.constData(), size_t(megabyte.size())) < 0)
+                        break;
+                    ::fdatasync(fd);
+                }
+                if (fd >= 0)
+                    ::close(fd);
+            });
+            pump(1000);
+        }
+
+        sockaddr_in to = {};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(6000);
+        to.sin_addr.s_addr = htonl(VirtualLan::broadcastAddress().toIPv4Address());
+        std::atomic<bool> sent{false};
+        const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
+        std::thread sender([&] {
+            QElapsedTimer clock;
+            clock.start();
+            for (int i = 0; i < packets.size(); ++i) {
+                // 20 every 10 ms.
+                while (clock.nsecsElapsed() < qint64(i / 20) * 10000000)
+                    QThread::usleep(100);
+                ::sendto(m_burstSocket, packets.at(i).constData(), size_t(packets.at(i).size()), 0,
+                         reinterpret_cast<const sockaddr *>(&to), sizeof to);
+            }
+            sent = true;
+        });
+
+        // The window is asked the whole time, by a command that costs it nothing to answer
+        // (a path to find would walk every widget); the file's change time tells the last commit.
+        qint64 longest = 0;
+        qint64 lastChange = -1;
+        QDateTime seen = QFileInfo(database).lastModified();
+        QElapsedTimer quiet;
+        quiet.start();
+        while (!sent || quiet.elapsed() < 3000) {
+            QElapsedTimer asked;
+            asked.start();
+            command("export-held");
+            longest = qMax(longest, asked.elapsed());
+            const QDateTime modified = QFileInfo(database).lastModified();
+            if (modified != seen) {
+                seen = modified;
+                lastChange = modified.toMSecsSinceEpoch();
+                quiet.restart();
+            }
+            pump(5);
+        }
+        sender.join();
+        const qint64 restStarted = QDateTime::currentMSecsSinceEpoch();
+        while (!command("drawn").startsWith("ok") && QDateTime::currentMSecsSinceEpoch() - restStarted < kPageLimitMs)
+            pump(20);
+        writing = false;
+        if (writer.joinable())
+            writer.join();
+
+        const int stored = sqliteRead(database, QStringLiteral("select count(*) from tbl_log")).toInt() - sentencesBefore;
+        const QStringList levels =
+            sqliteRead(database, QStringLiteral("select group_concat(brightness) from (select brightness from tbl_light "
+                                                "order by room_id, light_id)"))
+                .split(QLatin1Char(','));
+        int atLast = 0;
+        for (int i = 0; i < lastLevels.size() && i < levels.size(); ++i)
+            atLast += levels.at(i) == lastLevels.at(i) ? 1 : 0;
+        const qint64 spanMs = lastChange > startedAt ? lastChange - startedAt : -1;
+        return QStringLiteral("%1 of %2 stored in %3 ms (%4/s), %5 of 400 lights at their last level, longest answer %6 ms")
+            .arg(stored)
+            .arg(packets.size())
+            .arg(spanMs)
+            .arg(spanMs > 0 ? QString::number(stored * 1000.0 / spanMs, 'f', 0) : QStringLiteral("-"))
+            .arg(atLast)
+            .arg(longest);
+    }
+
 private:
     QString m_binary;
     LanRun m_run;
     std::unique_ptr<FakeInstallation> m_devices;
+    int m_burstSocket = -1;
+    int m_round = 0;
     QString m_display;
     bool m_unlocked = false;
 };
@@ -555,7 +738,7 @@ bool isLocked(const PageRow &page)
 void measureRealistic(const QString &binary, Column &column, QStringList &rows)
 {
     Session session(binary);
-    const QString error = session.setUp(false);
+    const QString error = session.setUp(Project::Realistic);
     if (!error.isEmpty()) {
         note(QStringLiteral("realistic project"), error, column, rows);
         return;
@@ -591,7 +774,7 @@ void measureRealistic(const QString &binary, Column &column, QStringList &rows)
 void measureLarge(const QString &binary, Column &column, QStringList &rows)
 {
     Session session(binary);
-    const QString error = session.setUp(true);
+    const QString error = session.setUp(Project::Large);
     if (!error.isEmpty()) {
         note(QStringLiteral("large project"), error, column, rows);
         return;
@@ -640,7 +823,7 @@ void measureLarge(const QString &binary, Column &column, QStringList &rows)
 void measureLog(const QString &binary, Column &column, QStringList &rows)
 {
     Session session(binary);
-    const QString error = session.setUp(true);
+    const QString error = session.setUp(Project::Large);
     if (!error.isEmpty()) {
         note(QStringLiteral("large project (Log)"), error, column, rows);
         return;
@@ -655,19 +838,44 @@ void measureLog(const QString &binary, Column &column, QStringList &rows)
         note(QStringLiteral("large: RSS after Log (MiB)"), QString::number(rssMiB(session.pid())), column, rows);
 }
 
+// Bursts of light replies on the Lighting page of 400 lights, on a quiet disk and
+// on one another program writes to, in an application of its own.
+void measureBursts(const QString &binary, Column &column, QStringList &rows)
+{
+    Session session(binary);
+    const QString error = session.setUp(Project::Burst);
+    if (!error.isEmpty()) {
+        note(QStringLiteral("burst project"), error, column, rows);
+        return;
+    }
+    if (!session.lightingAtRest()) {
+        note(QStringLiteral("burst project"), QStringLiteral("the lights were not all read"), column, rows);
+        return;
+    }
+    for (const bool busyDisk : {false, true}) {
+        for (const int replies : {400, 4000}) {
+            note(QStringLiteral("burst: %1 light replies, 2,000/s%2").arg(replies).arg(busyDisk ? QStringLiteral(", disk busy") : QString()),
+                 session.burst(replies, busyDisk), column, rows);
+            if (!session.running())
+                return;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList binaries = app.arguments().mid(1);
-    // --only=realistic, --only=large (with the Log page) or --only=log measures a part.
+    // --only=realistic, --only=large (with the Log page), --only=log or --only=burst measures a part.
     QString only;
     if (!binaries.isEmpty() && binaries.first().startsWith(QLatin1String("--only=")))
         only = binaries.takeFirst().mid(7);
     if (binaries.isEmpty() || (!only.isEmpty() && only != QLatin1String("realistic") && only != QLatin1String("large")
-                                 && only != QLatin1String("log"))) {
-        std::fprintf(stderr, "usage: %s [--only=realistic|large|log] <voq binary>... (as root, in a private network namespace)\n",
+                                 && only != QLatin1String("log") && only != QLatin1String("burst"))) {
+        std::fprintf(stderr,
+                     "usage: %s [--only=realistic|large|log|burst] <voq binary>... (as root, in a private network namespace)\n",
                      argv[0]);
         return 2;
     }
@@ -680,8 +888,10 @@ int main(int argc, char *argv[])
             measureRealistic(QFileInfo(binary).absoluteFilePath(), column, rows);
         if (only.isEmpty() || only == QLatin1String("large"))
             measureLarge(QFileInfo(binary).absoluteFilePath(), column, rows);
-        if (only != QLatin1String("realistic"))
+        if (only.isEmpty() || only == QLatin1String("log") || only == QLatin1String("large"))
             measureLog(QFileInfo(binary).absoluteFilePath(), column, rows);
+        if (only.isEmpty() || only == QLatin1String("burst"))
+            measureBursts(QFileInfo(binary).absoluteFilePath(), column, rows);
         columns << column;
     }
     QString header = QStringLiteral("| What |");

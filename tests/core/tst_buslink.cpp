@@ -89,6 +89,63 @@ struct CloudFixture
     }
 };
 
+// A light's level reports, one after another, for a flood of `count`.
+QList<QByteArray> levelReports(int count)
+{
+    FakeBus names;
+    FakeBusDevice light(1, 20, 0x0258);
+    QList<QByteArray> reports;
+    for (int i = 0; i < count; ++i)
+        reports << names.packetFrom(light, 0x0032, kOwnSubnet, kOwnDevice, hex("02F8") + QByteArray(1, char(i)));
+    return reports;
+}
+
+// A link that a flood reaches by one route: "datagrams" from the DNS-server mode's
+// gateway, "cloud frames" over the cloud server's connection, or "relay replies" to
+// the link's relay socket from where a relay frame went.
+struct FloodFixture
+{
+    std::unique_ptr<DnsFixture> dns;
+    std::unique_ptr<CloudFixture> cloud;
+    QUdpSocket relayHost;
+    std::function<void(const QList<QByteArray> &)> send;
+
+    bool open(const QString &route)
+    {
+        if (route == QLatin1String("datagrams")) {
+            dns.reset(new DnsFixture);
+            send = [this](const QList<QByteArray> &messages) {
+                for (const QByteArray &message : messages)
+                    dns->gateway.send(message, QHostAddress::LocalHost);
+            };
+            return dns->open();
+        }
+        cloud.reset(new CloudFixture);
+        if (!cloud->open())
+            return false;
+        if (route != QLatin1String("relay replies")) {
+            send = [this](const QList<QByteArray> &messages) { cloud->server.sendToClient(messages.join()); };
+            return true;
+        }
+        // Replies are taken from where a relay frame went, on the link's relay socket.
+        if (!relayHost.bind(QHostAddress(QStringLiteral("127.0.0.5")), 6000))
+            return false;
+        const QByteArray relay = makeFakeCloudFrame(0x00B2, QByteArray(40, '\0'));
+        cloud->link.sendRawTo(bytes(relay), relay.size(), QHostAddress(QStringLiteral("127.0.0.5")), 6000);
+        if (!QTest::qWaitFor([this] { return relayHost.hasPendingDatagrams(); }))
+            return false;
+        const QNetworkDatagram hello = relayHost.receiveDatagram();
+        send = [this, to = hello.senderAddress(), port = quint16(hello.senderPort())](const QList<QByteArray> &messages) {
+            for (const QByteArray &message : messages)
+                relayHost.writeDatagram(message, to, port);
+        };
+        return true;
+    }
+
+    BroadcastSocket &link() { return dns ? dns->link : cloud->link; }
+    const Deliveries &got() const { return dns ? dns->got : cloud->got; }
+};
+
 } // namespace
 
 class TestBusLink : public QObject
@@ -472,42 +529,11 @@ private slots:
         QFETCH(QString, route);
         QFETCH(int, messages);
         QFETCH(int, costMs);
-        FakeBus names;
-        FakeBusDevice light(1, 20, 0x0258);
-        QList<QByteArray> sent;
-        for (int i = 0; i < messages; ++i)
-            sent << names.packetFrom(light, 0x0032, kOwnSubnet, kOwnDevice, hex("02F8") + QByteArray(1, char(i)));
-
-        std::unique_ptr<DnsFixture> dns;
-        std::unique_ptr<CloudFixture> cloud;
-        QUdpSocket relayHost;
-        std::function<void()> flood;
-        if (route == QLatin1String("datagrams")) {
-            dns.reset(new DnsFixture);
-            QVERIFY(dns->open());
-            flood = [&] {
-                for (const QByteArray &message : qAsConst(sent))
-                    dns->gateway.send(message, QHostAddress::LocalHost);
-            };
-        } else {
-            cloud.reset(new CloudFixture);
-            QVERIFY(cloud->open());
-            flood = [&] { cloud->server.sendToClient(sent.join()); };
-        }
-        if (route == QLatin1String("relay replies")) {
-            // Replies are taken from where a relay frame went, on the link's relay socket.
-            QVERIFY(relayHost.bind(QHostAddress(QStringLiteral("127.0.0.5")), 6000));
-            const QByteArray relay = makeFakeCloudFrame(0x00B2, QByteArray(40, '\0'));
-            cloud->link.sendRawTo(bytes(relay), relay.size(), QHostAddress(QStringLiteral("127.0.0.5")), 6000);
-            QTRY_VERIFY(relayHost.hasPendingDatagrams());
-            const QNetworkDatagram hello = relayHost.receiveDatagram();
-            flood = [&, to = hello.senderAddress(), port = quint16(hello.senderPort())] {
-                for (const QByteArray &message : qAsConst(sent))
-                    relayHost.writeDatagram(message, to, port);
-            };
-        }
-        BroadcastSocket &link = dns ? dns->link : cloud->link;
-        const Deliveries &got = dns ? dns->got : cloud->got;
+        const QList<QByteArray> sent = levelReports(messages);
+        FloodFixture fixture;
+        QVERIFY(fixture.open(route));
+        BroadcastSocket &link = fixture.link();
+        const Deliveries &got = fixture.got();
 
         int fds[2];
         QCOMPARE(::pipe(fds), 0);
@@ -525,7 +551,7 @@ private slots:
             }
             spend(costMs);
         });
-        flood();
+        fixture.send(sent);
         QTRY_COMPARE_WITH_TIMEOUT(got.frames.size(), messages, 60000);
         QTRY_VERIFY(posted > 0 && notified > 0);
         ::close(fds[0]);
@@ -553,6 +579,57 @@ private slots:
         dns.gateway.send(hex("AAAA"), QHostAddress::LocalHost);
         QTRY_COMPARE(dns.got.frames.size(), flood + 1);
         QVERIFY2(announced > 0, "it came by the safety check");
+    }
+
+    void batchHooksWrapEachRead_data()
+    {
+        QTest::addColumn<QString>("route");
+        for (const char *route : {"datagrams", "relay replies", "cloud frames"})
+            QTest::newRow(route) << QString::fromLatin1(route);
+    }
+
+    // What a read batch's frames cause is shared work (one commit): every frame is
+    // delivered between its batch's begin and end, and a flood makes several batches.
+    void batchHooksWrapEachRead()
+    {
+        QFETCH(QString, route);
+        const int messages = 2 * BroadcastSocket::kReadBatch + 20;
+        const QList<QByteArray> sent = levelReports(messages);
+        FloodFixture fixture;
+        QVERIFY(fixture.open(route));
+        BroadcastSocket &link = fixture.link();
+        const Deliveries &got = fixture.got();
+
+        // "(" a batch begins, "." a frame, ")" the batch ends.
+        QString steps;
+        link.setReadBatchHooks([&] { steps += QLatin1Char('('); }, [&] { steps += QLatin1Char(')'); });
+        connect(&link, &BroadcastSocket::dataIsComming, this, [&] { steps += QLatin1Char('.'); });
+        fixture.send(sent);
+        QTRY_COMPARE_WITH_TIMEOUT(got.frames.size(), messages, 60000);
+        QTRY_VERIFY(steps.endsWith(QLatin1Char(')')));
+        QCOMPARE(got.frames, sent);
+        const QRegularExpression batches(QStringLiteral("^(\\(\\.+\\))+$"));
+        QVERIFY2(batches.match(steps).hasMatch(), qPrintable(steps));
+        QVERIFY2(steps.count(QLatin1Char('(')) >= 3, qPrintable(steps));
+    }
+
+    // A listener's event loop that delivers a later batch nests it inside the first one.
+    void batchHooksNestWithAnEventLoop()
+    {
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        QString steps;
+        dns.link.setReadBatchHooks([&] { steps += QLatin1Char('('); }, [&] { steps += QLatin1Char(')'); });
+        int deliveries = 0;
+        connect(&dns.link, &BroadcastSocket::dataIsComming, this, [&] {
+            steps += QLatin1Char('.');
+            if (++deliveries > 1)
+                return;
+            dns.gateway.send(hex("BBBBBBBBBBBB"), QHostAddress::LocalHost);
+            QTRY_COMPARE(deliveries, 2);
+        });
+        dns.gateway.send(hex("AAAAAAAA"), QHostAddress::LocalHost);
+        QTRY_COMPARE(steps, QStringLiteral("(.(.))"));
     }
 
     // A batch queued for a socket that a reopen dropped reads nothing, and the new socket is still read.

@@ -6,12 +6,16 @@
 #include "frame/mainwindow.h"
 #include "frame/messagebar.h"
 #include "frame/mydialog.h"
+#include "storage/replybatch.h"
+#include "tests/support/heldreader.h"
 #include "tests/support/messagefixture.h"
 
 #include "tests/support/fakepanel.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -264,6 +268,46 @@ private slots:
         QCOMPARE(told.size(), 1);
         QCOMPARE(told.at(0).at(0).toString(),
                  QStringLiteral("The project cannot be saved: its folder is read-only or its disk is full!"));
+    }
+
+    void alarmAnnouncedOnceStored_data()
+    {
+        QTest::addColumn<bool>("commitFails");
+        QTest::newRow("the batch commits") << false;
+        QTest::newRow("the batch's commit fails") << true;
+    }
+
+    // An alarm a read batch brings is in the file only once the batch commits: it was
+    // announced at its insert, and a commit that failed left the bar and the alarm
+    // dialog showing a row that was never stored. Now it is announced once committed,
+    // and one whose commit failed is tried again like a refused row.
+    void alarmAnnouncedOnceStored()
+    {
+        QFETCH(bool, commitFails);
+        std::unique_ptr<HeldReader> reader;
+        if (commitFails) {
+            // A commit that finds the file held gives up after 100 ms instead of the driver's 5 s.
+            g_cppSQLite3DB.setBusyWait(100, nullptr);
+            g_cppSQLite3DB.open();
+            reader = std::make_unique<HeldReader>(MessageFixture::path());
+            QVERIFY(reader->isHolding());
+        }
+        {
+            const ReplyBatch batch;
+            play(QStringLiteral("0 30 5 on"));
+            QCOMPARE(m_announced, QStringList());
+        }
+        reader.reset();
+        g_cppSQLite3DB.setBusyWait(5000, nullptr);
+        if (commitFails) {
+            QCOMPARE(m_announced, QStringList());
+            QCOMPARE(MessageFixture::logRows(), QString());
+            QCOMPARE(m_window->unwrittenSwitchMessages().size(), 1);
+            play(QStringLiteral("1 tick"));
+        }
+        QCOMPARE(MessageFixture::logRows(), withTimes(QStringLiteral("1 1 1 0 1 1 T+0")));
+        QCOMPARE(m_announced.join(QLatin1Char(' ')), QStringLiteral("1:0"));
+        QVERIFY(m_window->unwrittenSwitchMessages().isEmpty());
     }
 
     // The second tick runs only while a message waits (its 20 s, or a refused write),

@@ -5,7 +5,9 @@
 // argument (the current folder by default): a disk, so each commit syncs as it
 // would for a user. A third argument "old" measures the earlier way for
 // comparison: no index on the log, and the row and the sentence committed each
-// on its own. A plain program, run by hand; not part of the tests.
+// on its own; "batch" has the replies come in read batches of 64, as a burst
+// brings them, each batch one commit (the time of a reply is then its share of
+// its batch's). A plain program, run by hand; not part of the tests.
 
 #include "core/globals.h"
 #include "core/lightrecord.h"
@@ -13,6 +15,7 @@
 #include "storage/databasestartup.h"
 #include "storage/eventlog.h"
 #include "storage/lightrows.h"
+#include "storage/replybatch.h"
 #include "storage/replytransaction.h"
 #include "storage/schema.h"
 
@@ -90,6 +93,7 @@ int main(int argc, char *argv[])
     g_retainDays = QStringLiteral("30");
     const QString path = root.filePath(QStringLiteral("bench.db3"));
     const bool old = argc > 3 && qstrcmp(argv[3], "old") == 0;
+    const bool batched = argc > 3 && qstrcmp(argv[3], "batch") == 0;
 
     // A file as an older release left it: the tables, the rows, nothing more.
     g_cppSQLite3DB.setDatabaseName(path);
@@ -108,10 +112,19 @@ int main(int argc, char *argv[])
         return 4;
     sqlite3_commit_hook(handle, countCommit, nullptr);
 
-    constexpr int kReplies = 200;
+    constexpr int kBatch = 64;
+    // Batched: 25 batches, their replies' times each their batch's share.
+    const int replies = batched ? 25 * kBatch : 200;
     std::vector<double> times;
     s_commits = 0;
-    for (int i = 0; i < kReplies; ++i) {
+    std::optional<ReplyBatch> batch;
+    QElapsedTimer batchTimer;
+    int inBatch = 0;
+    for (int i = 0; i < replies; ++i) {
+        if (batched && inBatch == 0) {
+            batchTimer.start();
+            batch.emplace();
+        }
         LightRecord light;
         light.light_id = i % 1000 + 1;
         light.room_id = i % 1000 / 10 + 1;
@@ -130,15 +143,24 @@ int main(int argc, char *argv[])
                           QStringLiteral("status is %1").arg(i % 2 ? QStringLiteral("100%") : QStringLiteral("off")),
                           light.room_id, 0);
         }
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        if (!batched) {
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            continue;
+        }
+        if (++inBatch == kBatch) {
+            batch.reset();
+            times.push_back(batchTimer.nsecsElapsed() / 1e6 / kBatch);
+            inBatch = 0;
+        }
     }
+    batch.reset();
     std::sort(times.begin(), times.end());
-    std::printf("%s\n", old ? "separate commits, no index" : "one transaction, indexed");
+    std::printf("%s\n", old ? "separate commits, no index" : batched ? "read batches of 64, indexed" : "one transaction, indexed");
     std::printf("tbl_log rows            %d\n", logRows);
-    std::printf("replies                 %d\n", kReplies);
+    std::printf("replies                 %d\n", replies);
     std::printf("reply -> written median %.2f ms\n", times[times.size() / 2]);
     std::printf("reply -> written p90    %.2f ms\n", times[times.size() * 9 / 10]);
-    std::printf("commits per reply       %.2f\n", double(s_commits) / kReplies);
+    std::printf("commits per reply       %.2f\n", double(s_commits) / replies);
     g_cppSQLite3DB.close();
     return 0;
 }

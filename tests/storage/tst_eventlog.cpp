@@ -1,3 +1,4 @@
+#include "tests/support/commitcounter.h"
 #include "tests/support/projectdatabase.h"
 #include "core/globals.h"
 #include "core/lightrecord.h"
@@ -7,11 +8,7 @@
 #include "storage/replytransaction.h"
 #include "storage/sqlvalues.h"
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QtTest>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -40,39 +37,6 @@ QStringList logRows()
     }
     return rows;
 }
-
-// Counts the commits SQLite makes on the connection g_cppSQLite3DB holds (the
-// only open one here) while it lives.
-class CommitCounter
-{
-public:
-    CommitCounter()
-    {
-        for (const QString &name : QSqlDatabase::connectionNames()) {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            if (db.isOpen())
-                m_handle = *static_cast<sqlite3 *const *>(db.driver()->handle().data());
-        }
-        if (m_handle)
-            sqlite3_commit_hook(m_handle, &CommitCounter::counted, &m_commits);
-    }
-    ~CommitCounter()
-    {
-        if (m_handle)
-            sqlite3_commit_hook(m_handle, nullptr, nullptr);
-    }
-    bool isHooked() const { return m_handle; }
-    int commits() const { return m_commits; }
-
-private:
-    static int counted(void *commits)
-    {
-        ++*static_cast<int *>(commits);
-        return 0;
-    }
-    sqlite3 *m_handle = nullptr;
-    int m_commits = 0;
-};
 
 LightRecord hallLight(int level)
 {
