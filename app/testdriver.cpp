@@ -418,6 +418,14 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         emit g_broadcastSocket.signalsInformation(text.repeated(count / text.size() + 1).left(count));
         return "ok";
     }
+    if (command == "read-batch-ms") {
+        bool ok = false;
+        const int ms = argument.toInt(&ok);
+        if (!ok || ms < 0)
+            return "error read-batch-ms needs a count of milliseconds";
+        g_broadcastSocket.setReadBatchMs(ms);
+        return "ok";
+    }
     if (command == "export-held")
         return s_exportHeld ? "ok" : "no";
     if (command == "pack-held")

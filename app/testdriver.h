@@ -86,6 +86,9 @@ class QWidget;
 //                                  archive, until they are stopped (the dialog closed, the
 //                                  application stopped)
 //   pack-held                      "ok" once a pack waits there, "no" before
+//   read-batch-ms <n>              the bus link's read batches end after n ms of delivery
+//                                  (5 by default) or at their count of frames, whichever
+//                                  comes first
 // A path names a visible widget by its class steps from the windows down, each
 // "Class" or "Class:n" for the n-th (from 0) visible one below the step
 // before, e.g. "PageRoomOperate/LightItem:1".

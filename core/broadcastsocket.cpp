@@ -565,7 +565,7 @@ void BroadcastSocket::readTcp()
     spent.start();
     int frames = 0;
     while (stillCurrent()) {
-        if (frames >= kReadBatch || (frames > 0 && spent.hasExpired(kReadBatchMs))) {
+        if (frames >= kReadBatch || (frames > 0 && spent.hasExpired(m_readBatchMs))) {
             if (socket->bytesAvailable() > 0 || m_stream.pendingBytes() > 0)
                 continueReading(socket);
             return;
@@ -604,7 +604,7 @@ void BroadcastSocket::readDatagrams(QUdpSocket *udp, bool relay)
     QElapsedTimer spent;
     spent.start();
     for (int read = 0; stillCurrent(); ++read) {
-        if (read >= kReadBatch || (read > 0 && spent.hasExpired(kReadBatchMs))) {
+        if (read >= kReadBatch || (read > 0 && spent.hasExpired(m_readBatchMs))) {
             if (socket->hasPendingDatagrams())
                 continueReading(socket);
             return;

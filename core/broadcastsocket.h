@@ -122,6 +122,10 @@ public:
     using SendTap = std::function<void(const QByteArray &frame, const QString &address, quint16 port)>;
     void setSendTap(SendTap tap) { m_sendTap = std::move(tap); }
 
+    // Test seam: a read batch ends after this long (kReadBatchMs); a long time
+    // leaves the count alone to end it, however slowly the machine delivers.
+    void setReadBatchMs(int ms) { m_readBatchMs = ms; }
+
 signals:
     // Every buffer the link reads; valid only while the signal is delivered.
     void dataIsComming(quint8 *recvBuff, qlonglong recvLength);
@@ -208,6 +212,7 @@ private:
     SendTap m_sendTap;
     BatchHook m_batchBegins;
     BatchHook m_batchEnds;
+    int m_readBatchMs = kReadBatchMs;
 };
 
 extern BroadcastSocket g_broadcastSocket;

@@ -91,6 +91,14 @@ private:
         QCOMPARE(m_run.app.command("export-held"), QByteArray("no"));
     }
 
+    // A read batch ends after 5 ms of delivery: on a loaded or instrumented machine a
+    // batch could then hold one frame, and the commits counted would tell of the
+    // machine, not of the batching. Only the count of frames ends one here.
+    void batchesEndByCount()
+    {
+        QCOMPARE(m_run.app.command("read-batch-ms 600000"), QByteArray("ok"));
+    }
+
     // Reads the count until it comes to `expected` or a minute passes; its last value.
     int waitForCount(const QString &sql, int expected)
     {
@@ -135,6 +143,7 @@ private slots:
     {
         QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
         QVERIFY(m_run.app.waitFor("find PageHome").startsWith("ok"));
+        batchesEndByCount();
         QCOMPARE(m_run.app.command("go Lighting|Lighting||"), QByteArray("ok"));
         QCOMPARE(m_run.app.waitFor("find PageDeviceOperateLighting/RoomItem:0/LightItem:3").left(2), QByteArray("ok"));
 
@@ -208,6 +217,7 @@ private slots:
         FakePanel *panel = m_devices.addDevice<FakePanel>(1, 200);
         QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
         QVERIFY(m_run.app.waitFor("find PageHome").startsWith("ok"));
+        batchesEndByCount();
         // The first press is answered once the application listens.
         for (int i = 0; i < 40 && panel->answers().isEmpty(); ++i) {
             m_devices.broadcast(panel->press(5, true));
