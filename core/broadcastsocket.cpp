@@ -33,6 +33,12 @@ QHostAddress preferredAddress(const QList<QHostAddress> &addresses)
     return addresses.isEmpty() ? QHostAddress() : addresses.first();
 }
 
+// Replies that come while the thread is busy wait in the system's buffer, not lost.
+void holdBursts(QUdpSocket *socket)
+{
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, BroadcastSocket::kUdpReceiveBuffer);
+}
+
 // The batch hooks around the frames one read delivers: `begins` at its first
 // delivery, `ends` when the read returns. The end is the one taken at the
 // begin, so the two pair even if the hooks change meanwhile.
@@ -228,8 +234,10 @@ bool BroadcastSocket::bindUdp(const QHostAddress &address)
     m_udpSocket = new QUdpSocket(this);
     connect(m_udpSocket, &QUdpSocket::readyRead, this, &BroadcastSocket::readyRead);
     if (m_udpSocket->bind(address, BusFrame::kBusPort,
-                          QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+                          QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        holdBursts(m_udpSocket);
         return true;
+    }
     qDebug() << "bind failed:" << m_udpSocket->errorString();
     QAbstractSocket *socket = m_udpSocket;
     dropSocket(socket, this);
@@ -418,6 +426,8 @@ QUdpSocket *BroadcastSocket::relaySocket()
         QAbstractSocket *socket = m_relaySocket;
         dropSocket(socket, this);
         m_relaySocket = nullptr;
+    } else {
+        holdBursts(m_relaySocket);
     }
     return m_relaySocket;
 }

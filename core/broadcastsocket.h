@@ -47,6 +47,11 @@ public:
     // What the cloud server's connection holds for the link; more waits in the system's
     // buffers, and the server waits, until the link has read on.
     static constexpr qint64 kTcpReadBuffer = 8 * BusFrame::kBufferSize;
+    // What the system may hold for a UDP socket of the link while a batch's commit
+    // keeps the thread: a scene switching a large building answers with thousands
+    // of replies at once, and the system's default holds a few hundred. The
+    // system caps it at its own limit (net.core.rmem_max).
+    static constexpr int kUdpReceiveBuffer = 4 * 1024 * 1024;
 
     // (Re)opens the link for the current mode; failures are reported by
     // signalsNetworkConnectState(false, text). Blocks for the host lookup of

@@ -9,6 +9,7 @@
 #include "tests/support/fakeinstallation.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QSocketNotifier>
@@ -657,6 +658,31 @@ private slots:
         QTRY_COMPARE(dns.got.frames.size(), atReopen + 1);
         QCOMPARE(dns.got.frames.mid(0, atReopen), sent.mid(0, atReopen));
         QCOMPARE(dns.got.frames.last(), hex("AAAA"));
+    }
+
+    void burstWhileTheThreadIsHeld_data()
+    {
+        QTest::addColumn<QString>("route");
+        for (const char *route : {"datagrams", "relay replies"})
+            QTest::newRow(route) << QString::fromLatin1(route);
+    }
+
+    // A scene's burst came while a commit held the thread: the system's default buffer
+    // held a few hundred replies and dropped the rest.
+    void burstWhileTheThreadIsHeld()
+    {
+        QFETCH(QString, route);
+        const int burst = 4000;
+        QFile limit(QStringLiteral("/proc/sys/net/core/rmem_max"));
+        if (!limit.open(QIODevice::ReadOnly) || limit.readAll().trimmed().toInt() < BroadcastSocket::kUdpReceiveBuffer)
+            QSKIP("the system caps a socket's buffer below the link's");
+        const QList<QByteArray> sent = levelReports(burst);
+        FloodFixture fixture;
+        QVERIFY(fixture.open(route));
+        // Sent without a turn of the event loop: all of it waits in the system's buffer.
+        fixture.send(sent);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.got().frames.size(), burst, 60000);
+        QCOMPARE(fixture.got().frames, sent);
     }
 
     // Read in batches, a cloud flood waits outside the link and loses no frame, not even at the server's close.
