@@ -177,8 +177,9 @@ private slots:
         QTest::mousePress(f.slider, Qt::LeftButton, {}, QPoint(80, 17));
         QCOMPARE(f.slider->value(), 1);
         QTRY_COMPARE(f.slider->value(), 50);
-        // The repeat waits 400 ms after the first step, less the 5 % a coarse timer may end early.
-        QVERIFY2(steps.at(1) - steps.at(0) >= 380, qPrintable(QString::number(steps.at(1) - steps.at(0))));
+        // The repeat waits 400 ms after the first step, less the 5 % a coarse timer may end
+        // early and the whole milliseconds it and this clock round to (379 ms was seen).
+        QVERIFY2(steps.at(1) - steps.at(0) >= 375, qPrintable(QString::number(steps.at(1) - steps.at(0))));
         QTest::qWait(50);
         QCOMPARE(f.slider->value(), 50);
         QCOMPARE(steps.size(), 50);
