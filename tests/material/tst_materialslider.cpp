@@ -3,6 +3,7 @@
 #include "material/qtmaterialsliderthumb.h"
 #include "material/qtmaterialslidertrack.h"
 #include "materialtest.h"
+#include "tests/support/timerbounds.h"
 
 #include <QElapsedTimer>
 #include <QPropertyAnimation>
@@ -172,14 +173,14 @@ private slots:
         QElapsedTimer clock;
         QList<qint64> steps;
         Fixture f;   // 160 wide: span 100 for 0..99
-        connect(f.slider, &QAbstractSlider::valueChanged, this, [&]() { steps << clock.elapsed(); });
+        connect(f.slider, &QAbstractSlider::valueChanged, this, [&]() { steps << clock.nsecsElapsed(); });
         clock.start();
         QTest::mousePress(f.slider, Qt::LeftButton, {}, QPoint(80, 17));
         QCOMPARE(f.slider->value(), 1);
         QTRY_COMPARE(f.slider->value(), 50);
-        // The repeat waits 400 ms after the first step, less the 5 % a coarse timer may end
-        // early and the whole milliseconds it and this clock round to (379 ms was seen).
-        QVERIFY2(steps.at(1) - steps.at(0) >= 375, qPrintable(QString::number(steps.at(1) - steps.at(0))));
+        // The repeat waits 400 ms after the first step, as a coarse timer does (379 ms was seen).
+        const qint64 waited = steps.at(1) - steps.at(0);
+        QVERIFY2(waited >= minimumPeriodNs(400), qPrintable(QString::number(waited)));
         QTest::qWait(50);
         QCOMPARE(f.slider->value(), 50);
         QCOMPARE(steps.size(), 50);

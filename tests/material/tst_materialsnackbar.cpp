@@ -3,6 +3,7 @@
 #include "material/qtmaterialsnackbarstatemachine.h"
 #include "material/qtmaterialstyle.h"
 #include "materialtest.h"
+#include "tests/support/timerbounds.h"
 
 #include <QElapsedTimer>
 #include <QPropertyAnimation>
@@ -148,7 +149,7 @@ private slots:
         Fixture f;
         connect(f.machine()->shownState(), &QState::propertiesAssigned, this,
                 [&]() { stayTimed = f.machine()->isTimerActive(); });
-        connect(f.machine()->hidingState(), &QState::entered, this, [&]() { hiding = clock.elapsed(); });
+        connect(f.machine()->hidingState(), &QState::entered, this, [&]() { hiding = clock.nsecsElapsed(); });
         clock.start();
         f.snackbar->addMessage(QStringLiteral("saved"));
         QCoreApplication::processEvents();
@@ -159,12 +160,12 @@ private slots:
         QCOMPARE(slide->duration(), 300);
         QCOMPARE(slide->easingCurve().type(), QEasingCurve::OutCubic);
         QVERIFY(!f.machine()->isTimerActive());
-        const qint64 slid = clock.elapsed();
+        const qint64 slid = clock.nsecsElapsed();
         finishAnimations(f.machine());
         QVERIFY(stayTimed);
         QTRY_VERIFY(hiding >= 0);
-        // The auto-hide duration of 500 ms, less the 5 % a coarse timer may end early.
-        QVERIFY2(hiding - slid >= 475, qPrintable(QString::number(hiding - slid)));
+        // The auto-hide duration of 500 ms, as a coarse timer takes it.
+        QVERIFY2(hiding - slid >= minimumPeriodNs(500), qPrintable(QString::number(hiding - slid)));
     }
 
     void box_data()

@@ -5,6 +5,7 @@
 // an upper bound: a loaded machine may always be late). Watches while it lives.
 
 #include "core/broadcastsocket.h"
+#include "tests/support/timerbounds.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -36,10 +37,3 @@ private:
     QList<QByteArray> m_frames;
 };
 
-// The least time a poll or command timer of `ms` may take: Qt's coarse timers
-// may fire up to 5 % early.
-inline qint64 minimumPeriodNs(int ms)
-{
-    // Up to 5% early, and the early time rounded to whole milliseconds.
-    return qint64(ms) * 950000 - 1000000;
-}
