@@ -5,12 +5,12 @@
 #include <QDebug>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlResult>
 
 #include <sqlite3.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <limits>
 #include <mutex>
 
 namespace {
@@ -64,28 +64,26 @@ int primaryResultCode(const QSqlError &error)
     return number ? code : 0;
 }
 
-// The primary SQLite result code of a failure that says the file cannot take a
-// write at all, whatever the statement; 0 for any other failure.
-int refusedWriteKind(const QSqlError &error)
+// Whether a primary result code says the file cannot take a write at all,
+// whatever the statement: read-only, its journal cannot be made (a read-only
+// folder), the disk is full or fails.
+bool isRefusedWrite(int code)
 {
-    const int kind = primaryResultCode(error);
-    return kind == SQLITE_READONLY || kind == SQLITE_FULL || kind == SQLITE_IOERR ? kind : 0;
+    return code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_FULL || code == SQLITE_IOERR;
 }
 
 // Another connection holds the file: the same statement may pass later.
-bool isBusy(const QSqlError &error)
+bool isBusy(int code)
 {
-    const int kind = primaryResultCode(error);
-    return kind == SQLITE_BUSY || kind == SQLITE_LOCKED;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
-// How often a busy wait looks at its cancel flag, and tries the file again.
-constexpr int kBusyStepMs = 10;
-
-// The last step of any connection's busy wait, on a clock of the process, and
-// whose it was: a waiter that has not stepped for a few steps got the file or gave up.
-std::atomic<qint64> s_lastWaitNs{std::numeric_limits<qint64>::min() / 2};
-std::atomic<const void *> s_lastWaiter{nullptr};
+// How often a busy wait looks at its cancel flag, and tries the file again:
+// a waiter takes the file within this of its being let go.
+constexpr int kBusyStepMs = 2;
+// A wait whose last step is older than this has ended in a way its connection
+// did not see (a call on the SQLite connection beneath): it no longer counts.
+constexpr qint64 kWaitSeenNs = 100 * qint64(1000000);
 
 qint64 processNs()
 {
@@ -128,8 +126,7 @@ int CppSQLite3DB::waitWhileBusy(void *self, int tries)
     auto *db = static_cast<CppSQLite3DB *>(self);
     if (tries == 0)
         db->m_busySince.start();
-    s_lastWaiter = db;
-    s_lastWaitNs = processNs();
+    db->m_waitStepNs = processNs();
     if (db->m_busyCancel && db->m_busyCancel->load())
         return 0;
     const qint64 left = db->m_busyWaitMs - db->m_busySince.elapsed();
@@ -141,7 +138,19 @@ int CppSQLite3DB::waitWhileBusy(void *self, int tries)
 
 bool CppSQLite3DB::othersWaiting() const
 {
-    return s_lastWaiter.load() != this && processNs() - s_lastWaitNs.load() < 2 * kBusyStepMs * qint64(1000000);
+    const qint64 now = processNs();
+    const std::lock_guard<std::mutex> locker(liveInstancesLock());
+    for (const CppSQLite3DB *db : qAsConst(liveInstances())) {
+        const qint64 step = db->m_waitStepNs;
+        if (db != this && step != 0 && now - step < kWaitSeenNs)
+            return true;
+    }
+    return false;
+}
+
+CppSQLite3DB::WaitEnds::~WaitEnds()
+{
+    m_db->m_waitStepNs = 0;
 }
 
 bool CppSQLite3DB::isOpen() const
@@ -198,9 +207,22 @@ bool CppSQLite3DB::ensureOpen()
     return isOpen();
 }
 
+bool CppSQLite3DB::mayWrite(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return true;
+    auto *statement = *static_cast<sqlite3_stmt *const *>(handle.data());
+    return statement && !sqlite3_stmt_readonly(statement);
+}
+
 bool CppSQLite3DB::runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
+    const WaitEnds waitEnds(this);
     bool ok = query.prepare(sql);
+    // Reads run as they are; a write may be given a transaction to run in.
+    if (ok && m_beforeWrite && !inTransaction() && mayWrite(query))
+        m_beforeWrite();
     if (ok) {
         for (const QVariant &value : values)
             query.addBindValue(value);
@@ -212,12 +234,19 @@ bool CppSQLite3DB::runStatement(QSqlQuery &query, const QString &sql, const QVar
     return ok;
 }
 
-void CppSQLite3DB::reportFailure(const char *what, const QSqlError &error)
+int CppSQLite3DB::connectionResultCode()
+{
+    sqlite3 *handle = isOpen() ? sqliteHandle(*m_db) : nullptr;
+    return handle ? sqlite3_errcode(handle) : 0;
+}
+
+void CppSQLite3DB::reportFailure(const char *what, const QSqlError &error, int code)
 {
     ++m_failures;
-    if (isBusy(error))
+    const int primary = primaryResultCode(error) != 0 ? primaryResultCode(error) : code & 0xff;
+    if (isBusy(primary))
         ++m_busyFailures;
-    const int kind = refusedWriteKind(error);
+    const int kind = isRefusedWrite(primary) ? primary : 0;
     if (kind == 0) {
         qWarning().noquote() << "Error:" << what << error.text();
         return;
@@ -283,6 +312,7 @@ QStringList CppSQLite3DB::tables()
 {
     if (!ensureOpen())
         return {};
+    const WaitEnds waitEnds(this);
     return m_db->tables(QSql::Tables);
 }
 
@@ -296,9 +326,12 @@ bool CppSQLite3DB::beginTransaction()
     if (!ensureOpen())
         return false;
     emit signalsTransactionBegins();
-    if (m_db->transaction())
+    // The write lock now, in the busy wait: a transaction that has read cannot wait for it later.
+    const WaitEnds waitEnds(this);
+    QSqlQuery begin(*m_db);
+    if (begin.exec(QStringLiteral("begin immediate")))
         return true;
-    reportFailure("Fail to begin transaction.", m_db->lastError());
+    reportFailure("Fail to begin transaction.", begin.lastError());
     return false;
 }
 
@@ -315,14 +348,17 @@ bool CppSQLite3DB::commitTransaction()
     // Nothing to commit: the failure that ended the transaction was logged when it came.
     if (!inTransaction())
         return false;
+    const WaitEnds waitEnds(this);
     if (m_db->commit())
         return true;
-    reportFailure("Fail to commit transaction.", m_db->lastError());
+    // The driver's error drops SQLite's code: a full disk at the commit is a refused write too.
+    reportFailure("Fail to commit transaction.", m_db->lastError(), connectionResultCode());
     return false;
 }
 
 void CppSQLite3DB::rollbackTransaction()
 {
+    const WaitEnds waitEnds(this);
     if (inTransaction() && !m_db->rollback())
-        reportFailure("Fail to roll back transaction.", m_db->lastError());
+        reportFailure("Fail to roll back transaction.", m_db->lastError(), connectionResultCode());
 }

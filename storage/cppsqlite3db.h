@@ -16,6 +16,7 @@
 #include <QVariantList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QSqlDatabase;
@@ -39,9 +40,9 @@ public:
     // kDefaultBusyWaitMs, the driver's own figure, deaf to any flag.
     void setBusyWait(int ms, const std::atomic<bool> *cancel);
     static constexpr int kDefaultBusyWaitMs = 5000;
-    // Whether another connection of this process has waited for the file within
-    // the last two steps of its wait: a worker that holds the file in short
-    // transactions lets it pass before it takes the file again.
+    // Whether another connection of this process waits for the file now: a
+    // worker that holds the file in short transactions lets it pass before it
+    // takes the file again.
     bool othersWaiting() const;
     // The file the connection is open on, or that the next opening uses.
     QString databaseName() const { return m_path; }
@@ -65,6 +66,9 @@ public:
     QString lastErrorText() const;
 
     // For work that must not be left half done; false when the step failed.
+    // A transaction takes the file's write lock as it begins, waiting for it as
+    // a statement does: one that read first could not wait for it later (SQLite
+    // refuses it at once while another connection holds the lock).
     // Commit and roll back act only while a transaction is open: never after a
     // BEGIN that failed, nor after SQLite ended the transaction itself (it rolls
     // back on a full disk).
@@ -74,12 +78,19 @@ public:
     // Whether a transaction is open on the connection, whoever began it.
     bool inTransaction() const;
 
+    // Called before a statement that may write runs while no transaction is open,
+    // so that it can begin one to hold the statement (a read batch's, whose one
+    // commit serves its replies). Empty: nothing is called.
+    using BeforeWrite = std::function<void()>;
+    void setBeforeWrite(BeforeWrite beforeWrite) { m_beforeWrite = std::move(beforeWrite); }
+
     // The SQLite connection beneath, opened when it is not; null when it cannot be.
     // For what SQL does not offer (an online copy); on the GUI thread, as every statement.
     sqlite3 *connection();
 
     // True once a write was refused because the file cannot be written (read-only
-    // file or folder, full disk, failing disk), since the file was opened.
+    // file or folder, a journal that cannot be made, full disk, failing disk), at
+    // a statement or at a commit, since the file was opened.
     bool writeRefused() const { return m_writeRefused; }
     // Statements and transaction steps that failed since the file was opened.
     int failureCount() const { return m_failures; }
@@ -104,9 +115,26 @@ private:
     bool ensureOpen();
     bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values);
     // Logs a failure; of a refused write only the first of its kind per opening.
-    void reportFailure(const char *what, const QSqlError &error);
+    // `code` is SQLite's result code when the driver's error carries none (a commit's).
+    void reportFailure(const char *what, const QSqlError &error, int code = 0);
+    // SQLite's result code of the connection's last call.
+    int connectionResultCode();
+    // Whether the prepared statement may change the file.
+    static bool mayWrite(const QSqlQuery &query);
     // SQLite's busy handler: true to try again.
     static int waitWhileBusy(void *self, int tries);
+    // Whatever a call on the connection waited for is over once it returns.
+    class WaitEnds
+    {
+    public:
+        explicit WaitEnds(CppSQLite3DB *db) : m_db(db) {}
+        ~WaitEnds();
+        WaitEnds(const WaitEnds &) = delete;
+        WaitEnds &operator=(const WaitEnds &) = delete;
+
+    private:
+        CppSQLite3DB *m_db;
+    };
 
     std::unique_ptr<QSqlDatabase> m_db;
     QSqlError m_lastOpenError;
@@ -118,7 +146,10 @@ private:
     int m_busyWaitMs = kDefaultBusyWaitMs;
     const std::atomic<bool> *m_busyCancel = nullptr;
     QElapsedTimer m_busySince;
+    // The last step of the wait under way, on a clock of the process; 0 while none is.
+    std::atomic<qint64> m_waitStepNs{0};
     QSet<int> m_refusedKinds;
+    BeforeWrite m_beforeWrite;
     int m_refusedUnlogged = 0;
 };
 

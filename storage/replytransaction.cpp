@@ -8,8 +8,9 @@ namespace {
 
 // The innermost live reply; the outer ones are reached through it.
 ReplyTransaction *s_innermost = nullptr;
-// Read batches being delivered (an event loop run inside one may deliver another).
-int s_batchDepth = 0;
+// Writes made now are a read batch's: from its beginning until it ends or an
+// event loop runs inside it (what that loop serves is not the batch's).
+bool s_batchWrites = false;
 // A transaction that a read batch began is open, its commit shared by the batch's replies.
 bool s_holding = false;
 // Moves on whenever a held transaction ends.
@@ -29,11 +30,15 @@ ReplyTransaction::ReplyTransaction()
     if (m_outer && m_outer->m_generation == s_generation) {
         m_kind = Kind::Joined;
     } else {
-        if (!s_holding && s_batchDepth > 0 && !g_cppSQLite3DB.inTransaction())
+        // A file the batch could not take (held past the wait, refused) is not waited for twice.
+        bool triedHeld = false;
+        if (!s_holding && s_batchWrites && !g_cppSQLite3DB.inTransaction()) {
             beginHeld();
+            triedHeld = true;
+        }
         if (s_holding)
             m_kind = g_cppSQLite3DB.execSql(QStringLiteral("savepoint reply")) ? Kind::Savepoint : Kind::Foreign;
-        else if (g_cppSQLite3DB.inTransaction())
+        else if (triedHeld || g_cppSQLite3DB.inTransaction())
             m_kind = Kind::Foreign;
         else
             m_kind = g_cppSQLite3DB.beginTransaction() ? Kind::Own : Kind::Foreign;
@@ -106,17 +111,24 @@ void ReplyTransaction::whenSettled(Settled settled)
 void ReplyTransaction::batchBegins()
 {
     watchForOthers();
-    ++s_batchDepth;
-    // A file that cannot be opened is not tried at every batch; its first reply tries it.
-    if (!s_holding && g_cppSQLite3DB.isOpen() && !g_cppSQLite3DB.inTransaction())
-        beginHeld();
+    // The transaction begins with the batch's first write, not before: it takes
+    // the file's write lock, which a batch that only reads must not keep from
+    // another connection (a deletion's pieces); and the reads before that write
+    // hold no lock that would keep the transaction from waiting for it.
+    s_batchWrites = true;
 }
 
 void ReplyTransaction::batchEnds()
 {
-    if (s_batchDepth > 0)
-        --s_batchDepth;
+    // A batch delivered inside another (by an event loop) ends the outer one's writes too.
+    s_batchWrites = false;
     commitHeld();
+}
+
+void ReplyTransaction::beforeWrite()
+{
+    if (s_batchWrites && !s_holding)
+        beginHeld();
 }
 
 void ReplyTransaction::watchForOthers()
@@ -126,17 +138,29 @@ void ReplyTransaction::watchForOthers()
     if (!watchingConnection) {
         watchingConnection = true;
         // Whoever closes the file or begins a transaction finds nothing of a batch held open.
-        QObject::connect(&g_cppSQLite3DB, &CppSQLite3DB::signalsClosing, [] { commitHeld(); });
+        QObject::connect(&g_cppSQLite3DB, &CppSQLite3DB::signalsClosing, [] {
+            // What comes after it in the batch may be on another project's file.
+            s_batchWrites = false;
+            commitHeld();
+        });
         QObject::connect(&g_cppSQLite3DB, &CppSQLite3DB::signalsTransactionBegins, [] { commitHeld(); });
+        // A write outside any reply's unit (a tile's sentence) is the batch's too.
+        g_cppSQLite3DB.setBeforeWrite(&ReplyTransaction::beforeWrite);
     }
     // An event loop run inside a delivery serves the user's input, timers and
     // others: their writes are not the batch's, and must not wait for it.
     QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
     if (loop && loop != watchedLoop) {
         watchedLoop = loop;
-        QObject::connect(loop, &QAbstractEventDispatcher::awake, [] { commitHeld(); });
-        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [] { commitHeld(); });
+        QObject::connect(loop, &QAbstractEventDispatcher::awake, [] { loopRuns(); });
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [] { loopRuns(); });
     }
+}
+
+void ReplyTransaction::loopRuns()
+{
+    s_batchWrites = false;
+    commitHeld();
 }
 
 void ReplyTransaction::beginHeld()

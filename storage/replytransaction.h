@@ -46,6 +46,10 @@ private:
     static void batchBegins();
     // It ends: what it held is committed.
     static void batchEnds();
+    // Before a write that no transaction holds: inside a batch, the batch's begins.
+    static void beforeWrite();
+    // An event loop runs: what it serves is not the batch's, nor waits for its commit.
+    static void loopRuns();
     // Commits what a read batch holds open, if anything.
     static void commitHeld();
     static void beginHeld();

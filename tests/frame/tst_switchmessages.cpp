@@ -8,6 +8,7 @@
 #include "frame/mydialog.h"
 #include "storage/replybatch.h"
 #include "tests/support/heldreader.h"
+#include "tests/support/heldwriter.h"
 #include "tests/support/messagefixture.h"
 
 #include "tests/support/fakepanel.h"
@@ -308,6 +309,49 @@ private slots:
         QCOMPARE(MessageFixture::logRows(), withTimes(QStringLiteral("1 1 1 0 1 1 T+0")));
         QCOMPARE(m_announced.join(QLatin1Char(' ')), QStringLiteral("1:0"));
         QVERIFY(m_window->unwrittenSwitchMessages().isEmpty());
+    }
+
+    void messagesWaitForAPiece_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("during");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("announced");
+        // The panel and switch are looked up before the insert, in the batch's transaction.
+        QTest::newRow("an alarm in a read batch") << "" << "batch: 0 30 5 on" << "1 1 1 0 1 1 T+0" << "1:0";
+        // The day's newest row is read before the service message is written.
+        QTest::newRow("a service message at its tick") << "0 30 6 on" << "20 tick" << "1 2 0 0 1 1 T+0" << "1:0";
+        QTest::newRow("a service message cancelled at its tick")
+            << "0 30 6 on; 20 tick" << "30 30 6 off; 50 tick" << "1 2 0 1 1 1 T+30" << "1:0 1:1";
+    }
+
+    // A deletion's piece holds the file's write lock: a panel's message waits for the
+    // piece to give way and is logged and announced, never refused at once (which told
+    // the user "could not be logged" and held it back from the bar for a second or more).
+    void messagesWaitForAPiece()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, during);
+        QFETCH(QString, rows);
+        QFETCH(QString, announced);
+        // Open, as start-up leaves it in the application.
+        g_cppSQLite3DB.open();
+        play(before);
+        const QSignalSpy told(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
+        HeldWriter piece(MessageFixture::path());
+        QVERIFY(piece.isHeld());
+        if (during.startsWith(QLatin1String("batch: "))) {
+            const ReplyBatch batch;
+            play(during.mid(7));
+        } else {
+            play(during);
+        }
+        QVERIFY(piece.sawWaiter());
+        piece.release();
+        QCOMPARE(MessageFixture::logRows(), withTimes(rows));
+        QCOMPARE(m_announced.join(QLatin1Char(' ')), announced);
+        QVERIFY(m_window->unwrittenSwitchMessages().isEmpty());
+        QCOMPARE(told.count(), 0);
     }
 
     // The second tick runs only while a message waits (its 20 s, or a refused write),

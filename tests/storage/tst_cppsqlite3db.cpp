@@ -194,9 +194,10 @@ private slots:
         QVERIFY(!g_cppSQLite3DB.writeRefused());
         for (int i = 1; i <= 50; ++i)
             QVERIFY(!insertRegion(i));
-        QVERIFY(g_cppSQLite3DB.beginTransaction());
+        // The switch refuses even the write lock a transaction takes as it begins.
+        QVERIFY(!g_cppSQLite3DB.beginTransaction());
         QVERIFY(!insertRegion(51));
-        QVERIFY(g_cppSQLite3DB.commitTransaction());
+        QVERIFY(!g_cppSQLite3DB.commitTransaction());
         QCOMPARE(refused.size(), 1);
         QVERIFY(g_cppSQLite3DB.writeRefused());
         QCOMPARE(MessageCapture::lines().size(), 1);
@@ -207,7 +208,7 @@ private slots:
         QVERIFY(!MessageCapture::lines().at(1).contains(QLatin1String("readonly")));
 
         g_cppSQLite3DB.close();
-        QCOMPARE(linesWith("50 more writes refused").size(), 1);
+        QCOMPARE(linesWith("51 more writes refused").size(), 1);
         // Opened again (a project switch), the file is told of anew.
         QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("pragma query_only = 1")));
         QVERIFY(!g_cppSQLite3DB.writeRefused());
@@ -241,6 +242,55 @@ private slots:
         QCOMPARE(MessageCapture::lines().size(), 1);
         QVERIFY2(MessageCapture::lines().at(0).contains(QLatin1String("full")), qPrintable(MessageCapture::lines().at(0)));
         g_cppSQLite3DB.close();
+    }
+
+    void refusedWritesOfEveryKindAreToldOnce_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("logged");
+        // A read batch's writes reach the disk at its commit: a full disk refuses them there,
+        // and the driver's error for a commit carries no code of SQLite's.
+        QTest::newRow("full disk at the commit") << "commit" << "full";
+        // A folder that cannot take a new file: the journal of the first write cannot be made.
+        QTest::newRow("journal not made") << "journal" << "unable to open";
+    }
+
+    // Each write the file refuses, at a statement or at the commit, is told to the user
+    // once and logged once, however many follow: one line for a burst of replies.
+    void refusedWritesOfEveryKindAreToldOnce()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(QString, logged);
+        const QString folder = QDir::temp().filePath(QStringLiteral("small"));
+        QVERIFY(QDir().mkpath(folder));
+        SmallDisk disk(folder, 4 * 1024 * 1024, 64);
+        if (!disk.isMounted())
+            QSKIP("a small disk needs root");
+        g_cppSQLite3DB.close();
+        g_cppSQLite3DB.setDatabaseName(QDir(folder).filePath(QStringLiteral("refused.db3")));
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("create table t(id integer primary key, v blob)")));
+        if (refusal == QLatin1String("commit"))
+            QVERIFY(disk.leaveFree(16 * 1024));
+        else
+            QVERIFY(disk.useUpFiles() > 0);
+
+        QSignalSpy refused(&g_cppSQLite3DB, &CppSQLite3DB::signalsWriteRefused);
+        MessageCapture capture;
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(g_cppSQLite3DB.beginTransaction());
+            const bool written = g_cppSQLite3DB.execSql(QStringLiteral("insert into t(v) values(zeroblob(100000))"));
+            QCOMPARE(written, refusal == QLatin1String("commit"));
+            const bool committed = g_cppSQLite3DB.commitTransaction();
+            QVERIFY(!written || !committed);
+            g_cppSQLite3DB.rollbackTransaction();
+        }
+        QCOMPARE(refused.size(), 1);
+        QVERIFY(g_cppSQLite3DB.writeRefused());
+        QCOMPARE(MessageCapture::lines().size(), 1);
+        QVERIFY2(MessageCapture::lines().at(0).contains(logged), qPrintable(MessageCapture::lines().at(0)));
+        QVERIFY(MessageCapture::lines().at(0).contains(QLatin1String("cannot be written")));
+        g_cppSQLite3DB.close();
+        QCOMPARE(linesWith("2 more writes refused").size(), 1);
     }
 
     // A password change whose BEGIN fails (a transaction is already open) rolls nothing
@@ -351,7 +401,8 @@ private slots:
         lock.release();
         waiter.join();
         QVERIFY(inserted);
-        QTRY_VERIFY(!observer.othersWaiting());
+        // At once: a deletion must not give way to a wait that is over.
+        QVERIFY(!observer.othersWaiting());
     }
 
     void quietExit_data()

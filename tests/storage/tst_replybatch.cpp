@@ -5,13 +5,17 @@
 #include "tests/support/commitcounter.h"
 #include "tests/support/databaselock.h"
 #include "tests/support/heldreader.h"
+#include "tests/support/heldwriter.h"
+#include "tests/support/messagecapture.h"
 #include "tests/support/projectdatabase.h"
+#include "tests/support/smalldisk.h"
 #include "core/lightrecord.h"
 #include "storage/eventlog.h"
 #include "storage/formtransaction.h"
 #include "storage/lightrows.h"
 #include "storage/replybatch.h"
 #include "storage/replytransaction.h"
+#include "storage/sqlvalues.h"
 
 #include <QEventLoop>
 #include <QSqlQuery>
@@ -258,6 +262,115 @@ private slots:
                                                                                      ? QLatin1String("0,60,0")
                                                                                      : QLatin1String("0,0,0")),
                  qPrintable(committedLevels()));
+    }
+
+    void writesWaitForAPiece_data()
+    {
+        QTest::addColumn<QString>("writer");
+        // A panel's lookups, an unchanged sentence: a batch's reads before its first write.
+        QTest::newRow("a light after a read in its batch") << "read, then light";
+        // A sensor's sentence reads the room, floor and newest sentence before it inserts.
+        QTest::newRow("a tile's new sentence alone in its batch") << "sentence";
+        // A user's form reads what it checks and then saves.
+        QTest::newRow("a form that reads before it writes") << "form";
+    }
+
+    // Another connection of the application (a deletion's piece) holds the write
+    // lock: a write of the GUI thread waits for the piece to give way and is stored,
+    // however the statements before it in its transaction read the file.
+    void writesWaitForAPiece()
+    {
+        QFETCH(QString, writer);
+        const QString readRoom = QStringLiteral("select room_name from tbl_room where room_id = ?");
+        HeldWriter piece(g_cppSQLite3DB.databaseName());
+        QVERIFY(piece.isHeld());
+        bool stored = false;
+        if (writer == QLatin1String("read, then light")) {
+            const ReplyBatch batch;
+            QVERIFY(dbHasRows(readRoom, {1}));
+            lightReports(1, 50);
+        } else if (writer == QLatin1String("sentence")) {
+            const ReplyBatch batch;
+            writeEventLog(QStringLiteral("sensor_1"), QStringLiteral("motion"), 1, 0);
+        } else {
+            stored = runFormTransaction([&] {
+                return dbHasRows(readRoom, {1})
+                       && g_cppSQLite3DB.execSql(QStringLiteral("update tbl_room set room_name = 'Lounge' where room_id = 1"));
+            });
+            QVERIFY(stored);
+        }
+        QVERIFY(piece.sawWaiter());
+        piece.release();
+        if (writer == QLatin1String("read, then light")) {
+            QVERIFY2(committedLevels().startsWith(QLatin1String("50,0")), qPrintable(committedLevels()));
+            QCOMPARE(committedSentences(), QStringLiteral("light_1 status is 50%"));
+        } else if (writer == QLatin1String("sentence")) {
+            QCOMPARE(committedSentences(), QStringLiteral("sensor_1 motion"));
+        } else {
+            QCOMPARE(committed(QStringLiteral("select room_name from tbl_room where room_id = 1")), QStringLiteral("Lounge"));
+        }
+    }
+
+    void fullDiskEndsTheBatch_data()
+    {
+        QTest::addColumn<bool>("inReply");
+        // A reply's own statement meets the full disk.
+        QTest::newRow("in a reply") << true;
+        // A tile's write outside any reply's unit meets it: the next reply must see the batch gone.
+        QTest::newRow("outside a reply") << false;
+    }
+
+    // SQLite ends a transaction itself on a full disk. What the batch held until
+    // then is told lost, and what its later replies write, once the disk has room
+    // again, is stored and told so: an alarm told lost is written again, and one
+    // written again while its row was kept would be logged twice. Nothing is sent
+    // to a transaction that is gone: the full disk is the one line logged.
+    void fullDiskEndsTheBatch()
+    {
+        QFETCH(bool, inReply);
+        const QString folder = QDir::temp().filePath(QStringLiteral("small"));
+        QVERIFY(QDir().mkpath(folder));
+        SmallDisk disk(folder, 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP("a small disk needs root");
+        g_cppSQLite3DB.close();
+        QVERIFY(QFile::copy(g_cppSQLite3DB.databaseName(), QDir(folder).filePath(QStringLiteral("full.db3"))));
+        g_cppSQLite3DB.setDatabaseName(QDir(folder).filePath(QStringLiteral("full.db3")));
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("create table big(v blob)")));
+
+        MessageCapture capture;
+        QMap<int, bool> told;
+        const auto reports = [&told](int light) {
+            const ReplyTransaction reply;
+            lightReports(light, 10 * light);
+            ReplyTransaction::whenSettled([&told, light](bool stored) { told[light] = stored; });
+        };
+        {
+            const ReplyBatch batch;
+            reports(1);
+            QVERIFY(disk.leaveFree(0));
+            if (inReply) {
+                const ReplyTransaction reply;
+                ReplyTransaction::whenSettled([&told](bool stored) { told[2] = stored; });
+                QVERIFY(!g_cppSQLite3DB.execSql(QStringLiteral("insert into big(v) values(zeroblob(200000))")));
+            } else {
+                QVERIFY(!g_cppSQLite3DB.execSql(QStringLiteral("insert into big(v) values(zeroblob(200000))")));
+            }
+            QVERIFY(!g_cppSQLite3DB.inTransaction());
+            QVERIFY(disk.freeAgain());
+            reports(3);
+            reports(4);
+        }
+        QVERIFY(!g_cppSQLite3DB.inTransaction());
+        QMap<int, bool> expected{{1, false}, {3, true}, {4, true}};
+        if (inReply)
+            expected[2] = false;
+        QCOMPARE(told, expected);
+        QVERIFY2(committedLevels().startsWith(QLatin1String("0,0,30,40,0")), qPrintable(committedLevels()));
+        QCOMPARE(committedSentences(), QStringLiteral("light_3 status is 30%, light_4 status is 40%"));
+        QCOMPARE(MessageCapture::lines().size(), 1);
+        QVERIFY2(MessageCapture::lines().at(0).contains(QLatin1String("full")), qPrintable(MessageCapture::lines().at(0)));
+        g_cppSQLite3DB.close();
     }
 };
 

@@ -15,11 +15,14 @@
 class SmallDisk
 {
 public:
-    SmallDisk(const QString &folder, qint64 bytes)
+    // `inodes`, when given, is how many files and folders the disk holds at most.
+    SmallDisk(const QString &folder, qint64 bytes, int inodes = 0)
         : m_folder(folder)
     {
         const QByteArray path = QFile::encodeName(folder);
-        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+        QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+        if (inodes > 0)
+            options += ",nr_inodes=" + QByteArray::number(inodes);
         // Private, so the mount shows nowhere else, not even to the parent namespace.
         m_mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
                     && ::mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) == 0;
@@ -44,6 +47,19 @@ public:
         while (filler.write(page) == page.size()) {
         }
         return filler.resize(qMax<qint64>(0, filler.size() - bytes));
+    }
+
+    // Takes back what leaveFree filled.
+    bool freeAgain() { return QFile::remove(QDir(m_folder).filePath(QStringLiteral(".filler"))); }
+
+    // Makes empty files until no file more can be made (a journal cannot be made
+    // then, while the space left lets every open file grow); how many it made.
+    int useUpFiles()
+    {
+        int made = 0;
+        while (QFile(QDir(m_folder).filePath(QStringLiteral(".file%1").arg(made))).open(QIODevice::WriteOnly))
+            ++made;
+        return made;
     }
 
 private:
