@@ -78,6 +78,7 @@ void ListDelete::start(int rows, const DeleteRows &remove, const RowsDeleted &de
     if (s_pieceRows > 0) {
         job.pieceRows = s_pieceRows;
         job.pieceMs = 0;
+        job.turnMs = 0;
     }
     job.remove = remove;
     m_thread = QThread::create([this, run, job] { deleteRows(run, job); });
@@ -155,9 +156,10 @@ int ListDelete::deletePiece(CppSQLite3DB &db, const Job &job, int done)
             db.rollbackTransaction();
             return 0;
         }
-        // A write of the GUI thread waits for this piece: it ends before the
-        // next statement, once it has run its time or another connection waits.
-        if (piece > 0 && ((job.pieceMs > 0 && clock.elapsed() >= job.pieceMs) || db.othersWaiting()))
+        // A write of the GUI thread waits for this piece: it ends before the next
+        // statement once it has run its time, or had its turn while another connection waits.
+        const qint64 ran = clock.elapsed();
+        if (piece > 0 && ((job.pieceMs > 0 && ran >= job.pieceMs) || (ran >= job.turnMs && db.othersWaiting())))
             break;
         const int count = qMin(kStatementRows, qMin(job.rows - done - piece, job.pieceRows - piece));
         if (!job.remove(db, done + piece, count))

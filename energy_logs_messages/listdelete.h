@@ -5,10 +5,11 @@
 // page hands over the keys it took before the question; the thread deletes
 // them in pieces, in the order given, each piece one short transaction on a
 // connection of its own, all or none. A write of the GUI thread (a reply
-// stored, a message logged) waits for the statement under way and the commit
-// of a piece at most: a piece ends before its next statement once another
-// connection waits for the file, and the next piece begins only after that
-// connection has had its turn. Leaving the page, Exit and a stop signal end a
+// stored, a message logged) takes the file's write lock as its transaction
+// begins and waits for a piece's turn, the statement under way and the
+// piece's commit at most: once another connection waits for the file, a piece
+// that has had its turn ends before its next statement, and the next piece
+// begins only after that connection has had the file. Leaving the page, Exit and a stop signal end a
 // running deletion: the piece under way is undone, the pieces before it stay
 // deleted.
 
@@ -36,6 +37,11 @@ public:
     // the same pages are written again and again.
     static constexpr int kPieceRows = 20000;
     static constexpr int kPieceMs = 250;
+    // A piece holds the file this long before it gives way to a waiting
+    // connection: a busy bus asks for the file every few milliseconds, and a
+    // piece cut to one statement pays a whole commit for it. A write waits this
+    // long, a statement and the piece's commit at most.
+    static constexpr int kTurnMs = 40;
     // How long a statement waits for a file held by another connection before
     // its piece is undone and tried anew.
     static constexpr int kBusyWaitMs = 1000;
@@ -80,6 +86,7 @@ private:
         int rows = 0;
         int pieceRows = kPieceRows;
         int pieceMs = kPieceMs;
+        int turnMs = kTurnMs;
         DeleteRows remove;
     };
 
@@ -116,5 +123,6 @@ void setListDeleteStepHook(const ListDeleteStepHook &hook);
 
 // A test seam: the pieces of the deletions started from now on end after
 // `rows` rows and never for time, in place of ListDelete::kPieceRows and
-// ListDelete::kPieceMs; 0 brings both back.
+// ListDelete::kPieceMs, and give way to a waiting connection at their next
+// statement, without ListDelete::kTurnMs; 0 brings all three back.
 void setListDeletePieceRows(int rows);

@@ -128,7 +128,9 @@ MainWindow::MainWindow(QWidget *parent)
     // The texts of a page (its tiles' among them) end with it.
     connect(&g_broadcastSocket, &BroadcastSocket::signalsPageLeave, m_snackbarFeed, &SnackbarFeed::clear);
     connect(&g_broadcastSocket, &BroadcastSocket::dataIsComming, this, &MainWindow::dataIsComming);
-    connect(&g_broadcastSocket, &BroadcastSocket::signalsClosed, this, &MainWindow::close);
+    // Closed after every other listener: the work a page runs on a thread of its
+    // own (a deletion) has ended before the window writes what still waits.
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsClosed, this, &MainWindow::close, Qt::QueuedConnection);
     connect(&g_broadcastSocket, &BroadcastSocket::signalsPageIdChanged, this, &MainWindow::slotsPageIdChanged);
     connect(&g_broadcastSocket, &BroadcastSocket::signalsNetworkOpen, this, &MainWindow::slotsNetworkOpen);
     connect(&g_broadcastSocket, &BroadcastSocket::signalsNetworkConnectState, this,

@@ -5,14 +5,19 @@
 
 #include "core/broadcastsocket.h"
 #include "energy_logs_messages/listdelete.h"
+#include "frame/mainwindow.h"
+#include "frame/messagebar.h"
 #include "frame/mydialog.h"
+#include "frame/pagefactory.h"
 #include "material/qtmateriallabel.h"
 #include "storage/cppsqlite3db.h"
 #include "storage/logrows.h"
 #include "storage/replytransaction.h"
 
 #include "tests/support/databaselock.h"
+#include "tests/support/fakepanel.h"
 #include "tests/support/listdeletehold.h"
+#include "tests/support/messagefixture.h"
 #include "tests/support/projectdatabase.h"
 
 #include <QSemaphore>
@@ -181,6 +186,59 @@ private slots:
         QCOMPARE(m_told, QStringList{QStringLiteral("0+1000")});
         QCOMPARE(storedRows(), kRows - 1000);
         QVERIFY(!m_deleter->isBusy());
+    }
+
+    void exitEndsTheDeletionFirst_data()
+    {
+        QTest::addColumn<bool>("loopRuns");
+        // Exit: the window closes at the event loop's next turn.
+        QTest::newRow("Exit") << true;
+        // A stop signal ends the event loops too: the window writes as it goes.
+        QTest::newRow("stop signal") << false;
+    }
+
+    // Exit and a stop signal end a running deletion before the window writes the panel
+    // messages that still wait: such a write never has to wait for one of its pieces.
+    void exitEndsTheDeletionFirst()
+    {
+        QFETCH(bool, loopRuns);
+        QVERIFY(sqliteRun(g_cppSQLite3DB.databaseName(), MessageFixture::definitionsSql()));
+        const qint64 noon = MessageFixture::todayNoon();
+        MainWindow::setSwitchClock([noon] { return noon; });
+        MainWindow::setPageTable({{PageId::Home, &createPage<MyDialog>}});
+        MessageBar::setSoundOutput([] { return false; }, nullptr);
+        auto *window = new MainWindow;
+        // A page and its deletion come after the window, as in the application.
+        delete m_deleter;
+        m_deleter = new ListDelete(m_page);
+        QByteArray press = FakePanel(1, 30).press(6, true);
+        emit g_broadcastSocket.dataIsComming(reinterpret_cast<quint8 *>(press.data()), press.size());
+        QCOMPARE(window->pendingSwitchMessages().size(), 1);
+
+        setListDeletePieceRows(1000);
+        QSemaphore reached;
+        QSemaphore go;
+        holdListDeleteAt(1000, reached, go);
+        const QList<int> ids = m_ids;
+        m_deleter->start(
+            kRows, [ids](CppSQLite3DB &db, int first, int count) { return deleteLogRows(ids.mid(first, count), db); },
+            recordTold());
+        QVERIFY(reached.tryAcquire(1, kPatienceMs));
+        QStringList written;
+        connect(&g_broadcastSocket, &BroadcastSocket::signalsAppendMessage, m_page,
+                [this, &written](const universalSwitchMessage &) {
+                    written << (m_deleter->isBusy() ? QStringLiteral("while deleting") : QStringLiteral("after"));
+                });
+        emit g_broadcastSocket.signalsClosed();
+        if (loopRuns)
+            QTRY_COMPARE(written.size(), 1);
+        delete window;
+        QCOMPARE(written, QStringList{QStringLiteral("after")});
+        QCOMPARE(m_told, QStringList{QStringLiteral("0+1000")});
+        QCOMPARE(storedRows(), kRows - 1000);
+        QSqlQuery messages = g_cppSQLite3DB.querySql(QStringLiteral("select count(*) from tbl_message_log"));
+        QVERIFY(messages.next());
+        QCOMPARE(messages.value(0).toInt(), 1);
     }
 
     // A file held by another connection past the thread's wait: the piece is tried anew

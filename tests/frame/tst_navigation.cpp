@@ -447,7 +447,8 @@ private slots:
     void exitCloses()
     {
         QTest::mouseClick(m_window->navigationBar()->findChild<QWidget *>(QStringLiteral("exit")), Qt::LeftButton);
-        QVERIFY(!m_window->isVisible());
+        // At the event loop's next turn, once every other listener of Exit (a running deletion) has ended.
+        QTRY_VERIFY(!m_window->isVisible());
     }
 };
 
