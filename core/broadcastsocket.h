@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 
 #include <functional>
 #include <vector>
@@ -156,6 +157,9 @@ signals:
     // type 1: messages of room `value`, 2: of panel `value`, 3: of message definition
     // `value`, any other: the log row whose id is `value`.
     void signalsRemoveMessage(int value, int type);
+    // The log rows with these ids, in ascending order, are gone: many rows at once
+    // (a piece of a deletion), told once and not row by row.
+    void signalsRemoveMessages(QVector<int> logIds);
     void signalsUpdateMessage(messageRecord _messageRecord);
 
 private slots:

@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QPixmap>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -279,8 +280,10 @@ void PageMessage::labelDelete_pressed()
         ids.size(),
         [ids](CppSQLite3DB &db, int first, int count) { return deleteMessageLogRows(ids.mid(first, count), db); },
         [ids](int first, int count) {
-            for (int index = first; index < first + count; ++index)
-                emit g_broadcastSocket.signalsRemoveMessage(ids.at(index), 0);
+            // Once a piece: a million rows told one by one would hold the window.
+            QVector<int> gone(ids.cbegin() + first, ids.cbegin() + first + count);
+            std::sort(gone.begin(), gone.end());
+            emit g_broadcastSocket.signalsRemoveMessages(gone);
         });
 }
 

@@ -18,6 +18,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 QString withSuffix(const QString &name, const QString &suffix)
@@ -59,6 +61,7 @@ ManagerItem::ManagerItem(ManagerItemKind kind, int id, const QString &name, cons
     connect(&g_broadcastSocket, &BroadcastSocket::signalsAppendMessage, this, &ManagerItem::slotsAppendMessage);
     connect(&g_broadcastSocket, &BroadcastSocket::signalsUpdateMessage, this, &ManagerItem::slotsUpdateMessage);
     connect(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessage, this, &ManagerItem::slotsRemoveMessage);
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessages, this, &ManagerItem::slotsRemoveMessages);
 }
 
 bool ManagerItem::showsMessages() const
@@ -183,6 +186,7 @@ void ManagerItem::slotsRemoveMessage(int value, int type)
 {
     if (!showsMessages())
         return;
+    bool removed = false;
     for (int i = 0; i < m_messages.size();) {
         const messageRecord &record = m_messages.at(i);
         const int field = type == 1   ? record.room_id
@@ -194,9 +198,26 @@ void ManagerItem::slotsRemoveMessage(int value, int type)
             continue;
         }
         m_messages.removeAt(i);
+        removed = true;
         if (type < 1 || type > 3)
             break;
     }
+    // Every tile hears of every removal: only one that lost a message of its own looks again.
+    if (removed)
+        keepIndexInList();
+}
+
+void ManagerItem::slotsRemoveMessages(QVector<int> logIds)
+{
+    if (!showsMessages())
+        return;
+    const auto gone = [&logIds](const messageRecord &record) {
+        return std::binary_search(logIds.cbegin(), logIds.cend(), record.id);
+    };
+    const auto kept = std::remove_if(m_messages.begin(), m_messages.end(), gone);
+    if (kept == m_messages.end())
+        return;
+    m_messages.erase(kept, m_messages.end());
     keepIndexInList();
 }
 

@@ -68,6 +68,7 @@ private slots:
     void slotsUpdateMessage(messageRecord _messageRecord);
     void slotsAppendMessage(universalSwitchMessage msg);
     void slotsRemoveMessage(int value, int type);
+    void slotsRemoveMessages(QVector<int> logIds);
     void pushButtonDelete_clicked();
 
 private:

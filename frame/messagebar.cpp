@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 MessageBar::AudioOutputProbe s_audioOutputProbe;
@@ -81,6 +83,7 @@ MessageBar::MessageBar(QWidget *parent)
 
     connect(&g_broadcastSocket, &BroadcastSocket::signalsAppendMessage, this, &MessageBar::slotsAppendMessage);
     connect(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessage, this, &MessageBar::slotsRemoveMessage);
+    connect(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessages, this, &MessageBar::slotsRemoveMessages);
 }
 
 MessageBar::~MessageBar() = default;
@@ -154,6 +157,15 @@ void MessageBar::removeRow(MessageItem *row)
     m_rowLayout->removeWidget(row);
     row->hide();
     row->deleteLater();
+}
+
+void MessageBar::slotsRemoveMessages(QVector<int> logIds)
+{
+    const QList<MessageItem *> rows = m_rows;
+    for (MessageItem *row : rows) {
+        if (std::binary_search(logIds.cbegin(), logIds.cend(), row->record().id))
+            removeRow(row);
+    }
 }
 
 void MessageBar::slotsRemoveMessage(int value, int type)

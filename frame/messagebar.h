@@ -53,6 +53,7 @@ protected:
 private slots:
     void slotsAppendMessage(universalSwitchMessage msg);
     void slotsRemoveMessage(int value, int type);
+    void slotsRemoveMessages(QVector<int> logIds);
 
 private:
     void addRow(MessageItem *row);

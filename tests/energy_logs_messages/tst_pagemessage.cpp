@@ -130,6 +130,28 @@ private:
     QSignalSpy *m_removal = nullptr;
     QTemporaryDir m_dir;
 
+    // The ids each removal told, ascending, one entry per signal.
+    QStringList removals() const
+    {
+        QStringList told;
+        for (const QList<QVariant> &signal : qAsConst(*m_removal)) {
+            QStringList ids;
+            for (const int id : signal.at(0).value<QVector<int>>())
+                ids << QString::number(id);
+            told << ids.join(QLatin1Char(' '));
+        }
+        return told;
+    }
+
+    // The rows the removals told of, all signals together.
+    int removedRows() const
+    {
+        int rows = 0;
+        for (const QList<QVariant> &signal : qAsConst(*m_removal))
+            rows += signal.at(0).value<QVector<int>>().size();
+        return rows;
+    }
+
 private slots:
     void init()
     {
@@ -141,7 +163,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_page));
         setRange(*m_page, QStringLiteral("2024-03-01 00:00:00"), QStringLiteral("2024-03-04 12:00:00"));
         m_information = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsInformation);
-        m_removal = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessage);
+        m_removal = new QSignalSpy(&g_broadcastSocket, &BroadcastSocket::signalsRemoveMessages);
     }
 
     void cleanup()
@@ -279,7 +301,7 @@ private slots:
         whenModal<ZELMessageBox>([](ZELMessageBox *box) { box->accept(); });
         QVERIFY(pressDelete(*m_page));
         QCOMPARE(logIds(), logs);
-        QCOMPARE(m_removal->count(), removals);
+        QCOMPARE(removedRows(), removals);
         QCOMPARE(m_information->isEmpty(), !refuse);
         QCOMPARE(shownIds(*m_page), refuse ? QStringLiteral("5 4 3 2 1") : QStringLiteral("3 2 1"));
     }
@@ -330,9 +352,7 @@ private slots:
         });
         QVERIFY(pressDelete(*m_page));
         QCOMPARE(logIds(), kept);
-        QCOMPARE(m_removal->count(), 2);
-        QCOMPARE(m_removal->at(0), (QList<QVariant>{4, 0}));
-        QCOMPARE(m_removal->at(1), (QList<QVariant>{2, 0}));
+        QCOMPARE(removals(), QStringList{QStringLiteral("2 4")});
         QVERIFY(m_information->isEmpty());
     }
 
@@ -439,11 +459,13 @@ private slots:
     }
 
     // Select All ticks rows out of view too; a row unticked in view stays out of
-    // the deletion, and every view hears of each row really gone.
+    // the deletion, and every view hears of each row really gone, once a piece:
+    // a million rows told one by one held the window for a minute.
     void longListDeletion_data() { addTailSizes(); }
     void longListDeletion()
     {
         QFETCH(int, count);
+        setListDeletePieceRows(1000);
         QVERIFY(addLongTail(count));
         m_page->buildMessageItems();
         QTRY_VERIFY(scrollBar(*m_page)->maximum() > 0);
@@ -466,7 +488,15 @@ private slots:
         QVERIFY(pressDelete(*m_page));
         QCOMPARE(question, QStringLiteral("%1 msgs will be deleted.").arg(count + 4));
         QCOMPARE(logIds(), QStringLiteral("5"));
-        QCOMPARE(m_removal->count(), count + 4);
+        QCOMPARE(removedRows(), count + 4);
+        QCOMPARE(m_removal->count(), (count + 4 + 999) / 1000);
+        QSet<QString> told;
+        for (const QString &ids : removals()) {
+            for (const QString &id : ids.split(QLatin1Char(' ')))
+                told << id;
+        }
+        QCOMPARE(told.size(), count + 4);
+        QVERIFY(!told.contains(QStringLiteral("5")));
         QCOMPARE(shownIds(*m_page), QStringLiteral("5"));
     }
 
@@ -488,8 +518,7 @@ private slots:
         QVERIFY(reached.tryAcquire(1, 60000));
         emit g_broadcastSocket.signalsPageLeave(QStringLiteral("Message"));
         QCOMPARE(logIds(), QStringLiteral("1 2 3 5"));
-        QCOMPARE(m_removal->count(), 1);
-        QCOMPARE(m_removal->at(0), (QList<QVariant>{4, 0}));
+        QCOMPARE(removals(), QStringList{QStringLiteral("4")});
         QCOMPARE(m_information->count(), 0);
     }
 

@@ -7,6 +7,7 @@
 #include "frame/messagedialogs.h"
 #include "frame/messageitem.h"
 #include "material/qtmaterialstyle.h"
+#include "tests/support/databaselock.h"
 #include "tests/support/messagefixture.h"
 #include "tests/support/projectfolder.h"
 #include "storage/messagelog.h"
@@ -384,6 +385,53 @@ private slots:
         ManagerItem tile(ManagerItemRoom, 1, QString(), QStringLiteral("room_1"), false, cardColor(), 300, 160);
         emit g_broadcastSocket.signalsRemoveMessage(value, type);
         QCOMPARE(listed(tile), left);
+    }
+
+    void tileRemovalOfMany_data()
+    {
+        QTest::addColumn<QVector<int>>("ids");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("some of its rows and others") << QVector<int>{2, 3, 99} << "1 7";
+        QTest::newRow("all of its rows") << QVector<int>{1, 2, 3, 7} << "";
+        QTest::newRow("none of its rows") << QVector<int>{4, 5, 6} << "1 2 3 7";
+    }
+
+    // A deletion's piece tells its rows at once: the tile drops exactly its own of them.
+    void tileRemovalOfMany()
+    {
+        QFETCH(QVector<int>, ids);
+        QFETCH(QString, left);
+        QVERIFY(writeDay());
+        ManagerItem tile(ManagerItemRoom, 1, QString(), QStringLiteral("room_1"), false, cardColor(), 300, 160);
+        emit g_broadcastSocket.signalsRemoveMessages(ids);
+        QCOMPARE(listed(tile), left);
+    }
+
+    // Every tile hears of every removal while a deletion holds the file: one that lost
+    // none of its messages must not look its shown message up again (a query that waits
+    // for the file, once for each of a million rows).
+    void othersRemovalsCostTheTileNothing()
+    {
+        QVERIFY(writeDay());
+        ManagerItem tile(ManagerItemRoom, 1, QString(), QStringLiteral("room_1"), false, cardColor(), 300, 160);
+        poll(tile);
+        const QString listedBefore = listed(tile);
+        const int shown = tile.currentMessage();
+        g_cppSQLite3DB.setBusyWait(50, nullptr);
+        g_cppSQLite3DB.close();
+        g_cppSQLite3DB.open();
+        const int failures = g_cppSQLite3DB.failureCount();
+        {
+            DatabaseLock lock(MessageFixture::path());
+            QVERIFY(lock.isHeld());
+            emit g_broadcastSocket.signalsRemoveMessages(QVector<int>{4, 5, 6, 99});
+            emit g_broadcastSocket.signalsRemoveMessage(99, 0);
+            emit g_broadcastSocket.signalsRemoveMessage(2, 1);
+        }
+        g_cppSQLite3DB.setBusyWait(CppSQLite3DB::kDefaultBusyWaitMs, nullptr);
+        QCOMPARE(g_cppSQLite3DB.failureCount(), failures);
+        QCOMPARE(listed(tile), listedBefore);
+        QCOMPARE(tile.currentMessage(), shown);
     }
 
     // Tiles of the room manager, other kinds and the add tile never load or rotate messages.
