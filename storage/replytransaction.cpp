@@ -30,7 +30,7 @@ ReplyTransaction::ReplyTransaction()
     if (m_outer && m_outer->m_generation == s_generation) {
         m_kind = Kind::Joined;
     } else {
-        // A file the batch could not take (held past the wait, refused) is not waited for twice.
+        // A file the batch could not take is not waited for twice.
         bool triedHeld = false;
         if (!s_holding && s_batchWrites && !g_cppSQLite3DB.inTransaction()) {
             beginHeld();
@@ -166,6 +166,10 @@ void ReplyTransaction::loopRuns()
 void ReplyTransaction::beginHeld()
 {
     s_holding = g_cppSQLite3DB.beginTransaction();
+    // A file the batch could not take (held past the wait, refused): its later
+    // writes run one by one, each waiting once, not once more for the batch.
+    if (!s_holding)
+        s_batchWrites = false;
 }
 
 void ReplyTransaction::commitHeld()
