@@ -8,13 +8,20 @@
 // succeeded). Then the deletion of the list as the user runs it: Delete, Select
 // All (and, for a deletion by key, one row unticked again), Delete and the
 // question's Ok, measured from the Ok until the list is built again without the
-// rows, nothing is being deleted any more and the page is painted: the time, the
-// worst lateness of a 10 ms timer on the GUI thread, and the writes a device's
-// replies make meanwhile (one every 100 ms on the GUI thread: how many were
-// stored, how many failed, the longest; it fails unless the rows meant are gone,
-// the row left unticked and every reply's row are there). Log rows and messages
-// come from the first and second arguments (1,000,000 and 100,000 by default,
-// both past any widget's height); every row lies in the range an entry shows.
+// rows, nothing is being deleted any more and the page is painted: the time and
+// the rows deleted a second, the worst lateness of a 10 ms timer on the GUI
+// thread, and the read batches of the bus meanwhile (one every 100 ms, or as
+// `--replies=ms` says, 0 for none): on the Log page a sensor polled (its newest
+// sentence read) and then a light's new row, on the Message page a panel's
+// alarm as the main window logs it (panel and switch looked up, the row
+// inserted, announced once committed) with a room tile showing an unanswered
+// alarm of the day, the message bar and the alarm dialog; how many batches, how
+// many failed, the longest a batch took (its wait for the file included), and
+// for alarms the longest from the press until the bar shows it. It fails unless
+// the rows meant are gone, the row left unticked and every batch's row are there,
+// and every alarm is shown. Log rows and messages come from the first and
+// second arguments (1,000,000 and 100,000 by default, both past any widget's
+// height); every row lies in the range an entry shows.
 // `--only=entry,export,delete` picks the measures (all by default); the data
 // are written anew before each deletion. A plain program, run by hand
 // (QT_QPA_PLATFORM=offscreen or under Xvfb); not part of the tests.
@@ -22,14 +29,22 @@
 #include "core/broadcastsocket.h"
 #include "core/globals.h"
 #include "energy_logs_messages/logitem.h"
+#include "energy_logs_messages/messagedialogsetup.h"
 #include "energy_logs_messages/pagelog.h"
 #include "energy_logs_messages/pagemessage.h"
+#include "frame/dialoglook.h"
+#include "frame/manageritem.h"
+#include "frame/messagebar.h"
 #include "frame/messageitem.h"
 #include "frame/mydialog.h"
 #include "frame/zelmessagebox.h"
 #include "material/qtmaterialcanvas.h"
+#include "storage/messagelog.h"
+#include "storage/panelmessages.h"
+#include "storage/replybatch.h"
 #include "storage/replytransaction.h"
 #include "storage/schema.h"
+#include "storage/sqlvalues.h"
 
 #include "tests/support/modaldialog.h"
 #include "tests/support/messagefixture.h"
@@ -50,6 +65,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -303,12 +319,19 @@ struct DeleteRun
     double total = 0;
     // The longest a 10 ms timer of the GUI thread came late meanwhile.
     double late = 0;
-    // The replies' writes meanwhile: done, failed, the longest, in milliseconds.
+    // The read batches meanwhile: done, failed, the longest, in milliseconds.
     int writes = 0;
     int failed = 0;
     double longestWrite = 0;
+    // Alarms: announced (in the file and shown), and the longest from the press until then.
+    int shown = 0;
+    double longestShown = 0;
     QStringList said;
 };
+
+// One read batch of the bus as the deletion's page meets it: what it reads, then
+// what it writes; false when the write failed. `pressed` is the batch's start.
+using BusBatch = std::function<bool(const QElapsedTimer &pressed)>;
 
 // Whether the page still shows a deletion under way: a visible label that says so.
 bool showsDeleting(const MyDialog &page)
@@ -321,12 +344,11 @@ bool showsDeleting(const MyDialog &page)
 }
 
 // Delete, Select All, one row unticked again unless `all`, Delete and the question's Ok, with
-// a device's reply written every 100 ms (its row by `write`), until the list holds `left` rows
-// and the page no longer shows a deletion.
-DeleteRun deleteList(MyDialog &page, bool all, int left, int replyMs, const std::function<int()> &listed,
-                     const std::function<void()> &untickOne, const std::function<bool()> &write)
+// a read batch every `replyMs` (its rows by `batch`), until the list holds `left` rows and the
+// page no longer shows a deletion.
+void deleteList(DeleteRun &run, MyDialog &page, bool all, int left, int replyMs, const std::function<int()> &listed,
+                const std::function<void()> &untickOne, const BusBatch &batch)
 {
-    DeleteRun run;
     QMetaObject::invokeMethod(&page, "labelDelete_pressed");
     QMetaObject::invokeMethod(&page, "pushButtonSelectAll_clicked");
     if (!all)
@@ -354,8 +376,8 @@ DeleteRun deleteList(MyDialog &page, bool all, int left, int replyMs, const std:
         took.start();
         bool ok = false;
         {
-            const ReplyTransaction transaction;
-            ok = write();
+            const ReplyBatch readBatch;
+            ok = batch(took);
         }
         run.longestWrite = qMax(run.longestWrite, took.nsecsElapsed() / 1e6);
         ++run.writes;
@@ -378,17 +400,47 @@ DeleteRun deleteList(MyDialog &page, bool all, int left, int replyMs, const std:
     run.total = clock.nsecsElapsed() / 1e6;
     QObject::disconnect(told);
     page.hide();
-    return run;
 }
 
+// A room's tile on Home and the message bar with its alarm dialog, as the window shows them.
+struct MessageViews
+{
+    MessageViews()
+    {
+        registerMessageDialogs();
+        MessageBar::setSoundOutput([] { return false; }, nullptr);
+        bar = std::make_unique<MessageBar>();
+        bar->resize(1920, 300);
+        bar->show();
+        tile = std::make_unique<ManagerItem>(ManagerItemRoom, 1, QStringLiteral("Room 1"), QStringLiteral("room_1"),
+                                             false, cardColor(), 300, 160);
+        tile->show();
+    }
+    std::unique_ptr<MessageBar> bar;
+    std::unique_ptr<ManagerItem> tile;
+};
+
 // Both deletions of a page: every row, and every row but one (by key); the data written anew
-// before each. False unless each removed exactly the rows meant and kept every reply's row.
+// before each. False unless each removed exactly the rows meant and kept every batch's row.
 bool measureDeletes(const char *name, MyDialog &page, int logRows, int messages, bool log, int replyMs)
 {
     bool right = true;
     for (const bool all : {true, false}) {
         if (!fill(log ? logRows : 0, log ? 0 : messages))
             return false;
+        std::unique_ptr<MessageViews> views;
+        if (!log) {
+            // One unanswered alarm of the day on show; the others were dealt with.
+            if (!g_cppSQLite3DB.execSql(QStringLiteral("update tbl_message_log set message_status = 3"))
+                || insertMessageLog(1, 1, 1, 1,
+                                    QDateTime::currentDateTime().addSecs(-60).toString(
+                                        QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                       == 0)
+                return false;
+            views = std::make_unique<MessageViews>();
+            if (views->tile->messages().size() != 1)
+                return false;
+        }
         page.resize(1920, 1000);
         page.show();
         emit g_broadcastSocket.signalsPageEnter();
@@ -410,32 +462,77 @@ bool measureDeletes(const char *name, MyDialog &page, int logRows, int messages,
                 emit row->signalsPressed();
             }
         };
-        // A reply's row as a device tile or the panel messages write it, after the listed range.
-        const auto write = [log] {
-            const QString now = QDateTime::currentDateTime().addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            return log ? g_cppSQLite3DB.execSql(
-                             QStringLiteral("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
-                                            "values(0,'House-Ground-Room 1','light_Reply','bench reply',?)"),
-                             {now})
-                       : g_cppSQLite3DB.execSql(
-                             QStringLiteral("insert into tbl_message_log(message_id,message_type,message_status,"
-                                            "panel_id,room_id,message_log_remark,recv_time,deal_time) "
-                                            "values(1,1,0,1,1,'bench reply',?,'')"),
-                             {now});
+        // Stamped after the listed range: the deletion leaves them.
+        const auto later = [] {
+            return QDateTime::currentDateTime().addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         };
-        const DeleteRun run = deleteList(page, all, all ? 0 : 1, replyMs, listed, untickOne, write);
+        DeleteRun *running = nullptr;
+        // A sensor polled (its newest sentence read, unchanged), then a light's new row.
+        const BusBatch lightBatch = [&later](const QElapsedTimer &) {
+            dbHasRows(QStringLiteral("select log_event from tbl_log where log_type = 0 and log_address = ? "
+                                     "and log_device = ? order by log_time desc,id desc limit 1"),
+                      {QStringLiteral("House-Ground-Room 1"), QStringLiteral("sensor_Bench")});
+            const ReplyTransaction reply;
+            return g_cppSQLite3DB.execSql(
+                QStringLiteral("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                               "values(0,'House-Ground-Room 1','light_Reply','bench reply',?)"),
+                {later()});
+        };
+        // A panel's alarm as the main window logs it, announced once its batch has committed.
+        const BusBatch alarmBatch = [&later, &running](const QElapsedTimer &pressed) {
+            int panel = 0;
+            int room = 0;
+            int message = 0;
+            int type = 0;
+            if (!findPanel(1, 30, panel, room) || !findSwitchMessage(5, message, type))
+                return false;
+            const ReplyTransaction reply;
+            universalSwitchMessage record;
+            record.subnet_id = 1;
+            record.device_id = 30;
+            record.switch_no = 5;
+            record.switch_state = 1;
+            record.message_status = 0;
+            record.panel_id = panel;
+            record.room_id = room;
+            record.message_id = message;
+            record.message_type = type;
+            record.log_id = insertMessageLog(message, type, panel, room, later());
+            if (record.log_id == 0)
+                return false;
+            const qint64 pressedNs = pressed.nsecsElapsed();
+            QElapsedTimer since;
+            since.start();
+            ReplyTransaction::whenSettled([record, since, pressedNs, &running](bool stored) {
+                if (!stored || !running)
+                    return;
+                emit g_broadcastSocket.signalsAppendMessage(record);
+                ++running->shown;
+                running->longestShown = qMax(running->longestShown, (pressedNs + since.nsecsElapsed()) / 1e6);
+            });
+            return true;
+        };
+        DeleteRun run;
+        running = &run;
+        deleteList(run, page, all, all ? 0 : 1, replyMs, listed, untickOne, log ? lightBatch : alarmBatch);
+        running = nullptr;
         const int replies = countOf(log ? QStringLiteral("select count(*) from tbl_log where log_event = 'bench reply'")
-                                        : QStringLiteral("select count(*) from tbl_message_log "
-                                                         "where message_log_remark = 'bench reply'"));
+                                        : QStringLiteral("select count(*) from tbl_message_log where recv_time > '%1'")
+                                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
         const int stored = countOf(QStringLiteral("select count(*) from %1").arg(table));
         const bool keptOne = all || countOf(QStringLiteral("select count(*) from %1 where id = %2").arg(table).arg(kept)) == 1;
+        const bool allShown = log || (run.shown == replies && views->bar->rows().size() >= qMin(replies, 1));
         const bool ok = replies == run.writes - run.failed && run.failed == 0 && stored == replies + (all ? 0 : 1)
-                        && keptOne;
-        std::printf("%-8s delete %8d rows %-12s Ok to page at rest %9.1f ms; worst lateness of a 10 ms timer %7.1f ms; "
-                    "replies written %4d, failed %d, longest %7.1f ms; rows left %d (%s)%s%s\n",
-                    name, all ? rows : rows - 1, all ? "(every row)" : "(by key)", run.total, run.late, run.writes,
-                    run.failed, run.longestWrite, stored, ok ? "right" : "WRONG",
-                    run.said.isEmpty() ? "" : ", said: ", qPrintable(run.said.join(QStringLiteral(" | "))));
+                        && keptOne && allShown;
+        std::printf("%-8s delete %8d rows %-12s Ok to page at rest %9.1f ms (%8.0f rows/s); worst lateness of a 10 ms "
+                    "timer %7.1f ms; batches %4d, failed %d, longest %7.1f ms",
+                    name, all ? rows : rows - 1, all ? "(every row)" : "(by key)", run.total,
+                    (all ? rows : rows - 1) / qMax(run.total, 1.0) * 1000, run.late, run.writes, run.failed,
+                    run.longestWrite);
+        if (!log)
+            std::printf("; alarms shown %4d, longest press to shown %7.1f ms", run.shown, run.longestShown);
+        std::printf("; rows left %d (%s)%s%s\n", stored, ok ? "right" : "WRONG", run.said.isEmpty() ? "" : ", said: ",
+                    qPrintable(run.said.join(QStringLiteral(" | "))));
         std::fflush(stdout);
         right &= ok;
     }
