@@ -222,7 +222,6 @@ private slots:
     void fullDiskEndsTheTransaction()
     {
         const QString folder = QDir::temp().filePath(QStringLiteral("small"));
-        QVERIFY(QDir().mkpath(folder));
         SmallDisk disk(folder, 1024 * 1024);
         if (!disk.isMounted())
             QSKIP("a small disk needs root");
@@ -262,7 +261,6 @@ private slots:
         QFETCH(QString, refusal);
         QFETCH(QString, logged);
         const QString folder = QDir::temp().filePath(QStringLiteral("small"));
-        QVERIFY(QDir().mkpath(folder));
         SmallDisk disk(folder, 4 * 1024 * 1024, 64);
         if (!disk.isMounted())
             QSKIP("a small disk needs root");

@@ -329,7 +329,6 @@ private slots:
     {
         QFETCH(bool, inReply);
         const QString folder = QDir::temp().filePath(QStringLiteral("small"));
-        QVERIFY(QDir().mkpath(folder));
         SmallDisk disk(folder, 1024 * 1024);
         if (!disk.isMounted())
             QSKIP("a small disk needs root");

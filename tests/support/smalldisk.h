@@ -16,9 +16,11 @@ class SmallDisk
 {
 public:
     // `inodes`, when given, is how many files and folders the disk holds at most.
+    // The folder is made when missing.
     SmallDisk(const QString &folder, qint64 bytes, int inodes = 0)
         : m_folder(folder)
     {
+        QDir().mkpath(folder);
         const QByteArray path = QFile::encodeName(folder);
         QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
         if (inodes > 0)
