@@ -11,6 +11,7 @@
 #include <QAnimationGroup>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <atomic>
 
@@ -34,6 +36,11 @@
 
 #include <poll.h>
 #include <unistd.h>
+
+// The window system's entry for a mouse event, the one QtTest's pointer functions use.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
 
 namespace {
 
@@ -141,6 +148,23 @@ void sendMouse(QWidget *target, QEvent::Type type, const QPoint &global)
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
     QMouseEvent event(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
+}
+
+// A tap of the left button at a point of the screen, pressed at `at` ms and released 40 ms
+// later, through the window system's path as a pointer's: the press meets modality and
+// double clicks, and goes to the window under the point (none: nowhere).
+void tapAt(const QPoint &global, int at)
+{
+    const QPointer<QWindow> window = QGuiApplication::topLevelAt(global);
+    if (!window)
+        return;
+    const QPointF local = window->mapFromGlobal(global);
+    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, at);
+    // The release goes where the press went, as the pointer's grab keeps it.
+    if (window)
+        qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                            Qt::NoModifier, at + 40);
 }
 
 // The widget that took the last press, as the mouse's implicit grab keeps it.
@@ -267,6 +291,23 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         action = [command, target = QPointer<QWidget>(widget), at] {
             if (target)
                 pointer(command, target, at);
+        };
+        return "ok";
+    }
+    if (command == "double-tap") {
+        const QList<QByteArray> fields = argument.split(' ');
+        bool ok = false;
+        const int gap = fields.value(1).toInt(&ok);
+        if (fields.size() != 2 || !ok || gap < 0)
+            return "error double-tap needs a path and a gap in ms";
+        QWidget *widget = find(fields.at(0));
+        if (!widget)
+            return "missing";
+        if (rectInView(widget).isEmpty())
+            return "error the widget is out of view";
+        action = [target = QPointer<QWidget>(widget), gap] {
+            if (target)
+                doubleTap(target, gap);
         };
         return "ok";
     }
@@ -492,6 +533,16 @@ void TestDriver::pointer(const QByteArray &command, QWidget *widget, const QPoin
     s_grabber = nullptr;
     QMouseEvent event(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
+}
+
+void TestDriver::doubleTap(QWidget *widget, int gapMs)
+{
+    // Taps of separate commands lie far apart on this clock, so they never make a double click.
+    static int s_clock = 0;
+    s_clock += 100000;
+    const QPoint global = widget->mapToGlobal(rectInView(widget).center());
+    tapAt(global, s_clock);
+    tapAt(global, s_clock + gapMs);
 }
 
 void TestDriver::type(QWidget *widget, const QString &text)

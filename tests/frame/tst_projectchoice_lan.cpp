@@ -129,6 +129,46 @@ private slots:
         QVERIFY2(chosen.startsWith("ok Project 49"), chosen.constData());
         QCOMPARE(currentProjectName(), QString::fromUtf8(chosen.mid(3)));
     }
+
+    void doubleTap_data()
+    {
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<bool>("reachesTile");
+        // The second press of a double tap landed on Home's tile beneath the closed choice.
+        QTest::newRow("second press of a double tap") << 120 << false;
+        // A tap after the double-click interval is one of its own: it reaches the tile.
+        QTest::newRow("a tap of its own after it") << 1500 << true;
+    }
+
+    // A double tap on a row chooses its project and closes the choice; its second press goes
+    // nowhere, where it used to open the page of Home's tile under the dialog. A second tap
+    // after the double-click interval still reaches that tile.
+    void doubleTap()
+    {
+        QFETCH(int, gapMs);
+        QFETCH(bool, reachesTile);
+        QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
+        const QString before = currentProjectName();
+        QCOMPARE(openChoice(), QByteArray("ok"));
+        // The first row whose middle is in view, other than the current project's.
+        QByteArray tapped;
+        for (int i = 0; i < 20 && tapped != "ok"; ++i) {
+            tapped = m_run.app.command("double-tap " + rowPath(i) + ' ' + QByteArray::number(gapMs));
+        }
+        QCOMPARE(tapped, QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_run.app.command("find ProjectSelectDlg"), QByteArray("missing"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentProjectName() != before, 20000);
+        QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
+        QCOMPARE(m_run.grab(reachesTile ? "project_choice_late_tap" : "project_choice_double_tap"), QByteArray("ok"));
+        if (!reachesTile) {
+            // Home, showing the chosen project.
+            QCOMPARE(m_run.app.command("find PageHome").left(2), QByteArray("ok"));
+            QCOMPARE(projectLabel(), "ok " + currentProjectName().toUtf8());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(m_run.app.command("find PageHome"), QByteArray("missing"), 20000);
+            QCOMPARE(m_run.step("go Home|Home||"), QByteArray("ok"));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProjectChoiceLan)
