@@ -277,6 +277,16 @@ private slots:
         QTest::newRow("no step before the first") << 0 << QStringList{"Up", "PgUp", "Home"} << "Return" << 0 << 0;
         QTest::newRow("page up from the last row") << 4999 << QStringList{"PgUp"} << "Return" << 4999 << -1;
         QTest::newRow("space chooses as Enter") << 2500 << QStringList{"Down", "Down"} << "Space" << 2502 << 0;
+        // Between the ends Tab and Shift+Tab still step to the neighbouring rows.
+        QTest::newRow("Tab and Shift+Tab step rows") << 2500 << QStringList{"Tab", "Tab", "Shift+Tab"} << "Return" << 2501 << 0;
+        // Shift+Tab on the first row, or Tab on the last, took the focus off the rows to where
+        // nothing showed it: Down scrolled a few pixels and Enter did nothing.
+        QTest::newRow("Shift+Tab on the first row stays") << 0 << QStringList{"Shift+Tab"} << "Return" << 0 << 0;
+        QTest::newRow("Shift+Tab on the first, then Down") << 0 << QStringList{"Shift+Tab", "Shift+Tab", "Down"} << "Return" << 1 << 0;
+        QTest::newRow("Backtab as X sends it, then Down") << 0 << QStringList{"Shift+Backtab", "Down"} << "Return" << 1 << 0;
+        QTest::newRow("Tab on the last row stays") << 4999 << QStringList{"Tab"} << "Enter" << 4999 << 0;
+        QTest::newRow("Tab on the last, then Up") << 4999 << QStringList{"Tab", "Tab", "Up"} << "Return" << 4998 << 0;
+        QTest::newRow("Tab on the last, then Shift+Tab") << 4999 << QStringList{"Tab", "Shift+Tab"} << "Return" << 4998 << 0;
     }
 
     // The keyboard reaches every row of 5,000: the step keys move the focus from the current
@@ -295,7 +305,9 @@ private slots:
         const QList<ProjectSelectItem *> shown = rowsOf<ProjectSelectItem>(&dialog);
         const int screenful = listViewport(&dialog)->height() / (shown.at(1)->y() - shown.at(0)->y());
         for (const QString &key : qAsConst(keys)) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(QKeySequence::fromString(key)[0]));
+            const int combined = QKeySequence::fromString(key)[0];
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(combined & ~int(Qt::KeyboardModifierMask)),
+                            Qt::KeyboardModifiers(combined & int(Qt::KeyboardModifierMask)));
             QVERIFY2(focusedRow(&dialog), qPrintable(key));
         }
         QCOMPARE(focusedRow(&dialog)->projectName(), listedName(chosen + screens * screenful));
@@ -303,6 +315,89 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.projectName, listedName(chosen + screens * screenful));
+    }
+
+    void projectSelectPressKeepsRow_data()
+    {
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QString>("pressed");
+        // A press that chooses nothing took the focus to the list's canvas, where nothing showed it.
+        QTest::newRow("the list below its rows") << 3 << "canvas";
+        QTest::newRow("the scroll bar") << 5000 << "bar";
+        // A finger that presses the close icon and slides off it closes nothing.
+        QTest::newRow("the close icon, slid off") << 3 << "close";
+    }
+
+    // A press on the choice that chooses nothing leaves the keyboard on its row: the card shows
+    // there, Down steps from it and Enter chooses.
+    void projectSelectPressKeepsRow()
+    {
+        QFETCH(int, listed);
+        QFETCH(QString, pressed);
+        QVERIFY(listProjects(listed, 1));
+        ProjectSelectDlg dialog;
+        dialog.projectName = listedName(1);
+        dialog.loadProjects();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(focusedRow(&dialog)->projectName(), listedName(1));
+        auto *canvas = dialog.findChild<QtMaterialCanvas *>();
+        QWidget *target = canvas->verticalScrollBar();
+        QPoint at = target->rect().center();
+        QPoint releasedAt = at;
+        if (pressed == QLatin1String("canvas")) {
+            target = listViewport(&dialog);
+            at = releasedAt = QPoint(target->width() / 2, target->height() - 4);
+        } else if (pressed == QLatin1String("close")) {
+            target = dialog.findChild<QtMaterialIconButton *>();
+            at = target->rect().center();
+            releasedAt = at - QPoint(3 * target->width(), 0);
+        }
+        QVERIFY(target->isVisible());
+        QVERIFY(!qobject_cast<ProjectSelectItem *>(target->childAt(at)));
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, releasedAt);
+        QVERIFY(dialog.isVisible());
+        // The bar's press pages the list, and may scroll the row away.
+        auto *row = qobject_cast<ProjectSelectItem *>(QApplication::focusWidget());
+        QVERIFY(row);
+        QCOMPARE(row->projectName(), listedName(1));
+        QTest::keyClick(row, Qt::Key_Down);
+        QVERIFY(focusedRow(&dialog));
+        QCOMPARE(focusedRow(&dialog)->projectName(), listedName(2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.projectName, listedName(2));
+    }
+
+    // The keyboard's row stays the keyboard's while another window is active and the wheel
+    // scrolls it away: back in the choice, Down steps from it.
+    void projectSelectKeepsRowWhileAway()
+    {
+        ProjectSelectDlg dialog;
+        QVERIFY(showLongChoice(dialog, 2500));
+        QVERIFY(focusedRow(&dialog));
+        QWidget other;
+        other.setGeometry(dialog.geometry().translated(dialog.width() + 10, 0));
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QWidget *viewport = listViewport(&dialog);
+        QScrollBar *bar = dialog.findChild<QtMaterialCanvas *>()->verticalScrollBar();
+        const int before = bar->value();
+        for (int notch = 0; notch < 40; ++notch) {
+            const QPoint at = viewport->rect().center();
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+        }
+        QVERIFY2(before - bar->value() > 2 * viewport->height(), qPrintable(QString::number(bar->value())));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QVERIFY(focusedRow(&dialog));
+        QCOMPARE(focusedRow(&dialog)->projectName(), listedName(2501));
     }
 
     // A drag over the list scrolls it as a finger does: the rows that come into view get
