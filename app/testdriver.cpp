@@ -263,6 +263,19 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         return QByteArray("ok ") + QByteArray::number(rect.x()) + ' ' + QByteArray::number(rect.y()) + ' '
             + QByteArray::number(rect.width()) + ' ' + QByteArray::number(rect.height());
     }
+    if (command == "wheel") {
+        const QList<QByteArray> fields = argument.split(' ');
+        bool ok = false;
+        const int notches = fields.value(1).toInt(&ok);
+        if (fields.size() != 2 || !ok)
+            return "error wheel needs a path and a count of notches";
+        QWidget *widget = find(fields.at(0));
+        if (!widget)
+            return "missing";
+        if (rectInView(widget).isEmpty())
+            return "error the widget is out of view";
+        return "ok " + QByteArray::number(turnWheel(widget, notches));
+    }
     if (command == "type") {
         // The path ends at the first space; everything after it is the text, spaces included.
         const int gap = argument.indexOf(' ');
@@ -620,6 +633,30 @@ bool TestDriver::scrollIntoView(QWidget *widget)
         }
     }
     return !rectInView(widget).isEmpty();
+}
+
+int TestDriver::turnWheel(QWidget *widget, int notches)
+{
+    const QPoint centre = rectInView(widget).center();
+    const QPoint global = widget->mapToGlobal(centre);
+    QWidget *under = widget->childAt(centre);
+    QPointer<QAbstractScrollArea> area;
+    for (QWidget *w = under ? under : widget; w && !area; w = w->parentWidget())
+        area = qobject_cast<QAbstractScrollArea *>(w);
+    if (!area)
+        return 0;
+    // To the viewport, as the system's notch would reach it: a wheel event the application
+    // sends does not pass from a child to its parents.
+    const int before = area->verticalScrollBar()->value();
+    for (int i = 0; i < qAbs(notches) && area; ++i) {
+        // Towards the user (a negative delta) goes down the content.
+        const QPoint delta(0, notches > 0 ? -120 : 120);
+        QWidget *viewport = area->viewport();
+        QWheelEvent wheel(viewport->mapFromGlobal(global), global, QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+    return area ? area->verticalScrollBar()->value() - before : 0;
 }
 
 bool TestDriver::pick(QComboBox *list, int entry)

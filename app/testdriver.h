@@ -26,6 +26,10 @@ class QWidget;
 //                                  dialog leaves the driver free to work the dialog
 //   scroll <path>                  turns the mouse wheel over the scroll areas that
 //                                  hide the widget's middle until it is in view
+//   wheel <path> <notches>         turns the mouse wheel over the middle of the part of the
+//                                  widget in view, a notch (one event) at a time, down the
+//                                  content (negative: up), for the innermost scroll area
+//                                  there; "ok <px>": how far its vertical bar moved
 //   type <path> <text>             gives the widget the focus and presses a key for each
 //                                  character of the text (spaces too), as the keyboard would;
 //                                  an error when the widget is out of view or disabled
@@ -126,6 +130,8 @@ private:
     // Two taps at the widget's middle, the second pressed `gapMs` after the first.
     static void doubleTap(QWidget *widget, int gapMs);
     static bool scrollIntoView(QWidget *widget);
+    // Wheel notches over the widget's middle; how far the scroll area under it moved.
+    static int turnWheel(QWidget *widget, int notches);
     // Arrow keys to the entry; false when they stop short of it.
     static bool pick(QComboBox *list, int entry);
 

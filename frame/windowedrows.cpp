@@ -42,7 +42,8 @@ WindowedRows::WindowedRows(QAbstractScrollArea *canvas, int rowHeight, int spaci
     setGeometry(canvas->viewport()->rect());
     canvas->viewport()->installEventFilter(this);
     QScrollBar *bar = canvas->verticalScrollBar();
-    bar->setSingleStep(m_pitch / 4);
+    // A step is a row: a wheel notch moves the rows the system's wheel setting says.
+    bar->setSingleStep(m_pitch);
     connect(bar, &QScrollBar::valueChanged, this, &WindowedRows::place);
 }
 

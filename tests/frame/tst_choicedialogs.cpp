@@ -370,6 +370,55 @@ private slots:
         QCOMPARE(dialog.projectName, listedName(2));
     }
 
+    void projectSelectWheel_data()
+    {
+        QTest::addColumn<int>("lines");    // the system's wheel setting
+        QTest::addColumn<int>("start");    // the first row whole in view before
+        QTest::addColumn<int>("notches");  // down the list; negative: up
+        QTest::addColumn<int>("top");      // the first row whole in view after
+        // A notch moved the list by a quarter row's three steps (34 px): 6,700 notches through 5,000 projects.
+        QTest::newRow("a notch down: three rows") << 3 << 0 << 1 << 3;
+        QTest::newRow("two notches up: six rows") << 3 << 100 << -2 << 94;
+        QTest::newRow("a setting of one row") << 1 << 0 << 1 << 1;
+        QTest::newRow("a setting of five rows") << 5 << 0 << 2 << 10;
+    }
+
+    // A wheel notch over the choice moves it by the rows the system's wheel setting says, as a
+    // list view does.
+    void projectSelectWheel()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, start);
+        QFETCH(int, notches);
+        QFETCH(int, top);
+        ProjectSelectDlg dialog;
+        QVERIFY(showLongChoice(dialog, 0));
+        const QList<ProjectSelectItem *> shown = rowsOf<ProjectSelectItem>(&dialog);
+        const int pitch = shown.at(1)->y() - shown.at(0)->y();
+        // Where the first row stands: whole rows move, so the first one after stands there too.
+        const int firstY = shown.at(0)->y();
+        QScrollBar *bar = dialog.findChild<QtMaterialCanvas *>()->verticalScrollBar();
+        bar->setValue(bar->value() + start * pitch);
+        const int linesBefore = QApplication::wheelScrollLines();
+        QApplication::setWheelScrollLines(lines);
+        QWidget *viewport = listViewport(&dialog);
+        for (int i = 0; i < qAbs(notches); ++i) {
+            const QPoint at = viewport->rect().center();
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+        }
+        QApplication::setWheelScrollLines(linesBefore);
+        ProjectSelectItem *first = nullptr;
+        for (ProjectSelectItem *row : rowsOf<ProjectSelectItem>(&dialog)) {
+            if (!first && wholeInView(&dialog, row))
+                first = row;
+        }
+        QVERIFY(first);
+        QCOMPARE(first->projectName(), listedName(top));
+        QCOMPARE(first->y(), firstY);
+    }
+
     // The keyboard's row stays the keyboard's while another window is active and the wheel
     // scrolls it away: back in the choice, Down steps from it.
     void projectSelectKeepsRowWhileAway()
