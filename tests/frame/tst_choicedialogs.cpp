@@ -259,6 +259,60 @@ private slots:
         QCOMPARE(dialog.projectName, listedName(4999));
     }
 
+    void projectRowElided_data()
+    {
+        QTest::addColumn<bool>("current");
+        // The current project's name ran on under its green mark.
+        QTest::newRow("the current project, before its mark") << true;
+        // Another project's name was cut at the row's right edge, with no ellipsis.
+        QTest::newRow("another project, before the row's edge") << false;
+    }
+
+    // A name too long for its row ends in an ellipsis within the room it is drawn in, and uses
+    // that room: up to the current project's mark, or up to the row's right edge.
+    void projectRowElided()
+    {
+        QFETCH(bool, current);
+        const int width = 360;
+        ProjectSelectItem named(QString(200, QLatin1Char('W')), current);
+        ProjectSelectItem blank(QString(), current);
+        ProjectSelectItem bare(QString(), false);
+        for (QWidget *row : {static_cast<QWidget *>(&named), static_cast<QWidget *>(&blank), static_cast<QWidget *>(&bare)})
+            row->resize(width, ProjectSelectItem::kHeight);
+        const QImage text = named.grab().toImage();
+        const QImage noText = blank.grab().toImage();
+        const QImage noMark = bare.grab().toImage();
+        // The name's ink is what the row shows beyond the same row without a name; the mark's
+        // place is what a marked row without a name shows beyond an unmarked one.
+        int right = -1;
+        int top = text.height();
+        int bottom = -1;
+        int markLeft = width;
+        for (int y = 0; y < text.height(); ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (text.pixel(x, y) != noText.pixel(x, y)) {
+                    right = qMax(right, x);
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                }
+                if (noText.pixel(x, y) != noMark.pixel(x, y))
+                    markLeft = qMin(markLeft, x);
+            }
+        }
+        QVERIFY(right >= 0);
+        QCOMPARE(markLeft < width, current);
+        const int end = current ? markLeft : width - 1;
+        QVERIFY2(right < end, qPrintable(QStringLiteral("ink to %1, room to %2").arg(right).arg(end)));
+        QVERIFY2(right >= end - 40, qPrintable(QStringLiteral("ink to %1, room to %2").arg(right).arg(end)));
+        // The last columns of ink are the ellipsis's dots, low on the line; a cut W reaches its top.
+        for (int x = right - 1; x <= right; ++x) {
+            for (int y = 0; y < text.height(); ++y) {
+                if (text.pixel(x, y) != noText.pixel(x, y))
+                    QVERIFY2(y > (top + bottom) / 2, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+
     void projectSelectKeys_data()
     {
         QTest::addColumn<int>("current");
