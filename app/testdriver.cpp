@@ -263,18 +263,25 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         return QByteArray("ok ") + QByteArray::number(rect.x()) + ' ' + QByteArray::number(rect.y()) + ' '
             + QByteArray::number(rect.width()) + ' ' + QByteArray::number(rect.height());
     }
-    if (command == "wheel") {
+    // "<path> <n>": the widget, in view, and the whole number; else the answer.
+    const auto widgetAndNumber = [&command, &argument](QWidget *&widget, int &number) -> QByteArray {
         const QList<QByteArray> fields = argument.split(' ');
         bool ok = false;
-        const int notches = fields.value(1).toInt(&ok);
+        number = fields.value(1).toInt(&ok);
         if (fields.size() != 2 || !ok)
-            return "error wheel needs a path and a count of notches";
-        QWidget *widget = find(fields.at(0));
+            return "error " + command + " needs a path and a whole number";
+        widget = find(fields.at(0));
         if (!widget)
             return "missing";
         if (rectInView(widget).isEmpty())
             return "error the widget is out of view";
-        return "ok " + QByteArray::number(turnWheel(widget, notches));
+        return QByteArray();
+    };
+    if (command == "wheel") {
+        QWidget *widget = nullptr;
+        int notches = 0;
+        const QByteArray refused = widgetAndNumber(widget, notches);
+        return refused.isEmpty() ? "ok " + QByteArray::number(turnWheel(widget, notches)) : refused;
     }
     if (command == "type") {
         // The path ends at the first space; everything after it is the text, spaces included.
@@ -308,16 +315,13 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         return "ok";
     }
     if (command == "double-tap") {
-        const QList<QByteArray> fields = argument.split(' ');
-        bool ok = false;
-        const int gap = fields.value(1).toInt(&ok);
-        if (fields.size() != 2 || !ok || gap < 0)
-            return "error double-tap needs a path and a gap in ms";
-        QWidget *widget = find(fields.at(0));
-        if (!widget)
-            return "missing";
-        if (rectInView(widget).isEmpty())
-            return "error the widget is out of view";
+        QWidget *widget = nullptr;
+        int gap = 0;
+        const QByteArray refused = widgetAndNumber(widget, gap);
+        if (!refused.isEmpty())
+            return refused;
+        if (gap < 0)
+            return "error the gap cannot be negative";
         action = [target = QPointer<QWidget>(widget), gap] {
             if (target)
                 doubleTap(target, gap);

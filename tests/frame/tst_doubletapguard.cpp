@@ -1,8 +1,8 @@
 // The second press of a double tap whose first tap closed a dialog goes nowhere, for each
 // kind of dialog a tap closes; a press after the double-click interval, or beside where
 // the dialog lay, or after a dialog that no tap closed, goes on. The taps go the window
-// system's way (QtTest's entry) with timestamps of their own, so the machine's speed
-// plays no part.
+// system's way (QtTest's pointer on a window) with timestamps of the test's choosing, so
+// the machine's speed plays no part.
 
 #include "core/globals.h"
 #include "frame/doubletapguard.h"
@@ -29,17 +29,18 @@
 namespace {
 
 // A tap at a point of the screen, pressed at `at` ms on the events' clock and released 40 ms
-// later, handed to the window under the point as the window system hands a pointer's.
+// later, handed to the window under the point as the window system hands a pointer's
+// (QtTest's own clock set to the times first).
 void tapAt(const QPoint &global, int at)
 {
     const QPointer<QWindow> window = QGuiApplication::topLevelAt(global);
     QVERIFY2(window, "no window under the point");
-    const QPointF local = window->mapFromGlobal(global);
-    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
-                        Qt::NoModifier, at);
+    const QPoint local = window->mapFromGlobal(global);
+    QTest::lastMouseTimestamp = at - 1;
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, local);
+    QTest::lastMouseTimestamp = at + 39;
     if (window)
-        qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
-                            Qt::NoModifier, at + 40);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, local);
 }
 
 // Each tap pair of a case lies far past the last on the events' clock.
