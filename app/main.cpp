@@ -6,6 +6,7 @@
 #include "core/stopsignalwatcher.h"
 #include "energy_logs_messages/energyexportsetup.h"
 #include "energy_logs_messages/messagedialogsetup.h"
+#include "frame/doubletapguard.h"
 #include "frame/mainwindow.h"
 #include "frame/zelmessagebox.h"
 #include "storage/databasestartup.h"
@@ -23,6 +24,8 @@ int main(int argc, char *argv[])
     auto *app = new QApplication(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("ZEL"));
     QApplication::setApplicationName(QStringLiteral("VOQ"));
+    // Before the first dialog: the second press of a double tap that closed one goes nowhere.
+    DoubleTapGuard::install();
 
     const QRect screen = QApplication::primaryScreen()->geometry();
     g_screenWidth = screen.right() - screen.left() + 1;

@@ -11,6 +11,7 @@
 #include <QAnimationGroup>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <atomic>
 
@@ -34,6 +36,11 @@
 
 #include <poll.h>
 #include <unistd.h>
+
+// The window system's entry for a mouse event, the one QtTest's pointer functions use.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
 
 namespace {
 
@@ -143,6 +150,23 @@ void sendMouse(QWidget *target, QEvent::Type type, const QPoint &global)
     QApplication::sendEvent(target, &event);
 }
 
+// A tap of the left button at a point of the screen, pressed at `at` ms and released 40 ms
+// later, through the window system's path as a pointer's: the press meets modality and
+// double clicks, and goes to the window under the point (none: nowhere).
+void tapAt(const QPoint &global, int at)
+{
+    const QPointer<QWindow> window = QGuiApplication::topLevelAt(global);
+    if (!window)
+        return;
+    const QPointF local = window->mapFromGlobal(global);
+    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, at);
+    // The release goes where the press went, as the pointer's grab keeps it.
+    if (window)
+        qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                            Qt::NoModifier, at + 40);
+}
+
 // The widget that took the last press, as the mouse's implicit grab keeps it.
 QPointer<QWidget> s_grabber;
 
@@ -239,6 +263,26 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         return QByteArray("ok ") + QByteArray::number(rect.x()) + ' ' + QByteArray::number(rect.y()) + ' '
             + QByteArray::number(rect.width()) + ' ' + QByteArray::number(rect.height());
     }
+    // "<path> <n>": the widget, in view, and the whole number; else the answer.
+    const auto widgetAndNumber = [&command, &argument](QWidget *&widget, int &number) -> QByteArray {
+        const QList<QByteArray> fields = argument.split(' ');
+        bool ok = false;
+        number = fields.value(1).toInt(&ok);
+        if (fields.size() != 2 || !ok)
+            return "error " + command + " needs a path and a whole number";
+        widget = find(fields.at(0));
+        if (!widget)
+            return "missing";
+        if (rectInView(widget).isEmpty())
+            return "error the widget is out of view";
+        return QByteArray();
+    };
+    if (command == "wheel") {
+        QWidget *widget = nullptr;
+        int notches = 0;
+        const QByteArray refused = widgetAndNumber(widget, notches);
+        return refused.isEmpty() ? "ok " + QByteArray::number(turnWheel(widget, notches)) : refused;
+    }
     if (command == "type") {
         // The path ends at the first space; everything after it is the text, spaces included.
         const int gap = argument.indexOf(' ');
@@ -267,6 +311,20 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         action = [command, target = QPointer<QWidget>(widget), at] {
             if (target)
                 pointer(command, target, at);
+        };
+        return "ok";
+    }
+    if (command == "double-tap") {
+        QWidget *widget = nullptr;
+        int gap = 0;
+        const QByteArray refused = widgetAndNumber(widget, gap);
+        if (!refused.isEmpty())
+            return refused;
+        if (gap < 0)
+            return "error the gap cannot be negative";
+        action = [target = QPointer<QWidget>(widget), gap] {
+            if (target)
+                doubleTap(target, gap);
         };
         return "ok";
     }
@@ -494,6 +552,16 @@ void TestDriver::pointer(const QByteArray &command, QWidget *widget, const QPoin
     QApplication::sendEvent(target, &event);
 }
 
+void TestDriver::doubleTap(QWidget *widget, int gapMs)
+{
+    // Taps of separate commands lie far apart on this clock, so they never make a double click.
+    static int s_clock = 0;
+    s_clock += 100000;
+    const QPoint global = widget->mapToGlobal(rectInView(widget).center());
+    tapAt(global, s_clock);
+    tapAt(global, s_clock + gapMs);
+}
+
 void TestDriver::type(QWidget *widget, const QString &text)
 {
     focusForKeys(widget);
@@ -569,6 +637,30 @@ bool TestDriver::scrollIntoView(QWidget *widget)
         }
     }
     return !rectInView(widget).isEmpty();
+}
+
+int TestDriver::turnWheel(QWidget *widget, int notches)
+{
+    const QPoint centre = rectInView(widget).center();
+    const QPoint global = widget->mapToGlobal(centre);
+    QWidget *under = widget->childAt(centre);
+    QPointer<QAbstractScrollArea> area;
+    for (QWidget *w = under ? under : widget; w && !area; w = w->parentWidget())
+        area = qobject_cast<QAbstractScrollArea *>(w);
+    if (!area)
+        return 0;
+    // To the viewport, as the system's notch would reach it: a wheel event the application
+    // sends does not pass from a child to its parents.
+    const int before = area->verticalScrollBar()->value();
+    for (int i = 0; i < qAbs(notches) && area; ++i) {
+        // Towards the user (a negative delta) goes down the content.
+        const QPoint delta(0, notches > 0 ? -120 : 120);
+        QWidget *viewport = area->viewport();
+        QWheelEvent wheel(viewport->mapFromGlobal(global), global, QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+    return area ? area->verticalScrollBar()->value() - before : 0;
 }
 
 bool TestDriver::pick(QComboBox *list, int entry)

@@ -26,6 +26,10 @@ class QWidget;
 //                                  dialog leaves the driver free to work the dialog
 //   scroll <path>                  turns the mouse wheel over the scroll areas that
 //                                  hide the widget's middle until it is in view
+//   wheel <path> <notches>         turns the mouse wheel over the middle of the part of the
+//                                  widget in view, a notch (one event) at a time, down the
+//                                  content (negative: up), for the innermost scroll area
+//                                  there; "ok <px>": how far its vertical bar moved
 //   type <path> <text>             gives the widget the focus and presses a key for each
 //                                  character of the text (spaces too), as the keyboard would;
 //                                  an error when the widget is out of view or disabled
@@ -37,6 +41,13 @@ class QWidget;
 //   release <path> <x> <y>         the left button released there, to the same widget
 //                                  (press, move and release are answered before they are
 //                                  delivered, like a click, and may lie outside the widget)
+//   double-tap <path> <ms>         two taps (press and release) at the middle of the part of
+//                                  the widget in view, the second pressed <ms> after the
+//                                  first by the events' own timestamps; each goes the window
+//                                  system's way (modality, double clicks) to the window that
+//                                  lies under the point when it comes, so the second lands
+//                                  beneath a dialog the first closed; answered before they
+//                                  are delivered, like a click
 //   drawn                          "ok" once pending events are handled and no animation
 //                                  that ends by itself still runs ("busy ..." before), so a
 //                                  screenshot shows the screen at rest (press ripples have no
@@ -116,7 +127,11 @@ private:
     static void focusForKeys(QWidget *widget);
     // Press, move or release of the left button at a point of the widget.
     static void pointer(const QByteArray &command, QWidget *widget, const QPoint &at);
+    // Two taps at the widget's middle, the second pressed `gapMs` after the first.
+    static void doubleTap(QWidget *widget, int gapMs);
     static bool scrollIntoView(QWidget *widget);
+    // Wheel notches over the widget's middle; how far the scroll area under it moved.
+    static int turnWheel(QWidget *widget, int notches);
     // Arrow keys to the entry; false when they stop short of it.
     static bool pick(QComboBox *list, int entry);
 

@@ -17,6 +17,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
+
 QColor pageBackgroundColor()
 {
     return QColor(38, 52, 64);
@@ -129,16 +131,21 @@ void paintChoiceRow(QWidget *row, const QString &iconPath, bool selected, const 
     const int y = (h - 24) / 2;
     QPainter painter(row);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRect mark(w - 41, y, 24, 24);
     painter.drawPixmap(QRect(20, y, 24, 24), QPixmap(iconPath));
     if (selected)
-        painter.drawPixmap(QRect(w - 41, y, 24, 24), QPixmap(QStringLiteral(":/myImages/png/selected.png")));
+        painter.drawPixmap(mark, QPixmap(QStringLiteral(":/myImages/png/selected.png")));
 
     painter.setBrush(Qt::NoBrush);
     const QFont font = QtMaterialStyle::instance().themeFont(8);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    const QString text = QFontMetrics(font).elidedText(caption, Qt::ElideRight, w);
-    painter.drawText(QRect(60, 0, w, h), Qt::AlignLeft | Qt::AlignVCenter, text);
+    // The caption ends short of the mark, or where the mark would end on a row without one.
+    const int left = 60;
+    const int right = selected ? mark.left() - 8 : mark.right() + 1;
+    const QRect room(left, 0, std::max(0, right - left), h);
+    const QString text = QFontMetrics(font).elidedText(caption, Qt::ElideRight, room.width());
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text);
     paintBottomLine(painter, row);
 }
 

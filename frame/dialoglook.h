@@ -59,5 +59,6 @@ QtMaterialCanvas *buildChoiceCanvas(QDialog *dialog);
 // Rows 0..n-1 of the grid hold the choices; the row after them stretches.
 void setChoiceRows(QtMaterialGroupBox *content, const QList<QWidget *> &rows);
 // One choice row, after its card: the picture at the left, the check mark when
-// selected, the caption elided to the row's width, the bottom line.
+// selected, the caption elided to the room between them (on an unmarked row, up
+// to where the mark would end), the bottom line.
 void paintChoiceRow(QWidget *row, const QString &iconPath, bool selected, const QString &caption);

@@ -4,6 +4,7 @@
 #include "frame/projectselectitem.h"
 #include "frame/windowedrows.h"
 #include "material/qtmaterialcanvas.h"
+#include "material/qtmaterialiconbutton.h"
 #include "storage/projectlist.h"
 
 #include <QStyle>
@@ -17,6 +18,10 @@ ProjectSelectDlg::ProjectSelectDlg(QWidget *parent)
     setDialogLook(this);
     setWindowTitle(tr("Project Select"));
     QtMaterialCanvas *canvas = buildChoiceCanvas(this);
+    // The keyboard rests on the rows alone, where its card shows: a press on the canvas, its
+    // scroll bar or the close icon leaves it there (Escape closes).
+    canvas->setFocusPolicy(Qt::NoFocus);
+    findChild<QtMaterialIconButton *>()->setFocusPolicy(Qt::NoFocus);
     // The rows stand as far apart as a grid of them would.
     const int spacing = std::max(0, style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
     m_rows = new WindowedRows(canvas, ProjectSelectItem::kHeight, spacing,

@@ -19,6 +19,17 @@ void drop(QWidget *row)
     row->deleteLater();
 }
 
+// The widget Tab (next) or Backtab would give the focus to from `from`, or null.
+QWidget *chainNeighbour(QWidget *from, bool next)
+{
+    for (QWidget *w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w->window() == from->window() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 WindowedRows::WindowedRows(QAbstractScrollArea *canvas, int rowHeight, int spacing, Make make)
@@ -31,7 +42,8 @@ WindowedRows::WindowedRows(QAbstractScrollArea *canvas, int rowHeight, int spaci
     setGeometry(canvas->viewport()->rect());
     canvas->viewport()->installEventFilter(this);
     QScrollBar *bar = canvas->verticalScrollBar();
-    bar->setSingleStep(m_pitch / 4);
+    // A step is a row: a wheel notch moves the rows the system's wheel setting says.
+    bar->setSingleStep(m_pitch);
     connect(bar, &QScrollBar::valueChanged, this, &WindowedRows::place);
 }
 
@@ -173,6 +185,14 @@ bool WindowedRows::focusNextPrevChild(bool next)
                 return true;
             }
         }
+        // A row that is itself the keyboard's stop keeps it at the ends of the list, as the
+        // step keys do, when the window has no other stop: the chain would lead back to
+        // whichever row has a widget near the view.
+        QWidget *beyond = edge && focus == m_rows.value(index) ? chainNeighbour(focus, next) : nullptr;
+        if (edge && focus == m_rows.value(index) && (!beyond || rowHolding(beyond) >= 0)) {
+            scrollTo(index);
+            return true;
+        }
     }
     return QWidget::focusNextPrevChild(next);
 }
@@ -218,7 +238,8 @@ void WindowedRows::place()
     const int view = m_canvas->viewport()->height();
     const int first = std::max(0, (top - around.top()) / m_pitch - 1);
     const int last = std::min(m_count - 1, (top + view - around.top()) / m_pitch + 1);
-    const int focused = rowHolding(QApplication::focusWidget());
+    // The window's own focus, kept while another window is active: the row it comes back to.
+    const int focused = rowHolding(window()->focusWidget());
 
     QList<QWidget *> gone;
     for (auto it = m_rows.begin(); it != m_rows.end();) {

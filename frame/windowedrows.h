@@ -7,10 +7,12 @@
 // (a tick) its owner keeps by index.
 // The keyboard reaches every row: Tab and Backtab go on from a row's last part
 // to the next row, and a part that the keyboard gives the focus is scrolled
-// into view; the row holding the focus keeps its widget while scrolled away.
+// into view; the row holding the window's focus keeps its widget while scrolled
+// away, also while another window is active.
 // A row that takes the focus itself (an entry of a list to choose from, not a
 // card of controls) is also stepped to by the keys: Up and Down a row, Page Up
-// and Page Down a screenful, Home and End the first and the last row.
+// and Page Down a screenful, Home and End the first and the last row; Tab and
+// Backtab stop at the list's ends as they do, unless the window has other stops.
 
 #include <QMap>
 #include <QWidget>

@@ -259,6 +259,60 @@ private slots:
         QCOMPARE(dialog.projectName, listedName(4999));
     }
 
+    void projectRowElided_data()
+    {
+        QTest::addColumn<bool>("current");
+        // The current project's name ran on under its green mark.
+        QTest::newRow("the current project, before its mark") << true;
+        // Another project's name was cut at the row's right edge, with no ellipsis.
+        QTest::newRow("another project, before the row's edge") << false;
+    }
+
+    // A name too long for its row ends in an ellipsis within the room it is drawn in, and uses
+    // that room: up to the current project's mark, or up to the row's right edge.
+    void projectRowElided()
+    {
+        QFETCH(bool, current);
+        const int width = 360;
+        ProjectSelectItem named(QString(200, QLatin1Char('W')), current);
+        ProjectSelectItem blank(QString(), current);
+        ProjectSelectItem bare(QString(), false);
+        for (QWidget *row : {static_cast<QWidget *>(&named), static_cast<QWidget *>(&blank), static_cast<QWidget *>(&bare)})
+            row->resize(width, ProjectSelectItem::kHeight);
+        const QImage text = named.grab().toImage();
+        const QImage noText = blank.grab().toImage();
+        const QImage noMark = bare.grab().toImage();
+        // The name's ink is what the row shows beyond the same row without a name; the mark's
+        // place is what a marked row without a name shows beyond an unmarked one.
+        int right = -1;
+        int top = text.height();
+        int bottom = -1;
+        int markLeft = width;
+        for (int y = 0; y < text.height(); ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (text.pixel(x, y) != noText.pixel(x, y)) {
+                    right = qMax(right, x);
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                }
+                if (noText.pixel(x, y) != noMark.pixel(x, y))
+                    markLeft = qMin(markLeft, x);
+            }
+        }
+        QVERIFY(right >= 0);
+        QCOMPARE(markLeft < width, current);
+        const int end = current ? markLeft : width - 1;
+        QVERIFY2(right < end, qPrintable(QStringLiteral("ink to %1, room to %2").arg(right).arg(end)));
+        QVERIFY2(right >= end - 40, qPrintable(QStringLiteral("ink to %1, room to %2").arg(right).arg(end)));
+        // The last columns of ink are the ellipsis's dots, low on the line; a cut W reaches its top.
+        for (int x = right - 1; x <= right; ++x) {
+            for (int y = 0; y < text.height(); ++y) {
+                if (text.pixel(x, y) != noText.pixel(x, y))
+                    QVERIFY2(y > (top + bottom) / 2, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+
     void projectSelectKeys_data()
     {
         QTest::addColumn<int>("current");
@@ -277,6 +331,16 @@ private slots:
         QTest::newRow("no step before the first") << 0 << QStringList{"Up", "PgUp", "Home"} << "Return" << 0 << 0;
         QTest::newRow("page up from the last row") << 4999 << QStringList{"PgUp"} << "Return" << 4999 << -1;
         QTest::newRow("space chooses as Enter") << 2500 << QStringList{"Down", "Down"} << "Space" << 2502 << 0;
+        // Between the ends Tab and Shift+Tab still step to the neighbouring rows.
+        QTest::newRow("Tab and Shift+Tab step rows") << 2500 << QStringList{"Tab", "Tab", "Shift+Tab"} << "Return" << 2501 << 0;
+        // Shift+Tab on the first row, or Tab on the last, took the focus off the rows to where
+        // nothing showed it: Down scrolled a few pixels and Enter did nothing.
+        QTest::newRow("Shift+Tab on the first row stays") << 0 << QStringList{"Shift+Tab"} << "Return" << 0 << 0;
+        QTest::newRow("Shift+Tab on the first, then Down") << 0 << QStringList{"Shift+Tab", "Shift+Tab", "Down"} << "Return" << 1 << 0;
+        QTest::newRow("Backtab as X sends it, then Down") << 0 << QStringList{"Shift+Backtab", "Down"} << "Return" << 1 << 0;
+        QTest::newRow("Tab on the last row stays") << 4999 << QStringList{"Tab"} << "Enter" << 4999 << 0;
+        QTest::newRow("Tab on the last, then Up") << 4999 << QStringList{"Tab", "Tab", "Up"} << "Return" << 4998 << 0;
+        QTest::newRow("Tab on the last, then Shift+Tab") << 4999 << QStringList{"Tab", "Shift+Tab"} << "Return" << 4998 << 0;
     }
 
     // The keyboard reaches every row of 5,000: the step keys move the focus from the current
@@ -295,7 +359,9 @@ private slots:
         const QList<ProjectSelectItem *> shown = rowsOf<ProjectSelectItem>(&dialog);
         const int screenful = listViewport(&dialog)->height() / (shown.at(1)->y() - shown.at(0)->y());
         for (const QString &key : qAsConst(keys)) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(QKeySequence::fromString(key)[0]));
+            const int combined = QKeySequence::fromString(key)[0];
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(combined & ~int(Qt::KeyboardModifierMask)),
+                            Qt::KeyboardModifiers(combined & int(Qt::KeyboardModifierMask)));
             QVERIFY2(focusedRow(&dialog), qPrintable(key));
         }
         QCOMPARE(focusedRow(&dialog)->projectName(), listedName(chosen + screens * screenful));
@@ -303,6 +369,138 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.projectName, listedName(chosen + screens * screenful));
+    }
+
+    void projectSelectPressKeepsRow_data()
+    {
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QString>("pressed");
+        // A press that chooses nothing took the focus to the list's canvas, where nothing showed it.
+        QTest::newRow("the list below its rows") << 3 << "canvas";
+        QTest::newRow("the scroll bar") << 5000 << "bar";
+        // A finger that presses the close icon and slides off it closes nothing.
+        QTest::newRow("the close icon, slid off") << 3 << "close";
+    }
+
+    // A press on the choice that chooses nothing leaves the keyboard on its row: the card shows
+    // there, Down steps from it and Enter chooses.
+    void projectSelectPressKeepsRow()
+    {
+        QFETCH(int, listed);
+        QFETCH(QString, pressed);
+        QVERIFY(listProjects(listed, 1));
+        ProjectSelectDlg dialog;
+        dialog.projectName = listedName(1);
+        dialog.loadProjects();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(focusedRow(&dialog)->projectName(), listedName(1));
+        auto *canvas = dialog.findChild<QtMaterialCanvas *>();
+        QWidget *target = canvas->verticalScrollBar();
+        QPoint at = target->rect().center();
+        QPoint releasedAt = at;
+        if (pressed == QLatin1String("canvas")) {
+            target = listViewport(&dialog);
+            at = releasedAt = QPoint(target->width() / 2, target->height() - 4);
+        } else if (pressed == QLatin1String("close")) {
+            target = dialog.findChild<QtMaterialIconButton *>();
+            at = target->rect().center();
+            releasedAt = at - QPoint(3 * target->width(), 0);
+        }
+        QVERIFY(target->isVisible());
+        QVERIFY(!qobject_cast<ProjectSelectItem *>(target->childAt(at)));
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, releasedAt);
+        QVERIFY(dialog.isVisible());
+        // The bar's press pages the list, and may scroll the row away.
+        auto *row = qobject_cast<ProjectSelectItem *>(QApplication::focusWidget());
+        QVERIFY(row);
+        QCOMPARE(row->projectName(), listedName(1));
+        QTest::keyClick(row, Qt::Key_Down);
+        QVERIFY(focusedRow(&dialog));
+        QCOMPARE(focusedRow(&dialog)->projectName(), listedName(2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.projectName, listedName(2));
+    }
+
+    void projectSelectWheel_data()
+    {
+        QTest::addColumn<int>("lines");    // the system's wheel setting
+        QTest::addColumn<int>("start");    // the first row whole in view before
+        QTest::addColumn<int>("notches");  // down the list; negative: up
+        QTest::addColumn<int>("top");      // the first row whole in view after
+        // A notch moved the list by a quarter row's three steps (34 px): 6,700 notches through 5,000 projects.
+        QTest::newRow("a notch down: three rows") << 3 << 0 << 1 << 3;
+        QTest::newRow("two notches up: six rows") << 3 << 100 << -2 << 94;
+        QTest::newRow("a setting of one row") << 1 << 0 << 1 << 1;
+        QTest::newRow("a setting of five rows") << 5 << 0 << 2 << 10;
+    }
+
+    // A wheel notch over the choice moves it by the rows the system's wheel setting says, as a
+    // list view does.
+    void projectSelectWheel()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, start);
+        QFETCH(int, notches);
+        QFETCH(int, top);
+        ProjectSelectDlg dialog;
+        QVERIFY(showLongChoice(dialog, 0));
+        const QList<ProjectSelectItem *> shown = rowsOf<ProjectSelectItem>(&dialog);
+        const int pitch = shown.at(1)->y() - shown.at(0)->y();
+        // Where the first row stands: whole rows move, so the first one after stands there too.
+        const int firstY = shown.at(0)->y();
+        QScrollBar *bar = dialog.findChild<QtMaterialCanvas *>()->verticalScrollBar();
+        bar->setValue(bar->value() + start * pitch);
+        const int linesBefore = QApplication::wheelScrollLines();
+        QApplication::setWheelScrollLines(lines);
+        QWidget *viewport = listViewport(&dialog);
+        for (int i = 0; i < qAbs(notches); ++i) {
+            const QPoint at = viewport->rect().center();
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+        }
+        QApplication::setWheelScrollLines(linesBefore);
+        ProjectSelectItem *first = nullptr;
+        for (ProjectSelectItem *row : rowsOf<ProjectSelectItem>(&dialog)) {
+            if (!first && wholeInView(&dialog, row))
+                first = row;
+        }
+        QVERIFY(first);
+        QCOMPARE(first->projectName(), listedName(top));
+        QCOMPARE(first->y(), firstY);
+    }
+
+    // The keyboard's row stays the keyboard's while another window is active and the wheel
+    // scrolls it away: back in the choice, Down steps from it.
+    void projectSelectKeepsRowWhileAway()
+    {
+        ProjectSelectDlg dialog;
+        QVERIFY(showLongChoice(dialog, 2500));
+        QVERIFY(focusedRow(&dialog));
+        QWidget other;
+        other.setGeometry(dialog.geometry().translated(dialog.width() + 10, 0));
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QWidget *viewport = listViewport(&dialog);
+        QScrollBar *bar = dialog.findChild<QtMaterialCanvas *>()->verticalScrollBar();
+        const int before = bar->value();
+        for (int notch = 0; notch < 40; ++notch) {
+            const QPoint at = viewport->rect().center();
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+        }
+        QVERIFY2(before - bar->value() > 2 * viewport->height(), qPrintable(QString::number(bar->value())));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QVERIFY(focusedRow(&dialog));
+        QCOMPARE(focusedRow(&dialog)->projectName(), listedName(2501));
     }
 
     // A drag over the list scrolls it as a finger does: the rows that come into view get

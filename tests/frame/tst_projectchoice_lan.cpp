@@ -1,7 +1,8 @@
 // The project choice of Home's menu bar with the real application on an X screen and
 // 5,000 listed projects: it opens on a screenful of rows, the keyboard goes to the last
 // project and chooses it, and a drag over the list brings other rows into view, one of
-// which a press chooses.
+// which a press chooses; a double tap on a row chooses once; a long name ends in an
+// ellipsis, and the keyboard's card stays on its row at the list's ends.
 
 #include "core/globals.h"
 #include "storage/projectlist.h"
@@ -17,6 +18,9 @@ constexpr int kListed = 5000;
 // The projects at the end of the list get a database of their own, so that choosing one
 // opens it without the notice for a missing file.
 constexpr int kWithDatabase = 60;
+// The second project's name, longer than a row has room for; it has a database too.
+const QString kLongName =
+    QStringLiteral("Harbour Street Office Tower Floors 12 to 18 East Wing Lighting and Climate Control");
 
 QByteArray rowPath(int visible)
 {
@@ -43,6 +47,15 @@ private:
 
     QByteArray projectLabel() { return m_run.app.command("text MenuBar/QtMaterialLabel:1"); }
 
+    // A key on the first row from the top whose widget is in view: "ok", or the last answer.
+    QByteArray keyOnFirstRowInView(const QByteArray &key)
+    {
+        QByteArray answer;
+        for (int i = 0; i < 20 && answer != "ok"; ++i)
+            answer = m_run.step("key " + rowPath(i) + ' ' + key);
+        return answer;
+    }
+
     // The press on the project's name in the menu bar, until the choice shows its rows.
     QByteArray openChoice()
     {
@@ -56,12 +69,14 @@ private slots:
         VOQ_START_LAN_RUN(m_run);
         QVERIFY(m_run.app.createProjectDatabase());
         g_appDirPath = m_run.app.applicationDirectory();
-        QStringList names;
-        for (int i = 1; i < kListed; ++i)
+        QStringList names{kLongName};
+        for (int i = 2; i < kListed; ++i)
             names << QStringLiteral("Project %1").arg(i);
         QVERIFY(addProjects(names));
-        for (int i = kListed - kWithDatabase; i < kListed; ++i) {
-            const QString name = QStringLiteral("Project %1").arg(i);
+        QStringList withDatabase{kLongName};
+        for (int i = kListed - kWithDatabase; i < kListed; ++i)
+            withDatabase << QStringLiteral("Project %1").arg(i);
+        for (const QString &name : qAsConst(withDatabase)) {
             const QString folder = g_appDirPath + QStringLiteral("/database/") + name;
             QVERIFY(QDir().mkpath(folder));
             QVERIFY(QFile::copy(m_run.app.databasePath(), folder + QLatin1Char('/') + name + QStringLiteral(".db3")));
@@ -128,6 +143,75 @@ private slots:
         const QByteArray chosen = projectLabel();
         QVERIFY2(chosen.startsWith("ok Project 49"), chosen.constData());
         QCOMPARE(currentProjectName(), QString::fromUtf8(chosen.mid(3)));
+    }
+
+    void doubleTap_data()
+    {
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<bool>("reachesTile");
+        // The second press of a double tap landed on Home's tile beneath the closed choice.
+        QTest::newRow("second press of a double tap") << 120 << false;
+        // A tap after the double-click interval is one of its own: it reaches the tile.
+        QTest::newRow("a tap of its own after it") << 1500 << true;
+    }
+
+    // A double tap on a row chooses its project and closes the choice; its second press goes
+    // nowhere, where it used to open the page of Home's tile under the dialog. A second tap
+    // after the double-click interval still reaches that tile.
+    void doubleTap()
+    {
+        QFETCH(int, gapMs);
+        QFETCH(bool, reachesTile);
+        QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
+        const QString before = currentProjectName();
+        QCOMPARE(openChoice(), QByteArray("ok"));
+        // The first row whose middle is in view, other than the current project's.
+        QByteArray tapped;
+        for (int i = 0; i < 20 && tapped != "ok"; ++i) {
+            tapped = m_run.app.command("double-tap " + rowPath(i) + ' ' + QByteArray::number(gapMs));
+        }
+        QCOMPARE(tapped, QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_run.app.command("find ProjectSelectDlg"), QByteArray("missing"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentProjectName() != before, 20000);
+        QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
+        QCOMPARE(m_run.grab(reachesTile ? "project_choice_late_tap" : "project_choice_double_tap"), QByteArray("ok"));
+        if (!reachesTile) {
+            // Home, showing the chosen project.
+            QCOMPARE(m_run.app.command("find PageHome").left(2), QByteArray("ok"));
+            QCOMPARE(projectLabel(), "ok " + currentProjectName().toUtf8());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(m_run.app.command("find PageHome"), QByteArray("missing"), 20000);
+            QCOMPARE(m_run.step("go Home|Home||"), QByteArray("ok"));
+        }
+    }
+
+    // The current project's long name ends in an ellipsis before its mark, and the keyboard's
+    // card stays on the first row after Shift+Tab there and on the last after Tab (where it
+    // left the rows); the screenshots are for a person to look at.
+    void longNameAndKeyboard()
+    {
+        QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
+        QCOMPARE(openChoice(), QByteArray("ok"));
+        QCOMPARE(keyOnFirstRowInView("Home"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
+        QCOMPARE(m_run.step("key " + rowPath(0) + " Down"), QByteArray("ok"));
+        QCOMPARE(m_run.step("key " + rowPath(1) + " Return"), QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_run.app.command("find ProjectSelectDlg"), QByteArray("missing"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(currentProjectName(), kLongName, 20000);
+
+        // Opened on the long-named current project, the second row.
+        QCOMPARE(openChoice(), QByteArray("ok"));
+        QCOMPARE(m_run.grab("project_choice_long_name"), QByteArray("ok"));
+        QCOMPARE(m_run.step("key " + rowPath(0) + " Shift+Tab"), QByteArray("ok"));
+        QCOMPARE(m_run.grab("project_choice_shift_tab_first"), QByteArray("ok"));
+        QCOMPARE(m_run.step("key " + rowPath(0) + " End"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
+        const int atEnd = rowWidgets();
+        QCOMPARE(m_run.step("key " + rowPath(atEnd - 1) + " Tab"), QByteArray("ok"));
+        QCOMPARE(m_run.grab("project_choice_tab_last"), QByteArray("ok"));
+        QCOMPARE(m_run.step("key " + rowPath(atEnd - 1) + " Escape"), QByteArray("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_run.app.command("find ProjectSelectDlg"), QByteArray("missing"), 20000);
+        QCOMPARE(currentProjectName(), kLongName);
     }
 };
 

@@ -16,12 +16,16 @@
 //   choice  1,000, 2,000 and 5,000 listed projects: from the press on the project's
 //           name in Home's menu bar until the project dialog shows its rows and
 //           answers, painted and at rest (the case fails if project.xml changed)
+//   wheel   1,000, 2,000 and 5,000 listed projects: the project dialog opened on the
+//           first, the wheel turned over its list a notch at a time until the list moves
+//           no further; the notches it takes, each from the notch until the screen is
+//           at rest: their sum and the longest
 // with the application's peak memory (VmHWM) at the end of each case. The page
 // reads project.xml only, so the entry cases list projects without folders; the
 // changed project has its folder and database.
 // Usage (as root, off the LAN; DIR keeps the archive of the refresh case between runs):
 //   unshare --net -- sh -c 'ip link set lo up && bench_projectpage [--inputs DIR]
-//                   [--only=entry|refresh|change|delete|add|values|switch|choice] [--counts=1000,2000,5000] VOQ...'
+//                   [--only=entry|refresh|change|delete|add|values|switch|choice|wheel] [--counts=1000,2000,5000] VOQ...'
 // A plain program, run by hand; not part of the tests.
 
 #include "core/globals.h"
@@ -329,6 +333,58 @@ Result refresh(const QString &binary, VirtualLan &lan, const QString &display, c
     return result;
 }
 
+// The wheel through the choice's list, as the user turns it.
+struct Wheel
+{
+    int notches = -1;
+    qint64 totalMs = -1;
+    qint64 longestMs = -1;
+    long peakMiB = -1;
+};
+
+Wheel wheelThrough(const QString &binary, VirtualLan &lan, const QString &display, int count)
+{
+    VoqProcess app;
+    if (!app.prepare(binary) || !app.createProjectDatabase() || !listProjects(app, count)
+        || !app.start(&lan, VirtualLan::App, display, true) || !waitShown(app, "PageHome")
+        || !step(app, "click MenuBar/QtMaterialLabel:1") || !waitShown(app, "ProjectSelectDlg/ProjectSelectItem"))
+        return {};
+    // Opened on the current project, Home, the first: the list at its top.
+    Wheel result;
+    result.notches = 0;
+    result.totalMs = 0;
+    result.longestMs = 0;
+    QElapsedTimer patience;
+    patience.start();
+    while (patience.elapsed() < kPatienceMs) {
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray moved = app.command("wheel ProjectSelectDlg/QtMaterialCanvas 1", kPatienceMs);
+        if (!moved.startsWith("ok ")) {
+            std::fprintf(stderr, "wheel -> %s\n", moved.constData());
+            return {};
+        }
+        while (app.command("drawn", kPatienceMs).startsWith("busy"))
+            QThread::msleep(1);
+        const qint64 took = clock.elapsed();
+        if (moved.mid(3).toInt() == 0)
+            break;
+        ++result.notches;
+        result.totalMs += took;
+        result.longestMs = qMax(result.longestMs, took);
+    }
+    result.peakMiB = peakMiB(app.process().processId());
+    app.stop();
+    return result;
+}
+
+QString cell(const Wheel &w)
+{
+    if (w.notches < 0)
+        return QStringLiteral("failed");
+    return QStringLiteral("%1 notches, %2 ms (longest %3), %4 MiB").arg(w.notches).arg(w.totalMs).arg(w.longestMs).arg(w.peakMiB);
+}
+
 QString cell(const Result &r)
 {
     if (r.restMs < 0)
@@ -364,7 +420,7 @@ int main(int argc, char *argv[])
             binaries << QFileInfo(arguments.at(i)).absoluteFilePath();
     }
     if (binaries.isEmpty()) {
-        std::fprintf(stderr, "usage: bench_projectpage [--inputs DIR] [--only=entry|refresh|change|delete|add|values|switch|choice]"
+        std::fprintf(stderr, "usage: bench_projectpage [--inputs DIR] [--only=entry|refresh|change|delete|add|values|switch|choice|wheel]"
                              " [--counts=N,...] VOQ...\n");
         return 1;
     }
@@ -389,10 +445,10 @@ int main(int argc, char *argv[])
         std::printf(" | %-38s", qPrintable(binary.right(38)));
     std::printf("\n");
     std::fflush(stdout);
-    const auto row = [&](const QString &what, const std::function<Result(const QString &)> &run) {
+    const auto row = [&](const QString &what, const std::function<QString(const QString &)> &run) {
         QStringList cells;
         for (const QString &binary : binaries)
-            cells << cell(run(binary));
+            cells << run(binary);
         std::printf("%-40s", qPrintable(what));
         for (const QString &c : cells)
             std::printf(" | %-38s", qPrintable(c));
@@ -402,12 +458,12 @@ int main(int argc, char *argv[])
     if (only.isEmpty() || only == QLatin1String("entry")) {
         for (int count : qAsConst(counts)) {
             row(QStringLiteral("entry, %1 projects").arg(count),
-                [&](const QString &binary) { return entry(binary, lan, display, count); });
+                [&](const QString &binary) { return cell(entry(binary, lan, display, count)); });
         }
     }
     if (only.isEmpty() || only == QLatin1String("refresh")) {
         row(QStringLiteral("refresh after %1 imported").arg(kReceived),
-            [&](const QString &binary) { return refresh(binary, lan, display, inputs); });
+            [&](const QString &binary) { return cell(refresh(binary, lan, display, inputs)); });
     }
     for (const Change &kind : kChanges) {
         // "change" is the four changes; the choice alone changes nothing.
@@ -416,7 +472,13 @@ int main(int argc, char *argv[])
             continue;
         for (int count : qAsConst(counts)) {
             row(QStringLiteral("%1, %2 projects").arg(QLatin1String(kind.kind)).arg(count),
-                [&](const QString &binary) { return change(binary, lan, display, count, kind); });
+                [&](const QString &binary) { return cell(change(binary, lan, display, count, kind)); });
+        }
+    }
+    if (only.isEmpty() || only == QLatin1String("wheel")) {
+        for (int count : qAsConst(counts)) {
+            row(QStringLiteral("wheel, %1 projects").arg(count),
+                [&](const QString &binary) { return cell(wheelThrough(binary, lan, display, count)); });
         }
     }
     screen.stop();

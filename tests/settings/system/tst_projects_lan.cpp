@@ -188,8 +188,20 @@ private slots:
         const QByteArray below = "PageSettingProject/ProjectSettingItem:" + QByteArray::number(last);
         const QByteArray belowName = m_run.app.command("text " + below + "/QtMaterialLabel:0");
         QCOMPARE(m_run.step("scroll " + below), QByteArray("ok"));
-        QCOMPARE(m_run.step("click " + below + "/QtMaterialCheckBox"), QByteArray("ok"));
-        QCOMPARE(m_run.app.command("text " + below + "/QtMaterialLabel:0"), belowName);
+        // A notch moves three rows: those that left the view above took their widgets, and
+        // the row brought in is found again by its name.
+        QByteArray brought;
+        for (int i = 0; brought.isEmpty(); ++i) {
+            const QByteArray path = "PageSettingProject/ProjectSettingItem:" + QByteArray::number(i);
+            const QByteArray shown = m_run.app.command("text " + path + "/QtMaterialLabel:0");
+            if (!shown.startsWith("ok"))
+                break;
+            if (shown == belowName)
+                brought = path;
+        }
+        QVERIFY2(!brought.isEmpty(), belowName.constData());
+        QCOMPARE(m_run.step("click " + brought + "/QtMaterialCheckBox"), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("text " + brought + "/QtMaterialLabel:0"), belowName);
 
         // The keyboard pages on to the middle of the list.
         for (int i = 0; i < 95; ++i)
