@@ -272,16 +272,24 @@ void PageMessage::labelDelete_pressed()
     }
     m_selection->cancel();
     // In list order, newest first: the rows of one piece lie together in the file.
-    QList<int> ids;
-    for (const MessageLogKey &key : *keys)
-        ids << key.id;
+    // A piece's ids are taken from the keys as it comes: a million of them at once
+    // held the window for a tenth of a second before the first piece.
+    const QList<MessageLogKey> listed = *keys;
+    const auto idsOf = [listed](int first, int count) {
+        QList<int> ids;
+        ids.reserve(count);
+        for (int index = first; index < first + count; ++index)
+            ids << listed.at(index).id;
+        return ids;
+    };
     // Each piece all or none, and the views drop only rows really gone.
     m_deleter->start(
-        ids.size(),
-        [ids](CppSQLite3DB &db, int first, int count) { return deleteMessageLogRows(ids.mid(first, count), db); },
-        [ids](int first, int count) {
+        listed.size(),
+        [idsOf](CppSQLite3DB &db, int first, int count) { return deleteMessageLogRows(idsOf(first, count), db); },
+        [idsOf](int first, int count) {
             // Once a piece: a million rows told one by one would hold the window.
-            QVector<int> gone(ids.cbegin() + first, ids.cbegin() + first + count);
+            const QList<int> ids = idsOf(first, count);
+            QVector<int> gone(ids.cbegin(), ids.cend());
             std::sort(gone.begin(), gone.end());
             emit g_broadcastSocket.signalsRemoveMessages(gone);
         });
