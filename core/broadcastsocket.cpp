@@ -9,6 +9,7 @@
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kSafetyCheckMs = 1000;
 constexpr int kConnectWaitMs = 3000;
 constexpr int kRelayFrameCapacity = 256;
 
@@ -33,7 +33,7 @@ QHostAddress preferredAddress(const QList<QHostAddress> &addresses)
     return addresses.isEmpty() ? QHostAddress() : addresses.first();
 }
 
-// Replies that come while the thread is busy wait in the system's buffer, not lost.
+// Replies that come while the reading thread waits for a processor wait in the system's buffer, not lost.
 void holdBursts(QUdpSocket *socket)
 {
     socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, BroadcastSocket::kUdpReceiveBuffer);
@@ -91,7 +91,8 @@ void dropSocket(QAbstractSocket *&socket, QObject *owner)
 BroadcastSocket::BroadcastSocket(QObject *parent)
     : QObject(parent)
 {
-    connect(&m_safetyTimer, &QTimer::timeout, this, &BroadcastSocket::slotsSafetyCheck);
+    // Exit and a stop signal end the application: nothing more is read.
+    connect(this, &BroadcastSocket::signalsClosed, this, &BroadcastSocket::stopReading);
 }
 
 BroadcastSocket::~BroadcastSocket()
@@ -124,6 +125,10 @@ void BroadcastSocket::report(const QString &text)
 
 void BroadcastSocket::closeSockets()
 {
+    // The thread ends before the sockets it reads close; what the old link read is
+    // dropped, so none of it reaches the next link's listeners.
+    stopReading();
+    ++m_closes;
     QAbstractSocket *udp = m_udpSocket;
     QAbstractSocket *tcp = m_tcpSocket;
     QAbstractSocket *relay = m_relaySocket;
@@ -135,6 +140,24 @@ void BroadcastSocket::closeSockets()
     m_relaySocket = nullptr;
     m_stream.clear();
     m_queuedReads.clear();
+}
+
+void BroadcastSocket::stopReading()
+{
+    m_reader.stop();
+    m_queuedReads.remove(m_readerNotifier);
+}
+
+void BroadcastSocket::watch(QUdpSocket *socket, BusReader::Socket which)
+{
+    if (!m_readerNotifier) {
+        m_readerNotifier = new QSocketNotifier(m_reader.readyDescriptor(), QSocketNotifier::Read, this);
+        connect(m_readerNotifier, &QSocketNotifier::activated, this, [this] {
+            m_reader.clearReady();
+            readQueue();
+        });
+    }
+    m_reader.watch(int(socket->socketDescriptor()), which);
 }
 
 bool BroadcastSocket::openNetwork()
@@ -167,7 +190,7 @@ bool BroadcastSocket::openNetwork()
         m_tcpSocket = new QTcpSocket(this);
         // Frames are read a batch per turn: unbounded, a flood would pile up in this buffer.
         m_tcpSocket->setReadBufferSize(kTcpReadBuffer);
-        connect(m_tcpSocket, &QTcpSocket::readyRead, this, &BroadcastSocket::readyRead);
+        connect(m_tcpSocket, &QTcpSocket::readyRead, this, &BroadcastSocket::readTcp);
         connect(m_tcpSocket, &QTcpSocket::disconnected, this, &BroadcastSocket::disconnected);
         m_tcpSocket->connectToHost(m_serverAddress, BusFrame::kCloudPort, QIODevice::ReadWrite,
                                    QAbstractSocket::AnyIPProtocol);
@@ -232,10 +255,10 @@ bool BroadcastSocket::openNetwork()
 bool BroadcastSocket::bindUdp(const QHostAddress &address)
 {
     m_udpSocket = new QUdpSocket(this);
-    connect(m_udpSocket, &QUdpSocket::readyRead, this, &BroadcastSocket::readyRead);
     if (m_udpSocket->bind(address, BusFrame::kBusPort,
                           QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         holdBursts(m_udpSocket);
+        watch(m_udpSocket, BusReader::Socket::Link);
         return true;
     }
     qDebug() << "bind failed:" << m_udpSocket->errorString();
@@ -249,8 +272,6 @@ void BroadcastSocket::finishOpen()
 {
     m_stream.clear();
     resetHeader();
-    m_safetyTimer.stop();
-    m_safetyTimer.start(kSafetyCheckMs);
 }
 
 bool BroadcastSocket::resolveHost(const QString &host)
@@ -420,7 +441,6 @@ QUdpSocket *BroadcastSocket::relaySocket()
     if (m_relaySocket)
         return m_relaySocket;
     m_relaySocket = new QUdpSocket(this);
-    connect(m_relaySocket, &QUdpSocket::readyRead, this, &BroadcastSocket::readyRead);
     if (!m_relaySocket->bind(QHostAddress(QHostAddress::AnyIPv4), 0)) {
         qDebug() << "relay socket bind failed:" << m_relaySocket->errorString();
         QAbstractSocket *socket = m_relaySocket;
@@ -428,6 +448,7 @@ QUdpSocket *BroadcastSocket::relaySocket()
         m_relaySocket = nullptr;
     } else {
         holdBursts(m_relaySocket);
+        watch(m_relaySocket, BusReader::Socket::Relay);
     }
     return m_relaySocket;
 }
@@ -551,18 +572,6 @@ bool BroadcastSocket::deliveringFromRelayHost(const QString &serverHost) const
     return m_deliverySender.isEqual(address, QHostAddress::TolerantConversion);
 }
 
-void BroadcastSocket::readyRead()
-{
-    if (m_relaySocket && sender() == m_relaySocket) {
-        readDatagrams(m_relaySocket, true);
-        return;
-    }
-    if (g_networkType == CloudServer)
-        readTcp();
-    else
-        readDatagrams(m_udpSocket, false);
-}
-
 void BroadcastSocket::readTcp()
 {
     QPointer<QTcpSocket> socket = m_tcpSocket;
@@ -601,86 +610,60 @@ void BroadcastSocket::readTcp()
     }
 }
 
-void BroadcastSocket::readDatagrams(QUdpSocket *udp, bool relay)
+void BroadcastSocket::readQueue()
 {
-    QPointer<QUdpSocket> socket = udp;
-    if (!socket || m_queuedReads.contains(udp))
+    if (!m_readerNotifier || m_queuedReads.contains(m_readerNotifier))
         return;
-    // A listener may reopen the link: stop once this socket is no longer the link's.
-    auto stillCurrent = [&] {
-        return socket && (relay ? socket == m_relaySocket : socket == m_udpSocket);
-    };
+    // A listener may reopen the link: stop once the link this batch reads for has gone.
+    const quint64 closes = m_closes;
     ReadBatchScope batch(m_batchBegins, m_batchEnds);
     QElapsedTimer spent;
     spent.start();
-    for (int read = 0; stillCurrent(); ++read) {
+    BusReader::Datagram datagram;
+    for (int read = 0; closes == m_closes; ++read) {
         if (read >= kReadBatch || (read > 0 && spent.hasExpired(m_readBatchMs))) {
-            if (socket->hasPendingDatagrams())
-                continueReading(socket);
+            if (m_reader.hasQueued())
+                continueReading(m_readerNotifier);
             return;
         }
-        const bool pending = socket->hasPendingDatagrams();
-        // Qt announces a datagram only once one has been read since its last announcement:
-        // an announcement whose datagram a queued batch took already still gets its read,
-        // which finds nothing, or else the next datagram would wait for the safety check.
-        if (!pending && read > 0)
+        if (!m_reader.take(datagram))
             return;
-        const qint64 size = socket->pendingDatagramSize();
-        if (pending && (size <= 0 || size > BusFrame::kBufferSize)) {
-            // Read and dropped, so the datagrams behind it still arrive.
-            char scratch = 0;
-            if (socket->readDatagram(&scratch, 0) < 0)
-                return;
-            continue;
-        }
         quint8 *buffer = receiveBuffer();
-        std::memset(buffer, 0, BusFrame::kBufferSize);
-        QHostAddress from;
-        quint16 fromPort = 0;
-        const qint64 n =
-            socket->readDatagram(reinterpret_cast<char *>(buffer), BusFrame::kBufferSize, &from, &fromPort);
-        if (n < 0)
-            return;
+        const qint64 n = datagram.bytes.size();
+        std::memcpy(buffer, datagram.bytes.constData(), size_t(n));
+        std::memset(buffer + n, 0, size_t(BusFrame::kBufferSize - n));
+        const QHostAddress from(datagram.sender);
+        const bool relay = datagram.socket == BusReader::Socket::Relay;
         const QString sender = from.toString();
         const bool accepted = relay ? m_relayPeers.contains(sender) : acceptDatagram(from, buffer, n);
         const bool fromGateway = !relay && g_networkType == DnsServer && sender == m_domainAddress;
         if (accepted) {
             batch.delivering();
-            deliver(buffer, n, fromGateway, from, fromPort);
+            deliver(buffer, n, fromGateway, from, datagram.senderPort);
         }
     }
 }
 
-void BroadcastSocket::continueReading(QAbstractSocket *socket)
+void BroadcastSocket::continueReading(QObject *source)
 {
-    if (m_queuedReads.contains(socket))
+    if (m_queuedReads.contains(source))
         return;
-    m_queuedReads.insert(socket);
-    const QPointer<QAbstractSocket> alive = socket;
+    m_queuedReads.insert(source);
+    const QPointer<QObject> alive = source;
     QMetaObject::invokeMethod(
         this,
-        [this, alive, socket] {
+        [this, alive, source] {
             // Once deleted, its address may be a newer socket's, whose own turn this is not.
             if (!alive)
                 return;
-            m_queuedReads.remove(socket);
+            m_queuedReads.remove(source);
             // A socket the link has dropped meanwhile is not read.
-            if (socket == m_relaySocket)
-                readDatagrams(m_relaySocket, true);
-            else if (socket == m_udpSocket)
-                readDatagrams(m_udpSocket, false);
-            else if (socket == m_tcpSocket)
+            if (source == m_readerNotifier)
+                readQueue();
+            else if (source == m_tcpSocket)
                 readTcp();
         },
         Qt::QueuedConnection);
-}
-
-void BroadcastSocket::slotsSafetyCheck()
-{
-    if (m_udpSocket && m_udpSocket->isValid() && m_udpSocket->hasPendingDatagrams())
-        readDatagrams(m_udpSocket, false);
-    if (m_relaySocket && m_relaySocket->isValid() && m_relaySocket->hasPendingDatagrams())
-        readDatagrams(m_relaySocket, true);
 }
 
 void BroadcastSocket::disconnected()

@@ -6,11 +6,15 @@
 // broadcasts on port 6000; 1 cloud server: TCP to port 6010; 2 DNS server: UDP
 // to the gateway's resolved address), frames and sends bus packets, and hands
 // every accepted received frame to the application as dataIsComming.
-// Reading takes a bounded batch per turn of the event loop and goes on at the
-// next, so that however fast the bus talks the window, its input and a stop
-// signal are served between batches; frames keep their order.
+// The UDP sockets are read as datagrams arrive, on a thread of their own, into
+// a bounded queue (BusReader); the TCP connection is read on the GUI thread,
+// its stream waiting in the server meanwhile. Delivery takes a bounded batch
+// per turn of the event loop and goes on at the next, so that however fast the
+// bus talks the window, its input and a stop signal are served between
+// batches; frames keep their order.
 
 #include "core/busframe.h"
+#include "core/busreader.h"
 #include "core/busstreamframer.h"
 #include "core/messagerecord.h"
 #include "core/schedule.h"
@@ -29,9 +33,10 @@
 #include <functional>
 #include <vector>
 
+class QHostInfo;
+class QSocketNotifier;
 class QTcpSocket;
 class QUdpSocket;
-class QHostInfo;
 
 class BroadcastSocket : public QObject
 {
@@ -41,17 +46,17 @@ public:
     explicit BroadcastSocket(QObject *parent = nullptr);
     ~BroadcastSocket() override;
 
-    // One turn of the event loop reads at most this many datagrams or frames of
-    // a socket, and stops sooner once their delivery has taken this long.
+    // One turn of the event loop delivers at most this many datagrams or frames,
+    // and stops sooner once their delivery has taken this long.
     static constexpr int kReadBatch = 64;
     static constexpr int kReadBatchMs = 5;
     // What the cloud server's connection holds for the link; more waits in the system's
     // buffers, and the server waits, until the link has read on.
     static constexpr qint64 kTcpReadBuffer = 8 * BusFrame::kBufferSize;
-    // What the system may hold for a UDP socket of the link while a batch's commit
-    // keeps the thread: a scene switching a large building answers with thousands
-    // of replies at once, and the system's default holds a few hundred. The
-    // system caps it at its own limit (net.core.rmem_max).
+    // What the system may hold for a UDP socket of the link while the reading
+    // thread waits for a processor: a scene switching a large building answers
+    // with thousands of replies at once, and the system's default holds a few
+    // hundred. The system caps it at its own limit (net.core.rmem_max).
     static constexpr int kUdpReceiveBuffer = 4 * 1024 * 1024;
 
     // (Re)opens the link for the current mode; failures are reported by
@@ -60,6 +65,8 @@ public:
     bool openNetwork();
     // Looks the text up for the current mode (1 server, 2 domain), blocking.
     bool resolveHost(const QString &host);
+    // Ends the reading thread, drops what the link has read and not delivered,
+    // and closes the sockets.
     void closeSockets();
 
     // The application's own bus address, carried by every packet it builds.
@@ -131,6 +138,10 @@ public:
     // Test seam: a read batch ends after this long (kReadBatchMs); a long time
     // leaves the count alone to end it, however slowly the machine delivers.
     void setReadBatchMs(int ms) { m_readBatchMs = ms; }
+    // Test seams: a smaller bound of the read queue (BusReader::kQueueBytes), and
+    // a reading thread that reads nothing while held.
+    void setReadQueueLimit(qint64 bytes) { m_reader.setQueueLimit(bytes); }
+    void holdReading(bool held) { m_reader.setHeld(held); }
 
 signals:
     // Every buffer the link reads; valid only while the signal is delivered.
@@ -163,8 +174,6 @@ signals:
     void signalsUpdateMessage(messageRecord _messageRecord);
 
 private slots:
-    void slotsSafetyCheck();
-    void readyRead();
     void disconnected();
 
 private:
@@ -175,10 +184,15 @@ private:
     bool sendDatagram(QUdpSocket *socket, const quint8 *bytes, qint64 length,
                       const QHostAddress &address, quint16 port);
     void tap(const quint8 *bytes, qint64 length, const QString &address, quint16 port);
+    // Reads the socket on the reading thread from now on.
+    void watch(QUdpSocket *socket, BusReader::Socket which);
+    // Ends the reading thread at once and drops what it has read (Exit, a stop signal).
+    void stopReading();
     void readTcp();
-    void readDatagrams(QUdpSocket *socket, bool relaySocket);
-    // Reads the socket's next batch at the next turn of the event loop.
-    void continueReading(QAbstractSocket *socket);
+    // Delivers a batch of what the reading thread has queued.
+    void readQueue();
+    // Reads the next batch of the TCP socket, or of the queue (its notifier), at the next turn of the event loop.
+    void continueReading(QObject *source);
     quint8 *receiveBuffer();
     void deliver(quint8 *buffer, qint64 length, bool fromPeer, const QHostAddress &sender, quint16 senderPort);
     QUdpSocket *relaySocket();
@@ -191,7 +205,6 @@ private:
     quint8 m_sendBuffer[BusFrame::kBufferSize] = {};
     QUdpSocket *m_udpSocket = nullptr;
     QTcpSocket *m_tcpSocket = nullptr;
-    QTimer m_safetyTimer;
     QString m_serverAddress;
     QString m_domainAddress;
     bool m_connected = false;
@@ -206,8 +219,13 @@ private:
     std::vector<QByteArray> m_nestedBuffers;
     // The TCP stream cut into frames; it keeps only a frame whose rest has not arrived yet.
     BusStreamFramer m_stream;
-    // Sockets whose next batch is already queued: their ready-reads meanwhile leave it to that.
+    // Sources whose next batch is already queued: their ready-reads meanwhile leave it to that.
     QSet<QObject *> m_queuedReads;
+    // The UDP sockets' datagrams, read as they arrive; the notifier wakes the GUI thread for them.
+    BusReader m_reader;
+    QSocketNotifier *m_readerNotifier = nullptr;
+    // Counts the link's closes: a batch of the queue stops once the link it read for has gone.
+    quint64 m_closes = 0;
 
     // Relay frames: where they may go when the mode has no UDP socket, the
     // looked-up relay hosts, the frame held for each host still being looked

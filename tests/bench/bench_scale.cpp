@@ -6,8 +6,10 @@
 //   page entry (first and again) for every page, idle wakeups per second after 5 s
 //   without input, resident memory, a light's reply until written (with its fdatasync
 //   count, from strace), and the Log page's export to a workbook; and, on a project of
-//   100 rooms x 4 lights, bursts of 400 and 4,000 light replies at 2,000 a second on a
-//   quiet and a busy disk: replies stored per second and the window's longest answer.
+//   100 rooms x 4 lights, bursts of 400 and 4,000 light replies at 2,000 a second and of
+//   20,000 at 10,000 a second on a quiet and a busy disk, every socket of the application
+//   at the system's default receive buffer: replies stored and lost, stored per second,
+//   and the window's longest answer.
 // A plain program run by hand as root inside a private network (see README); not a test.
 //   unshare --net -- sh -c 'ip link set lo up && bench_scale /old/voq /new/voq'
 
@@ -42,6 +44,9 @@
 
 #ifndef VOQ_DEFAULT_LOCK_PASSWORD
 #define VOQ_DEFAULT_LOCK_PASSWORD ""
+#endif
+#ifndef VOQ_DEFAULT_RECEIVE_BUFFER_LIBRARY
+#define VOQ_DEFAULT_RECEIVE_BUFFER_LIBRARY ""
 #endif
 
 namespace {
@@ -383,13 +388,19 @@ public:
         m_display = m_run.screen.start(&m_run.lan, VirtualLan::App);
         if (m_display.isEmpty())
             return QStringLiteral("no X screen");
+        m_defaultReceiveBuffer = project == Project::Burst;
         return start();
     }
 
     QString start()
     {
         m_run.app.stop();
-        if (!m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true))
+        // The bursts meet the system's default buffer, whatever this machine lets a socket ask for.
+        if (m_defaultReceiveBuffer)
+            qputenv("LD_PRELOAD", VOQ_DEFAULT_RECEIVE_BUFFER_LIBRARY);
+        const bool started = m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true);
+        qunsetenv("LD_PRELOAD");
+        if (!started)
             return QStringLiteral("the application did not start");
         if (!waitShown("PageHome", kPageLimitMs))
             return QStringLiteral("Home did not show");
@@ -399,6 +410,26 @@ public:
     }
 
     qint64 pid() { return m_run.app.process().processId(); }
+
+    // The receive buffer of the application's bus socket (port 6000), as the system reports it.
+    QString busReceiveBuffer()
+    {
+        QProcess ss;
+        ss.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), m_run.lan.namespaceName(VirtualLan::App),
+                                        QStringLiteral("ss"), QStringLiteral("-uamnp")});
+        if (!ss.waitForFinished(10000))
+            return QStringLiteral("-");
+        const QList<QByteArray> lines = ss.readAllStandardOutput().split('\n');
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            if (!lines.at(i).contains(":6000 ") || !lines.at(i).contains(QByteArray("pid=") + QByteArray::number(pid())))
+                continue;
+            const QByteArray memory = lines.at(i + 1);
+            const int at = memory.indexOf(",rb");
+            if (at >= 0)
+                return QString::fromLatin1(memory.mid(at + 3, memory.indexOf(',', at + 3) - at - 3));
+        }
+        return QStringLiteral("-");
+    }
     bool running() { return m_run.app.process().state() == QProcess::Running; }
 
     QByteArray command(const QByteArray &line, int timeoutMs = kPageLimitMs)
@@ -598,14 +629,15 @@ public:
         return false;
     }
 
-    // `replies` level reports of the 400 lights (a round of 400 each), 2,000 a second
+    // `replies` level reports of the 400 lights (a round of 400 each), `rate` a second
     // as a scene switching a large building sends them, each level new to its light.
     // From the first report until the last commit that follows (the file's change
-    // time) and the screen at rest: replies stored (log sentences added) per second,
-    // the lights left at their last reported level, and the longest answer of the
-    // window to the test driver meanwhile. With `busyDisk` another program writes
-    // to the same disk, a megabyte and a sync at a time, from a second before.
-    QString burst(int replies, bool busyDisk)
+    // time) and the screen at rest: replies stored (log sentences added) and lost,
+    // stored per second, the lights left at their last reported level, and the
+    // longest answer of the window to the test driver meanwhile. With `busyDisk`
+    // another program writes to the same disk, a megabyte and a sync at a time,
+    // from a second before.
+    QString burst(int replies, int rate, bool busyDisk)
     {
         const QString database = m_run.app.databasePath();
         const int sentencesBefore = sqliteRead(database, QStringLiteral("select count(*) from tbl_log")).toInt();
@@ -654,9 +686,8 @@ public:
             QElapsedTimer clock;
             clock.start();
             for (int i = 0; i < packets.size(); ++i) {
-                // 20 every 10 ms.
-                while (clock.nsecsElapsed() < qint64(i / 20) * 10000000)
-                    QThread::usleep(100);
+                while (clock.nsecsElapsed() < qint64(i) * 1000000000 / rate)
+                    QThread::usleep(50);
                 ::sendto(m_burstSocket, packets.at(i).constData(), size_t(packets.at(i).size()), 0,
                          reinterpret_cast<const sockaddr *>(&to), sizeof to);
             }
@@ -700,13 +731,15 @@ public:
         for (int i = 0; i < lastLevels.size() && i < levels.size(); ++i)
             atLast += levels.at(i) == lastLevels.at(i) ? 1 : 0;
         const qint64 spanMs = lastChange > startedAt ? lastChange - startedAt : -1;
-        return QStringLiteral("%1 of %2 stored in %3 ms (%4/s), %5 of 400 lights at their last level, longest answer %6 ms")
+        return QStringLiteral("%1 of %2 stored, %7 lost, in %3 ms (%4/s), %5 of 400 lights at their last level, "
+                              "longest answer %6 ms")
             .arg(stored)
             .arg(packets.size())
             .arg(spanMs)
             .arg(spanMs > 0 ? QString::number(stored * 1000.0 / spanMs, 'f', 0) : QStringLiteral("-"))
             .arg(atLast)
-            .arg(longest);
+            .arg(longest)
+            .arg(packets.size() - stored);
     }
 
 private:
@@ -716,6 +749,7 @@ private:
     int m_burstSocket = -1;
     int m_round = 0;
     QString m_display;
+    bool m_defaultReceiveBuffer = false;
     bool m_unlocked = false;
 };
 
@@ -852,10 +886,19 @@ void measureBursts(const QString &binary, Column &column, QStringList &rows)
         note(QStringLiteral("burst project"), QStringLiteral("the lights were not all read"), column, rows);
         return;
     }
+    note(QStringLiteral("burst: receive buffer of the bus socket (bytes)"), session.busReceiveBuffer(), column, rows);
+    struct Burst
+    {
+        int replies;
+        int rate;
+    };
     for (const bool busyDisk : {false, true}) {
-        for (const int replies : {400, 4000}) {
-            note(QStringLiteral("burst: %1 light replies, 2,000/s%2").arg(replies).arg(busyDisk ? QStringLiteral(", disk busy") : QString()),
-                 session.burst(replies, busyDisk), column, rows);
+        for (const Burst burst : {Burst{400, 2000}, Burst{4000, 2000}, Burst{20000, 10000}}) {
+            note(QStringLiteral("burst: %L1 light replies, %L2/s%3")
+                     .arg(burst.replies)
+                     .arg(burst.rate)
+                     .arg(busyDisk ? QStringLiteral(", disk busy") : QString()),
+                 session.burst(burst.replies, burst.rate, busyDisk), column, rows);
             if (!session.running())
                 return;
         }

@@ -7,7 +7,9 @@
 
 #include "tests/support/fakecloudserver.h"
 #include "tests/support/fakeinstallation.h"
+#include "tests/support/messagecapture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkDatagram>
@@ -19,6 +21,7 @@
 
 #include <memory>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +59,47 @@ void spend(int ms)
     spent.start();
     while (spent.elapsed() < ms) {
     }
+}
+
+// What a socket of Debian holds unless it asks for more (net.core.rmem_default): some
+// 500 short datagrams. A socket asked for half of it gets it, the system doubling the request.
+constexpr int kDefaultReceiveBuffer = 212992;
+
+// The link's UDP sockets back to the system's default buffer, whatever the machine lets them ask for.
+void useDefaultBuffers(BroadcastSocket &link)
+{
+    for (QUdpSocket *socket : link.findChildren<QUdpSocket *>())
+        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kDefaultReceiveBuffer / 2);
+}
+
+// Bytes the system still holds for the link's UDP sockets: none once the link has read them all.
+bool unreadInTheSystem(BroadcastSocket &link)
+{
+    for (QUdpSocket *socket : link.findChildren<QUdpSocket *>()) {
+        int next = 0;
+        if (::ioctl(int(socket->socketDescriptor()), FIONREAD, &next) == 0 && next > 0)
+            return true;
+    }
+    return false;
+}
+
+// Threads of this process named as the link's reading thread names itself.
+int readingThreads()
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "bus reader")
+            ++count;
+    }
+    return count;
+}
+
+// The loss lines of the link: "Bus link: N datagrams lost (...)".
+QStringList lossLines()
+{
+    return MessageCapture::linesNow().filter(QRegularExpression(QStringLiteral("^Bus link: \\d+ datagrams lost")));
 }
 
 // The link in DNS-server mode with its gateway at 127.0.0.3 on loopback.
@@ -469,7 +513,7 @@ private slots:
         QCOMPARE(got.frames.at(1), good);
     }
 
-    // Datagrams that no ready-read announced are picked up by the 1000 ms safety check.
+    // Datagrams that no ready-read announced waited for a 1000 ms safety check; the link now reads the socket itself.
     void safetyCheckReadsUnannounced()
     {
         DnsFixture dns;
@@ -479,11 +523,10 @@ private slots:
         const Deliveries &got = dns.got;
         QUdpSocket *socket = link.findChild<QUdpSocket *>();
         QVERIFY(socket);
-        QObject::disconnect(socket, &QUdpSocket::readyRead, &link, nullptr);
+        QObject::disconnect(socket, &QUdpSocket::readyRead, nullptr, nullptr);
         gateway.send(hex("0102030405"), QHostAddress::LocalHost);
-        QTest::qWait(300);
-        QCOMPARE(got.frames.size(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(got.frames.size(), 1, 2500);
+        QTRY_COMPARE(got.frames.size(), 1);
+        QCOMPARE(got.frames.at(0), hex("0102030405"));
     }
 
     // A listener that runs an event loop during delivery keeps an intact buffer.
@@ -562,24 +605,20 @@ private slots:
         QVERIFY2(notified < messages, "the ready descriptor waited for the whole flood");
     }
 
-    // A queued batch that emptied the socket left the next datagram unannounced, for the 1 s safety check to find.
+    // A queued batch that emptied the socket left the next datagram unannounced, for the 1 s safety check to find;
+    // with no safety check left, a queued batch that empties the link's queue must leave the next datagram its wake.
     void datagramAfterAQueuedBatchIsAnnounced()
     {
         DnsFixture dns;
         QVERIFY(dns.open());
-        QUdpSocket *socket = dns.link.findChild<QUdpSocket *>();
-        QVERIFY(socket);
         const int flood = BroadcastSocket::kReadBatch + 1;
         for (int i = 0; i < flood; ++i)
             dns.gateway.send(hex("0102") + QByteArray(1, char(i)), QHostAddress::LocalHost);
         QTRY_COMPARE(dns.got.frames.size(), flood);
 
-        // The link hears of it first; this counts the same announcement right after.
-        int announced = 0;
-        connect(socket, &QUdpSocket::readyRead, this, [&] { ++announced; });
         dns.gateway.send(hex("AAAA"), QHostAddress::LocalHost);
         QTRY_COMPARE(dns.got.frames.size(), flood + 1);
-        QVERIFY2(announced > 0, "it came by the safety check");
+        QCOMPARE(dns.got.frames.last(), hex("AAAA"));
     }
 
     void batchHooksWrapEachRead_data()
@@ -673,16 +712,140 @@ private slots:
     {
         QFETCH(QString, route);
         const int burst = 4000;
-        QFile limit(QStringLiteral("/proc/sys/net/core/rmem_max"));
-        if (!limit.open(QIODevice::ReadOnly) || limit.readAll().trimmed().toInt() < BroadcastSocket::kUdpReceiveBuffer)
-            QSKIP("the system caps a socket's buffer below the link's");
         const QList<QByteArray> sent = levelReports(burst);
         FloodFixture fixture;
         QVERIFY(fixture.open(route));
-        // Sent without a turn of the event loop: all of it waits in the system's buffer.
-        fixture.send(sent);
+        useDefaultBuffers(fixture.link());
+        MessageCapture capture;
+        // 2,000 a second, as a scene's replies come, and no turn of the event loop
+        // meanwhile: the thread is held for the whole burst.
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < burst; ++i) {
+            while (clock.nsecsElapsed() < qint64(i) * 500000) {
+            }
+            fixture.send({sent.at(i)});
+        }
         QTRY_COMPARE_WITH_TIMEOUT(fixture.got().frames.size(), burst, 60000);
         QCOMPARE(fixture.got().frames, sent);
+        QCOMPARE(lossLines(), QStringList());
+    }
+
+    void lossesAreLoggedOncePerBurst_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("where");
+        // The reading thread held, the burst beyond what the system's default buffer takes.
+        QTest::newRow("datagrams, system's buffer") << "datagrams" << "dropped by the system's full buffer";
+        QTest::newRow("relay replies, system's buffer") << "relay replies" << "dropped by the system's full buffer";
+        // The GUI thread held, the read queue bounded to 100 replies.
+        QTest::newRow("datagrams, read queue") << "datagrams" << "by the link's full queue";
+    }
+
+    // A burst's losses went unseen: they are counted and logged in one line that tells how many.
+    void lossesAreLoggedOncePerBurst()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, where);
+        const int burst = 2000;
+        QList<QByteArray> sent;  // each its number, so that their order shows
+        for (int i = 0; i < burst; ++i)
+            sent << QByteArray::number(i).rightJustified(8, '0');
+        FloodFixture fixture;
+        QVERIFY(fixture.open(route));
+        BroadcastSocket &link = fixture.link();
+        const bool bySystem = where.startsWith(QLatin1String("dropped by the system"));
+        if (bySystem) {
+            useDefaultBuffers(link);
+            link.holdReading(true);
+        } else {
+            link.setReadQueueLimit(100 * (sent.first().size() + BusReader::kEntryCost));
+        }
+        MessageCapture capture;
+        fixture.send(sent);
+        link.holdReading(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!lossLines().isEmpty(), 60000);
+        const QRegularExpressionMatch told =
+            QRegularExpression(QStringLiteral("^Bus link: (\\d+) datagrams lost \\((.*, )?(\\d+) %1")
+                                   .arg(QRegularExpression::escape(where)))
+                .match(lossLines().first());
+        QVERIFY2(told.hasMatch(), qPrintable(lossLines().first()));
+        const int lost = told.captured(1).toInt();
+        QVERIFY2(lost > 0 && told.captured(3).toInt() > 0, qPrintable(lossLines().first()));
+        // Whatever was not lost is delivered, in order, and the one line told all of the rest.
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.got().frames.size(), burst - lost, 60000);
+        QCOMPARE(lossLines().size(), 1);
+        const QList<QByteArray> &got = fixture.got().frames;
+        for (int i = 1; i < got.size(); ++i)
+            QVERIFY2(got.at(i).toInt() > got.at(i - 1).toInt(), got.at(i).constData());
+    }
+
+    void reopenDropsWhatTheOldLinkRead_data()
+    {
+        QTest::addColumn<bool>("insideDelivery");
+        // Between batches: a project switch or a changed network setting.
+        QTest::newRow("between batches") << false;
+        // A listener reopens the link while one of the old link's datagrams is delivered.
+        QTest::newRow("while one is delivered") << true;
+    }
+
+    // The old link's read datagrams would reach the next link's listeners, from the sender the new link calls its peer.
+    void reopenDropsWhatTheOldLinkRead()
+    {
+        QFETCH(bool, insideDelivery);
+        FakeInstallation gateway;
+        QVERIFY(gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
+        BroadcastSocket link;
+        link.setLocalAddress(kOwnSubnet, kOwnDevice);
+        // The local network first: every sender is taken, none of them the link's peer.
+        g_networkType = 0;
+        QVERIFY(link.openNetwork());
+        const auto reopenAtTheGateway = [&] {
+            g_networkType = 2;
+            g_domainName = QStringLiteral("127.0.0.3");
+            QVERIFY(link.openNetwork());
+        };
+        QList<QPair<QByteArray, bool>> got;  // each delivery, and whether it came from the peer
+        connect(&link, &BroadcastSocket::dataIsComming, this, [&](quint8 *buffer, qlonglong length) {
+            got.append({QByteArray(reinterpret_cast<const char *>(buffer), int(length)), link.deliveringFromPeer()});
+            if (insideDelivery && got.size() == 1)
+                reopenAtTheGateway();
+        });
+        MessageCapture capture;
+        // Read by the old link while the thread is held.
+        for (int i = 0; i < 20; ++i)
+            gateway.send(hex("0102") + QByteArray(1, char(i)), QHostAddress::LocalHost);
+        QElapsedTimer reading;
+        reading.start();
+        while (unreadInTheSystem(link) && !reading.hasExpired(60000))
+            QThread::msleep(1);
+        if (insideDelivery)
+            QTRY_COMPARE(got.size(), 1);
+        else
+            reopenAtTheGateway();
+        gateway.send(hex("AAAA"), QHostAddress::LocalHost);
+        QTRY_VERIFY(!got.isEmpty() && got.last().first == hex("AAAA"));
+        const QList<QPair<QByteArray, bool>> expected =
+            insideDelivery ? QList<QPair<QByteArray, bool>>{{hex("010200"), false}, {hex("AAAA"), true}}
+                           : QList<QPair<QByteArray, bool>>{{hex("AAAA"), true}};
+        QCOMPARE(got, expected);
+        // Dropped, and said so.
+        QCOMPARE(lossLines(), QStringList{QStringLiteral("Bus link: %1 datagrams lost (%1 unread when the link closed)")
+                                              .arg(insideDelivery ? 19 : 20)});
+    }
+
+    // The reading thread ran on after Exit or a stop signal: it ends with them, and nothing more is read.
+    void closedApplicationStopsReading()
+    {
+        const int before = readingThreads();
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        QCOMPARE(readingThreads(), before + 1);
+        emit dns.link.signalsClosed();
+        QCOMPARE(readingThreads(), before);
+        dns.gateway.send(hex("AAAA"), QHostAddress::LocalHost);
+        QTest::qWait(200);
+        QCOMPARE(dns.got.frames.size(), 0);
     }
 
     // Read in batches, a cloud flood waits outside the link and loses no frame, not even at the server's close.
