@@ -17,6 +17,7 @@
 
 namespace {
 
+constexpr int kSafetyCheckMs = 1000;
 constexpr int kConnectWaitMs = 3000;
 constexpr int kRelayFrameCapacity = 256;
 
@@ -91,6 +92,7 @@ void dropSocket(QAbstractSocket *&socket, QObject *owner)
 BroadcastSocket::BroadcastSocket(QObject *parent)
     : QObject(parent)
 {
+    connect(&m_safetyTimer, &QTimer::timeout, this, &BroadcastSocket::slotsSafetyCheck);
     // Exit and a stop signal end the application: nothing more is read.
     connect(this, &BroadcastSocket::signalsClosed, this, &BroadcastSocket::stopReading);
 }
@@ -272,6 +274,8 @@ void BroadcastSocket::finishOpen()
 {
     m_stream.clear();
     resetHeader();
+    m_safetyTimer.stop();
+    m_safetyTimer.start(kSafetyCheckMs);
 }
 
 bool BroadcastSocket::resolveHost(const QString &host)
@@ -664,6 +668,13 @@ void BroadcastSocket::continueReading(QObject *source)
                 readTcp();
         },
         Qt::QueuedConnection);
+}
+
+void BroadcastSocket::slotsSafetyCheck()
+{
+    // What the reading thread queued and no wake-up announced is delivered all the same.
+    if (m_readerNotifier && m_reader.hasQueued())
+        readQueue();
 }
 
 void BroadcastSocket::disconnected()

@@ -174,6 +174,7 @@ signals:
     void signalsUpdateMessage(messageRecord _messageRecord);
 
 private slots:
+    void slotsSafetyCheck();
     void disconnected();
 
 private:
@@ -205,6 +206,7 @@ private:
     quint8 m_sendBuffer[BusFrame::kBufferSize] = {};
     QUdpSocket *m_udpSocket = nullptr;
     QTcpSocket *m_tcpSocket = nullptr;
+    QTimer m_safetyTimer;
     QString m_serverAddress;
     QString m_domainAddress;
     bool m_connected = false;

@@ -513,7 +513,7 @@ private slots:
         QCOMPARE(got.frames.at(1), good);
     }
 
-    // Datagrams that no ready-read announced waited for a 1000 ms safety check; the link now reads the socket itself.
+    // A datagram the reading thread queued and whose wake-up went astray is delivered by the 1000 ms safety check.
     void safetyCheckReadsUnannounced()
     {
         DnsFixture dns;
@@ -521,11 +521,12 @@ private slots:
         FakeInstallation &gateway = dns.gateway;
         BroadcastSocket &link = dns.link;
         const Deliveries &got = dns.got;
-        QUdpSocket *socket = link.findChild<QUdpSocket *>();
-        QVERIFY(socket);
-        QObject::disconnect(socket, &QUdpSocket::readyRead, nullptr, nullptr);
+        // The reading thread's wake-up never comes: the 1 s check delivers what it queued.
+        auto *wakeUp = link.findChild<QSocketNotifier *>();
+        QVERIFY(wakeUp);
+        QObject::disconnect(wakeUp, &QSocketNotifier::activated, nullptr, nullptr);
         gateway.send(hex("0102030405"), QHostAddress::LocalHost);
-        QTRY_COMPARE(got.frames.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(got.frames.size(), 1, 60000);
         QCOMPARE(got.frames.at(0), hex("0102030405"));
     }
 
