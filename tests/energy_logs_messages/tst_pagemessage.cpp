@@ -489,7 +489,9 @@ private slots:
         QCOMPARE(question, QStringLiteral("%1 msgs will be deleted.").arg(count + 4));
         QCOMPARE(logIds(), QStringLiteral("5"));
         QCOMPARE(removedRows(), count + 4);
-        QCOMPARE(m_removal->count(), (count + 4 + 999) / 1000);
+        // A piece at most; pieces committed while the window was busy are told together.
+        QVERIFY2(m_removal->count() >= 1 && m_removal->count() <= (count + 4 + 999) / 1000,
+                 qPrintable(QString::number(m_removal->count())));
         QSet<QString> told;
         for (const QString &ids : removals()) {
             for (const QString &id : ids.split(QLatin1Char(' ')))

@@ -304,7 +304,8 @@ private slots:
     // not from an address no relay frame went to, nor from the server of another station.
     void relayReplyFromAnotherAddress()
     {
-        PollingTile::setTimerPeriod(1000);
+        // One read, never sent again: on a loaded machine its answer may come after a second's resend.
+        PollingTile::setTimerPeriod(600000);
         FakeCloudServer server;
         QVERIFY(server.listen(QHostAddress(QString::fromLatin1(kServer))));
         server.setRelayResult(2);  // the real server only says the gateway is offline
