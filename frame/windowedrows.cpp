@@ -188,10 +188,12 @@ bool WindowedRows::focusNextPrevChild(bool next)
         // A row that is itself the keyboard's stop keeps it at the ends of the list, as the
         // step keys do, when the window has no other stop: the chain would lead back to
         // whichever row has a widget near the view.
-        QWidget *beyond = edge && focus == m_rows.value(index) ? chainNeighbour(focus, next) : nullptr;
-        if (edge && focus == m_rows.value(index) && (!beyond || rowHolding(beyond) >= 0)) {
-            scrollTo(index);
-            return true;
+        if (edge && focus == m_rows.value(index)) {
+            QWidget *beyond = chainNeighbour(focus, next);
+            if (!beyond || rowHolding(beyond) >= 0) {
+                scrollTo(index);
+                return true;
+            }
         }
     }
     return QWidget::focusNextPrevChild(next);
