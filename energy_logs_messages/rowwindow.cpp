@@ -92,6 +92,8 @@ void RowWindow::setRange()
     m_scale = qMax<qint64>(1, (last + kMaxSteps - 1) / kMaxSteps);
     QScrollBar *bar = m_canvas->verticalScrollBar();
     bar->setPageStep(int(qMax<qint64>(1, m_viewport->height() / m_scale)));
+    // A step is a row: a wheel notch moves the rows the system's wheel setting says.
+    bar->setSingleStep(int(qMax<qint64>(1, kPitch / m_scale)));
     bar->setRange(0, int((last + m_scale - 1) / m_scale));
 }
 

@@ -117,20 +117,43 @@ private slots:
         QCOMPARE(inViewport(rowAt(0)).top(), top);
     }
 
-    // A wheel notch scrolls the list as it scrolls any canvas: by the lines of a
-    // notch in steps of the bar, and the rows move by as many pixels.
+    void wheel_data()
+    {
+        QTest::addColumn<int>("lines");    // the system's wheel setting
+        QTest::addColumn<int>("start");    // the first row whole in view before
+        QTest::addColumn<int>("notches");  // down the list; negative: up
+        QTest::addColumn<int>("top");      // the first row whole in view after
+        // A notch moved the Log and Message pages' lists by one row, where every other list moves three.
+        QTest::newRow("a notch down: three rows") << 3 << 0 << 1 << 3;
+        QTest::newRow("two notches up: six rows") << 3 << 100 << -2 << 94;
+        QTest::newRow("a setting of one row") << 1 << 0 << 1 << 1;
+        QTest::newRow("a setting of five rows") << 5 << 0 << 2 << 10;
+    }
+
+    // A wheel notch moves the list by the rows the system's wheel setting says, as every
+    // windowed list does, and the rows come to stand where the rows stood before.
     void wheel()
     {
+        QFETCH(int, lines);
+        QFETCH(int, start);
+        QFETCH(int, notches);
+        QFETCH(int, top);
         m_rows->reset(1000);
-        const int before = inViewport(rowAt(1)).top();
-        const QPoint at = inViewport(rowAt(1)).center();
-        QWheelEvent wheel(at, viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(viewport(), &wheel);
-        QVERIFY(bar()->value() > 0);
-        QCOMPARE(bar()->value(), QApplication::wheelScrollLines() * bar()->singleStep());
-        QVERIFY(rowAt(1));
-        QCOMPARE(inViewport(rowAt(1)).top(), before - bar()->value());
+        const int firstY = inViewport(rowAt(0)).top();
+        bar()->setValue(bar()->value() + start * RowWindow::kPitch);
+        QVERIFY(wholeInView(start));
+        const int linesBefore = QApplication::wheelScrollLines();
+        QApplication::setWheelScrollLines(lines);
+        for (int i = 0; i < qAbs(notches); ++i) {
+            const QPoint at = viewport()->rect().center();
+            QWheelEvent wheel(at, viewport()->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport(), &wheel);
+        }
+        QApplication::setWheelScrollLines(linesBefore);
+        QVERIFY(wholeInView(top));
+        QVERIFY(!wholeInView(top - 1));
+        QCOMPARE(inViewport(rowAt(top)).top(), firstY);
     }
 
     // A taller canvas is filled with rows down to its new bottom, and End still ends at the last row.
