@@ -1,5 +1,6 @@
 #include "frame/dialoglook.h"
 
+#include "material/elidedcaption.h"
 #include "material/borderlessgroupboxstyle.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialflatbutton.h"
@@ -144,7 +145,7 @@ void paintChoiceRow(QWidget *row, const QString &iconPath, bool selected, const 
     const int left = 60;
     const int right = selected ? mark.left() - 8 : mark.right() + 1;
     const QRect room(left, 0, std::max(0, right - left), h);
-    const QString text = QFontMetrics(font).elidedText(caption, Qt::ElideRight, room.width());
+    const QString text = elidedCaption(caption, QFontMetrics(font), room.width());
     painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text);
     paintBottomLine(painter, row);
 }

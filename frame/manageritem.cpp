@@ -3,6 +3,7 @@
 #include "core/broadcastsocket.h"
 #include "frame/dialoglook.h"
 #include "frame/picturepaths.h"
+#include "material/elidedcaption.h"
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmaterialstyle.h"
 #include "material/qtmaterialtheme.h"
@@ -302,7 +303,7 @@ void ManagerItem::paintEvent(QPaintEvent *event)
         painter.setFont(font);
         painter.setPen(messageStateColor(0, m_messages.at(m_currentMessage).message_type));
         painter.drawText(QRect(50, h - 31, w, 30), Qt::AlignLeft | Qt::AlignBottom,
-                         metrics.elidedText(m_shownRemark, Qt::ElideRight, w));
+                         elidedCaption(m_shownRemark, metrics, w));
     }
 
     painter.setBrush(Qt::NoBrush);
@@ -311,5 +312,5 @@ void ManagerItem::paintEvent(QPaintEvent *event)
     const QRect box = wholeTile ? QRect(10, 10, w - 10, h - 10) : QRect(0, h - 31, w, 30);
     const int flags = wholeTile ? int(Qt::AlignLeft | Qt::AlignTop)
                                 : int(Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter);
-    painter.drawText(box, flags, metrics.elidedText(m_name, Qt::ElideRight, box.width()));
+    painter.drawText(box, flags, elidedCaption(m_name, metrics, box.width()));
 }

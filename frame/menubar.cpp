@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "frame/pageids.h"
 #include "frame/unlockdlg.h"
+#include "material/elidinglabel.h"
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialtheme.h"
@@ -29,14 +30,15 @@ MenuBar::MenuBar(QWidget *parent)
     setPalette(palette);
 
     m_projectIcon = createIconLabel(tr(":/myImages/png/icon-navigation-home.png"), tr("Project"));
-    m_projectName = new QtMaterialLabel(this);
+    // The project's and the page's names are the user's: however long, the bar keeps to the window.
+    m_projectName = new ElidingLabel(this);
     m_logo = createIconLabel(tr(":/myImages/png/ZEL Logo.png"),
                              tr("The best display effect is 1920*1080 resolution"));
     m_logo->setFixedSize(44, 16);
     m_message = createIconLabel(tr(":/myImages/png/icon-navigation-bell.png"), tr("Message"));
     m_log = createIconLabel(tr(":/myImages/png/icon-system-log.png"), tr("Log"));
     m_back = createIconLabel(tr(":/myImages/png/icon-navigation-back.png"), tr("Back"));
-    m_title = new QtMaterialLabel(this);
+    m_title = new ElidingLabel(this);
     m_home = createIconLabel(tr(":/myImages/png/icon-navigation-home.png"), tr("Home"));
     m_rooms = createIconLabel(tr(":/myImages/png/icon-navigation-rooms.png"), tr("Rooms"));
     m_network = createIconLabel(tr(":/myImages/png/network/icon-connection-localnetwork.png"), tr("Local Network"));
@@ -142,7 +144,7 @@ void MenuBar::setHomeLayout(bool home)
                             static_cast<QWidget *>(m_logo), static_cast<QWidget *>(m_message),
                             static_cast<QWidget *>(m_log)})
         widget->setVisible(home);
-    for (QWidget *widget : {m_back, m_title, m_home, m_rooms})
+    for (QWidget *widget : {static_cast<QWidget *>(m_back), static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_home), static_cast<QWidget *>(m_rooms)})
         widget->setVisible(!home);
 }
 

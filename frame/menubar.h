@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class ElidingLabel;
 class QtMaterialIconButton;
 class QtMaterialLabel;
 
@@ -72,12 +73,12 @@ private:
     QList<PageEntry> m_history;
 
     QtMaterialLabel *m_projectIcon = nullptr;
-    QtMaterialLabel *m_projectName = nullptr;
+    ElidingLabel *m_projectName = nullptr;
     QtMaterialLabel *m_logo = nullptr;
     QtMaterialLabel *m_message = nullptr;
     QtMaterialLabel *m_log = nullptr;
     QtMaterialLabel *m_back = nullptr;
-    QtMaterialLabel *m_title = nullptr;
+    ElidingLabel *m_title = nullptr;
     QtMaterialLabel *m_home = nullptr;
     QtMaterialLabel *m_rooms = nullptr;
     QtMaterialLabel *m_network = nullptr;

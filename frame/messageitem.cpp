@@ -3,6 +3,7 @@
 #include "core/broadcastsocket.h"
 #include "frame/dialoglook.h"
 #include "frame/messagedialogs.h"
+#include "material/elidedcaption.h"
 #include "material/qtmaterialstyle.h"
 #include "storage/messagelog.h"
 
@@ -117,7 +118,7 @@ void MessageItem::paintEvent(QPaintEvent *event)
                                 m_names.messageName, m_names.typeName, m_names.statusName};
         for (int i = 0; i < boxes.size(); ++i) {
             painter.drawText(boxes.at(i), Qt::AlignCenter,
-                             metrics.elidedText(texts.at(i), Qt::ElideRight, boxes.at(i).width()));
+                             elidedCaption(texts.at(i), metrics, boxes.at(i).width()));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "frame/dialoglook.h"
+#include "material/elidedcaption.h"
 #include "material/qtmaterialstyle.h"
 
 #include <QPainter>
@@ -36,7 +37,7 @@ void SettingItem::paintEvent(QPaintEvent *event)
     const QFont font = QtMaterialStyle::instance().themeFont(8);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    const QString caption = QFontMetrics(font).elidedText(m_name, Qt::ElideRight, w);
+    const QString caption = elidedCaption(m_name, QFontMetrics(font), w);
     painter.drawText(QRect(0, h - 31, w, 20), Qt::AlignHCenter | Qt::AlignVCenter | Qt::AlignBottom, caption);
 }
 

@@ -1,6 +1,7 @@
 #include "frame/view3dlook.h"
 
 #include "frame/picturepaths.h"
+#include "material/elidedcaption.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -72,6 +73,6 @@ void paintView3DLine(QPainter &painter, const QRect &square, int top, const QStr
     const QRect line(square.x(), square.y() + top, kView3DIconSize, kLineHeight);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(color);
-    const QString shown = QFontMetrics(painter.font()).elidedText(text, Qt::ElideRight, kView3DIconSize);
+    const QString shown = elidedCaption(text, QFontMetrics(painter.font()), kView3DIconSize);
     painter.drawText(line, Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter, shown);
 }

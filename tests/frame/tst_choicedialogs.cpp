@@ -262,10 +262,13 @@ private slots:
     void projectRowElided_data()
     {
         QTest::addColumn<bool>("current");
+        QTest::addColumn<bool>("rightToLeft");
         // The current project's name ran on under its green mark.
-        QTest::newRow("the current project, before its mark") << true;
+        QTest::newRow("the current project, before its mark") << true << false;
         // Another project's name was cut at the row's right edge, with no ellipsis.
-        QTest::newRow("another project, before the row's edge") << false;
+        QTest::newRow("another project, before the row's edge") << false << false;
+        // A right-to-left name got its ellipsis at its right, beside its first word, not at its cut end.
+        QTest::newRow("a right-to-left name, cut at its left") << true << true;
     }
 
     // A name too long for its row ends in an ellipsis within the room it is drawn in, and uses
@@ -273,8 +276,11 @@ private slots:
     void projectRowElided()
     {
         QFETCH(bool, current);
+        QFETCH(bool, rightToLeft);
         const int width = 360;
-        ProjectSelectItem named(QString(200, QLatin1Char('W')), current);
+        const QString name = rightToLeft ? QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d ").repeated(40)
+                                         : QString(200, QLatin1Char('W'));
+        ProjectSelectItem named(name, current);
         ProjectSelectItem blank(QString(), current);
         ProjectSelectItem bare(QString(), false);
         for (QWidget *row : {static_cast<QWidget *>(&named), static_cast<QWidget *>(&blank), static_cast<QWidget *>(&bare)})
@@ -284,6 +290,7 @@ private slots:
         const QImage noMark = bare.grab().toImage();
         // The name's ink is what the row shows beyond the same row without a name; the mark's
         // place is what a marked row without a name shows beyond an unmarked one.
+        int left = width;
         int right = -1;
         int top = text.height();
         int bottom = -1;
@@ -291,6 +298,7 @@ private slots:
         for (int y = 0; y < text.height(); ++y) {
             for (int x = 0; x < width; ++x) {
                 if (text.pixel(x, y) != noText.pixel(x, y)) {
+                    left = qMin(left, x);
                     right = qMax(right, x);
                     top = qMin(top, y);
                     bottom = qMax(bottom, y);
@@ -304,8 +312,10 @@ private slots:
         const int end = current ? markLeft : width - 1;
         QVERIFY2(right < end, qPrintable(QStringLiteral("ink to %1, room to %2").arg(right).arg(end)));
         QVERIFY2(right >= end - 40, qPrintable(QStringLiteral("ink to %1, room to %2").arg(right).arg(end)));
-        // The last columns of ink are the ellipsis's dots, low on the line; a cut W reaches its top.
-        for (int x = right - 1; x <= right; ++x) {
+        // The columns of ink at the cut end are the ellipsis's dots, low on the line; a cut letter
+        // reaches its top. A right-to-left name ends at its left.
+        const int cutEnd = rightToLeft ? left : right - 1;
+        for (int x = cutEnd; x <= cutEnd + 1; ++x) {
             for (int y = 0; y < text.height(); ++y) {
                 if (text.pixel(x, y) != noText.pixel(x, y))
                     QVERIFY2(y > (top + bottom) / 2, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));

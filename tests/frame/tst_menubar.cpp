@@ -3,6 +3,7 @@
 #include "core/lockpassword.h"
 #include "frame/menubar.h"
 #include "frame/unlockdlg.h"
+#include "material/elidinglabel.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
@@ -250,6 +251,96 @@ private slots:
         answer(QStringLiteral("kwn350"));
         press("setting");
         QCOMPARE(asked, 3);
+    }
+
+    void longNames_data()
+    {
+        QTest::addColumn<QString>("shows");  // "projectName" on Home, or "title" on a page
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("width");      // the screen's
+        // A project named by 200 letters made the main window 2,465 px wide on a 1,844 px screen.
+        QTest::newRow("a project of 200 letters") << "projectName" << QString(200, QLatin1Char('W')) << 1844;
+        // A room named by 400 letters made it 4,770 px when its page opened.
+        QTest::newRow("a room of 400 letters") << "title" << QString(400, QLatin1Char('a')) << 1920;
+        QTest::newRow("a project on a small screen") << "projectName" << QString(140, QLatin1Char('M')) << 1280;
+    }
+
+    // However long the project's or the page's name, the bar asks for no more than the screen
+    // and keeps every icon on it; the name ends in an ellipsis short of them, and the project
+    // label still names the whole project.
+    void longNames()
+    {
+        QFETCH(QString, shows);
+        QFETCH(QString, name);
+        QFETCH(int, width);
+        const bool home = shows == QLatin1String("projectName");
+        if (home) {
+            emit g_broadcastSocket.signalsProjectStateChanged(name);
+        } else {
+            emit g_broadcastSocket.signalsPageCurrent(QStringLiteral("OperateRoom"), name);
+            m_bar->setHomeLayout(false);
+        }
+        m_bar->resize(width, 30);
+        QApplication::processEvents();
+        QVERIFY2(m_bar->minimumSizeHint().width() <= width, qPrintable(QString::number(m_bar->minimumSizeHint().width())));
+        QCOMPARE(m_bar->width(), width);
+        auto *caption = m_bar->findChild<ElidingLabel *>(shows);
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), name);
+        QVERIFY(caption->shownText().endsWith(QChar(0x2026)));
+        int iconsLeft = width;
+        for (const char *icon : {"message", "log", "home", "rooms", "network", "setting", "exit"}) {
+            auto *widget = m_bar->findChild<QWidget *>(QLatin1String(icon));
+            if (!widget->isVisible())
+                continue;
+            QVERIFY2(widget->geometry().right() < width, icon);
+            iconsLeft = qMin(iconsLeft, widget->geometry().left());
+        }
+        QVERIFY(caption->geometry().right() < iconsLeft);
+        QVERIFY(caption->width() > width / 3);
+        if (home) {
+            QSignalSpy project(m_bar, &MenuBar::signalsProjectSetting);
+            press("projectName");
+            QCOMPARE(project.value(0).value(0).toString(), name);
+        }
+    }
+
+    // A right-to-left name is cut at its end: the ellipsis stands at its left as drawn, not
+    // beside its first word at the right.
+    void rightToLeftCut()
+    {
+        const QString word = QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d ");  // "shalom "
+        emit g_broadcastSocket.signalsProjectStateChanged(word.repeated(60));
+        m_bar->resize(1280, 30);
+        QApplication::processEvents();
+        auto *caption = m_bar->findChild<ElidingLabel *>(QStringLiteral("projectName"));
+        const QImage image = caption->grab().toImage();
+        QColor background = image.pixelColor(0, 0);
+        int left = image.width();
+        int right = -1;
+        int top = image.height();
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) != background) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                }
+            }
+        }
+        QVERIFY(right > left);
+        // The dots are low on the line; a letter reaches its upper half.
+        const auto inkHigh = [&](int x) {
+            for (int y = top; y <= (top + bottom) / 2; ++y) {
+                if (image.pixelColor(x, y) != background)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY2(!inkHigh(left) && !inkHigh(left + 1), "the left end is no ellipsis");
+        QVERIFY2(inkHigh(right) || inkHigh(right - 1) || inkHigh(right - 2), "the right end is an ellipsis");
     }
 
     // Exit only asks the window to close.

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "material/qtmateriallabel.h"
+
+// A label showing a name of the user's: however long the name, it asks for no more room
+// than an ellipsis, and shows as much of the name as its width holds, ending in an
+// ellipsis where cut. text() is the whole name.
+class ElidingLabel : public QtMaterialLabel
+{
+    Q_OBJECT
+
+public:
+    explicit ElidingLabel(QWidget *parent = nullptr);
+
+    QSize minimumSizeHint() const override;
+    // What the label draws now.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
