@@ -350,6 +350,10 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         const int running = endingAnimations();
         return running == 0 ? QByteArray("ok") : "busy " + QByteArray::number(running) + " animations";
     }
+    if (command == "screen") {
+        const QRect screen = QApplication::primaryScreen()->geometry();
+        return "ok " + QByteArray::number(screen.width()) + ' ' + QByteArray::number(screen.height());
+    }
     if (command == "grab") {
         QApplication::processEvents();
         const bool saved = QApplication::primaryScreen()->grabWindow(0).save(QString::fromUtf8(argument));

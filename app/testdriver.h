@@ -53,6 +53,8 @@ class QWidget;
 //                                  screenshot shows the screen at rest (press ripples have no
 //                                  parent to be found by and are not waited for)
 //   grab <file>                    saves the whole screen as a picture
+//   screen                         "ok <width> <height>": the screen's size in the
+//                                  application's pixels (its scale factor applied)
 //   text <path>                    "ok <text>": what a label, line edit or button shows, or
 //                                  the message a snackbar shows
 //   pick <path> <entry>            selects the entry with that text (spaces too) in a combo

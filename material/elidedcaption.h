@@ -4,8 +4,8 @@
 
 class QFontMetrics;
 
-// The caption cut to `width` pixels with an ellipsis at its logical end. A right-to-left
-// caption that was cut is kept in a right-to-left embedding, so that drawn in a
-// left-to-right line its ellipsis stands at its left, where the text was cut, and not
-// beside its first word.
+// The caption cut to `width` pixels with an ellipsis at its logical end. Where the text
+// at the cut runs right to left, the ellipsis runs with it: drawn in a left-to-right
+// line it stands at that run's left, where the text was cut, and not after the run,
+// beside the name's first word.
 QString elidedCaption(const QString &caption, const QFontMetrics &metrics, int width);

@@ -305,23 +305,45 @@ private slots:
         }
     }
 
-    // A right-to-left name is cut at its end: the ellipsis stands at its left as drawn, not
-    // beside its first word at the right.
+    void rightToLeftCut_data()
+    {
+        QTest::addColumn<QString>("before");  // Latin text before the right-to-left name
+        // A Hebrew name got its ellipsis at its right, beside its first word.
+        QTest::newRow("a right-to-left name") << QString();
+        // A room's Hebrew name after its region and floor: the ellipsis stood at the line's right end.
+        QTest::newRow("after a left-to-right part") << QStringLiteral("Villa Ground ");
+    }
+
+    // A right-to-left name is cut at its end: the ellipsis stands at the name's left as drawn,
+    // where it was cut, not beside its first word at the right.
     void rightToLeftCut()
     {
+        QFETCH(QString, before);
         const QString word = QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d ");  // "shalom "
-        emit g_broadcastSocket.signalsProjectStateChanged(word.repeated(60));
+        emit g_broadcastSocket.signalsProjectStateChanged(before + word.repeated(60));
         m_bar->resize(1280, 30);
         QApplication::processEvents();
         auto *caption = m_bar->findChild<ElidingLabel *>(QStringLiteral("projectName"));
         const QImage image = caption->grab().toImage();
-        QColor background = image.pixelColor(0, 0);
+        const QColor background = image.pixelColor(0, 0);
+        // Where the Latin part's ink ends, drawn alone in the same label.
+        int from = 0;
+        if (!before.isEmpty()) {
+            emit g_broadcastSocket.signalsProjectStateChanged(before.trimmed());
+            const QImage alone = caption->grab().toImage();
+            for (int y = 0; y < alone.height(); ++y) {
+                for (int x = 0; x < alone.width(); ++x) {
+                    if (alone.pixelColor(x, y) != background)
+                        from = qMax(from, x + 2);
+                }
+            }
+        }
         int left = image.width();
         int right = -1;
         int top = image.height();
         int bottom = -1;
         for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
+            for (int x = from; x < image.width(); ++x) {
                 if (image.pixelColor(x, y) != background) {
                     left = qMin(left, x);
                     right = qMax(right, x);
@@ -339,7 +361,7 @@ private slots:
             }
             return false;
         };
-        QVERIFY2(!inkHigh(left) && !inkHigh(left + 1), "the left end is no ellipsis");
+        QVERIFY2(!inkHigh(left) && !inkHigh(left + 1), "the name's left end is no ellipsis");
         QVERIFY2(inkHigh(right) || inkHigh(right - 1) || inkHigh(right - 2), "the right end is an ellipsis");
     }
 
