@@ -341,6 +341,8 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
             text = button->text();
         else if (auto *snackbar = qobject_cast<QtMaterialSnackbar *>(widget))
             text = snackbar->messages().value(0);
+        else if (auto *combo = qobject_cast<QComboBox *>(widget))
+            text = combo->currentText();
         else
             return "error the widget shows no text";
         return "ok " + text.toUtf8();

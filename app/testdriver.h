@@ -55,8 +55,8 @@ class QWidget;
 //   grab <file>                    saves the whole screen as a picture
 //   screen                         "ok <width> <height>": the screen's size in the
 //                                  application's pixels (its scale factor applied)
-//   text <path>                    "ok <text>": what a label, line edit or button shows, or
-//                                  the message a snackbar shows
+//   text <path>                    "ok <text>": what a label, line edit, button or combo box
+//                                  shows, or the message a snackbar shows
 //   pick <path> <entry>            selects the entry with that text (spaces too) in a combo
 //                                  box as the keyboard would, one arrow key per step, so its
 //                                  signals see each step; an error when the widget is no
