@@ -2,6 +2,7 @@
 
 #include "core/fixedtext.h"
 #include "frame/dialoglook.h"
+#include "material/elidedcaption.h"
 #include "material/qtmaterialstyle.h"
 
 #include <QFontMetrics>
@@ -70,7 +71,7 @@ void LogItem::paintEvent(QPaintEvent *event)
     painter.setPen(textColor());
     const QFontMetrics metrics(font);
     const auto text = [&](const QRect &rect, int alignment, const QString &value) {
-        painter.drawText(rect, alignment, metrics.elidedText(value, Qt::ElideRight, rect.width()));
+        painter.drawText(rect, alignment, elidedCaption(value, metrics, rect.width()));
     };
     text(QRect(0, 0, q, h), Qt::AlignCenter, fieldText(m_record.log_time));
     text(QRect(q, 0, q, h), Qt::AlignCenter, fieldText(m_record.log_address));

@@ -2,6 +2,7 @@
 
 #include "core/fixedtext.h"
 #include "frame/picturepaths.h"
+#include "material/elidedcaption.h"
 #include "material/qtmaterialstyle.h"
 #include "moods/moodreplay.h"
 
@@ -54,7 +55,7 @@ void MoodItem::paintEvent(QPaintEvent *event)
     const QFont font = QtMaterialStyle::instance().themeFont(8);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    const QString name = QFontMetrics(font).elidedText(fieldText(m_record.mood_name), Qt::ElideRight, width() - 20);
+    const QString name = elidedCaption(fieldText(m_record.mood_name), QFontMetrics(font), width() - 20);
     painter.drawText(QRect(20, 0, width() - 20, height()), Qt::AlignLeft | Qt::AlignVCenter, name);
     painter.end();
 

@@ -2,6 +2,7 @@
 
 #include "core/fixedtext.h"
 #include "frame/view3dlook.h"
+#include "material/elidedcaption.h"
 #include "material/qtmaterialstyle.h"
 #include "storage/climaterows.h"
 #include "storage/lightrows.h"
@@ -198,7 +199,7 @@ void View3DIconEditor::paintEvent(QPaintEvent *event)
         painter.setBrush(Qt::NoBrush);
         painter.setFont(QtMaterialStyle::instance().themeFont(8));
         painter.setPen(Qt::white);
-        const QString room = QFontMetrics(painter.font()).elidedText(m_roomName, Qt::ElideRight, w - 20);
+        const QString room = elidedCaption(m_roomName, QFontMetrics(painter.font()), w - 20);
         painter.drawText(QRect(20, 20, w - 20, h - 20), Qt::AlignLeft | Qt::AlignTop, room);
 
         painter.setFont(QtMaterialStyle::instance().themeFont(12));

@@ -6,6 +6,7 @@
 #include "core/lightcommands.h"
 #include "frame/dialoglook.h"
 #include "frame/sliderctrl.h"
+#include "material/elidedcaption.h"
 #include "material/embeddedpicture.h"
 #include "material/handlerguard.h"
 #include "material/qtmateriallabel.h"
@@ -26,7 +27,7 @@ ClimateTile::ClimateTile(AirConditionerRecord record, bool inOverlay, QWidget *p
 
     // Made inside the tile, so each is styled once where it stays.
     m_name = new QtMaterialLabel(this);
-    m_name->setText(m_name->fontMetrics().elidedText(fieldText(m_record.remark), Qt::ElideRight, 200));
+    m_name->setText(elidedCaption(fieldText(m_record.remark), m_name->fontMetrics(), 200));
     m_temperatureIcon = new QtMaterialLabel(this);
     m_temperatureIcon->setFixedSize(24, 24);
     m_temperatureIcon->setScaledContents(true);

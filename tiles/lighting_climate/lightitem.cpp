@@ -6,6 +6,7 @@
 #include "core/fixedtext.h"
 #include "core/lightcommands.h"
 #include "frame/dialoglook.h"
+#include "material/elidedcaption.h"
 #include "material/embeddedpicture.h"
 #include "material/handlerguard.h"
 #include "material/qtmaterialiconbutton.h"
@@ -62,7 +63,7 @@ LightItem::LightItem(LightRecord record, bool inOverlay, QWidget *parent)
     m_offlineRow->setRowStretch(1, 1);
 
     m_name = new QtMaterialLabel(this);
-    m_name->setText(m_name->fontMetrics().elidedText(fieldText(m_record.light_remark), Qt::ElideRight, 200));
+    m_name->setText(elidedCaption(fieldText(m_record.light_remark), m_name->fontMetrics(), 200));
     m_icon = new QtMaterialLabel(this);
     m_icon->setFixedSize(192, 192);
     m_icon->setScaledContents(true);

@@ -4,6 +4,7 @@
 #include "core/fixedtext.h"
 #include "core/schedulecommands.h"
 #include "frame/dialoglook.h"
+#include "material/elidedcaption.h"
 #include "material/handlerguard.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialcombobox.h"
@@ -185,7 +186,7 @@ int LightScheduleDlg::shownIndex() const
 void LightScheduleDlg::initDlgCtrl()
 {
     const QString caption = isAll ? tr("All") : fieldText(light.light_remark);
-    m_enable->setText(QFontMetrics(m_enable->font()).elidedText(caption, Qt::ElideRight, 200));
+    m_enable->setText(elidedCaption(caption, QFontMetrics(m_enable->font()), 200));
     const int at = shownIndex();
     if (at >= 0)
         fillFrom(scheduleList.at(at));

@@ -7,6 +7,7 @@
 #include "core/lightcommands.h"
 #include "core/schedulecommands.h"
 #include "frame/dialoglook.h"
+#include "material/elidedcaption.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmateriallabel.h"
 #include "tiles/common/colorlabel.h"
@@ -69,7 +70,7 @@ ScheduleLightItem::ScheduleLightItem(LightRecord light, bool isAll, QWidget *par
 
     const QString name = m_isAll ? tr("All") : fieldText(m_light.light_remark);
     m_title = new QtMaterialCheckBox(QString());
-    m_title->setText(QFontMetrics(m_title->font()).elidedText(name, Qt::ElideRight, 200));
+    m_title->setText(elidedCaption(name, QFontMetrics(m_title->font()), 200));
     m_title->setEnabled(false);
     m_time = new QtMaterialLabel(tr("00:00"), 4);
     m_repeat = new QtMaterialLabel(tr("Repeat:"));

@@ -5,6 +5,7 @@
 #include "core/fixedtext.h"
 #include "core/securitycommands.h"
 #include "frame/dialoglook.h"
+#include "material/elidedcaption.h"
 #include "material/qtmaterialstyle.h"
 #include "storage/eventlog.h"
 
@@ -99,7 +100,7 @@ void HealthSensorItem::paintEvent(QPaintEvent *event)
     painter.setPen(Qt::white);
     const QRect nameBox(20, 0, width() - 20, height());
     painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignTop,
-                     QFontMetrics(font).elidedText(deviceName(), Qt::ElideRight, nameBox.width()));
+                     elidedCaption(deviceName(), QFontMetrics(font), nameBox.width()));
 }
 
 void HealthSensorItem::paintGauge(QPainter &painter, const QColor &tile)

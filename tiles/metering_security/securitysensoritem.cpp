@@ -3,6 +3,7 @@
 #include "core/busreply.h"
 #include "core/fixedtext.h"
 #include "core/securitycommands.h"
+#include "material/elidedcaption.h"
 #include "material/qtmaterialstyle.h"
 #include "storage/eventlog.h"
 
@@ -107,7 +108,7 @@ void SecuritySensorItem::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::white);
     painter.drawText(QRect(0, 0, width(), 30), Qt::AlignCenter,
-                     metrics.elidedText(fieldText(m_record.sensor_remark), Qt::ElideRight, width()));
+                     elidedCaption(fieldText(m_record.sensor_remark), metrics, width()));
     painter.setPen(stateColor(m_state));
     painter.drawText(QRect(0, height() - 31, width(), 30), Qt::AlignCenter,
                      metrics.elidedText(stateText(m_state), Qt::ElideRight, width()));

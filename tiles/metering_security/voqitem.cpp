@@ -6,6 +6,7 @@
 #include "core/securitycommands.h"
 #include "core/voqreading.h"
 #include "frame/dialoglook.h"
+#include "material/elidedcaption.h"
 #include "material/qtmaterialstyle.h"
 #include "storage/eventlog.h"
 
@@ -125,5 +126,5 @@ void VOQItem::paintEvent(QPaintEvent *event)
     painter.drawText(QRect(0, h / 2, w / 2, h / 2), Qt::AlignCenter,
                      QFontMetrics(small).elidedText(unitLine, Qt::ElideRight, w / 2));
     painter.drawText(QRect(20, 0, w - 20, h), Qt::AlignLeft | Qt::AlignTop,
-                     QFontMetrics(small).elidedText(deviceName(), Qt::ElideRight, w - 20));
+                     elidedCaption(deviceName(), QFontMetrics(small), w - 20));
 }

@@ -8,6 +8,7 @@
 #include "core/meterhistory.h"
 #include "core/securitycommands.h"
 #include "core/watermanagerreading.h"
+#include "material/elidedcaption.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialstyle.h"
 #include "storage/eventlog.h"
@@ -364,6 +365,5 @@ void WaterManagerItem::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop,
-                     QFontMetrics(font).elidedText(fieldText(m_record.water_manager_remark), Qt::ElideRight,
-                                                   box.width()));
+                     elidedCaption(fieldText(m_record.water_manager_remark), QFontMetrics(font), box.width()));
 }
