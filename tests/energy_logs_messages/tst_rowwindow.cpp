@@ -6,6 +6,7 @@
 #include "energy_logs_messages/rowwindow.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
+#include "tests/support/wheelnotches.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -142,15 +143,7 @@ private slots:
         const int firstY = inViewport(rowAt(0)).top();
         bar()->setValue(bar()->value() + start * RowWindow::kPitch);
         QVERIFY(wholeInView(start));
-        const int linesBefore = QApplication::wheelScrollLines();
-        QApplication::setWheelScrollLines(lines);
-        for (int i = 0; i < qAbs(notches); ++i) {
-            const QPoint at = viewport()->rect().center();
-            QWheelEvent wheel(at, viewport()->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(viewport(), &wheel);
-        }
-        QApplication::setWheelScrollLines(linesBefore);
+        turnWheelNotches(viewport(), notches, lines);
         QVERIFY(wholeInView(top));
         QVERIFY(!wholeInView(top - 1));
         QCOMPARE(inViewport(rowAt(top)).top(), firstY);

@@ -11,6 +11,7 @@
 #include "material/qtmateriallineedit.h"
 #include "material/qtmaterialsnackbar.h"
 #include "tests/support/modaldialog.h"
+#include "tests/support/wheelnotches.h"
 #include "storage/projectlist.h"
 
 #include <QKeySequence>
@@ -463,16 +464,7 @@ private slots:
         const int firstY = shown.at(0)->y();
         QScrollBar *bar = dialog.findChild<QtMaterialCanvas *>()->verticalScrollBar();
         bar->setValue(bar->value() + start * pitch);
-        const int linesBefore = QApplication::wheelScrollLines();
-        QApplication::setWheelScrollLines(lines);
-        QWidget *viewport = listViewport(&dialog);
-        for (int i = 0; i < qAbs(notches); ++i) {
-            const QPoint at = viewport->rect().center();
-            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(viewport, &wheel);
-        }
-        QApplication::setWheelScrollLines(linesBefore);
+        turnWheelNotches(listViewport(&dialog), notches, lines);
         ProjectSelectItem *first = nullptr;
         for (ProjectSelectItem *row : rowsOf<ProjectSelectItem>(&dialog)) {
             if (!first && wholeInView(&dialog, row))

@@ -54,6 +54,13 @@ int nextTime()
     return clock;
 }
 
+// ms from press to press: a number, "interval-1" or "interval" (the system's double-click interval).
+int gapOf(const QString &gap)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    return gap == QLatin1String("interval") ? interval : gap == QLatin1String("interval-1") ? interval - 1 : gap.toInt();
+}
+
 // A dialog of the application over the window beneath, and the part of it a tap closes it by.
 struct Kind
 {
@@ -172,6 +179,20 @@ private:
     QWidget m_beneath;
     QPushButton *m_button = nullptr;
 
+    // A question shown over the window beneath and closed by a tap on its Ok at `at`; where the tap was.
+    QPoint closeQuestionByTap(int at)
+    {
+        std::unique_ptr<QDialog> shown(kindNamed(QStringLiteral("question's Ok"))->make(&m_beneath));
+        QPoint point;
+        whenModal<QDialog>([&](QDialog *open) {
+            QWidget *closer = open->findChild<QtMaterialFlatButton *>(QStringLiteral("ok"));
+            point = closer->mapToGlobal(closer->rect().center());
+            tapAt(point, at);
+        });
+        shown->exec();
+        return point;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -231,11 +252,8 @@ private slots:
         QFETCH(bool, reaches);
         const Kind *kind = kindNamed(dialog);
         QVERIFY(kind);
-        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
         const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
-        const int gapMs = gap == QLatin1String("interval") ? interval
-                          : gap == QLatin1String("interval-1") ? interval - 1
-                                                               : gap.toInt();
+        const int gapMs = gapOf(gap);
         const int at = nextTime();
         std::unique_ptr<QDialog> shown(kind->make(&m_beneath));
 
@@ -297,15 +315,8 @@ private slots:
     // its release would otherwise reach the widget beneath as a press it never had.
     void restOfSecondPress()
     {
-        std::unique_ptr<QDialog> shown(kindNamed(QStringLiteral("question's Ok"))->make(&m_beneath));
         const int at = nextTime();
-        QPoint point;
-        whenModal<QDialog>([&](QDialog *open) {
-            QWidget *closer = open->findChild<QtMaterialFlatButton *>(QStringLiteral("ok"));
-            point = closer->mapToGlobal(closer->rect().center());
-            tapAt(point, at);
-        });
-        shown->exec();
+        const QPoint point = closeQuestionByTap(at);
         QWindow *window = m_beneath.windowHandle();
         const QPoint local = window->mapFromGlobal(point);
         QMap<QEvent::Type, int> seen;
@@ -336,15 +347,8 @@ private slots:
     void armsOnePress()
     {
         QFETCH(bool, elsewhereFirst);
-        std::unique_ptr<QDialog> shown(kindNamed(QStringLiteral("question's Ok"))->make(&m_beneath));
         const int at = nextTime();
-        QPoint point;
-        whenModal<QDialog>([&](QDialog *open) {
-            QWidget *closer = open->findChild<QtMaterialFlatButton *>(QStringLiteral("ok"));
-            point = closer->mapToGlobal(closer->rect().center());
-            tapAt(point, at);
-        });
-        shown->exec();
+        const QPoint point = closeQuestionByTap(at);
         int clicks = 0;
         const QMetaObject::Connection counted =
             connect(m_button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
@@ -375,8 +379,7 @@ private slots:
     {
         QFETCH(QString, gap);
         QFETCH(bool, reaches);
-        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        const int gapMs = gap == QLatin1String("interval") ? interval : gap.toInt();
+        const int gapMs = gapOf(gap);
         const int at = nextTime();
         const QPoint point = m_beneath.mapToGlobal(QPoint(500, 350));
         int inDialog = 0;
@@ -413,8 +416,7 @@ private slots:
     {
         QFETCH(QString, gap);
         QFETCH(bool, reaches);
-        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        const int gapMs = gap == QLatin1String("interval") ? interval : gap.toInt();
+        const int gapMs = gapOf(gap);
         QtMaterialComboBox combo(&m_beneath);
         combo.setEditable(false);
         combo.addItems({QStringLiteral("general message"), QStringLiteral("alarm message"), QStringLiteral("notice")});
