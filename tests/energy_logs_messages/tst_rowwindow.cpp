@@ -120,15 +120,8 @@ private slots:
 
     void wheel_data()
     {
-        QTest::addColumn<int>("lines");    // the system's wheel setting
-        QTest::addColumn<int>("start");    // the first row whole in view before
-        QTest::addColumn<int>("notches");  // down the list; negative: up
-        QTest::addColumn<int>("top");      // the first row whole in view after
         // A notch moved the Log and Message pages' lists by one row, where every other list moves three.
-        QTest::newRow("a notch down: three rows") << 3 << 0 << 1 << 3;
-        QTest::newRow("two notches up: six rows") << 3 << 100 << -2 << 94;
-        QTest::newRow("a setting of one row") << 1 << 0 << 1 << 1;
-        QTest::newRow("a setting of five rows") << 5 << 0 << 2 << 10;
+        addWheelNotchRows();
     }
 
     // A wheel notch moves the list by the rows the system's wheel setting says, as every

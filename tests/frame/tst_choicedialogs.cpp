@@ -437,15 +437,8 @@ private slots:
 
     void projectSelectWheel_data()
     {
-        QTest::addColumn<int>("lines");    // the system's wheel setting
-        QTest::addColumn<int>("start");    // the first row whole in view before
-        QTest::addColumn<int>("notches");  // down the list; negative: up
-        QTest::addColumn<int>("top");      // the first row whole in view after
         // A notch moved the list by a quarter row's three steps (34 px): 6,700 notches through 5,000 projects.
-        QTest::newRow("a notch down: three rows") << 3 << 0 << 1 << 3;
-        QTest::newRow("two notches up: six rows") << 3 << 100 << -2 << 94;
-        QTest::newRow("a setting of one row") << 1 << 0 << 1 << 1;
-        QTest::newRow("a setting of five rows") << 5 << 0 << 2 << 10;
+        addWheelNotchRows();
     }
 
     // A wheel notch over the choice moves it by the rows the system's wheel setting says, as a
