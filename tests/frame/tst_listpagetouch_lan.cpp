@@ -1,12 +1,14 @@
-// A double tap on an entry of a drop-down list with the real application on an X screen:
-// the Message page's Type list chooses "alarm message", and the second tap does not open
-// the Status list that lay beneath it. A screenshot for the eye.
+// The Log and Message pages touched as a user would, with the real application on an X
+// screen: a wheel notch over either list moves three rows (the system's wheel setting), and
+// a double tap on the Message page's Type list chooses "alarm message" without opening the
+// Status list that lay beneath it. A screenshot for the eye.
 
 #include "tests/support/lanrun.h"
+#include "tests/support/sqlitetool.h"
 
 #include <QtTest>
 
-class TestDropDownTapLan : public QObject
+class TestListPageTouchLan : public QObject
 {
     Q_OBJECT
 
@@ -18,6 +20,16 @@ private slots:
     {
         VOQ_START_LAN_RUN(m_run);
         QVERIFY(m_run.app.createProjectDatabase());
+        // 100 rows of the last hours on each page.
+        QVERIFY(sqliteRun(m_run.app.databasePath(), QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<100) "
+            "insert into tbl_log(id,log_type,log_address,log_device,log_event,log_time) "
+            "select i,0,'Villa-Ground-Hall','light_Desk','status is '||i||'%',"
+            "strftime('%Y-%m-%d %H:%M:%S','now','localtime','-'||i||' minutes') from n;"
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<100) "
+            "insert into tbl_message_log(id,message_id,message_type,message_status,panel_id,room_id,"
+            "message_log_remark,recv_time,deal_time) "
+            "select i,1,0,0,1,1,'',strftime('%Y-%m-%d %H:%M:%S','now','localtime','-'||i||' minutes'),'' from n;")));
         const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App);
         QVERIFY(!display.isEmpty());
         QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
@@ -25,6 +37,26 @@ private slots:
     }
 
     void cleanupTestCase() { m_run.tearDown(); }
+
+    void wheelNotch_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QByteArray>("row");
+        // A notch moved the Log and Message pages' lists by one row, where the other lists move three.
+        QTest::newRow("Log") << QByteArray("Log") << QByteArray("PageLog/LogItem:5");
+        QTest::newRow("Message") << QByteArray("Message") << QByteArray("PageMessage/MessageItem:5");
+    }
+
+    // A notch over the list moves it by three rows of 60 px.
+    void wheelNotch()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QByteArray, row);
+        QCOMPARE(m_run.step("go " + page + '|' + page + "||"), QByteArray("ok"));
+        QCOMPARE(m_run.shown(row), QByteArray("ok"));
+        QCOMPARE(m_run.app.command("wheel " + row + " 1"), QByteArray("ok 180"));
+        QCOMPARE(m_run.app.command("wheel " + row + " -1"), QByteArray("ok -180"));
+    }
 
     // Choosing "alarm message" by a double tap opened the Status list beneath (4 of 4).
     void doubleTapOnAnEntry()
@@ -52,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDropDownTapLan)
-#include "tst_dropdowntap_lan.moc"
+QTEST_MAIN(TestListPageTouchLan)
+#include "tst_listpagetouch_lan.moc"
