@@ -930,13 +930,16 @@ private slots:
     {
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("delivered");
+        QTest::addColumn<int>("laneHolds");  // presses the panel frames' lane holds; 0: as the application bounds it
         // An alarm pressed just after a scene's replies waited for all of them.
-        QTest::newRow("an alarm behind a burst") << "L2000 A1" << "A1 L2000";
-        QTest::newRow("presses of two panels keep their order") << "L500 A1 B1 A1 L1" << "A1 B1 A1 L501";
+        QTest::newRow("an alarm behind a burst") << "L2000 A1" << "A1 L2000" << 0;
+        QTest::newRow("presses of two panels keep their order") << "L500 A1 B1 A1 L1" << "A1 B1 A1 L501" << 0;
         // The panel module's reports sent before its press go ahead of it, the one after it stays behind.
-        QTest::newRow("a panel's own reports keep their order") << "a1 L500 a1 A1 a1" << "a2 A1 L500 a1";
+        QTest::newRow("a panel's own reports keep their order") << "a1 L500 a1 A1 a1" << "a2 A1 L500 a1" << 0;
         // A flood of fake presses slows the replies, a reply after each 63 presses, and never stops them.
-        QTest::newRow("a flood of presses lets replies through") << "L2 F200" << "F63 L1 F63 L1 F74";
+        QTest::newRow("a flood of presses lets replies through") << "L2 F200" << "F63 L1 F63 L1 F74" << 0;
+        // The lane is bounded: presses beyond it wait in arrival order with the replies, not lost.
+        QTest::newRow("presses beyond the lane's bound") << "L5 F30" << "F10 L5 F20" << 10;
     }
 
     // A panel's alarm came after every reply that waited in the read queue: seconds to
@@ -946,8 +949,13 @@ private slots:
     {
         QFETCH(QString, sent);
         QFETCH(QString, delivered);
+        QFETCH(int, laneHolds);
         DnsFixture dns;
         QVERIFY(dns.open());
+        if (laneHolds > 0) {
+            const qint64 press = NamedFrames::frame(QLatin1Char('F'), 0).size() + BusReader::kEntryCost;
+            dns.link.setReadQueueLimit(BusReader::kPanelLaneShare * laneHolds * press);
+        }
         NamedFrames names;
         QList<QByteArray> frames;
         names.expand(sent, &frames);
