@@ -93,8 +93,9 @@ BroadcastSocket::BroadcastSocket(QObject *parent)
     : QObject(parent)
 {
     connect(&m_safetyTimer, &QTimer::timeout, this, &BroadcastSocket::slotsSafetyCheck);
-    // Exit and a stop signal end the application: nothing more is read.
-    connect(this, &BroadcastSocket::signalsClosed, this, &BroadcastSocket::stopReading);
+    // Exit and a stop signal end the application: nothing more is read, and of
+    // what was read only the panel frames are still delivered.
+    connect(this, &BroadcastSocket::signalsClosed, this, &BroadcastSocket::finishReading);
 }
 
 BroadcastSocket::~BroadcastSocket()
@@ -148,6 +149,29 @@ void BroadcastSocket::stopReading()
 {
     m_reader.stop();
     m_queuedReads.remove(m_readerNotifier);
+}
+
+void BroadcastSocket::finishReading()
+{
+    for (BusReader::Datagram &datagram : m_reader.stopKeepingPanelFrames())
+        m_closingFrames.push_back(std::move(datagram));
+    m_queuedReads.remove(m_readerNotifier);
+}
+
+void BroadcastSocket::deliverReadPanelFrames()
+{
+    // Taken first: a listener's event loop may call this again meanwhile.
+    std::deque<BusReader::Datagram> frames;
+    frames.swap(m_closingFrames);
+    ReadBatchScope batch(m_batchBegins, m_batchEnds);
+    bool fromGateway = false;
+    for (const BusReader::Datagram &datagram : frames) {
+        quint8 *buffer = receiveBuffer();
+        if (!acceptQueued(datagram, buffer, fromGateway))
+            continue;
+        batch.delivering();
+        deliver(buffer, datagram.bytes.size(), fromGateway, QHostAddress(datagram.sender), datagram.senderPort);
+    }
 }
 
 void BroadcastSocket::watch(QUdpSocket *socket, BusReader::Socket which)
@@ -633,19 +657,24 @@ void BroadcastSocket::readQueue()
         if (!m_reader.take(datagram))
             return;
         quint8 *buffer = receiveBuffer();
-        const qint64 n = datagram.bytes.size();
-        std::memcpy(buffer, datagram.bytes.constData(), size_t(n));
-        std::memset(buffer + n, 0, size_t(BusFrame::kBufferSize - n));
-        const QHostAddress from(datagram.sender);
-        const bool relay = datagram.socket == BusReader::Socket::Relay;
-        const QString sender = from.toString();
-        const bool accepted = relay ? m_relayPeers.contains(sender) : acceptDatagram(from, buffer, n);
-        const bool fromGateway = !relay && g_networkType == DnsServer && sender == m_domainAddress;
-        if (accepted) {
+        bool fromGateway = false;
+        if (acceptQueued(datagram, buffer, fromGateway)) {
             batch.delivering();
-            deliver(buffer, n, fromGateway, from, datagram.senderPort);
+            deliver(buffer, datagram.bytes.size(), fromGateway, QHostAddress(datagram.sender), datagram.senderPort);
         }
     }
+}
+
+bool BroadcastSocket::acceptQueued(const BusReader::Datagram &datagram, quint8 *buffer, bool &fromGateway) const
+{
+    const qint64 n = datagram.bytes.size();
+    std::memcpy(buffer, datagram.bytes.constData(), size_t(n));
+    std::memset(buffer + n, 0, size_t(BusFrame::kBufferSize - n));
+    const QHostAddress from(datagram.sender);
+    const bool relay = datagram.socket == BusReader::Socket::Relay;
+    const QString sender = from.toString();
+    fromGateway = !relay && g_networkType == DnsServer && sender == m_domainAddress;
+    return relay ? m_relayPeers.contains(sender) : acceptDatagram(from, buffer, n);
 }
 
 void BroadcastSocket::continueReading(QObject *source)

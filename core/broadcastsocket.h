@@ -11,7 +11,8 @@
 // its stream waiting in the server meanwhile. Delivery takes a bounded batch
 // per turn of the event loop and goes on at the next, so that however fast the
 // bus talks the window, its input and a stop signal are served between
-// batches; frames keep their order.
+// batches. A panel's switch frame (an alarm, a service message) overtakes the
+// replies that wait; otherwise frames keep their order, and one device's always.
 
 #include "core/busframe.h"
 #include "core/busreader.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QVector>
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -68,6 +70,10 @@ public:
     // Ends the reading thread, drops what the link has read and not delivered,
     // and closes the sockets.
     void closeSockets();
+    // Exit and a stop signal end the reading and keep the panel frames already read
+    // (alarms, service messages); this delivers them, in one read batch, once. The
+    // window calls it as it closes, after the pages' own work has ended.
+    void deliverReadPanelFrames();
 
     // The application's own bus address, carried by every packet it builds.
     void setLocalAddress(quint8 subnet, quint8 device);
@@ -187,8 +193,10 @@ private:
     void tap(const quint8 *bytes, qint64 length, const QString &address, quint16 port);
     // Reads the socket on the reading thread from now on.
     void watch(QUdpSocket *socket, BusReader::Socket which);
-    // Ends the reading thread at once and drops what it has read (Exit, a stop signal).
+    // Ends the reading thread at once and drops what it has read.
     void stopReading();
+    // Exit, a stop signal: as stopReading, but the panel frames read are kept to be delivered.
+    void finishReading();
     void readTcp();
     // Delivers a batch of what the reading thread has queued.
     void readQueue();
@@ -196,6 +204,8 @@ private:
     void continueReading(QObject *source);
     quint8 *receiveBuffer();
     void deliver(quint8 *buffer, qint64 length, bool fromPeer, const QHostAddress &sender, quint16 senderPort);
+    // Copies a queued datagram into a receive buffer; false when the sender filter refuses it.
+    bool acceptQueued(const BusReader::Datagram &datagram, quint8 *buffer, bool &fromGateway) const;
     QUdpSocket *relaySocket();
     void relayLookedUp(const QHostInfo &info);
 
@@ -226,6 +236,8 @@ private:
     // The UDP sockets' datagrams, read as they arrive; the notifier wakes the GUI thread for them.
     BusReader m_reader;
     QSocketNotifier *m_readerNotifier = nullptr;
+    // The panel frames read when Exit or a stop signal ended the reading, still to be delivered.
+    std::deque<BusReader::Datagram> m_closingFrames;
     // Counts the link's closes: a batch of the queue stops once the link it read for has gone.
     quint64 m_closes = 0;
 

@@ -42,6 +42,23 @@ void clearEvent(int descriptor)
     [[maybe_unused]] const ssize_t read = ::read(descriptor, &count, sizeof count);
 }
 
+// The device a BusPacket's head names as its sender (subnet << 8 | device); -1 for anything else.
+int senderOf(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
+    if (bytes.size() <= 18 || data[14] != 0xAA || data[15] != 0xAA)
+        return -1;
+    return (data[17] << 8) | data[18];
+}
+
+// A panel's universal switch: an alarm or a service message.
+bool isPanelFrame(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
+    return bytes.size() > 22 && BusFrame::readU16(data + 21) == Opcode::UniversalSwitch
+        && isBusPacket(data, bytes.size());
+}
+
 } // namespace
 
 BusReader::BusReader()
@@ -80,23 +97,48 @@ void BusReader::watch(int descriptor, Socket socket)
 
 void BusReader::stop()
 {
+    end(false);
+}
+
+std::deque<BusReader::Datagram> BusReader::stopKeepingPanelFrames()
+{
+    return end(true);
+}
+
+std::deque<BusReader::Datagram> BusReader::end(bool keepPanelFrames)
+{
     if (m_thread.joinable()) {
         m_stopping = true;
         wake();
         m_thread.join();
         m_stopping = false;
     }
+    std::deque<Datagram> kept;
     qint64 unread = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_watched.clear();
-        unread = qint64(m_queue.size());
+        unread = m_replies;
+        for (PanelFrame &frame : m_panelLane) {
+            if (keepPanelFrames)
+                kept.push_back(std::move(frame.datagram));
+            else
+                ++unread;
+        }
         m_queue.clear();
+        m_queueFront = 0;
+        m_repliesOf.clear();
+        m_replies = 0;
         m_queuedBytes = 0;
+        m_panelLane.clear();
+        m_inPanelLane.clear();
+        m_panelLaneBytes = 0;
+        m_panelRun = 0;
     }
     if (m_ready >= 0)
         clearEvent(m_ready);
     logLosses(unread);
+    return kept;
 }
 
 void BusReader::clearReady()
@@ -107,18 +149,70 @@ void BusReader::clearReady()
 bool BusReader::take(Datagram &datagram)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_queue.empty())
+    if (!m_panelLane.empty()) {
+        // A long run of panel frames lets a waiting reply through, unless its
+        // device's own panel frames are still ahead of it.
+        if (m_panelRun >= kPanelRun && m_replies > 0) {
+            dropMovedFront();
+            const int device = m_queue.front().device;
+            if (device < 0 || m_inPanelLane.count(device) == 0) {
+                m_panelRun = 0;
+                takeReply(datagram);
+                return true;
+            }
+        }
+        ++m_panelRun;
+        takePanelFrame(datagram);
+        return true;
+    }
+    m_panelRun = 0;
+    if (m_replies == 0)
         return false;
-    datagram = std::move(m_queue.front());
-    m_queue.pop_front();
-    m_queuedBytes -= datagram.bytes.size() + kEntryCost;
+    takeReply(datagram);
     return true;
+}
+
+void BusReader::dropMovedFront()
+{
+    while (!m_queue.empty() && m_queue.front().moved) {
+        m_queue.pop_front();
+        ++m_queueFront;
+        m_queuedBytes -= kEntryCost;
+    }
+}
+
+void BusReader::takeReply(Datagram &datagram)
+{
+    dropMovedFront();
+    Waiting &first = m_queue.front();
+    datagram = std::move(first.datagram);
+    if (first.device >= 0) {
+        const auto of = m_repliesOf.find(first.device);
+        of->second.pop_front();
+        if (of->second.empty())
+            m_repliesOf.erase(of);
+    }
+    m_queue.pop_front();
+    ++m_queueFront;
+    --m_replies;
+    m_queuedBytes -= datagram.bytes.size() + kEntryCost;
+}
+
+void BusReader::takePanelFrame(Datagram &datagram)
+{
+    PanelFrame &first = m_panelLane.front();
+    datagram = std::move(first.datagram);
+    const auto count = m_inPanelLane.find(first.device);
+    if (--count->second == 0)
+        m_inPanelLane.erase(count);
+    m_panelLane.pop_front();
+    m_panelLaneBytes -= datagram.bytes.size() + kEntryCost;
 }
 
 bool BusReader::hasQueued() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return !m_queue.empty();
+    return m_replies > 0 || !m_panelLane.empty();
 }
 
 void BusReader::setQueueLimit(qint64 bytes)
@@ -214,20 +308,57 @@ void BusReader::drain(const Watched &watched, std::vector<char> &buffer)
 void BusReader::queue(Datagram &&datagram)
 {
     const qint64 cost = datagram.bytes.size() + kEntryCost;
+    const int device = datagram.socket == Socket::Link ? senderOf(datagram.bytes) : -1;
+    const bool panel = device >= 0 && isPanelFrame(datagram.bytes);
     bool wasEmpty = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_queuedBytes + cost > m_queueLimit) {
-            lost(0, 1);
-            return;
+        wasEmpty = m_replies == 0 && m_panelLane.empty();
+        // A panel frame that does not fit its lane waits in arrival order, as a reply does.
+        if (!panel || !queuePanelFrame(datagram, device, cost)) {
+            if (m_queuedBytes + cost > m_queueLimit) {
+                lost(0, 1);
+                return;
+            }
+            if (device >= 0)
+                m_repliesOf[device].push_back(m_queueFront + m_queue.size());
+            m_queue.push_back({std::move(datagram), device, false});
+            ++m_replies;
+            m_queuedBytes += cost;
         }
-        wasEmpty = m_queue.empty();
-        m_queue.push_back(std::move(datagram));
-        m_queuedBytes += cost;
     }
     // Only the first of a run: the GUI thread takes the queue until it is empty.
     if (wasEmpty)
         signalEvent(m_ready);
+}
+
+bool BusReader::queuePanelFrame(Datagram &datagram, int device, qint64 cost)
+{
+    // The sender's replies still waiting go ahead of it, into the lane: its frames keep their order.
+    const auto along = m_repliesOf.find(device);
+    qint64 alongBytes = 0;
+    if (along != m_repliesOf.end()) {
+        for (const quint64 number : along->second)
+            alongBytes += m_queue[size_t(number - m_queueFront)].datagram.bytes.size() + kEntryCost;
+    }
+    if (m_panelLaneBytes + alongBytes + cost > m_queueLimit / kPanelLaneShare)
+        return false;
+    if (along != m_repliesOf.end()) {
+        for (const quint64 number : along->second) {
+            Waiting &reply = m_queue[size_t(number - m_queueFront)];
+            // Its place stays, empty, until the queue's front passes it.
+            m_queuedBytes -= reply.datagram.bytes.size();
+            reply.moved = true;
+            m_panelLane.push_back({std::move(reply.datagram), device});
+            --m_replies;
+        }
+        m_inPanelLane[device] += int(along->second.size());
+        m_repliesOf.erase(along);
+    }
+    m_panelLane.push_back({std::move(datagram), device});
+    ++m_inPanelLane[device];
+    m_panelLaneBytes += alongBytes + cost;
+    return true;
 }
 
 void BusReader::countSystemDrops(int descriptor)

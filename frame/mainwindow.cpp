@@ -484,7 +484,9 @@ void MainWindow::retryUnwrittenMessages()
 
 void MainWindow::writeOutPendingMessages()
 {
-    // A press must not vanish with the application: what still waits is written now.
+    // A press must not vanish with the application: what still waits is written now,
+    // the presses the bus link had read and not delivered when it stopped among them.
+    g_broadcastSocket.deliverReadPanelFrames();
     retryUnwrittenMessages();
     while (!m_pendingSwitchMessages.isEmpty())
         writeMessage(m_pendingSwitchMessages.takeFirst());

@@ -41,6 +41,24 @@ bool signalTaken(pid_t pid, int signalNumber)
     }, 60000);
 }
 
+// Bytes waiting in the system's buffers of the process's UDP sockets bound to port
+// 6000, as its own network namespace tells them; -1 when there is none.
+qint64 unreadOnTheBusPort(pid_t pid)
+{
+    QFile udp(QStringLiteral("/proc/%1/net/udp").arg(pid));
+    if (!udp.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 unread = -1;
+    for (const QByteArray &line : udp.readAll().split('\n')) {
+        // "sl local_address rem_address st tx_queue:rx_queue ...", numbers in hex.
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 5 || !fields.at(1).endsWith(":1770"))
+            continue;
+        unread = qMax<qint64>(unread, 0) + fields.at(4).split(':').value(1).toLongLong(nullptr, 16);
+    }
+    return unread;
+}
+
 } // namespace
 
 class TestStopLan : public QObject
@@ -181,6 +199,36 @@ private slots:
         QCOMPARE(app.exitStatus(), QProcess::CrashExit);
         // Qt keeps the number of the signal that killed a process as its exit code.
         QCOMPARE(app.exitCode(), int(SIGTERM));
+    }
+
+    // A stop signal dropped what the bus link had read and not delivered, alarms among
+    // them: an alarm pressed behind a burst of replies, while the window was busy, was
+    // lost. It is stored now; the replies that waited are dropped as before.
+    void readAlarmIsStoredAtTheStop()
+    {
+        QVERIFY(sqliteRun(m_database, QStringLiteral("delete from tbl_message_log;")));
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, QString(), true));
+        QVERIFY(m_run.app.waitFor("find PageHome").startsWith("ok"));
+        QProcess &app = m_run.app.process();
+        const auto pid = pid_t(app.processId());
+        // The GUI thread waits for the driver's next line; the bus link's reading thread reads on.
+        QCOMPARE(m_run.app.command("stall"), QByteArray("ok"));
+        const quint8 ip[4] = {192, 0, 2, 20};
+        for (int i = 0; i < 2000; ++i) {
+            m_devices.broadcast(makeFakeBusPacket(ip, 1, 20, 0x0258, 0x0032, 255, 255,
+                                                  QByteArray::fromHex("01F8") + char(i % 100)));
+            if (i % 100 == 99)
+                QVERIFY(QTest::qWaitFor([pid] { return unreadOnTheBusPort(pid) == 0; }, 60000));
+        }
+        m_devices.broadcast(m_panel->press(5, true));
+        QVERIFY(QTest::qWaitFor([pid] { return unreadOnTheBusPort(pid) == 0; }, 60000));
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QVERIFY(signalTaken(pid, SIGTERM));
+        app.write("drawn\n");
+        QVERIFY(app.waitForFinished(60000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QCOMPARE(messageRows(), QStringLiteral("1 1 0 1 1"));
     }
 
     // An alarm pressed every 5 ms held the window, and a stop signal, until the flood ended; now it ends amid it.

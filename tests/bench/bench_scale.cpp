@@ -9,7 +9,9 @@
 //   100 rooms x 4 lights, bursts of 400 and 4,000 light replies at 2,000 a second and of
 //   20,000 at 10,000 a second on a quiet and a busy disk, every socket of the application
 //   at the system's default receive buffer: replies stored and lost, stored per second,
-//   and the window's longest answer.
+//   and the window's longest answer; after the bursts of 4,000 and 20,000, a panel's
+//   alarm pressed just after the last reply: from the press until its row is stored
+//   and until the alarm dialog shows it.
 // A plain program run by hand as root inside a private network (see README); not a test.
 //   unshare --net -- sh -c 'ip link set lo up && bench_scale /old/voq /new/voq'
 
@@ -19,6 +21,7 @@
 #include "tests/support/lanrun.h"
 #include "tests/support/sqlitetool.h"
 #include "tests/support/fakecommand.h"
+#include "tests/support/fakepanel.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -35,6 +38,8 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
+
+#include <sqlite3.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -247,8 +252,13 @@ bool fillLarge()
     return ok;
 }
 
+// The burst project's panel (subnet 9, device 30, in room 1) and its alarm switch.
+constexpr quint8 kBurstPanelSubnet = 9;
+constexpr quint8 kBurstPanelDevice = 30;
+constexpr int kAlarmSwitch = 5;
+
 // 100 rooms of four lights, each light the one channel of a module of its own (subnet
-// `light`, device `room`, channel 1).
+// `light`, device `room`, channel 1), and a panel whose switch 5 raises an alarm.
 bool fillBurst()
 {
     bool ok = addPlaces(100);
@@ -256,8 +266,47 @@ bool fillBurst()
         for (int light = 1; light <= 4; ++light)
             ok = ok && addLight(room, light, room, 1, 1, light);
     }
+    ok = ok && exec(QStringLiteral("insert into tbl_panel(panel_id,panel_remark,subnet_id,device_id,room_id) "
+                                   "values(1,'Panel',?,?,1)"),
+                    {kBurstPanelSubnet, kBurstPanelDevice});
+    ok = ok && exec(QStringLiteral("insert into tbl_message(message_id,message_type,message_remark,icon_name,"
+                                   "universal_switch_no) values(1,1,'Fire','message_11',?)"),
+                    {kAlarmSwitch});
     return ok;
 }
+
+// Rows of the message log, read by a connection of its own that holds the file only while it reads.
+class MessageRows
+{
+public:
+    explicit MessageRows(const QString &path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            return;
+        sqlite3_busy_timeout(m_db, 5000);
+        sqlite3_prepare_v2(m_db, "select count(*) from tbl_message_log", -1, &m_count, nullptr);
+    }
+    ~MessageRows()
+    {
+        sqlite3_finalize(m_count);
+        sqlite3_close(m_db);
+    }
+    MessageRows(const MessageRows &) = delete;
+    MessageRows &operator=(const MessageRows &) = delete;
+
+    int count()
+    {
+        if (!m_count)
+            return -1;
+        const int rows = sqlite3_step(m_count) == SQLITE_ROW ? sqlite3_column_int(m_count, 0) : -1;
+        sqlite3_reset(m_count);
+        return rows;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_count = nullptr;
+};
 
 enum class Project { Realistic, Large, Burst };
 
@@ -636,8 +685,10 @@ public:
     // stored per second, the lights left at their last reported level, and the
     // longest answer of the window to the test driver meanwhile. With `busyDisk`
     // another program writes to the same disk, a megabyte and a sync at a time,
-    // from a second before.
-    QString burst(int replies, int rate, bool busyDisk)
+    // from a second before. With `alarm` the panel presses its alarm switch just after
+    // the last reply: from the press until its row is stored and until the alarm
+    // dialog shows it (the dialog is closed again afterwards).
+    QString burst(int replies, int rate, bool busyDisk, bool alarm)
     {
         const QString database = m_run.app.databasePath();
         const int sentencesBefore = sqliteRead(database, QStringLiteral("select count(*) from tbl_log")).toInt();
@@ -681,6 +732,10 @@ public:
         to.sin_port = htons(6000);
         to.sin_addr.s_addr = htonl(VirtualLan::broadcastAddress().toIPv4Address());
         std::atomic<bool> sent{false};
+        std::atomic<qint64> pressedAt{-1};
+        const QByteArray press = FakePanel(kBurstPanelSubnet, kBurstPanelDevice).press(kAlarmSwitch, true);
+        MessageRows messageRows(database);
+        const int messagesBefore = messageRows.count();
         const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
         std::thread sender([&] {
             QElapsedTimer clock;
@@ -689,6 +744,13 @@ public:
                 while (clock.nsecsElapsed() < qint64(i) * 1000000000 / rate)
                     QThread::usleep(50);
                 ::sendto(m_burstSocket, packets.at(i).constData(), size_t(packets.at(i).size()), 0,
+                         reinterpret_cast<const sockaddr *>(&to), sizeof to);
+            }
+            if (alarm) {
+                while (clock.nsecsElapsed() < qint64(packets.size()) * 1000000000 / rate)
+                    QThread::usleep(50);
+                pressedAt = QDateTime::currentMSecsSinceEpoch();
+                ::sendto(m_burstSocket, press.constData(), size_t(press.size()), 0,
                          reinterpret_cast<const sockaddr *>(&to), sizeof to);
             }
             sent = true;
@@ -701,7 +763,14 @@ public:
         QDateTime seen = QFileInfo(database).lastModified();
         QElapsedTimer quiet;
         quiet.start();
-        while (!sent || quiet.elapsed() < 3000) {
+        qint64 storedAt = -1;
+        qint64 shownAt = -1;
+        qint64 lookedAt = 0;
+        const auto alarmWaits = [&] {
+            return alarm && (storedAt < 0 || shownAt < 0)
+                && (pressedAt < 0 || QDateTime::currentMSecsSinceEpoch() - pressedAt < 2 * kPageLimitMs);
+        };
+        while (!sent || quiet.elapsed() < 3000 || alarmWaits()) {
             QElapsedTimer asked;
             asked.start();
             command("export-held");
@@ -711,6 +780,15 @@ public:
                 seen = modified;
                 lastChange = modified.toMSecsSinceEpoch();
                 quiet.restart();
+            }
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            if (pressedAt >= 0 && storedAt < 0 && messageRows.count() > messagesBefore)
+                storedAt = now;
+            // Finding the dialog walks the window's widgets: asked every 20 ms, not every turn.
+            if (pressedAt >= 0 && shownAt < 0 && now - lookedAt >= 20) {
+                lookedAt = now;
+                if (command("find AlarmDlg").startsWith("ok"))
+                    shownAt = QDateTime::currentMSecsSinceEpoch();
             }
             pump(5);
         }
@@ -731,15 +809,30 @@ public:
         for (int i = 0; i < lastLevels.size() && i < levels.size(); ++i)
             atLast += levels.at(i) == lastLevels.at(i) ? 1 : 0;
         const qint64 spanMs = lastChange > startedAt ? lastChange - startedAt : -1;
+        QString pressed;
+        if (alarm) {
+            pressed = QStringLiteral("; alarm pressed after it: stored %1 ms, shown %2 ms after the press")
+                          .arg(storedAt < 0 ? QStringLiteral("never") : QString::number(storedAt - pressedAt))
+                          .arg(shownAt < 0 ? QStringLiteral("never") : QString::number(shownAt - pressedAt));
+            // Closed for the next burst's alarm.
+            if (shownAt >= 0) {
+                command("click AlarmDlg/QtMaterialIconButton");
+                const qint64 closing = QDateTime::currentMSecsSinceEpoch();
+                while (command("find AlarmDlg").startsWith("ok")
+                       && QDateTime::currentMSecsSinceEpoch() - closing < kPageLimitMs)
+                    pump(20);
+            }
+        }
         return QStringLiteral("%1 of %2 stored, %7 lost, in %3 ms (%4/s), %5 of 400 lights at their last level, "
-                              "longest answer %6 ms")
+                              "longest answer %6 ms%8")
             .arg(stored)
             .arg(packets.size())
             .arg(spanMs)
             .arg(spanMs > 0 ? QString::number(stored * 1000.0 / spanMs, 'f', 0) : QStringLiteral("-"))
             .arg(atLast)
             .arg(longest)
-            .arg(packets.size() - stored);
+            .arg(packets.size() - stored)
+            .arg(pressed);
     }
 
 private:
@@ -898,7 +991,7 @@ void measureBursts(const QString &binary, Column &column, QStringList &rows)
                      .arg(burst.replies)
                      .arg(burst.rate)
                      .arg(busyDisk ? QStringLiteral(", disk busy") : QString()),
-                 session.burst(burst.replies, burst.rate, busyDisk), column, rows);
+                 session.burst(burst.replies, burst.rate, busyDisk, burst.replies >= 4000), column, rows);
             if (!session.running())
                 return;
         }

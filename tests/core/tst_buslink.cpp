@@ -191,6 +191,83 @@ struct FloodFixture
     const Deliveries &got() const { return dns ? dns->got : cloud->got; }
 };
 
+
+// Frames named by a short text, for tables of what is sent and what is delivered:
+// "L<n>" n level reports of the light 1/20, "a<n>" n level reports of the panel 1/30's
+// own module, "A<n>" n presses of the panel 1/30's alarm switch, "B<n>" n presses of
+// the panel 1/31, "F<n>" one press each of n panels 2/1, 2/2, ... (a flood of fakes).
+// Each frame of a kind is numbered in sending order, so a delivery names its frame.
+struct NamedFrames
+{
+    QHash<QByteArray, QString> names;
+
+    static QByteArray frame(QChar kind, int number)
+    {
+        const quint8 ip[4] = {192, 0, 2, 2};
+        const QByteArray count = QByteArray(1, char(number >> 8)) + QByteArray(1, char(number & 0xFF));
+        switch (kind.toLatin1()) {
+        case 'L':
+            return makeFakeBusPacket(ip, 1, 20, 0x0258, 0x0032, 255, 255, hex("01F8") + count);
+        case 'a':
+            return makeFakeBusPacket(ip, 1, 30, 0x0258, 0x0032, 255, 255, hex("01F8") + count);
+        case 'A':
+            return makeFakeBusPacket(ip, 1, 30, 0x0258, 0xE01C, 255, 255, hex("05FF") + count);
+        case 'B':
+            return makeFakeBusPacket(ip, 1, 31, 0x0258, 0xE01C, 255, 255, hex("06FF") + count);
+        default:
+            return makeFakeBusPacket(ip, 2, quint8(number + 1), 0x0258, 0xE01C, 255, 255, hex("07FF") + count);
+        }
+    }
+
+    // The names of the frames the text stands for, in its order; with `frames`, their bytes too.
+    QStringList expand(const QString &text, QList<QByteArray> *frames = nullptr)
+    {
+        QHash<QChar, int> next;
+        QStringList expanded;
+        for (const QString &token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QChar kind = token.at(0);
+            for (int i = token.mid(1).toInt(); i > 0; --i) {
+                const int number = next[kind]++;
+                const QString name = kind + QString::number(number);
+                expanded << name;
+                if (frames) {
+                    *frames << frame(kind, number);
+                    names.insert(frames->last(), name);
+                }
+            }
+        }
+        return expanded;
+    }
+
+    QStringList named(const QList<QByteArray> &delivered) const
+    {
+        QStringList list;
+        for (const QByteArray &frame : delivered)
+            list << names.value(frame, QStringLiteral("?"));
+        return list;
+    }
+};
+
+// Sends the frames from the DNS-server mode's gateway while the GUI thread runs no
+// event loop, and returns once the reading thread has queued them all.
+bool queueUndelivered(DnsFixture &dns, const QList<QByteArray> &frames)
+{
+    for (int i = 0; i < frames.size(); ++i) {
+        dns.gateway.send(frames.at(i), QHostAddress::LocalHost);
+        // Paced by the thread's reading, so that the system's buffer drops none.
+        QElapsedTimer reading;
+        reading.start();
+        while ((i % 100 == 99 || i + 1 == frames.size()) && unreadInTheSystem(dns.link)) {
+            if (reading.hasExpired(60000))
+                return false;
+            QThread::msleep(1);
+        }
+    }
+    // A hold begins once the thread has queued what it read.
+    dns.link.holdReading(true);
+    dns.link.holdReading(false);
+    return dns.got.frames.isEmpty();
+}
 } // namespace
 
 class TestBusLink : public QObject
@@ -847,6 +924,70 @@ private slots:
         dns.gateway.send(hex("AAAA"), QHostAddress::LocalHost);
         QTest::qWait(200);
         QCOMPARE(dns.got.frames.size(), 0);
+    }
+
+    void panelFramesOvertakeWaitingReplies_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("delivered");
+        QTest::addColumn<int>("laneHolds");  // presses the panel frames' lane holds; 0: as the application bounds it
+        // An alarm pressed just after a scene's replies waited for all of them.
+        QTest::newRow("an alarm behind a burst") << "L2000 A1" << "A1 L2000" << 0;
+        QTest::newRow("presses of two panels keep their order") << "L500 A1 B1 A1 L1" << "A1 B1 A1 L501" << 0;
+        // The panel module's reports sent before its press go ahead of it, the one after it stays behind.
+        QTest::newRow("a panel's own reports keep their order") << "a1 L500 a1 A1 a1" << "a2 A1 L500 a1" << 0;
+        // A flood of fake presses slows the replies, a reply after each 63 presses, and never stops them.
+        QTest::newRow("a flood of presses lets replies through") << "L2 F200" << "F63 L1 F63 L1 F74" << 0;
+        // The lane is bounded: presses beyond it wait in arrival order with the replies, not lost.
+        QTest::newRow("presses beyond the lane's bound") << "L5 F30" << "F10 L5 F20" << 10;
+    }
+
+    // A panel's alarm came after every reply that waited in the read queue: seconds to
+    // a minute late after a large scene's burst. Panel frames now go first, a device's
+    // frames still in their order.
+    void panelFramesOvertakeWaitingReplies()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, delivered);
+        QFETCH(int, laneHolds);
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        if (laneHolds > 0) {
+            const qint64 press = NamedFrames::frame(QLatin1Char('F'), 0).size() + BusReader::kEntryCost;
+            dns.link.setReadQueueLimit(BusReader::kPanelLaneShare * laneHolds * press);
+        }
+        NamedFrames names;
+        QList<QByteArray> frames;
+        names.expand(sent, &frames);
+        QVERIFY(queueUndelivered(dns, frames));
+        QTRY_COMPARE_WITH_TIMEOUT(dns.got.frames.size(), frames.size(), 60000);
+        QCOMPARE(names.named(dns.got.frames), names.expand(delivered));
+    }
+
+    // Exit and a stop signal dropped the alarms read and not yet delivered with the
+    // replies: the panel frames are kept and delivered when the window closes, the
+    // replies dropped and counted as before.
+    void closedApplicationDeliversReadPanelFrames()
+    {
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        NamedFrames names;
+        QList<QByteArray> frames;
+        names.expand(QStringLiteral("a1 L300 A1 B1 L1"), &frames);
+        QVERIFY(queueUndelivered(dns, frames));
+        MessageCapture capture;
+        QList<int> batches;  // frames delivered in each read batch
+        dns.link.setReadBatchHooks([&] { batches << dns.got.frames.size(); },
+                                   [&] { batches.last() = dns.got.frames.size() - batches.last(); });
+        emit dns.link.signalsClosed();
+        QCOMPARE(lossLines(), QStringList{QStringLiteral("Bus link: 301 datagrams lost (301 unread when the link closed)")});
+        QCOMPARE(dns.got.frames.size(), 0);
+        dns.link.deliverReadPanelFrames();
+        QCOMPARE(names.named(dns.got.frames), names.expand(QStringLiteral("a1 A1 B1")));
+        QCOMPARE(batches, QList<int>{3});
+        // Once.
+        dns.link.deliverReadPanelFrames();
+        QCOMPARE(dns.got.frames.size(), 3);
     }
 
     // Read in batches, a cloud flood waits outside the link and loses no frame, not even at the server's close.

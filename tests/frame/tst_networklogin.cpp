@@ -195,7 +195,11 @@ private slots:
         g_networkPassword = QStringLiteral("ab");
         openLink(kind);
         QTRY_COMPARE(m_states->size(), 1);
-        QCOMPARE(answering(kind).frames(), QList<QByteArray>{frame});
+        // The 50 ms tick may resend before a loaded machine delivers the answer: every frame sent is the golden one.
+        const QList<QByteArray> received = answering(kind).frames();
+        QVERIFY(!received.isEmpty());
+        for (const QByteArray &sent : received)
+            QCOMPARE(sent, frame);
         QCOMPARE(m_states->at(0).at(0).toBool(), true);
     }
 

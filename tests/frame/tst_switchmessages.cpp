@@ -3,6 +3,7 @@
 // for 20 s, on a test clock.
 
 #include "core/broadcastsocket.h"
+#include "core/globals.h"
 #include "frame/mainwindow.h"
 #include "frame/messagebar.h"
 #include "frame/mydialog.h"
@@ -11,12 +12,17 @@
 #include "tests/support/heldwriter.h"
 #include "tests/support/messagefixture.h"
 
+#include "tests/support/fakeinstallation.h"
 #include "tests/support/fakepanel.h"
 
+#include <QScopedValueRollback>
 #include <QSignalSpy>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/ioctl.h>
 
 namespace {
 
@@ -32,6 +38,17 @@ QString withTimes(QString text)
         text.replace(match.capturedStart(), match.capturedLength(), time);
     }
     return text;
+}
+
+// Bytes the system still holds for the link's UDP sockets: none once its reading thread has read them all.
+bool unreadInTheSystem()
+{
+    for (QUdpSocket *socket : g_broadcastSocket.findChildren<QUdpSocket *>()) {
+        int next = 0;
+        if (::ioctl(int(socket->socketDescriptor()), FIONREAD, &next) == 0 && next > 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -390,6 +407,46 @@ private slots:
         delete m_window;
         m_window = nullptr;
         QCOMPARE(MessageFixture::logRows(), withTimes(QStringLiteral("1 2 0 0 1 1 T+0")));
+    }
+
+    // Exit and a stop signal dropped the presses the bus link had read and not yet
+    // delivered, alarms among them, with the replies that waited: the presses are now
+    // stored as the window closes (an alarm at once, a service message as it waits).
+    void closingStoresReadPresses()
+    {
+        FakeInstallation gateway;
+        QVERIFY(gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
+        // The DNS-server mode, its gateway on loopback.
+        const QScopedValueRollback<int> mode(g_networkType, 2);
+        const QScopedValueRollback<QString> domain(g_domainName, QStringLiteral("127.0.0.3"));
+        const QScopedValueRollback<QString> mac(g_ipPortMac, QStringLiteral("01-02-03-04-05-06-07-08"));
+        QVERIFY(g_broadcastSocket.openNetwork());
+        const quint8 ip[4] = {192, 0, 2, 2};
+        QList<QByteArray> frames;
+        for (int i = 0; i < 300; ++i)
+            frames << makeFakeBusPacket(ip, 1, 20, 0x0258, 0x0032, 255, 255, QByteArray::fromHex("01F8") + char(i));
+        frames << FakePanel(1, 30).press(5, true) << FakePanel(1, 31).press(6, true);
+        // Read while the GUI thread runs no event loop: queued, none delivered.
+        for (const QByteArray &frame : qAsConst(frames)) {
+            gateway.send(frame, QHostAddress::LocalHost);
+            while (unreadInTheSystem())
+                QThread::msleep(1);
+        }
+        g_broadcastSocket.holdReading(true);
+        g_broadcastSocket.holdReading(false);
+        const auto answers = [this] {
+            int count = 0;
+            for (const QByteArray &frame : qAsConst(m_sent))
+                count += frame.mid(21, 2) == QByteArray::fromHex("E01D") ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(answers(), 0);
+
+        emit g_broadcastSocket.signalsClosed();
+        m_window->close();
+        QCOMPARE(MessageFixture::logRows(), withTimes(QStringLiteral("1 1 1 0 1 1 T+0\n2 2 0 0 2 2 T+0")));
+        // Both presses answered, as every press is.
+        QCOMPARE(answers(), 2);
     }
 
     // The bar is shown exactly while Home is the requested page, and keeps working while hidden.
