@@ -9,7 +9,7 @@
 //   100 rooms x 4 lights, bursts of 400 and 4,000 light replies at 2,000 a second and of
 //   20,000 at 10,000 a second on a quiet and a busy disk, every socket of the application
 //   at the system's default receive buffer: replies stored and lost, stored per second,
-//   and the window's longest answer.
+//   the last stored after the burst's end, and the window's longest and 90th-percentile answer.
 // A plain program run by hand as root inside a private network (see README); not a test.
 //   unshare --net -- sh -c 'ip link set lo up && bench_scale /old/voq /new/voq'
 
@@ -31,10 +31,13 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -681,6 +684,7 @@ public:
         to.sin_port = htons(6000);
         to.sin_addr.s_addr = htonl(VirtualLan::broadcastAddress().toIPv4Address());
         std::atomic<bool> sent{false};
+        std::atomic<qint64> endedAt{0};
         const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
         std::thread sender([&] {
             QElapsedTimer clock;
@@ -691,12 +695,14 @@ public:
                 ::sendto(m_burstSocket, packets.at(i).constData(), size_t(packets.at(i).size()), 0,
                          reinterpret_cast<const sockaddr *>(&to), sizeof to);
             }
+            endedAt = QDateTime::currentMSecsSinceEpoch();
             sent = true;
         });
 
         // The window is asked the whole time, by a command that costs it nothing to answer
         // (a path to find would walk every widget); the file's change time tells the last commit.
-        qint64 longest = 0;
+        // Each answer with the time it was asked.
+        std::vector<std::pair<qint64, qint64>> answers;
         qint64 lastChange = -1;
         QDateTime seen = QFileInfo(database).lastModified();
         QElapsedTimer quiet;
@@ -704,8 +710,9 @@ public:
         while (!sent || quiet.elapsed() < 3000) {
             QElapsedTimer asked;
             asked.start();
+            const qint64 askedAt = QDateTime::currentMSecsSinceEpoch();
             command("export-held");
-            longest = qMax(longest, asked.elapsed());
+            answers.emplace_back(askedAt, asked.elapsed());
             const QDateTime modified = QFileInfo(database).lastModified();
             if (modified != seen) {
                 seen = modified;
@@ -731,15 +738,28 @@ public:
         for (int i = 0; i < lastLevels.size() && i < levels.size(); ++i)
             atLast += levels.at(i) == lastLevels.at(i) ? 1 : 0;
         const qint64 spanMs = lastChange > startedAt ? lastChange - startedAt : -1;
-        return QStringLiteral("%1 of %2 stored, %7 lost, in %3 ms (%4/s), %5 of 400 lights at their last level, "
-                              "longest answer %6 ms")
+        // The longest of every answer; the 90th percentile of those asked until the last commit,
+        // not of the 3 s at rest that end the wait.
+        qint64 longest = -1;
+        std::vector<qint64> storing;
+        for (const auto &answer : answers) {
+            longest = qMax(longest, answer.second);
+            if (answer.first <= lastChange)
+                storing.push_back(answer.second);
+        }
+        std::sort(storing.begin(), storing.end());
+        const qint64 ninetieth = storing.empty() ? -1 : storing.at((storing.size() - 1) * 9 / 10);
+        return QStringLiteral("%1 of %2 stored, %7 lost, in %3 ms (%4/s), the last %8 ms after the burst's end, "
+                              "%5 of 400 lights at their last level, longest answer %6 ms, 90th percentile %9 ms")
             .arg(stored)
             .arg(packets.size())
             .arg(spanMs)
             .arg(spanMs > 0 ? QString::number(stored * 1000.0 / spanMs, 'f', 0) : QStringLiteral("-"))
             .arg(atLast)
             .arg(longest)
-            .arg(packets.size() - stored);
+            .arg(packets.size() - stored)
+            .arg(lastChange > 0 ? lastChange - endedAt : -1)
+            .arg(ninetieth);
     }
 
 private:
