@@ -37,7 +37,7 @@ ReplyTransaction::ReplyTransaction()
             triedHeld = true;
         }
         if (s_holding)
-            m_kind = g_cppSQLite3DB.execSql(QStringLiteral("savepoint reply")) ? Kind::Savepoint : Kind::Foreign;
+            m_kind = g_cppSQLite3DB.execKept(QStringLiteral("savepoint reply")) ? Kind::Savepoint : Kind::Foreign;
         else if (triedHeld || g_cppSQLite3DB.inTransaction())
             m_kind = Kind::Foreign;
         else
@@ -91,7 +91,7 @@ ReplyTransaction::~ReplyTransaction()
         settle(settled, false);
         return;
     }
-    g_cppSQLite3DB.execSql(QStringLiteral("release reply"));
+    g_cppSQLite3DB.execKept(QStringLiteral("release reply"));
     for (Settled &entry : settled)
         s_heldSettled.push_back(std::move(entry));
 }
