@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlRecord>
 #include <QSqlResult>
 
 #include <sqlite3.h>
@@ -192,6 +193,7 @@ void CppSQLite3DB::close()
     if (m_refusedUnlogged > 0)
         qWarning().noquote() << QStringLiteral("Error: %1 more writes refused, not logged one by one.").arg(m_refusedUnlogged);
     m_refusedUnlogged = 0;
+    m_kept.clear();
     const QString name = m_db->connectionName();
     if (m_db->isOpen())
         m_db->close();
@@ -278,6 +280,59 @@ QSqlQuery CppSQLite3DB::querySql(const QString &sql, const QVariantList &values)
     QSqlQuery query(*m_db);
     runStatement(query, sql, values);
     return query;
+}
+
+QSqlQuery *CppSQLite3DB::runKept(const QString &sql, const QVariantList &values)
+{
+    if (!ensureOpen())
+        return nullptr;
+    const WaitEnds waitEnds(this);
+    auto kept = m_kept.find(sql);
+    if (kept == m_kept.end()) {
+        QSqlQuery query(*m_db);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql)) {
+            reportFailure("Fail to exec sql.", query.lastError());
+            return nullptr;
+        }
+        kept = m_kept.insert(sql, query);
+    }
+    QSqlQuery &query = kept.value();
+    if (m_beforeWrite && !inTransaction() && mayWrite(query))
+        m_beforeWrite();
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (query.exec())
+        return &query;
+    reportFailure("Fail to exec sql.", query.lastError());
+    query.finish();
+    return nullptr;
+}
+
+bool CppSQLite3DB::execKept(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery *query = runKept(sql, values);
+    if (query)
+        query->finish();
+    return query != nullptr;
+}
+
+bool CppSQLite3DB::firstRowKept(const QString &sql, const QVariantList &values, QVariantList &row)
+{
+    QSqlQuery *query = runKept(sql, values);
+    if (!query)
+        return false;
+    const bool found = query->next();
+    if (found) {
+        QVariantList columns;
+        const int count = query->record().count();
+        for (int i = 0; i < count; ++i)
+            columns << query->value(i);
+        row = columns;
+    }
+    // Reset: a kept read holds no lock on the file between its runs.
+    query->finish();
+    return found;
 }
 
 bool CppSQLite3DB::updateElseInsert(const QString &update, const QString &insert, const QVariantList &values)

@@ -7,6 +7,7 @@
 // that thread alone.
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QSqlError>
@@ -53,6 +54,11 @@ public:
     bool execSql(const QString &sql, const QVariantList &values = QVariantList());
     // The executed query, before its first row; inactive (no rows) when it failed.
     QSqlQuery querySql(const QString &sql, const QVariantList &values = QVariantList());
+    // As execSql, and the first row of a query into `row` (false when none came,
+    // `row` untouched), for a statement run at every reply of a burst: prepared at
+    // its first run on the connection and kept, so a run binds, steps and resets.
+    bool execKept(const QString &sql, const QVariantList &values = QVariantList());
+    bool firstRowKept(const QString &sql, const QVariantList &values, QVariantList &row);
     // Runs the update and, when it touched no row, the insert; both take the
     // same values in the same order.
     bool updateElseInsert(const QString &update, const QString &insert, const QVariantList &values);
@@ -114,6 +120,8 @@ public slots:
 private:
     bool ensureOpen();
     bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values);
+    // The kept statement of this text, run with the values; null when it failed.
+    QSqlQuery *runKept(const QString &sql, const QVariantList &values);
     // Logs a failure; of a refused write only the first of its kind per opening.
     // `code` is SQLite's result code when the driver's error carries none (a commit's).
     void reportFailure(const char *what, const QSqlError &error, int code = 0);
@@ -151,6 +159,8 @@ private:
     QSet<int> m_refusedKinds;
     BeforeWrite m_beforeWrite;
     int m_refusedUnlogged = 0;
+    // The statements execKept and firstRowKept prepared on the open connection.
+    QHash<QString, QSqlQuery> m_kept;
 };
 
 extern CppSQLite3DB g_cppSQLite3DB;

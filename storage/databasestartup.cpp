@@ -256,14 +256,13 @@ void completeProjectDatabase()
             repairIpPortMacTable();
         } else {
             createMissingTable(table);
-            if (table == QLatin1String("tbl_log")) {
-                g_cppSQLite3DB.execSql(createIndexSql(table));
+            const QString index = createIndexSql(table);
+            if (!index.isEmpty())
+                g_cppSQLite3DB.execSql(index);
+            if (table == QLatin1String("tbl_log"))
                 purgeTable(table, QStringLiteral("log_time"), QDateTime::currentDateTime());
-            }
-            else if (table == QLatin1String("tbl_message_log")) {
-                g_cppSQLite3DB.execSql(createIndexSql(table));
+            else if (table == QLatin1String("tbl_message_log"))
                 purgeTable(table, QStringLiteral("recv_time"), QDateTime::currentDateTime());
-            }
         }
     }
     if (s_buildingNewFile) {

@@ -40,7 +40,8 @@ bool updateLightRow(const LightRecord &light, int slot, const QString &assignmen
         sql += QLatin1String(" and rgb=?");
         values << slot + 1;
     }
-    return g_cppSQLite3DB.execSql(sql, values);
+    // Kept: every reply of a burst stores its light's level.
+    return g_cppSQLite3DB.execKept(sql, values);
 }
 
 } // namespace

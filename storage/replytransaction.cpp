@@ -13,6 +13,8 @@ ReplyTransaction *s_innermost = nullptr;
 bool s_batchWrites = false;
 // A transaction that a read batch began is open, its commit shared by the batch's replies.
 bool s_holding = false;
+// Numbers the read batches' spans of writes (batchSpan).
+quint64 s_spans = 0;
 // Moves on whenever a held transaction ends.
 int s_generation = 0;
 // Of the held transaction's replies that have ended: told once it is committed.
@@ -37,7 +39,7 @@ ReplyTransaction::ReplyTransaction()
             triedHeld = true;
         }
         if (s_holding)
-            m_kind = g_cppSQLite3DB.execSql(QStringLiteral("savepoint reply")) ? Kind::Savepoint : Kind::Foreign;
+            m_kind = g_cppSQLite3DB.execKept(QStringLiteral("savepoint reply")) ? Kind::Savepoint : Kind::Foreign;
         else if (triedHeld || g_cppSQLite3DB.inTransaction())
             m_kind = Kind::Foreign;
         else
@@ -91,7 +93,7 @@ ReplyTransaction::~ReplyTransaction()
         settle(settled, false);
         return;
     }
-    g_cppSQLite3DB.execSql(QStringLiteral("release reply"));
+    g_cppSQLite3DB.execKept(QStringLiteral("release reply"));
     for (Settled &entry : settled)
         s_heldSettled.push_back(std::move(entry));
 }
@@ -116,6 +118,12 @@ void ReplyTransaction::batchBegins()
     // another connection (a deletion's pieces); and the reads before that write
     // hold no lock that would keep the transaction from waiting for it.
     s_batchWrites = true;
+    ++s_spans;
+}
+
+quint64 ReplyTransaction::batchSpan()
+{
+    return s_batchWrites ? s_spans : 0;
 }
 
 void ReplyTransaction::batchEnds()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 #include <vector>
 
@@ -31,6 +33,12 @@ public:
     // its reply or its batch ends. For what must not be announced before it is
     // stored.
     static void whenSettled(Settled settled);
+
+    // A number of its own for each read batch's writes, from the batch's beginning
+    // until it ends or an event loop runs inside it; 0 outside them. Only replies
+    // write meanwhile: what a reply reads of rows no reply writes (a room's
+    // address) may be kept while the number stays, and is read again after.
+    static quint64 batchSpan();
 
 private:
     friend class ReplyBatch;

@@ -127,8 +127,9 @@ const TableDefinition kWorkTables[] = {
 // A device's newest sentence is looked up at every reply: without its index
 // that is a scan and sort of the whole log. Each room tile of Home and Rooms
 // reads its room's pending messages: without its index, one scan of the whole
-// message log per room. Files of older releases get them at opening; their
-// readers ignore them.
+// message log per room. Every light's reported level updates its row: without
+// its index, one scan of the whole light table per reply of a burst. Files of
+// older releases get them at opening; their readers ignore them.
 struct IndexDefinition
 {
     const char *table;
@@ -138,6 +139,7 @@ struct IndexDefinition
 const IndexDefinition kIndexes[] = {
     {"tbl_log", "idx_log_device_newest on tbl_log(log_device,log_address,log_type,log_time)"},
     {"tbl_message_log", "idx_message_log_room_status on tbl_message_log(room_id,message_status)"},
+    {"tbl_light", "idx_light_room on tbl_light(room_id,light_id)"},
 };
 
 const QHash<QString, QString> &createStatements()

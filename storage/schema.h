@@ -20,7 +20,7 @@ QString createTableSql(const QString &table);
 bool createTable(const QString &table);
 
 // "create index if not exists <name> on <table>(<column>,...)": the one index
-// that every opening gives tbl_log or tbl_message_log; empty for any other table.
+// that every opening gives tbl_log, tbl_message_log or tbl_light; empty for any other table.
 QString createIndexSql(const QString &table);
 
 // Every CREATE statement this application writes, in its own text: the project

@@ -9,9 +9,9 @@
 //   100 rooms x 4 lights, bursts of 400 and 4,000 light replies at 2,000 a second and of
 //   20,000 at 10,000 a second on a quiet and a busy disk, every socket of the application
 //   at the system's default receive buffer: replies stored and lost, stored per second,
-//   and the window's longest answer; after the bursts of 4,000 and 20,000, a panel's
-//   alarm pressed just after the last reply: from the press until its row is stored
-//   and until the alarm dialog shows it.
+//   the last stored after the burst's end, and the window's longest and 90th-percentile answer;
+//   after the bursts of 4,000 and 20,000, a panel's alarm pressed just after the last reply:
+//   from the press until its row is stored and until the alarm dialog shows it.
 // A plain program run by hand as root inside a private network (see README); not a test.
 //   unshare --net -- sh -c 'ip link set lo up && bench_scale /old/voq /new/voq'
 
@@ -34,10 +34,13 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -736,6 +739,7 @@ public:
         const QByteArray press = FakePanel(kBurstPanelSubnet, kBurstPanelDevice).press(kAlarmSwitch, true);
         MessageRows messageRows(database);
         const int messagesBefore = messageRows.count();
+        std::atomic<qint64> endedAt{0};
         const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
         std::thread sender([&] {
             QElapsedTimer clock;
@@ -746,6 +750,7 @@ public:
                 ::sendto(m_burstSocket, packets.at(i).constData(), size_t(packets.at(i).size()), 0,
                          reinterpret_cast<const sockaddr *>(&to), sizeof to);
             }
+            endedAt = QDateTime::currentMSecsSinceEpoch();
             if (alarm) {
                 while (clock.nsecsElapsed() < qint64(packets.size()) * 1000000000 / rate)
                     QThread::usleep(50);
@@ -758,7 +763,8 @@ public:
 
         // The window is asked the whole time, by a command that costs it nothing to answer
         // (a path to find would walk every widget); the file's change time tells the last commit.
-        qint64 longest = 0;
+        // Each answer with the time it was asked.
+        std::vector<std::pair<qint64, qint64>> answers;
         qint64 lastChange = -1;
         QDateTime seen = QFileInfo(database).lastModified();
         QElapsedTimer quiet;
@@ -773,8 +779,9 @@ public:
         while (!sent || quiet.elapsed() < 3000 || alarmWaits()) {
             QElapsedTimer asked;
             asked.start();
+            const qint64 askedAt = QDateTime::currentMSecsSinceEpoch();
             command("export-held");
-            longest = qMax(longest, asked.elapsed());
+            answers.emplace_back(askedAt, asked.elapsed());
             const QDateTime modified = QFileInfo(database).lastModified();
             if (modified != seen) {
                 seen = modified;
@@ -809,6 +816,17 @@ public:
         for (int i = 0; i < lastLevels.size() && i < levels.size(); ++i)
             atLast += levels.at(i) == lastLevels.at(i) ? 1 : 0;
         const qint64 spanMs = lastChange > startedAt ? lastChange - startedAt : -1;
+        // The longest of every answer; the 90th percentile of those asked until the last commit,
+        // not of the 3 s at rest that end the wait.
+        qint64 longest = -1;
+        std::vector<qint64> storing;
+        for (const auto &answer : answers) {
+            longest = qMax(longest, answer.second);
+            if (answer.first <= lastChange)
+                storing.push_back(answer.second);
+        }
+        std::sort(storing.begin(), storing.end());
+        const qint64 ninetieth = storing.empty() ? -1 : storing.at((storing.size() - 1) * 9 / 10);
         QString pressed;
         if (alarm) {
             pressed = QStringLiteral("; alarm pressed after it: stored %1 ms, shown %2 ms after the press")
@@ -823,8 +841,8 @@ public:
                     pump(20);
             }
         }
-        return QStringLiteral("%1 of %2 stored, %7 lost, in %3 ms (%4/s), %5 of 400 lights at their last level, "
-                              "longest answer %6 ms%8")
+        return QStringLiteral("%1 of %2 stored, %7 lost, in %3 ms (%4/s), the last %8 ms after the burst's end, "
+                              "%5 of 400 lights at their last level, longest answer %6 ms, 90th percentile %9 ms%10")
             .arg(stored)
             .arg(packets.size())
             .arg(spanMs)
@@ -832,6 +850,8 @@ public:
             .arg(atLast)
             .arg(longest)
             .arg(packets.size() - stored)
+            .arg(lastChange > 0 ? lastChange - endedAt : -1)
+            .arg(ninetieth)
             .arg(pressed);
     }
 

@@ -149,6 +149,74 @@ private slots:
         QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("insert into guarded(pwd) values(?)"), {QStringLiteral("1234")}));
     }
 
+    // Kept statements are prepared once and run again with new values: each run reads
+    // its own values, a read leaves the file to other connections between runs, and
+    // after a reopening on another file they run on the new file, not the old one.
+    void keptStatementsRunAgain()
+    {
+        QVERIFY(openFreshProjectDatabase(QStringLiteral("kept-old")));
+        QVERIFY(insertRegion(1));
+        const QString byId = QStringLiteral("select region_name,region_id from tbl_region where region_id = ?");
+        QVERIFY(g_cppSQLite3DB.execKept(QStringLiteral("update tbl_region set region_name = ? where region_id = ?"),
+                                        {QStringLiteral("South"), 1}));
+        QVERIFY(g_cppSQLite3DB.execKept(QStringLiteral("update tbl_region set region_name = ? where region_id = ?"),
+                                        {QStringLiteral("East"), 1}));
+        QVariantList row;
+        QVERIFY(g_cppSQLite3DB.firstRowKept(byId, {1}, row));
+        QCOMPARE(row, (QVariantList{QStringLiteral("East"), 1}));
+        const QVariantList before = row;
+        QVERIFY(!g_cppSQLite3DB.firstRowKept(byId, {2}, row));
+        QCOMPARE(row, before);
+
+        CppSQLite3DB other;
+        other.setDatabaseName(g_cppSQLite3DB.databaseName());
+        other.setBusyWait(0, nullptr);
+        QVERIFY(other.execSql(QStringLiteral("insert into tbl_region(region_name,region_id) values('West',2)")));
+        QVERIFY(g_cppSQLite3DB.firstRowKept(byId, {2}, row));
+        QCOMPARE(row, (QVariantList{QStringLiteral("West"), 2}));
+        QVERIFY(other.beginTransaction());
+        QVERIFY(other.execSql(QStringLiteral("delete from tbl_region")));
+        QVERIFY(other.commitTransaction());
+        other.close();
+
+        QVERIFY(openFreshProjectDatabase(QStringLiteral("kept-new")));
+        QVERIFY(!g_cppSQLite3DB.firstRowKept(byId, {1}, row));
+        QVERIFY(g_cppSQLite3DB.execKept(QStringLiteral("insert into tbl_region(region_name,region_id) values(?,?)"),
+                                        {QStringLiteral("North"), 3}));
+        QVERIFY(g_cppSQLite3DB.firstRowKept(byId, {3}, row));
+        QCOMPARE(row, (QVariantList{QStringLiteral("North"), 3}));
+    }
+
+    // A kept statement fails as any other: counted (a reply's savepoint is undone by
+    // the count), logged without its values; a write outside a transaction is offered
+    // to the hook that gives it one, a read is not.
+    void keptStatementsFailAndHookAsOthers()
+    {
+        QVERIFY(openFreshProjectDatabase());
+        QVERIFY(g_cppSQLite3DB.execSql(
+            QStringLiteral("create table guarded(id integer primary key,pwd nvarchar check(length(pwd) = 4))")));
+        int hooked = 0;
+        g_cppSQLite3DB.setBeforeWrite([&hooked] { ++hooked; });
+        const QString secret = QStringLiteral("s3cr3t-passw0rd");
+        const int failures = g_cppSQLite3DB.failureCount();
+        MessageCapture capture;
+        QVariantList row;
+        QVERIFY(!g_cppSQLite3DB.firstRowKept(QStringLiteral("select * from tbl_nothing where x = ?"), {secret}, row));
+        QVERIFY(!g_cppSQLite3DB.execKept(QStringLiteral("insert into guarded(pwd) values(?)"), {secret}));
+        QCOMPARE(g_cppSQLite3DB.failureCount(), failures + 2);
+        QVERIFY(g_cppSQLite3DB.execKept(QStringLiteral("insert into guarded(pwd) values(?)"), {QStringLiteral("1234")}));
+        QVERIFY(g_cppSQLite3DB.firstRowKept(QStringLiteral("select pwd from guarded where pwd = ?"),
+                                            {QStringLiteral("1234")}, row));
+        g_cppSQLite3DB.setBeforeWrite({});
+        QCOMPARE(hooked, 2);
+        const QStringList lines = MessageCapture::lines();
+        QCOMPARE(lines.size(), 2);
+        for (const QString &line : lines) {
+            QVERIFY2(line.startsWith(QStringLiteral("Error: Fail to exec sql. ")), qPrintable(line));
+            QVERIFY2(!line.contains(secret), qPrintable(line));
+        }
+    }
+
     // A file that cannot be opened gives the debug line and the driver's error, and is retried.
     void openFailureIsKept()
     {

@@ -5,6 +5,7 @@
 #include "storage/databasestartup.h"
 #include "storage/eventlog.h"
 #include "storage/lightrows.h"
+#include "storage/replybatch.h"
 #include "storage/replytransaction.h"
 #include "storage/sqlvalues.h"
 
@@ -195,13 +196,48 @@ private slots:
         QCOMPARE(logRows().size(), rows);
     }
 
+    void renamedRoomWritesAgain_data()
+    {
+        QTest::addColumn<QString>("around");
+        QTest::newRow("no read batch") << QStringLiteral("none");
+        // A batch reads a room's address once: the next batch must read it again.
+        QTest::newRow("renamed between read batches") << QStringLiteral("batches");
+        // What an event loop inside a batch serves (the user renaming the room) is not the batch's.
+        QTest::newRow("renamed while a batch runs an event loop") << QStringLiteral("loop");
+    }
     // A renamed room is a new address: its first sentence is written even if unchanged.
     void renamedRoomWritesAgain()
     {
-        writeEventLog(QStringLiteral("ac_1"), QStringLiteral("cool"), 1, 0);
-        g_cppSQLite3DB.execSql(QStringLiteral("update tbl_room set room_name = ? where room_id = ?"),
-                               {QStringLiteral("Lobby"), 1});
-        writeEventLog(QStringLiteral("ac_1"), QStringLiteral("cool"), 1, 0);
+        QFETCH(QString, around);
+        const auto rename = [] {
+            g_cppSQLite3DB.execSql(QStringLiteral("update tbl_room set room_name = ? where room_id = ?"),
+                                   {QStringLiteral("Lobby"), 1});
+        };
+        if (around == QLatin1String("none")) {
+            writeEventLog(QStringLiteral("ac_1"), QStringLiteral("cool"), 1, 0);
+            rename();
+            writeEventLog(QStringLiteral("ac_1"), QStringLiteral("cool"), 1, 0);
+        } else if (around == QLatin1String("batches")) {
+            {
+                const ReplyBatch batch;
+                const ReplyTransaction reply;
+                writeEventLog(QStringLiteral("ac_1"), QStringLiteral("cool"), 1, 0);
+            }
+            rename();
+            const ReplyBatch batch;
+            const ReplyTransaction reply;
+            writeEventLog(QStringLiteral("ac_1"), QStringLiteral("cool"), 1, 0);
+        } else {
+            const ReplyBatch batch;
+            {
+                const ReplyTransaction reply;
+                writeEventLog(QStringLiteral("ac_1"), QStringLiteral("cool"), 1, 0);
+            }
+            QTimer::singleShot(0, rename);
+            QTRY_VERIFY(dbHasRows(QStringLiteral("select id from tbl_room where room_name = 'Lobby'"), {}));
+            const ReplyTransaction reply;
+            writeEventLog(QStringLiteral("ac_1"), QStringLiteral("cool"), 1, 0);
+        }
         QCOMPARE(logRows(), (QStringList{QStringLiteral("0|Villa-Ground-Hall|ac_1|cool"),
                                          QStringLiteral("0|Villa-Ground-Lobby|ac_1|cool")}));
     }

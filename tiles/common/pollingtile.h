@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 struct BusReply;
@@ -22,12 +23,16 @@ struct DeviceVersion;
 // sendVersionRead and goes on to the state once it returns false.
 //
 // A tile takes bus traffic only while it is visible, unless it stands hidden
-// behind a 3D view (inOverlay).
+// behind a 3D view (inOverlay). What the link delivers is read once for all
+// tiles and handed, packet by packet, to each tile that may take it, in the
+// order the tiles were made.
 class PollingTile : public QWidget
 {
     Q_OBJECT
 
 public:
+    ~PollingTile() override;
+
     // Stops a running refresh, then starts one after ms (at once for 0 or less).
     void startRefreshDelayed(int ms);
     // The refresh (or command) completed, or ten sends went unanswered.
@@ -52,7 +57,6 @@ public slots:
 protected slots:
     void slotsGetStatus();
     void slotsSetStatus();
-    void dataIsComming(quint8 *recvBuff, qlonglong recvLength);
 
 protected:
     PollingTile(bool inOverlay, QWidget *parent);
@@ -77,6 +81,13 @@ protected:
     // One packet addressed to this application, other than a model and
     // firmware answer; the tile checks its source.
     virtual void handleReply(const BusReply &reply) = 0;
+    // The sources (subnet << 8 | device) of every packet the tile may take,
+    // version answers included; empty for a tile that may take any source. A
+    // packet goes only to the tiles of its source: a page of hundreds of tiles
+    // is not walked for each one.
+    virtual QVector<quint16> replySources() const { return {}; }
+    // The tile's replySources have changed.
+    static void replySourcesChanged();
     // Forgets the tile's own read and answer progress (stopRefresh).
     virtual void clearProgress() {}
     virtual void showOfflineMarks() {}
@@ -98,6 +109,9 @@ protected:
     void restartCommandTimer();
 
 private:
+    // Hands each packet of a delivered buffer to the tiles that take it.
+    static void deliver(quint8 *buffer, qlonglong length);
+    void takeReply(const BusReply &reply);
     // The guards of a tick; false when the cycle has ended (and its timer stopped).
     bool tickMaySend(QTimer &timer);
     // A model and firmware answer from one of versionSources; false for any other packet.

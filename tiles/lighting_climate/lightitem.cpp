@@ -67,7 +67,8 @@ LightItem::LightItem(LightRecord record, bool inOverlay, QWidget *parent)
     m_icon = new QtMaterialLabel(this);
     m_icon->setFixedSize(192, 192);
     m_icon->setScaledContents(true);
-    setEmbeddedPicture(m_icon, iconPath());
+    m_shownIcon = iconPath();
+    setEmbeddedPicture(m_icon, m_shownIcon);
     auto *nameRow = new QGridLayout;
     nameRow->setSpacing(20);
     nameRow->addWidget(m_name, 0, 0);
@@ -327,6 +328,16 @@ void LightItem::sendCommand()
     }
 }
 
+QVector<quint16> LightItem::replySources() const
+{
+    // Every slot's device, in use or not, as slotFrom compares it: handleReply and
+    // the version answers sort them out.
+    QVector<quint16> sources;
+    for (int slot = 0; slot < 4; ++slot)
+        sources << quint16(quint8(m_record.subnet_id[slot]) << 8 | quint8(m_record.device_id[slot]));
+    return sources;
+}
+
 void LightItem::handleReply(const BusReply &reply)
 {
     if (isMultiChannel()) {
@@ -490,8 +501,13 @@ void LightItem::updateStatus()
 {
     m_drawTimer.stop();
     m_ready = false;
-    setEmbeddedPicture(m_icon, iconPath());
-    update();
+    const QString icon = iconPath();
+    if (icon != m_shownIcon) {
+        m_shownIcon = icon;
+        setEmbeddedPicture(m_icon, icon);
+    }
+    if (isOn() != m_paintedOn)
+        update();
     const qint32 *b = m_record.brightness;
     switch (m_record.light_type) {
     case LightTypeDimmer:
@@ -598,6 +614,7 @@ void LightItem::openColorDialog()
     if (!self || result != QDialog::Accepted)
         return;
     m_record = dialog.light;
+    replySourcesChanged();
     updateStatus();
     startSetStatus();
 }
@@ -622,6 +639,9 @@ void LightItem::paintEvent(QPaintEvent *event)
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        // A part painted alone leaves the rest of the card as it was.
+        if (event->rect().contains(rect()))
+            m_paintedOn = isOn();
         paintRoundedCard(painter, rect(), isOn() ? dialogColor() : cardColor());
     }
     PollingTile::paintEvent(event);

@@ -58,6 +58,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     void sendRead() override;
+    QVector<quint16> replySources() const override;
     void sendCommand() override;
     QList<VersionSource> versionSources() const override;
     void takeVersion(int slot, const DeviceVersion &version) override;
@@ -97,6 +98,10 @@ private:
     quint8 m_answered = 0;
     bool m_ready = false;
     QTimer m_drawTimer;
+    // The picture the icon shows and whether the card was last painted on: a
+    // reported level redraws only what it changes (a burst reports hundreds a second).
+    QString m_shownIcon;
+    bool m_paintedOn = false;
 
     QGridLayout *m_offlineRow = nullptr;
     QtMaterialLabel *m_offlineIcon = nullptr;

@@ -21,7 +21,9 @@ LightSliderCtrl::LightSliderCtrl(bool colorTemperature, QWidget *parent)
     m_slider->setRange(0, 100);
 
     m_caption = new QtMaterialLabel(colorTemperature ? tr("2700K") : tr("0%"), this);
-    m_caption->setFixedWidth(100);
+    // Of a fixed size, a new value redraws the caption without laying out the
+    // tile again: a burst of replies changes hundreds of captions a second.
+    m_caption->setFixedSize(100, m_caption->sizeHint().height());
 
     auto *grid = new QGridLayout;
     grid->addWidget(icon, 0, 0);

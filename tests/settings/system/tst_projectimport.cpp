@@ -753,6 +753,7 @@ private slots:
         QTest::addColumn<bool>("openedHere");   // opened by this application before it was packed
         const QString before307 = QStringLiteral(
             "drop index idx_log_device_newest; drop index idx_message_log_room_status;"
+            "drop index if exists idx_light_room;"
             "drop table tbl_voq; create table tbl_voq(id integer primary key,voq_id integer,voq_type integer,"
             "voq_remark nvarchar,icon_name nvarchar,subnet_id integer,device_id integer,channel integer,unit nvarchar,"
             "measure_low double,measure_high double,open nvarchar,close nvarchar,room_id integer);"
@@ -801,7 +802,7 @@ private slots:
             createTables(database);
             g_cppSQLite3DB.close();
             QCOMPARE(sqliteRead(database, QStringLiteral("select count(*) from sqlite_master where type = 'index'")),
-                     QStringLiteral("2"));
+                     QStringLiteral("3"));
         }
         QVERIFY(JlCompress::compressDir(archive(), content.path(), true));
 
