@@ -208,8 +208,7 @@ void CppSQLite3DB::setUpWriteAheadLog()
 
 int CppSQLite3DB::logGrew(void *self, sqlite3 *, const char *, int pages)
 {
-    if (pages >= DatabaseCheckpoint::kLogPages)
-        DatabaseCheckpoint::request(static_cast<CppSQLite3DB *>(self)->m_logPath);
+    DatabaseCheckpoint::committed(static_cast<CppSQLite3DB *>(self)->m_logPath, pages);
     return SQLITE_OK;
 }
 
@@ -234,11 +233,20 @@ bool CppSQLite3DB::checkpoint()
         return true;
     // A read batch's transaction held open for its commit is committed now.
     emit signalsTransactionBegins();
+    // One checkpoint of a file runs at a time, and SQLite does not wait for another.
+    DatabaseCheckpoint::settle(m_logPath);
     const WaitEnds waitEnds(this);
     sqlite3 *handle = sqliteHandle(*m_db);
     int log = -1;
     int copied = -1;
-    const int code = sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &copied);
+    QElapsedTimer waited;
+    waited.start();
+    int code = SQLITE_BUSY;
+    while ((code = sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &copied)) == SQLITE_BUSY
+           && waited.elapsed() < m_busyWaitMs && !(m_busyCancel && m_busyCancel->load())) {
+        m_waitStepNs = processNs();
+        sqlite3_sleep(kBusyStepMs);
+    }
     if (code == SQLITE_OK) {
         // Not at the next reply's commit.
         DatabaseCheckpoint::startLogOver(handle);

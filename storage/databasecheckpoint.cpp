@@ -4,26 +4,45 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // How long the checkpoint's own statements wait for a file held by a writer.
 constexpr int kBusyWaitMs = 1000;
+
+// What a file's log waits for.
+struct Pending
+{
+    QByteArray path;
+    // Its pages go into the file.
+    bool checkpoint = false;
+    // Commits not yet on the disk, since then.
+    bool unsynced = false;
+    Clock::time_point since;
+};
 
 struct Checkpoints
 {
     std::mutex lock;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::deque<QByteArray> pending;
+    std::vector<Pending> pending;
     QByteArray running;
     bool started = false;
     std::atomic<int> completed{0};
+    std::atomic<int> synced{0};
 };
 
 // Never freed: the thread may still run while the process ends.
@@ -58,17 +77,54 @@ void checkpoint(const QByteArray &path)
     sqlite3_close(db);
 }
 
-void run()
+// The log's commits onto the disk, without a lock: nobody waits for it, and
+// its pages stay in the log.
+void sync(const QByteArray &path)
+{
+    const QByteArray log = path + "-wal";
+    const int fd = ::open(log.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::fdatasync(fd) == 0)
+        ++checkpoints().synced;
+    else
+        qWarning() << "the project database's log could not be synced:" << log;
+    ::close(fd);
+}
+
+void checkpointLoop()
 {
     Checkpoints &state = checkpoints();
     std::unique_lock<std::mutex> locker(state.lock);
     for (;;) {
-        state.wake.wait(locker, [&state] { return !state.pending.empty(); });
-        state.running = state.pending.front();
-        state.pending.pop_front();
-        const QByteArray path = state.running;
+        const Clock::time_point now = Clock::now();
+        Clock::time_point next = Clock::time_point::max();
+        auto due = state.pending.end();
+        for (auto it = state.pending.begin(); it != state.pending.end(); ++it) {
+            const Clock::time_point at =
+                it->checkpoint ? now : it->since + std::chrono::milliseconds(DatabaseCheckpoint::kSyncMs);
+            if (at < next) {
+                next = at;
+                due = it;
+            }
+        }
+        if (due == state.pending.end()) {
+            state.wake.wait(locker);
+            continue;
+        }
+        if (next > now) {
+            state.wake.wait_until(locker, next);
+            continue;
+        }
+        const Pending work = *due;
+        state.pending.erase(due);
+        state.running = work.path;
         locker.unlock();
-        checkpoint(path);
+        // A checkpoint syncs the log before it writes the file.
+        if (work.checkpoint)
+            checkpoint(work.path);
+        else
+            sync(work.path);
         locker.lock();
         state.running.clear();
         state.idle.notify_all();
@@ -77,20 +133,26 @@ void run()
 
 } // namespace
 
-void DatabaseCheckpoint::request(const QByteArray &path)
+void DatabaseCheckpoint::committed(const QByteArray &path, int pages)
 {
     Checkpoints &state = checkpoints();
     const std::lock_guard<std::mutex> locker(state.lock);
-    // One under way may have missed the newest commits: asked again, it runs once more.
-    for (const QByteArray &waiting : state.pending) {
-        if (waiting == path)
-            return;
+    auto it = std::find_if(state.pending.begin(), state.pending.end(),
+                           [&path](const Pending &pending) { return pending.path == path; });
+    if (it == state.pending.end()) {
+        state.pending.push_back(Pending{path});
+        it = state.pending.end() - 1;
     }
+    if (!it->unsynced) {
+        it->unsynced = true;
+        it->since = Clock::now();
+    }
+    // One under way may have missed the newest commits: asked again, it runs once more.
+    it->checkpoint = it->checkpoint || pages >= kLogPages;
     if (!state.started) {
         state.started = true;
-        std::thread(run).detach();
+        std::thread(checkpointLoop).detach();
     }
-    state.pending.push_back(path);
     state.wake.notify_one();
 }
 
@@ -98,18 +160,20 @@ void DatabaseCheckpoint::settle(const QByteArray &path)
 {
     Checkpoints &state = checkpoints();
     std::unique_lock<std::mutex> locker(state.lock);
-    for (auto it = state.pending.begin(); it != state.pending.end();) {
-        if (*it == path)
-            it = state.pending.erase(it);
-        else
-            ++it;
-    }
+    state.pending.erase(std::remove_if(state.pending.begin(), state.pending.end(),
+                                       [&path](const Pending &pending) { return pending.path == path; }),
+                        state.pending.end());
     state.idle.wait(locker, [&state, &path] { return state.running != path; });
 }
 
 int DatabaseCheckpoint::completed()
 {
     return checkpoints().completed;
+}
+
+int DatabaseCheckpoint::synced()
+{
+    return checkpoints().synced;
 }
 
 void DatabaseCheckpoint::startLogOver(sqlite3 *db)

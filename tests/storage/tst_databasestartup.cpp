@@ -192,6 +192,19 @@ private slots:
         QCOMPARE(read(QStringLiteral("select count(*) from tbl_log where log_address = 'a'")), QString::number(commits));
     }
 
+    // A power cut may lose the last moment's commits, not those of the minutes a quiet
+    // installation takes to fill the log: a lone commit is synced to disk soon, off the
+    // committing thread.
+    void aLoneCommitReachesTheDisk()
+    {
+        createTables(m_path);
+        // What the opening itself wrote is not waited for.
+        DatabaseCheckpoint::settle(QFile::encodeName(m_path));
+        const int synced = DatabaseCheckpoint::synced();
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_region(region_name,region_id) values('a',1)")));
+        QTRY_VERIFY_WITH_TIMEOUT(DatabaseCheckpoint::synced() > synced, 60000);
+    }
+
     // The main window's host-address refresh lands in the open project's network row.
     void hostAddressIsStored()
     {
