@@ -266,8 +266,17 @@ void CppSQLite3DB::close()
     m_refusedUnlogged = 0;
     const QString name = m_db->connectionName();
     // Closed as the file's last connection, it writes the whole log into the file and removes it.
-    if (!m_logPath.isEmpty())
+    if (!m_logPath.isEmpty()) {
         DatabaseCheckpoint::settle(m_logPath);
+        // At rest the file is in the plain journal mode, as it always was: a copy of it
+        // reads alone, and so does the file on a folder that cannot be written. Only
+        // the last connection can turn it; any other is refused at once.
+        sqlite3 *handle = sqliteHandle(*m_db);
+        if (handle && !inTransaction()) {
+            sqlite3_busy_handler(handle, nullptr, nullptr);
+            sqlite3_exec(handle, "pragma journal_mode = delete", nullptr, nullptr, nullptr);
+        }
+    }
     m_logPath.clear();
     if (m_db->isOpen())
         m_db->close();

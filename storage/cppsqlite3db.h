@@ -70,8 +70,8 @@ public:
     QStringList tables();
     QString lastErrorText() const;
 
-    // Turns the file to a write-ahead log, which stays with the file, so every
-    // connection to it uses one from then on: a commit appends to the log and
+    // Turns the file to a write-ahead log, which stays with the file while it is
+    // open, so every connection to it uses one (the last to close turns it back): a commit appends to the log and
     // waits for no sync (a power cut may lose the last commits, never the file),
     // and DatabaseCheckpoint writes the log into the file off the committing
     // thread. False, with the file as it was, when it cannot be turned.

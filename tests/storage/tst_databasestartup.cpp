@@ -141,8 +141,8 @@ private slots:
     // A new file is created and seeded by one commit: each commit costs several syncs to
     // disk, which made one per table the bulk of a first start. SQLite counts the commits
     // in the file's header (the file change counter, bytes 24 to 27): the build's, then
-    // the file's turn to a write-ahead log and the first write into it, which starts the
-    // log over.
+    // the file's turn to a write-ahead log, the first write into it, which starts the
+    // log over, and the turn back at the close.
     void newFileWrittenByOneCommit()
     {
         createTables(m_path);
@@ -151,7 +151,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray header = file.read(28);
         QCOMPARE(header.size(), 28);
-        QCOMPARE(qFromBigEndian<quint32>(header.constData() + 24), quint32(3));
+        QCOMPARE(qFromBigEndian<quint32>(header.constData() + 24), quint32(4));
         QCOMPARE(read(QStringLiteral("select count(*) from tbl_server_ip")), QStringLiteral("4"));
         QCOMPARE(read(QStringLiteral("select version from tbl_version")), QStringLiteral("3.11"));
     }
@@ -189,6 +189,11 @@ private slots:
         g_cppSQLite3DB.close();
         QVERIFY(!QFileInfo::exists(m_path + QStringLiteral("-wal")));
         QVERIFY(!QFileInfo::exists(m_path + QStringLiteral("-shm")));
+        // At rest in the plain journal mode, as every file was: it reads alone, from a
+        // folder that cannot be written too.
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(20).mid(18), QByteArray("\x01\x01"));
+        file.close();
         QCOMPARE(read(QStringLiteral("select count(*) from tbl_log where log_address = 'a'")), QString::number(commits));
     }
 
