@@ -762,11 +762,17 @@ public:
         });
 
         // The window is asked the whole time, by a command that costs it nothing to answer
-        // (a path to find would walk every widget); the file's change time tells the last commit.
+        // (a path to find would walk every widget); the change time of the file or of its
+        // write-ahead log, whichever is later, tells the last commit.
         // Each answer with the time it was asked.
         std::vector<std::pair<qint64, qint64>> answers;
         qint64 lastChange = -1;
-        QDateTime seen = QFileInfo(database).lastModified();
+        const auto lastWritten = [&database] {
+            const QDateTime file = QFileInfo(database).lastModified();
+            const QFileInfo log(database + QStringLiteral("-wal"));
+            return log.exists() && log.lastModified() > file ? log.lastModified() : file;
+        };
+        QDateTime seen = lastWritten();
         QElapsedTimer quiet;
         quiet.start();
         qint64 storedAt = -1;
@@ -782,7 +788,7 @@ public:
             const qint64 askedAt = QDateTime::currentMSecsSinceEpoch();
             command("export-held");
             answers.emplace_back(askedAt, asked.elapsed());
-            const QDateTime modified = QFileInfo(database).lastModified();
+            const QDateTime modified = lastWritten();
             if (modified != seen) {
                 seen = modified;
                 lastChange = modified.toMSecsSinceEpoch();
