@@ -276,6 +276,8 @@ private slots:
     {
         QFETCH(int, result);
         QFETCH(QString, text);
+        // Each read answered once: a late answer's resend would be counted, or answered into the next row.
+        PollingTile::setTimerPeriod(kNoResendMs);
         FakeCloudServer server;
         QVERIFY(server.listen(QHostAddress(QString::fromLatin1(kServer))));
         server.setRelayResult(result);
@@ -305,7 +307,7 @@ private slots:
     void relayReplyFromAnotherAddress()
     {
         // One read, never sent again: on a loaded machine its answer may come after a second's resend.
-        PollingTile::setTimerPeriod(600000);
+        PollingTile::setTimerPeriod(kNoResendMs);
         FakeCloudServer server;
         QVERIFY(server.listen(QHostAddress(QString::fromLatin1(kServer))));
         server.setRelayResult(2);  // the real server only says the gateway is offline
