@@ -126,6 +126,7 @@ private slots:
     // The unit first; its answer sends the data read at once, which the count does not hold against the station.
     void readOrder()
     {
+        PollingTile::setTimerPeriod(kNoResendMs);
         m_bus->addDevice<FakeWeatherStation>(1, 50);
         WeatherStationItem tile(station(), QColor(38, 52, 64));
         showOnScreen(tile);
