@@ -738,12 +738,7 @@ private slots:
         QCOMPARE(steps, QStringLiteral("(.)(.)"));
     }
 
-    void batchCutByItsCountGoesOn_data()
-    {
-        QTest::addColumn<QString>("route");
-        for (const char *route : {"datagrams", "relay replies"})
-            QTest::newRow(route) << QString::fromLatin1(route);
-    }
+    void batchCutByItsCountGoesOn_data() { burstWhileTheThreadIsHeld_data(); }
 
     // A batch ended by its count left the rest of the queue to the 1 s safety check,
     // 64 a second: the next batch follows at the next turn, ahead of what was posted

@@ -379,6 +379,38 @@ private slots:
             QVERIFY(lock->isHeld());
     }
 
+    // An export cancelled while its statement waited for the file sat out the whole
+    // wait: the wait looks at its cancel at each of its short steps, and ends while
+    // the file is still held.
+    void cancelledWhileItWaits()
+    {
+        QVERIFY(openFreshProjectDatabase());
+        const QString path = g_cppSQLite3DB.databaseName();
+        g_cppSQLite3DB.close();
+        DatabaseLock lock(path, 600000);
+        QVERIFY(lock.isHeld());
+        CppSQLite3DB observer;
+        observer.setDatabaseName(path);
+        std::atomic<bool> cancel{false};
+        std::atomic<int> read{-1};
+        std::thread waiter([&] {
+            CppSQLite3DB db;
+            db.setDatabaseName(path);
+            db.setReadOnly(true);
+            db.setBusyWait(120000, &cancel);
+            read = db.querySql(QStringLiteral("select count(*) from tbl_region")).isActive() ? 1 : 0;
+        });
+        struct Joined {
+            std::thread &thread;
+            ~Joined() { thread.join(); }
+        } joined{waiter};
+        QTRY_VERIFY(observer.othersWaiting());
+        cancel = true;
+        QTRY_VERIFY_WITH_TIMEOUT(read != -1, 60000);
+        QCOMPARE(read.load(), 0);
+        QVERIFY(lock.isHeld());
+    }
+
     void othersSeeAWaitingConnection_data()
     {
         QTest::addColumn<bool>("beneath");
