@@ -387,18 +387,17 @@ private slots:
         QVERIFY(openFreshProjectDatabase());
         const QString path = g_cppSQLite3DB.databaseName();
         g_cppSQLite3DB.close();
-        DatabaseLock lock(path, 600000);
+        DatabaseLock lock(path, 600000, true);
         QVERIFY(lock.isHeld());
         CppSQLite3DB observer;
         observer.setDatabaseName(path);
         std::atomic<bool> cancel{false};
-        std::atomic<int> read{-1};
+        std::atomic<int> written{-1};
         std::thread waiter([&] {
             CppSQLite3DB db;
             db.setDatabaseName(path);
-            db.setReadOnly(true);
             db.setBusyWait(120000, &cancel);
-            read = db.querySql(QStringLiteral("select count(*) from tbl_region")).isActive() ? 1 : 0;
+            written = db.execSql(QStringLiteral("insert into tbl_region(region_name,region_id) values('North',1)")) ? 1 : 0;
         });
         struct Joined {
             std::thread &thread;
@@ -406,8 +405,8 @@ private slots:
         } joined{waiter};
         QTRY_VERIFY(observer.othersWaiting());
         cancel = true;
-        QTRY_VERIFY_WITH_TIMEOUT(read != -1, 60000);
-        QCOMPARE(read.load(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(written != -1, 60000);
+        QCOMPARE(written.load(), 0);
         QVERIFY(lock.isHeld());
     }
 
