@@ -15,6 +15,7 @@ namespace {
 
 StepHook<int> s_listDeleteStepHook;
 int s_pieceRows = 0;
+int s_turnMs = 0;
 
 // Between two tries of a piece the database refused as busy: a lock that fails
 // at once (no wait of its own) would otherwise be asked for in a busy loop.
@@ -36,6 +37,11 @@ void setListDeleteStepHook(const ListDeleteStepHook &hook)
 void setListDeletePieceRows(int rows)
 {
     s_pieceRows = rows;
+}
+
+void setListDeleteTurnMs(int ms)
+{
+    s_turnMs = ms;
 }
 
 ListDelete::ListDelete(MyDialog *page)
@@ -80,6 +86,8 @@ void ListDelete::start(int rows, const DeleteRows &remove, const RowsDeleted &de
         job.pieceMs = 0;
         job.turnMs = 0;
     }
+    if (s_turnMs > 0)
+        job.turnMs = s_turnMs;
     job.remove = remove;
     m_thread = QThread::create([this, run, job] { deleteRows(run, job); });
     m_thread->setObjectName(QStringLiteral("list delete"));

@@ -127,3 +127,8 @@ void setListDeleteStepHook(const ListDeleteStepHook &hook);
 // ListDelete::kPieceMs, and give way to a waiting connection at their next
 // statement, without ListDelete::kTurnMs; 0 brings all three back.
 void setListDeletePieceRows(int rows);
+
+// A test seam: the pieces of the deletions started from now on hold the file this
+// long before they give way to a waiting connection, in place of ListDelete::kTurnMs
+// (or of none, under setListDeletePieceRows); 0 brings that back.
+void setListDeleteTurnMs(int ms);

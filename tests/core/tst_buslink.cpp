@@ -21,7 +21,10 @@
 
 #include <memory>
 
+#include <linux/sock_diag.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -81,6 +84,14 @@ bool unreadInTheSystem(BroadcastSocket &link)
             return true;
     }
     return false;
+}
+
+// Bytes the system holds for a socket, all its datagrams together.
+quint32 systemQueued(int descriptor)
+{
+    quint32 memory[SK_MEMINFO_VARS] = {};
+    socklen_t size = sizeof memory;
+    return ::getsockopt(descriptor, SOL_SOCKET, SO_MEMINFO, memory, &size) == 0 ? memory[SK_MEMINFO_RMEM_ALLOC] : 0;
 }
 
 // Threads of this process named as the link's reading thread names itself.
@@ -777,6 +788,108 @@ private slots:
         QCOMPARE(dns.got.frames.last(), hex("AAAA"));
     }
 
+    // A listener reopened the link inside a batch, and the batch read on from the new
+    // link's queue: what the new link reads comes in a batch of its own.
+    void batchEndsWithItsLink()
+    {
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        QString steps;
+        dns.link.setReadBatchHooks([&] { steps += QLatin1Char('('); }, [&] { steps += QLatin1Char(')'); });
+        connect(&dns.link, &BroadcastSocket::dataIsComming, this, [&] {
+            steps += QLatin1Char('.');
+            if (dns.got.frames.size() != 1)
+                return;
+            QVERIFY(dns.link.openNetwork());
+            dns.gateway.send(hex("BBBB"), QHostAddress::LocalHost);
+            // Read by the new link's thread; no event loop runs to deliver it.
+            QElapsedTimer reading;
+            reading.start();
+            while (unreadInTheSystem(dns.link) && !reading.hasExpired(60000))
+                QThread::msleep(1);
+        });
+        dns.gateway.send(hex("AAAA"), QHostAddress::LocalHost);
+        QTRY_COMPARE(dns.got.frames.size(), 2);
+        QTRY_VERIFY(steps.endsWith(QLatin1Char(')')));
+        QCOMPARE(dns.got.frames, (QList<QByteArray>{hex("AAAA"), hex("BBBB")}));
+        QCOMPARE(steps, QStringLiteral("(.)(.)"));
+    }
+
+    void batchCutByItsCountGoesOn_data() { burstWhileTheThreadIsHeld_data(); }
+
+    // A batch ended by its count left the rest of the queue to the 1 s safety check,
+    // 64 a second: the next batch follows at the next turn, ahead of what was posted
+    // after the first one ended.
+    void batchCutByItsCountGoesOn()
+    {
+        QFETCH(QString, route);
+        const int messages = BroadcastSocket::kReadBatch + 20;
+        const QList<QByteArray> sent = levelReports(messages);
+        FloodFixture fixture;
+        QVERIFY(fixture.open(route));
+        BroadcastSocket &link = fixture.link();
+        link.setReadBatchMs(600000);
+        QString steps;
+        link.setReadBatchHooks([&] { steps += QLatin1Char('('); },
+                               [&] {
+                                   steps += QLatin1Char(')');
+                                   if (steps.count(QLatin1Char(')')) == 1)
+                                       QMetaObject::invokeMethod(&link, [&] { steps += QLatin1Char('p'); },
+                                                                 Qt::QueuedConnection);
+                               });
+        connect(&link, &BroadcastSocket::dataIsComming, this, [&] { steps += QLatin1Char('.'); });
+        // The whole flood is in the link's queue before the first batch: no event loop runs meanwhile.
+        fixture.send(sent);
+        QElapsedTimer reading;
+        reading.start();
+        while (unreadInTheSystem(link) && !reading.hasExpired(60000))
+            QThread::msleep(1);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.got().frames.size(), messages, 60000);
+        QTRY_VERIFY(steps.contains(QLatin1Char('p')));
+        QCOMPARE(fixture.got().frames, sent);
+        const QString firstBatch = QLatin1Char('(') + QString(BroadcastSocket::kReadBatch, QLatin1Char('.')) + QLatin1Char(')');
+        QVERIFY2(steps.startsWith(firstBatch + QLatin1Char('(')), qPrintable(steps));
+    }
+
+    // A flood kept the reading thread draining its socket: Exit and a project switch
+    // waited until the socket was empty. Told to stop while it drains a backlog far
+    // longer than the stop takes, the thread leaves the rest of it unread.
+    void stopInAFlood()
+    {
+        const int before = readingThreads();
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        QUdpSocket *socket = nullptr;
+        for (QUdpSocket *candidate : dns.link.findChildren<QUdpSocket *>()) {
+            if (candidate->localPort() == 6000)
+                socket = candidate;
+        }
+        QVERIFY(socket);
+        const int descriptor = int(socket->socketDescriptor());
+        const int room = 256 * 1024 * 1024;
+        if (::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof room) != 0)
+            QSKIP("a socket buffer beyond the system's limit needs root");
+        MessageCapture capture;
+        dns.link.holdReading(true);
+        const int backlog = 100000;
+        QUdpSocket sender;
+        for (int i = 0; i < backlog; ++i)
+            sender.writeDatagram(QByteArray("flood"), QHostAddress::LocalHost, 6000);
+        QVERIFY(systemQueued(descriptor) > 0);
+        // The thread has queued the first: it drains the socket now.
+        auto *wakeUp = dns.link.findChild<QSocketNotifier *>();
+        QVERIFY(wakeUp);
+        pollfd ready = {int(wakeUp->socket()), POLLIN, 0};
+        dns.link.holdReading(false);
+        QElapsedTimer patience;
+        patience.start();
+        while (::poll(&ready, 1, 0) == 0 && !patience.hasExpired(60000)) {
+        }
+        emit dns.link.signalsClosed();
+        QVERIFY2(systemQueued(descriptor) > 0, "the reading thread stopped only once the socket was empty");
+        QCOMPARE(readingThreads(), before);
+    }
+
     void burstWhileTheThreadIsHeld_data()
     {
         QTest::addColumn<QString>("route");
@@ -785,25 +898,29 @@ private slots:
     }
 
     // A scene's burst came while a commit held the thread: the system's default buffer
-    // held a few hundred replies and dropped the rest.
+    // held a few hundred replies and dropped the rest. The GUI thread stays held for
+    // the whole burst; the burst goes out in parts the default buffer holds, each once
+    // the reading thread has taken the one before, however late it gets a processor.
+    // How fast it takes them against the buffer is bench_scale's burst.
     void burstWhileTheThreadIsHeld()
     {
         QFETCH(QString, route);
         const int burst = 4000;
+        const int part = 100;
         const QList<QByteArray> sent = levelReports(burst);
         FloodFixture fixture;
         QVERIFY(fixture.open(route));
         useDefaultBuffers(fixture.link());
         MessageCapture capture;
-        // 2,000 a second, as a scene's replies come, and no turn of the event loop
-        // meanwhile: the thread is held for the whole burst.
-        QElapsedTimer clock;
-        clock.start();
-        for (int i = 0; i < burst; ++i) {
-            while (clock.nsecsElapsed() < qint64(i) * 500000) {
-            }
-            fixture.send({sent.at(i)});
+        QElapsedTimer patience;
+        patience.start();
+        for (int i = 0; i < burst; i += part) {
+            fixture.send(sent.mid(i, part));
+            while (unreadInTheSystem(fixture.link()) && !patience.hasExpired(60000))
+                QThread::msleep(1);
+            QVERIFY2(!unreadInTheSystem(fixture.link()), "the reading thread left the system's buffer unread");
         }
+        QCOMPARE(fixture.got().frames.size(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(fixture.got().frames.size(), burst, 60000);
         QCOMPARE(fixture.got().frames, sent);
         QCOMPARE(lossLines(), QStringList());

@@ -88,14 +88,34 @@ private slots:
         m_page = nullptr;
         setListDeleteStepHook(nullptr);
         setListDeletePieceRows(0);
+        setListDeleteTurnMs(0);
+        g_cppSQLite3DB.setBusyWait(CppSQLite3DB::kDefaultBusyWaitMs, nullptr);
+    }
+
+    void aWriteWaitsForOnePiece_data()
+    {
+        QTest::addColumn<int>("turnMs");
+        QTest::addColumn<QString>("firstPiece");
+        // Without a turn the piece ends at its next statement.
+        QTest::newRow("no turn") << 0 << "0+500";
+        // A piece gave way however short it had held the file, paying a commit for each
+        // statement at a busy bus's pace: it has its turn first, here longer than the test.
+        QTest::newRow("a turn") << 600000 << "0+2000";
     }
 
     // A reply stored by the GUI thread while a piece holds the file waits for that piece
-    // alone: the piece ends at its next statement, lets the write pass, and the write is
-    // stored while the deletion goes on.
+    // alone: the piece ends once it has had its turn, lets the write pass, and the write
+    // is stored while the deletion goes on.
     void aWriteWaitsForOnePiece()
     {
+        QFETCH(int, turnMs);
+        QFETCH(QString, firstPiece);
         setListDeletePieceRows(2000);
+        setListDeleteTurnMs(turnMs);
+        // However long the piece holds the file, the write waits it out.
+        g_cppSQLite3DB.setBusyWait(600000, nullptr);
+        g_cppSQLite3DB.close();
+        g_cppSQLite3DB.open();
         QSemaphore inPiece;
         std::atomic<bool> sawWaiter{false};
         const QList<int> ids = m_ids;
@@ -127,8 +147,7 @@ private slots:
         QVERIFY(sawWaiter);
         QVERIFY(finished.wait(kPatienceMs));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
-        // The first piece ended after its first statement; the rest went on.
-        QCOMPARE(m_told.value(0), QStringLiteral("0+500"));
+        QCOMPARE(m_told.value(0), firstPiece);
         QSqlQuery left = g_cppSQLite3DB.querySql(QStringLiteral("select log_event from tbl_log"));
         QVERIFY(left.next());
         QCOMPARE(left.value(0).toString(), QStringLiteral("reply"));

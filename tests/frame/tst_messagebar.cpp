@@ -210,6 +210,28 @@ private slots:
         QCOMPARE(rowIds(bar), left + QStringLiteral(" 7"));
     }
 
+    void removingAPiece_data()
+    {
+        QTest::addColumn<QVector<int>>("ids");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("some rows and others") << QVector<int>{2, 5, 99} << "1 3 4 6";
+        QTest::newRow("every row") << QVector<int>{1, 2, 3, 4, 5, 6} << "";
+        QTest::newRow("no row of the bar") << QVector<int>{7, 8} << "1 2 3 4 5 6";
+    }
+
+    // The Message page's deletion tells each piece's rows at once: the bar kept the
+    // alarms it deleted. It drops exactly those rows.
+    void removingAPiece()
+    {
+        QFETCH(QVector<int>, ids);
+        QFETCH(QString, left);
+        MessageBar bar;
+        for (int id = 1; id <= 6; ++id)
+            announce(id, 0, 0);
+        emit g_broadcastSocket.signalsRemoveMessages(ids);
+        QCOMPARE(rowIds(bar), left);
+    }
+
     // A removal before any row and two removals of one row in the same turn leave the right rows.
     void removingEdges()
     {

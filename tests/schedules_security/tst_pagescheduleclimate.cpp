@@ -134,7 +134,7 @@ private slots:
         QFETCH(bool, floorHeat);
         QFETCH(int, count);
         QFETCH(QStringList, reads);
-        PollingTile::setTimerPeriod(1000);
+        PollingTile::setTimerPeriod(kQuietPeriodMs);
         std::unique_ptr<PageScheduleClimate> page;
         if (floorHeat) {
             auto *heating = m_bus->addDevice<FakeFloorHeat>(1, 30, 1);

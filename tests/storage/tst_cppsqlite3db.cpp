@@ -8,9 +8,12 @@
 #include "storage/sqlvalues.h"
 
 #include <QProcess>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <memory>
@@ -445,11 +448,54 @@ private slots:
             QVERIFY(lock->isHeld());
     }
 
+    // An export cancelled while its statement waited for the file sat out the whole
+    // wait: the wait looks at its cancel at each of its short steps, and ends while
+    // the file is still held.
+    void cancelledWhileItWaits()
+    {
+        QVERIFY(openFreshProjectDatabase());
+        const QString path = g_cppSQLite3DB.databaseName();
+        g_cppSQLite3DB.close();
+        DatabaseLock lock(path, 600000, true);
+        QVERIFY(lock.isHeld());
+        CppSQLite3DB observer;
+        observer.setDatabaseName(path);
+        std::atomic<bool> cancel{false};
+        std::atomic<int> written{-1};
+        std::thread waiter([&] {
+            CppSQLite3DB db;
+            db.setDatabaseName(path);
+            db.setBusyWait(120000, &cancel);
+            written = db.execSql(QStringLiteral("insert into tbl_region(region_name,region_id) values('North',1)")) ? 1 : 0;
+        });
+        struct Joined {
+            std::thread &thread;
+            ~Joined() { thread.join(); }
+        } joined{waiter};
+        QTRY_VERIFY(observer.othersWaiting());
+        cancel = true;
+        QTRY_VERIFY_WITH_TIMEOUT(written != -1, 60000);
+        QCOMPARE(written.load(), 0);
+        QVERIFY(lock.isHeld());
+    }
+
+    void othersSeeAWaitingConnection_data()
+    {
+        QTest::addColumn<bool>("beneath");
+        // Its statement ends the wait: the sign goes at once.
+        QTest::newRow("a statement") << false;
+        // A call on the SQLite connection beneath waits unseen by its end: the sign goes
+        // once the wait's last step is old.
+        QTest::newRow("a call on the connection beneath") << true;
+    }
+
     // A connection without a wait of its own waits out a file held for a while, as the
     // driver did, and while it waits another connection of the process sees it waiting:
-    // a deletion in pieces lets it pass. Once it has the file the sign goes.
+    // a deletion in pieces lets it pass. Once it has the file the sign goes, while the
+    // connection stays open: a deletion must not give way to a wait that is over.
     void othersSeeAWaitingConnection()
     {
+        QFETCH(bool, beneath);
         QVERIFY(openFreshProjectDatabase());
         const QString path = g_cppSQLite3DB.databaseName();
         g_cppSQLite3DB.close();
@@ -459,17 +505,29 @@ private slots:
         observer.setDatabaseName(path);
         QVERIFY(!observer.othersWaiting());
         std::atomic<bool> inserted{false};
-        std::thread waiter([&path, &inserted] {
+        QSemaphore done;
+        QSemaphore closing;
+        std::thread waiter([&] {
             CppSQLite3DB db;
             db.setDatabaseName(path);
-            inserted = db.execSql(QStringLiteral("insert into tbl_region(region_name,region_id) values('North',1)"));
+            const char insert[] = "insert into tbl_region(region_name,region_id) values('North',1)";
+            if (beneath)
+                inserted = sqlite3_exec(db.connection(), insert, nullptr, nullptr, nullptr) == SQLITE_OK;
+            else
+                inserted = db.execSql(QLatin1String(insert));
+            done.release();
+            closing.acquire();
         });
         QTRY_VERIFY(observer.othersWaiting());
         lock.release();
-        waiter.join();
+        done.acquire();
         QVERIFY(inserted);
-        // At once: a deletion must not give way to a wait that is over.
-        QVERIFY(!observer.othersWaiting());
+        if (beneath)
+            QTRY_VERIFY_WITH_TIMEOUT(!observer.othersWaiting(), 60000);
+        else
+            QVERIFY(!observer.othersWaiting());
+        closing.release();
+        waiter.join();
     }
 
     // A commit waits for no sync, and the application's process may be killed right

@@ -129,6 +129,60 @@ private slots:
         QVERIFY(committedSentences().endsWith(QLatin1String("light_64 status is 64%, light_3 status is 99%")));
     }
 
+    // A tile's sentence is written outside any reply's unit, and each was a commit of
+    // its own: the batch's sentences now share its one commit.
+    void sentencesOutsideRepliesShareTheCommit()
+    {
+        const CommitCounter counter;
+        QVERIFY(counter.isHooked());
+        {
+            const ReplyBatch batch;
+            for (int sensor = 1; sensor <= 3; ++sensor)
+                writeEventLog(QStringLiteral("sensor_%1").arg(sensor), QStringLiteral("motion"), 1, 0);
+            QCOMPARE(counter.commits(), 0);
+            QCOMPARE(committedSentences(), QString());
+        }
+        QCOMPARE(counter.commits(), 1);
+        QCOMPARE(committedSentences(), QStringLiteral("sensor_1 motion, sensor_2 motion, sensor_3 motion"));
+    }
+
+    // A batch took the file's write lock as it began: one whose frames only read (a
+    // panel's lookups, an unchanged state) kept another connection (a deletion's
+    // piece) from the file until its end. It leaves the file to a write that does not wait.
+    void aBatchThatOnlyReadsLeavesTheFile()
+    {
+        CppSQLite3DB other;
+        other.setDatabaseName(g_cppSQLite3DB.databaseName());
+        other.setBusyWait(0, nullptr);
+        {
+            const ReplyBatch batch;
+            QVERIFY(dbHasRows(QStringLiteral("select room_name from tbl_room where room_id = ?"), {1}));
+            QVERIFY(other.execSql(QStringLiteral("update tbl_room set room_name = 'Lounge' where room_id = 1")));
+            QCOMPARE(other.busyCount(), 0);
+        }
+        QCOMPARE(committed(QStringLiteral("select room_name from tbl_room where room_id = 1")), QStringLiteral("Lounge"));
+    }
+
+    // A batch that could not take the file (held past the wait) tried again at each
+    // write, each waiting once more: at the driver's 5 s, three sentences froze the
+    // window for 30 s, not 20. Its begin waits once, and each write once.
+    void aFileTheBatchCouldNotTakeIsWaitedForOnce()
+    {
+        waitShortlyForTheFile();
+        DatabaseLock writer(g_cppSQLite3DB.databaseName(), 60000, true);
+        QVERIFY(writer.isHeld());
+        MessageCapture capture;
+        const int busyBefore = g_cppSQLite3DB.busyCount();
+        {
+            const ReplyBatch batch;
+            for (int sensor = 1; sensor <= 3; ++sensor)
+                writeEventLog(QStringLiteral("sensor_%1").arg(sensor), QStringLiteral("motion"), 1, 0);
+        }
+        QCOMPARE(g_cppSQLite3DB.busyCount() - busyBefore, 1 + 3);
+        writer.release();
+        QCOMPARE(committedSentences(), QString());
+    }
+
     void failedReplyLosesOnlyItsOwnWrites_data()
     {
         QTest::addColumn<QString>("failure");

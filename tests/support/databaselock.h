@@ -6,6 +6,8 @@
 // on the code under test meanwhile. It is let go on release(), or after
 // `patienceMs` by itself: code that waits for the file without looking at its
 // cancel then ends the test with a failure (see isHeld) instead of hanging it.
+// With `readersPass`, it holds the write lock alone, as a writer of another
+// connection does before its commit: reads go on, every write finds the file busy.
 
 #include <QSemaphore>
 #include <QSqlDatabase>
@@ -18,15 +20,15 @@
 class DatabaseLock
 {
 public:
-    explicit DatabaseLock(const QString &path, int patienceMs = 60000)
+    explicit DatabaseLock(const QString &path, int patienceMs = 60000, bool readersPass = false)
     {
         static std::atomic<int> s_count{0};
         const QString name = QStringLiteral("database lock %1").arg(s_count++);
-        m_thread = std::thread([this, path, name, patienceMs] {
+        m_thread = std::thread([this, path, name, patienceMs, readersPass] {
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
                 db.setDatabaseName(path);
-                m_held = db.open() && QSqlQuery(db).exec(QStringLiteral("begin exclusive"));
+                m_held = db.open() && QSqlQuery(db).exec(readersPass ? QStringLiteral("begin immediate") : QStringLiteral("begin exclusive"));
                 m_taken.release();
                 if (m_held) {
                     m_go.tryAcquire(1, patienceMs);

@@ -28,6 +28,9 @@ namespace TileBench {
 
 constexpr int kRoom = 1;
 constexpr int kPeriodMs = 25;
+// Longer than any test: a test that counts reads sets it, so that an answer,
+// however late the machine runs, comes before a resend.
+constexpr int kNoResendMs = 600000;
 inline const char *const kGateway = "127.0.0.3";
 
 inline QStringList &information()
@@ -73,13 +76,16 @@ inline bool freshDatabase()
     return made;
 }
 
-// Per test: the database emptied, the short period, a fresh gateway (none
-// when it cannot listen).
+// Per test: the database emptied, the short period, the link opened anew and a
+// fresh gateway (none when it cannot listen). What an earlier test's devices sent
+// and the link has not delivered yet goes with the old link.
 inline std::unique_ptr<FakeInstallation> beginTest()
 {
     if (!freshDatabase())
         return nullptr;
     PollingTile::setTimerPeriod(kPeriodMs);
+    if (!g_broadcastSocket.openNetwork())
+        return nullptr;
     auto gateway = std::make_unique<FakeInstallation>();
     if (!gateway->listen(QHostAddress(QString::fromLatin1(kGateway))))
         return nullptr;

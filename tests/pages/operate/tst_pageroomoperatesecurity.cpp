@@ -148,6 +148,8 @@ private slots:
     {
         QFETCH(bool, module);
         QFETCH(QStringList, sent);
+        // The read counted: its answer, however late, comes before a resend.
+        PollingTile::setTimerPeriod(TileBench::kNoResendMs);
         QVERIFY(addSensor(1));
         if (module) {
             QVERIFY(addSecurityRow(1, 50, 1));

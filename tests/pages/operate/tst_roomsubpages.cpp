@@ -169,6 +169,9 @@ private slots:
     {
         QFETCH(int, tab);
         QFETCH(QStringList, switched);
+        // Commands counted and ordered: the All On's acknowledgement, however late,
+        // comes before a resend that would land among the All Off's.
+        PollingTile::setTimerPeriod(TileBench::kNoResendMs);
         QVERIFY(addLight(1, 1, 1, QStringLiteral("Desk"), 20, 1));
         QVERIFY(addLight(1, 2, 0, QStringLiteral("Ceiling"), 21, 1));
         QVERIFY(addClimate(1, 0, QStringLiteral("Hall AC"), 30));

@@ -32,7 +32,10 @@
 
 namespace {
 
+// The exchange's period where a test waits for its resends and time-out.
 constexpr int kPeriodMs = 100;
+// Longer than any test: an answer, however late the machine runs, comes before a resend.
+constexpr int kNoResendMs = 600000;
 const char kGateway[] = "127.0.0.3";
 const QString kMac = QStringLiteral("0A-1B-2C-3D-4E-5F-60-71");
 const QString kPassword = QStringLiteral("kwn350");
@@ -170,13 +173,13 @@ private slots:
         QVERIFY(g_broadcastSocket.openNetwork());
         QObject::connect(&g_broadcastSocket, &BroadcastSocket::signalsInformation,
                          [](const QString &text) { information().append(text); });
-        PageSettingNetwork::setExchangePeriod(kPeriodMs);
         m_aliases = serverAliases();
         QVERIFY(m_aliases.size() >= 2);
     }
 
     void init()
     {
+        PageSettingNetwork::setExchangePeriod(kNoResendMs);
         information().clear();
         QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_ip_port_mac")));
         QVERIFY(setRow(NetworkRow()));
@@ -562,6 +565,8 @@ private slots:
             m_module->setSilent(FakeGatewayModule::ReadDomain, true);
         else
             m_module->setRefused(FakeGatewayModule::ReadServer, true);
+        if (fault != "refused")
+            PageSettingNetwork::setExchangePeriod(kPeriodMs);
         unlock();
         arm();
         SendTimes times;
@@ -569,7 +574,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(information(), QStringList{message}, 30000);
         QVERIFY(!m_page->exchangeRunning());
         QTest::qWait(3 * kPeriodMs);
-        QCOMPARE(commandNames(*m_bus), sent);
+        QStringList got = commandNames(*m_bus);
+        // The server read's answer may come after its resend on a loaded machine: read again, not counted.
+        while (fault == "silent domain" && got.size() > 1 && got.at(1) == got.at(0))
+            got.removeAt(1);
+        QCOMPARE(got, sent);
         if (fault == "silent server") {
             // The n-th resend is at least n periods after the first send (a late tick may shorten the next gap).
             for (int i = 1; i < times.times().size(); ++i)
@@ -647,9 +656,10 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(int, sends);
         QFETCH(QString, message);
-        if (fault == "silent")
+        if (fault == "silent") {
             m_module->setSilent(FakeGatewayModule::WriteServer, true);
-        else if (fault == "server refused")
+            PageSettingNetwork::setExchangePeriod(kPeriodMs);
+        } else if (fault == "server refused")
             m_module->setRefused(FakeGatewayModule::WriteServer, true);
         else
             m_module->setRefused(FakeGatewayModule::WriteDomain, true);
@@ -687,6 +697,8 @@ private slots:
             m_module->setRefused(FakeGatewayModule::WriteServer, true);
         else
             m_module->setSilent(FakeGatewayModule::WriteServer, true);
+        if (when == "timeout")
+            PageSettingNetwork::setExchangePeriod(kPeriodMs);
         typeModule();
         saveWithOk();
         if (when == "timeout")

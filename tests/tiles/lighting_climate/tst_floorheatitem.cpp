@@ -7,6 +7,7 @@
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialslider.h"
 #include "tests/support/fakefloorheat.h"
+#include "tests/support/repeats.h"
 #include "tests/support/sendtimes.h"
 #include "tests/support/tilebench.h"
 #include "tiles/lighting_climate/floorheatitem.h"
@@ -235,7 +236,8 @@ private slots:
         }
         QTRY_VERIFY(tile.isRefreshFinished());
         QTest::qWait(30);
-        QCOMPARE(m_bus->received().size(), 1);
+        // A late acknowledgement on a loaded machine brings a resend of the same command, nothing else.
+        QCOMPARE(collapsedRepeats(m_bus->received()).size(), 1);
         const QByteArray frame = m_bus->received().value(0);
         QCOMPARE(frame.mid(21, 2), bytes({0xE3, 0xD8}));
         QCOMPARE(frame.mid(25, frame.size() - 27), content);

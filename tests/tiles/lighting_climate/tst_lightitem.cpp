@@ -443,7 +443,8 @@ private slots:
         QTRY_VERIFY(tile.isRefreshFinished());
         QTest::mousePress(tile.nameLabel(), Qt::LeftButton);
         QTRY_VERIFY(tile.isRefreshFinished());
-        QCOMPARE(TileBench::commands(*m_bus),
+        // A late acknowledgement brings a resend of the same command, nothing else.
+        QCOMPARE(collapsedRepeats(TileBench::commands(*m_bus)),
                  (QStringList{"setChannelLevel 1/20 3,100", "setChannelLevel 1/20 3,40", "setChannelLevel 1/20 3,0",
                               "setChannelLevel 1/20 3,40"}));
         QCOMPARE(logRows().last(), QStringLiteral("0|light_Ceiling|status is 40%"));

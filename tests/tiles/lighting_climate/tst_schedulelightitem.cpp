@@ -129,6 +129,8 @@ private slots:
     {
         QFETCH(int, records);
         QFETCH(QStringList, reads);
+        // Reads counted: an answer, however late, comes before a resend.
+        PollingTile::setTimerPeriod(kNoResendMs);
         auto *device = m_bus->addDevice<FakeLightDevice>(1, 20);
         device->schedules().setMaxCount(8);
         QList<QByteArray> list;

@@ -172,6 +172,7 @@ private slots:
     {
         QFETCH(FakeHealthSensor::State, state);
         QFETCH(QString, sentence);
+        PollingTile::setTimerPeriod(kNoResendMs);
         m_bus->addDevice<FakeHealthSensor>(1, 70)->setState(state);
         HealthSensorItem tile(sensor());
         showOnScreen(tile);

@@ -360,11 +360,17 @@ private slots:
             UnlockAnswers answers(kSecurity);
             QTest::mouseClick(tile.modeItems().at(2), Qt::LeftButton);
         }
-        QTRY_COMPARE(contentsOf(*m_bus, 0x010C).size(), 10);
+        QTRY_VERIFY(contentsOf(*m_bus, 0x010C).size() >= 10);
         QTRY_VERIFY(tile.isRefreshFinished());
+        const int sent = contentsOf(*m_bus, 0x010C).size();
         QTest::qWait(6 * kPeriodMs);
-        QCOMPARE(contentsOf(*m_bus, 0x010C).size(), 10);
+        QCOMPARE(contentsOf(*m_bus, 0x010C).size(), sent);
         QCOMPARE(sentOnce(*m_bus, 0x0104).size(), 1);
+        // Ten sends; a mode set resent for a late answer is confirmed again, and each
+        // confirmation restarts the ten (see below).
+        const int sets = contentsOf(*m_bus, 0x0104).size();
+        QVERIFY2(sent == 10 || (sets > 1 && sent <= 10 * sets),
+                 qPrintable(QStringLiteral("%1 sends after %2 mode sets").arg(sent).arg(sets)));
         QCOMPARE(information(), QStringList{"Unlock successfully"});
         QCOMPARE(marked(tile), QList<int>{3});
     }

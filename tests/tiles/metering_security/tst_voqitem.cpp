@@ -172,6 +172,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, command);
         QFETCH(QString, sentence);
+        PollingTile::setTimerPeriod(kNoResendMs);
         FakeVoqModule::State state;
         state.analog = {55, 60};
         state.temperatures = {-5};

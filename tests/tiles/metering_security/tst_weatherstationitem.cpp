@@ -126,6 +126,7 @@ private slots:
     // The unit first; its answer sends the data read at once, which the count does not hold against the station.
     void readOrder()
     {
+        PollingTile::setTimerPeriod(kNoResendMs);
         m_bus->addDevice<FakeWeatherStation>(1, 50);
         WeatherStationItem tile(station(), QColor(38, 52, 64));
         showOnScreen(tile);
@@ -276,6 +277,8 @@ private slots:
     {
         QFETCH(int, result);
         QFETCH(QString, text);
+        // Each read answered once: a late answer's resend would be counted, or answered into the next row.
+        PollingTile::setTimerPeriod(kNoResendMs);
         FakeCloudServer server;
         QVERIFY(server.listen(QHostAddress(QString::fromLatin1(kServer))));
         server.setRelayResult(result);
@@ -305,7 +308,7 @@ private slots:
     void relayReplyFromAnotherAddress()
     {
         // One read, never sent again: on a loaded machine its answer may come after a second's resend.
-        PollingTile::setTimerPeriod(600000);
+        PollingTile::setTimerPeriod(kNoResendMs);
         FakeCloudServer server;
         QVERIFY(server.listen(QHostAddress(QString::fromLatin1(kServer))));
         server.setRelayResult(2);  // the real server only says the gateway is offline
