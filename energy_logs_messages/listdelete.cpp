@@ -101,18 +101,26 @@ void ListDelete::deleteRows(int run, const Job &job)
     CppSQLite3DB db;
     db.setDatabaseName(job.database);
     db.setBusyWait(kBusyWaitMs, &m_cancel);
+    // A file held by another program is waited out piece by piece: said once, not at every try.
+    db.setBusyLogged(false);
+    bool toldWaiting = false;
     db.execSql(QLatin1String(kCacheSize));
     int done = 0;
     while (!m_cancel) {
         s_listDeleteStepHook.reach(done, &m_cancel);
         if (m_cancel || done >= job.rows)
             break;
+        const int busyBefore = db.busyCount();
         const int deleted = deletePiece(db, job, done);
         if (deleted < 0) {
             m_failed = true;
             break;
         }
         if (deleted == 0) {
+            if (!toldWaiting && !m_cancel && db.busyCount() > busyBefore) {
+                toldWaiting = true;
+                qWarning("The deletion waits: another program holds the project database.");
+            }
             QThread::msleep(kRetryPauseMs);
             continue;
         }

@@ -43,7 +43,8 @@ public:
     // long, a statement and the piece's commit at most.
     static constexpr int kTurnMs = 40;
     // How long a statement waits for a file held by another connection before
-    // its piece is undone and tried anew.
+    // its piece is undone and tried anew; the developer log says once per
+    // deletion that it waits, the tries themselves are not logged.
     static constexpr int kBusyWaitMs = 1000;
 
     // Deletes the rows [first, first + count) of the job, in its order, on the

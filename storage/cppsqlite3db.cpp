@@ -1,8 +1,10 @@
 #include "storage/cppsqlite3db.h"
 
+#include "storage/databasecheckpoint.h"
 #include "storage/sqlitehandle.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlRecord>
@@ -183,6 +185,76 @@ void CppSQLite3DB::open()
     // In place of the driver's blind wait, whose steps grow to 100 ms: a wait in
     // short steps takes the file soon after a worker's piece lets it go.
     sqlite3_busy_handler(sqliteHandle(*m_db), &CppSQLite3DB::waitWhileBusy, this);
+    if (!m_readOnly)
+        setUpWriteAheadLog();
+}
+
+void CppSQLite3DB::setUpWriteAheadLog()
+{
+    m_logPath.clear();
+    // The file's header tells its mode without a read of the file, which would wait
+    // for another connection's commit; a file that is no database tells nothing.
+    QFile file(m_path);
+    char header[20] = {};
+    if (!file.open(QIODevice::ReadOnly) || file.read(header, sizeof header) != qint64(sizeof header)
+        || header[18] != 2 || header[19] != 2)
+        return;
+    file.close();
+    // The log is synced before its pages go into the file: a commit needs no sync of its own.
+    QSqlQuery(*m_db).exec(QStringLiteral("pragma synchronous = normal"));
+    m_logPath = QFile::encodeName(m_path);
+    // In place of SQLite's own checkpoint at a commit, on the committing thread.
+    sqlite3_wal_hook(sqliteHandle(*m_db), &CppSQLite3DB::logGrew, this);
+}
+
+int CppSQLite3DB::logGrew(void *self, sqlite3 *, const char *, int pages)
+{
+    DatabaseCheckpoint::committed(static_cast<CppSQLite3DB *>(self)->m_logPath, pages);
+    return SQLITE_OK;
+}
+
+bool CppSQLite3DB::useWriteAheadLog()
+{
+    if (!ensureOpen() || m_readOnly)
+        return false;
+    if (!m_logPath.isEmpty())
+        return true;
+    QSqlQuery mode(*m_db);
+    if (!runStatement(mode, QStringLiteral("pragma journal_mode = wal"), {}) || !mode.next()
+        || mode.value(0).toString() != QLatin1String("wal"))
+        return false;
+    mode.finish();
+    setUpWriteAheadLog();
+    return !m_logPath.isEmpty();
+}
+
+bool CppSQLite3DB::checkpoint()
+{
+    if (!isOpen() || m_logPath.isEmpty())
+        return true;
+    // A read batch's transaction held open for its commit is committed now.
+    emit signalsTransactionBegins();
+    // One checkpoint of a file runs at a time, and SQLite does not wait for another.
+    DatabaseCheckpoint::settle(m_logPath);
+    const WaitEnds waitEnds(this);
+    sqlite3 *handle = sqliteHandle(*m_db);
+    int log = -1;
+    int copied = -1;
+    QElapsedTimer waited;
+    waited.start();
+    int code = SQLITE_BUSY;
+    while ((code = sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &copied)) == SQLITE_BUSY
+           && waited.elapsed() < m_busyWaitMs && !(m_busyCancel && m_busyCancel->load())) {
+        m_waitStepNs = processNs();
+        sqlite3_sleep(kBusyStepMs);
+    }
+    if (code == SQLITE_OK) {
+        // Not at the next reply's commit.
+        DatabaseCheckpoint::startLogOver(handle);
+        return true;
+    }
+    qWarning().noquote() << "Error: the database's log could not be written into its file:" << sqlite3_errstr(code);
+    return false;
 }
 
 void CppSQLite3DB::close()
@@ -195,6 +267,19 @@ void CppSQLite3DB::close()
     m_refusedUnlogged = 0;
     m_kept.clear();
     const QString name = m_db->connectionName();
+    // Closed as the file's last connection, it writes the whole log into the file and removes it.
+    if (!m_logPath.isEmpty()) {
+        DatabaseCheckpoint::settle(m_logPath);
+        // At rest the file is in the plain journal mode, as it always was: a copy of it
+        // reads alone, and so does the file on a folder that cannot be written. Only
+        // the last connection can turn it; any other is refused at once.
+        sqlite3 *handle = sqliteHandle(*m_db);
+        if (handle && !inTransaction()) {
+            sqlite3_busy_handler(handle, nullptr, nullptr);
+            sqlite3_exec(handle, "pragma journal_mode = delete", nullptr, nullptr, nullptr);
+        }
+    }
+    m_logPath.clear();
     if (m_db->isOpen())
         m_db->close();
     m_db.reset();
@@ -246,8 +331,11 @@ void CppSQLite3DB::reportFailure(const char *what, const QSqlError &error, int c
 {
     ++m_failures;
     const int primary = primaryResultCode(error) != 0 ? primaryResultCode(error) : code & 0xff;
-    if (isBusy(primary))
+    if (isBusy(primary)) {
         ++m_busyFailures;
+        if (!m_busyLogged)
+            return;
+    }
     const int kind = isRefusedWrite(primary) ? primary : 0;
     if (kind == 0) {
         qWarning().noquote() << "Error:" << what << error.text();

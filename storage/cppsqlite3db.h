@@ -6,6 +6,7 @@
 // the project (an export, a deletion) makes an instance of its own, used on
 // that thread alone.
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -45,6 +46,10 @@ public:
     // worker that holds the file in short transactions lets it pass before it
     // takes the file again.
     bool othersWaiting() const;
+    // From the next opening on, a statement refused because another connection
+    // held the file past the wait is counted (busyCount) but not logged: its
+    // caller tries again and says itself that it waits.
+    void setBusyLogged(bool logged) { m_busyLogged = logged; }
     // The file the connection is open on, or that the next opening uses.
     QString databaseName() const { return m_path; }
     bool isOpen() const;
@@ -70,6 +75,18 @@ public:
     bool fieldExists(const QString &column, const QString &table);
     QStringList tables();
     QString lastErrorText() const;
+
+    // Turns the file to a write-ahead log, which stays with the file while it is
+    // open, so every connection to it uses one (the last to close turns it back): a commit appends to the log and
+    // waits for no sync (a power cut may lose the last commits, never the file),
+    // and DatabaseCheckpoint writes the log into the file off the committing
+    // thread. False, with the file as it was, when it cannot be turned.
+    bool useWriteAheadLog();
+    // Writes every commit in the log into the file itself and empties the log,
+    // so that the file alone is whole and current, for a copy of it as a plain
+    // file, and starts the log over. Waits for the disk. True as well for a file
+    // without a log.
+    bool checkpoint();
 
     // For work that must not be left half done; false when the step failed.
     // A transaction takes the file's write lock as it begins, waiting for it as
@@ -119,6 +136,10 @@ public slots:
 
 private:
     bool ensureOpen();
+    // A connection on a file in write-ahead-log mode: commits without a sync and
+    // hands the log to DatabaseCheckpoint.
+    void setUpWriteAheadLog();
+    static int logGrew(void *self, sqlite3 *db, const char *name, int pages);
     bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values);
     // The kept statement of this text, run with the values; null when it failed.
     QSqlQuery *runKept(const QString &sql, const QVariantList &values);
@@ -148,6 +169,9 @@ private:
     QSqlError m_lastOpenError;
     QString m_path;
     bool m_readOnly = false;
+    bool m_busyLogged = true;
+    // The file's path as SQLite takes it, while the connection is open on its write-ahead log.
+    QByteArray m_logPath;
     bool m_writeRefused = false;
     int m_failures = 0;
     int m_busyFailures = 0;

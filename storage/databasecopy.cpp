@@ -39,9 +39,21 @@ DatabaseCopy::State DatabaseCopy::start(sqlite3 *source, const QString &copy)
     return m_state = State::Copying;
 }
 
-DatabaseCopy::State DatabaseCopy::begin(const QString &source, const QString &copy)
+int DatabaseCopy::waitWhileBusy(void *self, int tries)
+{
+    auto *copy = static_cast<DatabaseCopy *>(self);
+    if (tries == 0)
+        copy->m_busySince.start();
+    if ((copy->m_cancel && copy->m_cancel->load()) || copy->m_busySince.elapsed() >= kBusyWaitMs)
+        return 0;
+    sqlite3_sleep(2);
+    return 1;
+}
+
+DatabaseCopy::State DatabaseCopy::begin(const QString &source, const QString &copy, const std::atomic<bool> *cancel)
 {
     release();
+    m_cancel = cancel;
     const QByteArray path = QFile::encodeName(source);
     // Read and write, for a journal left by a crash must be played back before
     // the file is read; never made where there is none.
@@ -53,6 +65,7 @@ DatabaseCopy::State DatabaseCopy::begin(const QString &source, const QString &co
     }
     if (code != SQLITE_OK)
         return fail("cannot open the source", m_ownSource);
+    sqlite3_busy_handler(m_ownSource, &DatabaseCopy::waitWhileBusy, this);
     // One read transaction for the whole copy: the file is read as of one moment.
     code = sqlite3_exec(m_ownSource, "begin; select count(*) from sqlite_master;", nullptr, nullptr, nullptr);
     if (isNotADatabase(code)) {
@@ -101,6 +114,10 @@ DatabaseCopy::State DatabaseCopy::step(int pages)
     const int finished = sqlite3_backup_finish(m_backup);
     m_backup = nullptr;
     if (finished != SQLITE_OK)
+        return fail("cannot finish", m_copy);
+    // A copy of a file in write-ahead-log mode is marked so too: the copy goes as a
+    // file of its own, with no log beside it, as every copy always went.
+    if (sqlite3_exec(m_copy, "pragma journal_mode = delete", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("cannot finish", m_copy);
     // Closing writes out what the copy's cache still holds.
     if (sqlite3_close(m_copy) != SQLITE_OK)

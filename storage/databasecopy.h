@@ -12,9 +12,14 @@
 //   transaction from the first step to the last: no commit can come in
 //   between, for a database that nobody writes meanwhile; on any thread.
 // The copy writes no journal and waits for no sync: until it is done it is
-// nothing but scratch, and its owner removes it when it fails.
+// nothing but scratch, and its owner removes it when it fails. A copy of a
+// file in write-ahead-log mode comes out as a file in the plain journal mode,
+// whole by itself.
 
+#include <QElapsedTimer>
 #include <QString>
+
+#include <atomic>
 
 struct sqlite3;
 struct sqlite3_backup;
@@ -37,8 +42,11 @@ public:
 
     // The main database of an open connection, used on the calling thread only.
     State begin(sqlite3 *source, const QString &copy);
-    // The database file at `source`, which is neither made nor changed.
-    State begin(const QString &source, const QString &copy);
+    // The database file at `source`, which is neither made nor changed. A file
+    // held by another connection (its commit, its last close writing its log into
+    // the file) is waited for up to kBusyWaitMs, or until `cancel` turns.
+    State begin(const QString &source, const QString &copy, const std::atomic<bool> *cancel = nullptr);
+    static constexpr int kBusyWaitMs = 5000;
     // Copies up to `pages` more pages. A source busy with a write of its own
     // connection is tried again at the next step.
     State step(int pages);
@@ -53,7 +61,11 @@ private:
     State fail(const char *what, sqlite3 *db);
     void release();
 
+    static int waitWhileBusy(void *self, int tries);
+
     State m_state = State::Failed;
+    const std::atomic<bool> *m_cancel = nullptr;
+    QElapsedTimer m_busySince;
     // The source's connection when the copy opened it itself.
     sqlite3 *m_ownSource = nullptr;
     sqlite3 *m_copy = nullptr;

@@ -273,6 +273,11 @@ void completeProjectDatabase()
     upgradeDatabase();
     // Room security passwords of older versions were stored in the clear.
     hashClearSecurityPasswords();
+    // From here on a reply's commit waits for no sync to disk, on the GUI thread.
+    g_cppSQLite3DB.useWriteAheadLog();
+    // The file alone holds the whole schema and its seeded rows: a copy of it as a
+    // plain file, while the application runs, is a project database too.
+    g_cppSQLite3DB.checkpoint();
 }
 
 bool isProjectDatabase(const QString &path)

@@ -98,7 +98,7 @@ struct Packer
         }
         copy = packedDatabaseCopyPath(job.workFolder, name);
         DatabaseCopy database;
-        DatabaseCopy::State state = database.begin(path, copy);
+        DatabaseCopy::State state = database.begin(path, copy, job.cancel);
         while (state == DatabaseCopy::State::Copying && !cancelled())
             state = database.step(kPackPagesPerStep);
         database.abandon();

@@ -75,6 +75,9 @@ bool createProjectDatabase(const QString &path)
 {
     const QString source = projectDatabasePath(currentProjectName());
     const bool sameFile = !source.isEmpty() && QFileInfo(source) == QFileInfo(path);
+    // The file is copied as a plain file: it must hold every commit of its log first.
+    if (!source.isEmpty() && !sameFile && QFileInfo(g_cppSQLite3DB.databaseName()) == QFileInfo(source))
+        g_cppSQLite3DB.checkpoint();
     const bool copied = !source.isEmpty() && !sameFile && QFileInfo::exists(source) && copyFile(source, path, true);
 
     g_cppSQLite3DB.close();

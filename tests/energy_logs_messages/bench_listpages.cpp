@@ -23,8 +23,12 @@
 // second arguments (1,000,000 and 100,000 by default, both past any widget's
 // height); every row lies in the range an entry shows.
 // `--only=entry,export,delete` picks the measures (all by default); the data
-// are written anew before each deletion. A plain program, run by hand
-// (QT_QPA_PLATFORM=offscreen or under Xvfb); not part of the tests.
+// are written anew before each deletion. `--busy-disk` runs them while another
+// program writes to the same disk: a process of its own that writes 4 MiB at a
+// time into a file beside the database and syncs each (`--write-disk=DIR` is
+// that program alone, to run beside another build's bench, until it is killed).
+// A plain program, run by hand (QT_QPA_PLATFORM=offscreen or under Xvfb); not
+// part of the tests.
 
 #include "core/broadcastsocket.h"
 #include "core/globals.h"
@@ -58,6 +62,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -66,6 +71,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +89,26 @@ long statusKb(const char *key)
             return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
     }
     return -1;
+}
+
+// Another program's writes to the disk: 4 MiB at a time, each synced, into one
+// file of up to 256 MiB written over again and again, until the process is killed.
+int writeDisk(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/busy-disk-%1").arg(getpid()));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return 1;
+    ::unlink(path.constData());
+    const QByteArray chunk(4 << 20, 'b');
+    for (qint64 written = 0;; written += chunk.size()) {
+        if (written >= (qint64(256) << 20)) {
+            written = 0;
+            ::lseek(fd, 0, SEEK_SET);
+        }
+        if (::write(fd, chunk.constData(), size_t(chunk.size())) != chunk.size() || ::fdatasync(fd) != 0)
+            return 2;
+    }
 }
 
 bool fill(int logRows, int messages)
@@ -111,7 +139,9 @@ bool fill(int logRows, int messages)
                               "strftime('%Y-%m-%d %H:%M:%S','now','localtime','-6 days',(i*500000/?)||' seconds'),'' "
                               "from n"),
                {messages, qMax(1, messages)})
-           && g_cppSQLite3DB.commitTransaction();
+           && g_cppSQLite3DB.commitTransaction()
+           // The rows in the file itself, as in a project opened earlier: nothing writes them meanwhile.
+           && g_cppSQLite3DB.checkpoint();
 }
 
 // Every event the last step left behind, then one paint of the page.
@@ -543,16 +573,21 @@ bool measureDeletes(const char *name, MyDialog &page, int logRows, int messages,
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && qstrncmp(argv[1], "--write-disk=", 13) == 0)
+        return writeDisk(QString::fromLocal8Bit(argv[1] + 13));
     QApplication app(argc, argv);
     QStringList only{QStringLiteral("entry"), QStringLiteral("export"), QStringLiteral("delete")};
     QStringList counts;
     int replyMs = 100;
+    bool busyDisk = false;
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         if (argument.startsWith(QLatin1String("--only=")))
             only = argument.mid(7).split(QLatin1Char(','));
         else if (argument.startsWith(QLatin1String("--replies=")))
             replyMs = argument.mid(10).toInt();
+        else if (argument == QLatin1String("--busy-disk"))
+            busyDisk = true;
         else
             counts << argument;
     }
@@ -562,7 +597,15 @@ int main(int argc, char *argv[])
     if (!appDir.isValid() || logRows < 0 || messages < 0)
         return 1;
     g_appDirPath = appDir.path();
-    if (!MessageFixture::open())
+    QProcess writer;
+    if (busyDisk) {
+        writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--write-disk=") + appDir.path()});
+        if (!writer.waitForStarted())
+            return 1;
+        std::printf("another program writes and syncs 4 MiB at a time beside the database\n");
+    }
+    // With the write-ahead log the application opens a project with.
+    if (!MessageFixture::open() || !g_cppSQLite3DB.useWriteAheadLog())
         return 2;
     if (!fill(logRows, messages))
         return 3;

@@ -17,6 +17,7 @@
 #include "tests/support/databaselock.h"
 #include "tests/support/fakepanel.h"
 #include "tests/support/listdeletehold.h"
+#include "tests/support/messagecapture.h"
 #include "tests/support/messagefixture.h"
 #include "tests/support/projectdatabase.h"
 
@@ -261,9 +262,11 @@ private slots:
     }
 
     // A file held by another connection past the thread's wait: the piece is tried anew
-    // until the file is free, and then every row goes.
+    // until the file is free, and then every row goes. The developer log says once that
+    // the deletion waits, not at every try as an error.
     void aHeldFileIsWaitedOut()
     {
+        const MessageCapture capture;
         const QString path = g_cppSQLite3DB.databaseName();
         g_cppSQLite3DB.close();
         auto lock = std::make_unique<DatabaseLock>(path);
@@ -284,6 +287,10 @@ private slots:
         QVERIFY(finished.wait(kPatienceMs));
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QCOMPARE(storedRows(), 0);
+        const QStringList lines = MessageCapture::linesNow();
+        QCOMPARE(lines.filter(QStringLiteral("another program holds the project database")).size(), 1);
+        QCOMPARE(lines.filter(QStringLiteral("locked")), QStringList());
+        QCOMPARE(lines.filter(QStringLiteral("Error")), QStringList());
     }
 };
 

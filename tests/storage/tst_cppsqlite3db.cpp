@@ -2,6 +2,7 @@
 #include "tests/support/messagecapture.h"
 #include "tests/support/projectdatabase.h"
 #include "tests/support/smalldisk.h"
+#include "tests/support/sqlitetool.h"
 #include "storage/cppsqlite3db.h"
 #include "storage/securityrows.h"
 #include "storage/sqlvalues.h"
@@ -527,6 +528,23 @@ private slots:
             QVERIFY(!observer.othersWaiting());
         closing.release();
         waiter.join();
+    }
+
+    // A commit waits for no sync, and the application's process may be killed right
+    // after: the row is in the file's write-ahead log, which the next opening reads.
+    void committedRowOutlivesAKill()
+    {
+        const QString path = testDatabasePath(QStringLiteral("killed"));
+        QFile::remove(path);
+        QProcess holder;
+        holder.start(qEnvironmentVariable("VOQ_DB_EXIT_HOLDER"), {QStringLiteral("wait-for-kill"), path});
+        QVERIFY(holder.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(holder.canReadLine() || holder.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(QString::fromLatin1(holder.readLine()).trimmed(), QStringLiteral("ran"));
+        QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
+        holder.kill();
+        QVERIFY(holder.waitForFinished(60000));
+        QCOMPARE(sqliteRead(path, QStringLiteral("select v from t")), QStringLiteral("x"));
     }
 
     void quietExit_data()

@@ -3,13 +3,16 @@
 #include "tests/support/damageddatabase.h"
 #include "tests/support/sqlitetool.h"
 #include "storage/cppsqlite3db.h"
+#include "storage/databasecheckpoint.h"
 #include "storage/databasestartup.h"
 #include "storage/projectlist.h"
+#include "tests/support/synccount.h"
 #include "tests/support/testenvironment.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -137,7 +140,9 @@ private slots:
 
     // A new file is created and seeded by one commit: each commit costs several syncs to
     // disk, which made one per table the bulk of a first start. SQLite counts the commits
-    // in the file's header (the file change counter, bytes 24 to 27).
+    // in the file's header (the file change counter, bytes 24 to 27): the build's, then
+    // the file's turn to a write-ahead log, the first write into it, which starts the
+    // log over, and the turn back at the close.
     void newFileWrittenByOneCommit()
     {
         createTables(m_path);
@@ -146,9 +151,63 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray header = file.read(28);
         QCOMPARE(header.size(), 28);
-        QCOMPARE(qFromBigEndian<quint32>(header.constData() + 24), quint32(1));
+        QCOMPARE(qFromBigEndian<quint32>(header.constData() + 24), quint32(4));
         QCOMPARE(read(QStringLiteral("select count(*) from tbl_server_ip")), QStringLiteral("4"));
         QCOMPARE(read(QStringLiteral("select version from tbl_version")), QStringLiteral("3.11"));
+    }
+
+    // A reply's commit on the GUI thread waits for no sync to disk, also once the log has
+    // grown and was written into the file by the thread of its own (whose sync of the
+    // new log's header the next commit would otherwise take); closed, the file alone
+    // holds every row, with no log or index left beside it.
+    void commitsWaitForNoSync()
+    {
+        SyncCount syncs;
+        createTables(m_path);
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(20).mid(18), QByteArray("\x02\x02"));
+        file.close();
+        syncs.reset();
+        const int checkpointed = DatabaseCheckpoint::completed();
+        // Rows of 2 KB: the log passes the checkpoint's mark in about 1,000 commits.
+        const auto commit = [](int n) {
+            return g_cppSQLite3DB.beginTransaction()
+                   && g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_log(log_type,log_address,log_device,"
+                                                            "log_event,log_time) values(0,'a','b',?,?)"),
+                                             {QString(2000, QLatin1Char('x')), n})
+                   && g_cppSQLite3DB.commitTransaction();
+        };
+        int commits = 0;
+        for (; commits < 2 * DatabaseCheckpoint::kLogPages; ++commits)
+            QVERIFY(commit(commits));
+        QTRY_VERIFY_WITH_TIMEOUT(DatabaseCheckpoint::completed() > checkpointed, 60000);
+        for (const int end = commits + 10; commits < end; ++commits)
+            QVERIFY(commit(commits));
+        QCOMPARE(syncs.here(), 0);
+        QVERIFY(syncs.elsewhere() > 0);
+        g_cppSQLite3DB.close();
+        QVERIFY(!QFileInfo::exists(m_path + QStringLiteral("-wal")));
+        QVERIFY(!QFileInfo::exists(m_path + QStringLiteral("-shm")));
+        // At rest in the plain journal mode, as every file was: it reads alone, from a
+        // folder that cannot be written too.
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(20).mid(18), QByteArray("\x01\x01"));
+        file.close();
+        QCOMPARE(read(QStringLiteral("select count(*) from tbl_log where log_address = 'a'")), QString::number(commits));
+    }
+
+    // A power cut may lose the last moment's commits, not those of the minutes a quiet
+    // installation takes to fill the log: a lone commit is synced to disk soon, off the
+    // committing thread.
+    void aLoneCommitReachesTheDisk()
+    {
+        createTables(m_path);
+        // What the opening itself wrote is not waited for.
+        DatabaseCheckpoint::settle(QFile::encodeName(m_path));
+        const int synced = DatabaseCheckpoint::synced();
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_region(region_name,region_id) values('a',1)")));
+        QTRY_VERIFY_WITH_TIMEOUT(DatabaseCheckpoint::synced() > synced, 60000);
     }
 
     // The main window's host-address refresh lands in the open project's network row.

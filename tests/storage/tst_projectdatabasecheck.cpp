@@ -242,6 +242,40 @@ private slots:
         QCOMPARE(projectDatabaseProblem(m_path), problem);
     }
 
+    void eitherJournalMode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("problem");
+        for (const char *mode : {"wal", "delete"}) {
+            QTest::addRow("%s, sound", mode) << mode << QString() << QString();
+            QTest::addRow("%s, a value too long", mode) << mode
+                << QStringLiteral("insert into tbl_log(log_type,log_event) values(0,printf('%.*c',400000,'x'));")
+                << "its table tbl_log holds a value longer than this system writes";
+        }
+    }
+
+    // A received file in the write-ahead-log mode the application keeps its projects in
+    // is checked as one in the plain journal mode, and the check leaves nothing beside
+    // it (a log and its index made there would go into the project folder with it).
+    void eitherJournalMode()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, sql);
+        QFETCH(QString, problem);
+        for (const char *suffix : {"-wal", "-shm"})
+            QFile::remove(m_path + QLatin1String(suffix));
+        QVERIFY(makeProject(sql + QStringLiteral("pragma journal_mode = %1;").arg(mode)));
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(int(file.read(20).at(19)), mode == QLatin1String("wal") ? 2 : 1);
+        file.close();
+
+        QCOMPARE(projectDatabaseProblem(m_path), problem);
+        QCOMPARE(QDir::temp().entryList({QStringLiteral("checked.db3*")}, QDir::Files),
+                 QStringList{QStringLiteral("checked.db3")});
+    }
+
     void indexes_data()
     {
         QTest::addColumn<bool>("swapped");

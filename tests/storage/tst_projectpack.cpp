@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "storage/cppsqlite3db.h"
 #include "storage/databasestartup.h"
+#include "storage/projectdatabasecheck.h"
 #include "storage/projectfiles.h"
 #include "storage/projectpack.h"
 #include "storage/projectpackrun.h"
@@ -108,6 +109,8 @@ private slots:
     {
         const QString lab = databaseFolderPath() + QStringLiteral("/Lab");
         QVERIFY(QDir().mkpath(lab));
+        // The open project's file alone holds its rows once its log is written into it.
+        QVERIFY(g_cppSQLite3DB.checkpoint());
         QVERIFY(QFile::copy(projectDatabasePath(QStringLiteral("Home")), lab + QStringLiteral("/Lab.db3")));
         QFile journal(lab + QStringLiteral("/Lab.db3-journal"));
         QVERIFY(journal.open(QIODevice::WriteOnly));
@@ -145,6 +148,45 @@ private slots:
         g_cppSQLite3DB.close();
         QCOMPARE(sqliteRead(projectDatabasePath(QStringLiteral("Home")), QStringLiteral("pragma integrity_check")),
                  QStringLiteral("ok"));
+    }
+
+    // The open project's newest rows are in its write-ahead log only, and a closed project
+    // is in that mode too: each goes into the archive whole by itself, as a file of the
+    // plain journal mode, as archives always carried them; nothing is left beside the
+    // closed project's file.
+    void writeAheadLogFilesGoAsPlainFiles()
+    {
+        const QString home = projectDatabasePath(QStringLiteral("Home"));
+        const QString lab = databaseFolderPath() + QStringLiteral("/Lab");
+        QVERIFY(QDir().mkpath(lab));
+        QVERIFY(g_cppSQLite3DB.checkpoint());
+        QVERIFY(QFile::copy(home, lab + QStringLiteral("/Lab.db3")));
+        QVERIFY(writeBetweenSteps(1));
+        QVERIFY(QFileInfo(home + QStringLiteral("-wal")).size() > 0);
+        ProjectPackRun run;
+        QSignalSpy finished(&run, &ProjectPackRun::finished);
+        QVERIFY(run.start({QStringLiteral("Home"), QStringLiteral("Lab")}, archive()));
+        QVERIFY(finished.wait(120000));
+
+        QCOMPARE(finished.first().first().toBool(), true);
+        QStringList entries = JlCompress::getFileList(archive());
+        entries.sort();
+        QCOMPARE(entries, (QStringList{"Home/", "Home/Home.db3", "Lab/", "Lab/Lab.db3"}));
+        QCOMPARE(QDir(lab).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Lab.db3")});
+        const QString folder = unpacked();
+        QVERIFY(!folder.isEmpty());
+        for (const QString &name : {QStringLiteral("Home"), QStringLiteral("Lab")}) {
+            const QString packed = folder + QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".db3");
+            QFile file(packed);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.read(20).mid(18), QByteArray("\x01\x01"));
+            file.close();
+            QCOMPARE(projectDatabaseProblem(packed), QString());
+            QCOMPARE(sqliteRead(packed, QStringLiteral("select count(*) from tbl_log where log_device = 'written'")),
+                     name == QLatin1String("Home") ? QStringLiteral("1") : QStringLiteral("0"));
+            QCOMPARE(sqliteRead(packed, QStringLiteral("select count(*) from tbl_log")),
+                     QString::number(kLogRows + (name == QLatin1String("Home") ? 1 : 0)));
+        }
     }
 
     void stopped_data()

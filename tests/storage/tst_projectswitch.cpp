@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 namespace {
@@ -136,6 +137,20 @@ private slots:
         QCOMPARE(read(office, QStringLiteral("select id from tbl_room")), QStringLiteral("1"));
         // The current project is untouched.
         QCOMPARE(read(m_home, QStringLiteral("select room_name from tbl_room")), QStringLiteral("Lounge"));
+    }
+
+    // A gateway module remembered a moment ago is in the current project's write-ahead log,
+    // not yet in its file: the new project, a copy of that file, remembers it too.
+    void newProjectDatabaseTakesRowsOfTheLog()
+    {
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_ip_port_mac(ip_port_mac,password,update_time) "
+                                                      "values('0A-0B-0C-0D-0E-0F-10-11','5678','20250101000000')")));
+        QVERIFY(QFileInfo(m_home + QStringLiteral("-wal")).size() > 0);
+        QDir().mkpath(folderOf(QStringLiteral("Office")));
+        const QString office = projectDatabasePath(QStringLiteral("Office"));
+        createProjectDatabase(office);
+        QCOMPARE(read(office, QStringLiteral("select ip_port_mac || password from tbl_ip_port_mac order by update_time")),
+                 QStringLiteral("01-02-03-04-05-06-07-081234\n0A-0B-0C-0D-0E-0F-10-115678"));
     }
 
     // A file already at the target path is replaced, not merged.

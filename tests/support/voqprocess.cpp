@@ -46,7 +46,8 @@ bool VoqProcess::createProjectDatabase()
             && sqliteRead(databasePath(), QStringLiteral("select count(*) from tbl_version")) == QLatin1String("1");
     }
     stop();
-    return complete;
+    // At rest, as a closed application leaves it: the killed one left its write-ahead log.
+    return complete && sqliteRun(databasePath(), QStringLiteral("pragma journal_mode = delete"));
 }
 
 bool VoqProcess::start(const VirtualLan *lan, VirtualLan::Side side, const QString &display, bool driven)

@@ -390,6 +390,8 @@ private slots:
                            "insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
                            "select 0,'North-Ground-Lounge','light_'||(x % 500),printf('Light %d switched on at 75%%',x),"
                            "'2024-01-01 00:00:00' from c")));
+        // In the file itself, as in a project opened earlier, not in its log.
+        QVERIFY(g_cppSQLite3DB.checkpoint());
         QVERIFY(QFileInfo(projectDatabasePath(QStringLiteral("Home"))).size() > 150 * 1000 * 1000);
         QSqlQuery rows = g_cppSQLite3DB.querySql(QStringLiteral("select count(*) from tbl_log"));
         QVERIFY(rows.next());
