@@ -192,14 +192,17 @@ void CppSQLite3DB::open()
 void CppSQLite3DB::setUpWriteAheadLog()
 {
     m_logPath.clear();
-    // The file's header tells its mode without a read of the file, which would wait
+    // The file's header tells its mode without a read transaction, which would wait
     // for another connection's commit; a file that is no database tells nothing.
-    QFile file(m_path);
+    // It is read through SQLite's own handle of the file: closing another handle
+    // of it would drop every lock this process holds on the file, and a program
+    // that then closed the file as if last would take the log away with it.
+    sqlite3_file *file = nullptr;
     char header[20] = {};
-    if (!file.open(QIODevice::ReadOnly) || file.read(header, sizeof header) != qint64(sizeof header)
+    if (sqlite3_file_control(sqliteHandle(*m_db), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods || file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK
         || header[18] != 2 || header[19] != 2)
         return;
-    file.close();
     // The log is synced before its pages go into the file: a commit needs no sync of its own.
     QSqlQuery(*m_db).exec(QStringLiteral("pragma synchronous = normal"));
     m_logPath = QFile::encodeName(m_path);

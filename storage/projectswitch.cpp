@@ -1,9 +1,9 @@
 #include "storage/projectswitch.h"
 
 #include "core/broadcastsocket.h"
-#include "core/filefunctions.h"
 #include "core/globals.h"
 #include "storage/cppsqlite3db.h"
+#include "storage/databasecopy.h"
 #include "storage/databasedamage.h"
 #include "storage/databasestartup.h"
 #include "storage/projectfiles.h"
@@ -18,6 +18,9 @@
 #include <QFileInfo>
 
 namespace {
+
+// Pages of the current project's file copied per step of a new project's copy.
+constexpr int kCopyPagesPerStep = 1024;
 
 // Every table of project data, emptied in this order; the seeded lists and the
 // remembered gateway modules stay.
@@ -62,6 +65,22 @@ bool setAside(const QString &path, QString &backup)
     return true;
 }
 
+// Through SQLite, never as a plain file: the newest commits may still be in the
+// file's log, and closing a handle of a file this process holds open would drop
+// the process's locks on it.
+bool copyDatabase(const QString &source, const QString &path)
+{
+    QFile::remove(path);
+    DatabaseCopy copy;
+    DatabaseCopy::State state = copy.begin(source, path);
+    while (state == DatabaseCopy::State::Copying)
+        state = copy.step(kCopyPagesPerStep);
+    if (state == DatabaseCopy::State::Done)
+        return true;
+    QFile::remove(path);
+    return false;
+}
+
 void reopenCurrentProject()
 {
     const QString current = projectDatabasePath(currentProjectName());
@@ -75,10 +94,7 @@ bool createProjectDatabase(const QString &path)
 {
     const QString source = projectDatabasePath(currentProjectName());
     const bool sameFile = !source.isEmpty() && QFileInfo(source) == QFileInfo(path);
-    // The file is copied as a plain file: it must hold every commit of its log first.
-    if (!source.isEmpty() && !sameFile && QFileInfo(g_cppSQLite3DB.databaseName()) == QFileInfo(source))
-        g_cppSQLite3DB.checkpoint();
-    const bool copied = !source.isEmpty() && !sameFile && QFileInfo::exists(source) && copyFile(source, path, true);
+    const bool copied = !source.isEmpty() && !sameFile && QFileInfo::exists(source) && copyDatabase(source, path);
 
     g_cppSQLite3DB.close();
     if (!copied) {

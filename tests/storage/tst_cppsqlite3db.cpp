@@ -547,6 +547,30 @@ private slots:
         QCOMPARE(sqliteRead(path, QStringLiteral("select v from t")), QStringLiteral("x"));
     }
 
+    // A second connection of the process (a deletion's, an export's) opened beside the
+    // first must leave the process's hold on the file whole: a program that then reads
+    // the file and closes it must not take the file's log from under the first, whose
+    // next commits would go into a log nobody reads any more.
+    void secondConnectionKeepsTheFileHeld()
+    {
+        const QString path = testDatabasePath(QStringLiteral("held"));
+        QFile::remove(path);
+        CppSQLite3DB first;
+        first.setDatabaseName(path);
+        QVERIFY(first.execSql(QStringLiteral("create table t(id integer primary key)")));
+        QVERIFY(first.useWriteAheadLog());
+        QVERIFY(first.execSql(QStringLiteral("insert into t values(1)")));
+        CppSQLite3DB second;
+        second.setDatabaseName(path);
+        QVERIFY(second.execSql(QStringLiteral("select id from t")));
+        QCOMPARE(sqliteRead(path, QStringLiteral("select count(*) from t")), QStringLiteral("1"));
+        QVERIFY(first.execSql(QStringLiteral("insert into t values(2)")));
+        QCOMPARE(sqliteRead(path, QStringLiteral("select count(*) from t")), QStringLiteral("2"));
+        second.close();
+        first.close();
+        QCOMPARE(sqliteRead(path, QStringLiteral("select count(*) from t")), QStringLiteral("2"));
+    }
+
     void quietExit_data()
     {
         QTest::addColumn<QString>("mode");
