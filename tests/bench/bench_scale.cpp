@@ -856,7 +856,9 @@ public:
             .arg(atLast)
             .arg(longest)
             .arg(packets.size() - stored)
-            .arg(lastChange > 0 ? lastChange - endedAt : -1)
+            // A file's time comes from the kernel's coarse clock: a commit in the burst's
+            // last moment may read a few milliseconds before its end.
+            .arg(lastChange > 0 ? qMax<qint64>(0, lastChange - endedAt) : -1)
             .arg(ninetieth)
             .arg(pressed);
     }
