@@ -549,7 +549,7 @@ void MainWindow::slotsNetworkConnectState(bool loginSuccess, QString msg)
 void MainWindow::slotsWriteRefused()
 {
     emit g_broadcastSocket.signalsInformation(
-        tr("The project cannot be saved: its folder is read-only or its disk is full!"));
+        tr("The project cannot be saved: its folder was moved or removed, is read-only, or its disk is full!"));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -1,10 +1,8 @@
 #include "storage/cppsqlite3db.h"
 
-#include "storage/databasecheckpoint.h"
 #include "storage/sqlitehandle.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlRecord>
@@ -81,22 +79,13 @@ bool isBusy(int code)
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
-// How often a busy wait looks at its cancel flag, and tries the file again:
-// a waiter takes the file within this of its being let go.
-constexpr int kBusyStepMs = 2;
 // A wait whose last step is older than this has ended in a way its connection
 // did not see (a call on the SQLite connection beneath): it no longer counts.
 constexpr qint64 kWaitSeenNs = 100 * qint64(1000000);
 
-qint64 processNs()
-{
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.nsecsElapsed();
-}
+// Statements of one transaction kept to be played again after a full disk; a
+// longer transaction (an import's) is not played again.
+constexpr size_t kReplayLimit = 10000;
 
 } // namespace
 
@@ -120,31 +109,15 @@ void CppSQLite3DB::setDatabaseName(const QString &path)
 
 void CppSQLite3DB::setBusyWait(int ms, const std::atomic<bool> *cancel)
 {
-    m_busyWaitMs = qMax(0, ms);
-    m_busyCancel = cancel;
-}
-
-int CppSQLite3DB::waitWhileBusy(void *self, int tries)
-{
-    auto *db = static_cast<CppSQLite3DB *>(self);
-    if (tries == 0)
-        db->m_busySince.start();
-    db->m_waitStepNs = processNs();
-    if (db->m_busyCancel && db->m_busyCancel->load())
-        return 0;
-    const qint64 left = db->m_busyWaitMs - db->m_busySince.elapsed();
-    if (left <= 0)
-        return 0;
-    sqlite3_sleep(int(qMin<qint64>(kBusyStepMs, left)));
-    return 1;
+    m_wait.setLimit(ms, cancel);
 }
 
 bool CppSQLite3DB::othersWaiting() const
 {
-    const qint64 now = processNs();
+    const qint64 now = BusyWait::processNs();
     const std::lock_guard<std::mutex> locker(liveInstancesLock());
     for (const CppSQLite3DB *db : qAsConst(liveInstances())) {
-        const qint64 step = db->m_waitStepNs;
+        const qint64 step = db->m_wait.lastStepNs();
         if (db != this && step != 0 && now - step < kWaitSeenNs)
             return true;
     }
@@ -153,7 +126,7 @@ bool CppSQLite3DB::othersWaiting() const
 
 CppSQLite3DB::WaitEnds::~WaitEnds()
 {
-    m_db->m_waitStepNs = 0;
+    m_db->m_wait.ended();
 }
 
 bool CppSQLite3DB::isOpen() const
@@ -184,80 +157,35 @@ void CppSQLite3DB::open()
     }
     // In place of the driver's blind wait, whose steps grow to 100 ms: a wait in
     // short steps takes the file soon after a worker's piece lets it go.
-    sqlite3_busy_handler(sqliteHandle(*m_db), &CppSQLite3DB::waitWhileBusy, this);
+    sqlite3 *handle = sqliteHandle(*m_db);
+    m_wait.install(handle);
     if (!m_readOnly)
-        setUpWriteAheadLog();
-}
-
-void CppSQLite3DB::setUpWriteAheadLog()
-{
-    m_logPath.clear();
-    // The file's header tells its mode without a read transaction, which would wait
-    // for another connection's commit; a file that is no database tells nothing.
-    // It is read through SQLite's own handle of the file: closing another handle
-    // of it would drop every lock this process holds on the file, and a program
-    // that then closed the file as if last would take the log away with it.
-    sqlite3_file *file = nullptr;
-    char header[20] = {};
-    if (sqlite3_file_control(sqliteHandle(*m_db), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
-        || !file->pMethods || file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK
-        || header[18] != 2 || header[19] != 2)
-        return;
-    // The log is synced before its pages go into the file: a commit needs no sync of its own.
-    QSqlQuery(*m_db).exec(QStringLiteral("pragma synchronous = normal"));
-    m_logPath = QFile::encodeName(m_path);
-    // In place of SQLite's own checkpoint at a commit, on the committing thread.
-    sqlite3_wal_hook(sqliteHandle(*m_db), &CppSQLite3DB::logGrew, this);
-}
-
-int CppSQLite3DB::logGrew(void *self, sqlite3 *, const char *, int pages)
-{
-    DatabaseCheckpoint::committed(static_cast<CppSQLite3DB *>(self)->m_logPath, pages);
-    return SQLITE_OK;
+        m_log = WriteAheadLog::attach(handle, m_path, m_wait);
 }
 
 bool CppSQLite3DB::useWriteAheadLog()
 {
     if (!ensureOpen() || m_readOnly)
         return false;
-    if (!m_logPath.isEmpty())
+    if (m_log)
         return true;
-    QSqlQuery mode(*m_db);
-    if (!runStatement(mode, QStringLiteral("pragma journal_mode = wal"), {}) || !mode.next()
-        || mode.value(0).toString() != QLatin1String("wal"))
+    sqlite3 *handle = sqliteHandle(*m_db);
+    const WaitEnds waitEnds(this);
+    if (!WriteAheadLog::turnOn(handle))
         return false;
-    mode.finish();
-    setUpWriteAheadLog();
-    return !m_logPath.isEmpty();
+    m_log = WriteAheadLog::attach(handle, m_path, m_wait);
+    return m_log != nullptr;
 }
 
 bool CppSQLite3DB::checkpoint()
 {
-    if (!isOpen() || m_logPath.isEmpty())
+    if (!isOpen() || !m_log)
         return true;
     // A read batch's transaction held open for its commit is committed now.
     emit signalsTransactionBegins();
-    // One checkpoint of a file runs at a time, and SQLite does not wait for another.
-    DatabaseCheckpoint::settle(m_logPath);
     const WaitEnds waitEnds(this);
-    sqlite3 *handle = sqliteHandle(*m_db);
-    int log = -1;
-    int copied = -1;
-    QElapsedTimer waited;
-    waited.start();
-    int code = SQLITE_BUSY;
-    while ((code = sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &copied)) == SQLITE_BUSY
-           && waited.elapsed() < m_busyWaitMs && !(m_busyCancel && m_busyCancel->load())) {
-        m_waitStepNs = processNs();
-        sqlite3_sleep(kBusyStepMs);
-    }
-    if (code == SQLITE_OK) {
-        // Not at the next reply's commit.
-        DatabaseCheckpoint::startLogOver(handle);
-        return true;
-    }
-    qWarning().noquote() << "Error: the database's log could not be written into its file:" << sqlite3_errstr(code);
-    return false;
+    // Started over now, not at the next reply's commit.
+    return m_log->writeOutAndStartOver();
 }
 
 void CppSQLite3DB::close()
@@ -269,20 +197,15 @@ void CppSQLite3DB::close()
         qWarning().noquote() << QStringLiteral("Error: %1 more writes refused, not logged one by one.").arg(m_refusedUnlogged);
     m_refusedUnlogged = 0;
     m_kept.clear();
+    m_replay.clear();
+    m_recording = false;
     const QString name = m_db->connectionName();
-    // Closed as the file's last connection, it writes the whole log into the file and removes it.
-    if (!m_logPath.isEmpty()) {
-        DatabaseCheckpoint::settle(m_logPath);
-        // At rest the file is in the plain journal mode, as it always was: a copy of it
-        // reads alone, and so does the file on a folder that cannot be written. Only
-        // the last connection can turn it; any other is refused at once.
-        sqlite3 *handle = sqliteHandle(*m_db);
-        if (handle && !inTransaction()) {
-            sqlite3_busy_handler(handle, nullptr, nullptr);
-            sqlite3_exec(handle, "pragma journal_mode = delete", nullptr, nullptr, nullptr);
-        }
+    // The last connection writes the log into the file and turns it back to the plain journal mode.
+    if (m_log) {
+        const WaitEnds waitEnds(this);
+        m_log->close(inTransaction());
+        m_log.reset();
     }
-    m_logPath.clear();
     if (m_db->isOpen())
         m_db->close();
     m_db.reset();
@@ -311,17 +234,102 @@ bool CppSQLite3DB::runStatement(QSqlQuery &query, const QString &sql, const QVar
     const WaitEnds waitEnds(this);
     bool ok = query.prepare(sql);
     // Reads run as they are; a write may be given a transaction to run in.
-    if (ok && m_beforeWrite && !inTransaction() && mayWrite(query))
-        m_beforeWrite();
+    if (ok && !inTransaction() && mayWrite(query)) {
+        if (m_beforeWrite)
+            m_beforeWrite();
+        if (!inTransaction() && refusedAsMoved())
+            return false;
+    }
     if (ok) {
         for (const QVariant &value : values)
             query.addBindValue(value);
-        ok = query.exec();
+        ok = execMakingRoom(query, sql, values);
     }
     // The values may be passwords: the line carries only the driver's error.
     if (!ok)
         reportFailure("Fail to exec sql.", query.lastError());
     return ok;
+}
+
+bool CppSQLite3DB::refusedAsMoved()
+{
+    if (!m_log || !m_log->hasMoved())
+        return false;
+    // As SQLite refuses a file moved under its plain journal.
+    reportFailure("Fail to write.",
+                  QSqlError(QStringLiteral("the database file was moved or removed while open"), QString(),
+                            QSqlError::StatementError, QString::number(SQLITE_READONLY_DBMOVED)));
+    return true;
+}
+
+bool CppSQLite3DB::roomMayHelp(int code) const
+{
+    return m_log && (code & 0xff) == SQLITE_FULL && !m_log->hasMoved();
+}
+
+bool CppSQLite3DB::execMakingRoom(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    // A transaction that SQLite ended itself is not played again into a later one.
+    if (m_recording && !inTransaction()) {
+        m_recording = false;
+        m_replay.clear();
+    }
+    const bool ours = m_recording;
+    if (!query.exec()) {
+        if (!roomMayHelp(primaryResultCode(query.lastError())))
+            return false;
+        if (ours) {
+            if (!replayAfterRoom())
+                return false;
+        } else if (inTransaction() || !m_log->makeRoom()) {
+            // Someone else's transaction holds the file: nothing can be written out under it.
+            return false;
+        }
+        if (!query.exec())
+            return false;
+    }
+    record(sql, values);
+    return true;
+}
+
+void CppSQLite3DB::record(const QString &sql, const QVariantList &values)
+{
+    if (!m_recording)
+        return;
+    if (m_replay.size() >= kReplayLimit) {
+        m_recording = false;
+        m_replay.clear();
+        return;
+    }
+    m_replay.emplace_back(sql, values);
+}
+
+bool CppSQLite3DB::replayAfterRoom()
+{
+    std::vector<std::pair<QString, QVariantList>> statements;
+    statements.swap(m_replay);
+    m_recording = false;
+    QSqlQuery control(*m_db);
+    if (inTransaction())
+        control.exec(QStringLiteral("rollback"));
+    if (!m_log->makeRoom() || !control.exec(QStringLiteral("begin immediate")))
+        return false;
+    m_recording = true;
+    for (const auto &statement : statements) {
+        QSqlQuery again(*m_db);
+        bool ok = again.prepare(statement.first);
+        for (const QVariant &value : statement.second)
+            again.addBindValue(value);
+        if (!ok || !again.exec()) {
+            again.finish();
+            control.exec(QStringLiteral("rollback"));
+            m_recording = false;
+            m_replay.clear();
+            return false;
+        }
+        m_replay.push_back(statement);
+    }
+    return true;
 }
 
 int CppSQLite3DB::connectionResultCode()
@@ -389,11 +397,15 @@ QSqlQuery *CppSQLite3DB::runKept(const QString &sql, const QVariantList &values)
         kept = m_kept.insert(sql, query);
     }
     QSqlQuery &query = kept.value();
-    if (m_beforeWrite && !inTransaction() && mayWrite(query))
-        m_beforeWrite();
+    if (!inTransaction() && mayWrite(query)) {
+        if (m_beforeWrite)
+            m_beforeWrite();
+        if (!inTransaction() && refusedAsMoved())
+            return nullptr;
+    }
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
-    if (query.exec())
+    if (execMakingRoom(query, sql, values))
         return &query;
     reportFailure("Fail to exec sql.", query.lastError());
     query.finish();
@@ -472,11 +484,17 @@ bool CppSQLite3DB::beginTransaction()
     if (!ensureOpen())
         return false;
     emit signalsTransactionBegins();
+    if (refusedAsMoved())
+        return false;
     // The write lock now, in the busy wait: a transaction that has read cannot wait for it later.
     const WaitEnds waitEnds(this);
     QSqlQuery begin(*m_db);
-    if (begin.exec(QStringLiteral("begin immediate")))
+    if (begin.exec(QStringLiteral("begin immediate"))) {
+        // Kept to be played again should the disk want room at its commit.
+        m_replay.clear();
+        m_recording = m_log != nullptr;
         return true;
+    }
     reportFailure("Fail to begin transaction.", begin.lastError());
     return false;
 }
@@ -491,12 +509,26 @@ bool CppSQLite3DB::inTransaction() const
 
 bool CppSQLite3DB::commitTransaction()
 {
+    const bool recorded = m_recording;
+    m_recording = false;
+    std::vector<std::pair<QString, QVariantList>> statements;
+    statements.swap(m_replay);
     // Nothing to commit: the failure that ended the transaction was logged when it came.
     if (!inTransaction())
         return false;
     const WaitEnds waitEnds(this);
     if (m_db->commit())
         return true;
+    // The disk wants room for the log: written into the file, the transaction is played again.
+    if (recorded && roomMayHelp(connectionResultCode())) {
+        m_recording = true;
+        m_replay.swap(statements);
+        const bool replayed = replayAfterRoom();
+        m_recording = false;
+        m_replay.clear();
+        if (replayed && m_db->commit())
+            return true;
+    }
     // The driver's error drops SQLite's code: a full disk at the commit is a refused write too.
     reportFailure("Fail to commit transaction.", m_db->lastError(), connectionResultCode());
     return false;
@@ -504,6 +536,8 @@ bool CppSQLite3DB::commitTransaction()
 
 void CppSQLite3DB::rollbackTransaction()
 {
+    m_recording = false;
+    m_replay.clear();
     const WaitEnds waitEnds(this);
     if (inTransaction() && !m_db->rollback())
         reportFailure("Fail to roll back transaction.", m_db->lastError(), connectionResultCode());

@@ -6,8 +6,9 @@
 // the project (an export, a deletion) makes an instance of its own, used on
 // that thread alone.
 
-#include <QByteArray>
-#include <QElapsedTimer>
+#include "storage/busywait.h"
+#include "storage/writeaheadlog.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -20,6 +21,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QSqlDatabase;
 struct sqlite3;
@@ -41,7 +44,7 @@ public:
     // short steps, and gives up at once when `cancel` turns. Unset, it waits up to
     // kDefaultBusyWaitMs, the driver's own figure, deaf to any flag.
     void setBusyWait(int ms, const std::atomic<bool> *cancel);
-    static constexpr int kDefaultBusyWaitMs = 5000;
+    static constexpr int kDefaultBusyWaitMs = BusyWait::kDefaultLimitMs;
     // Whether another connection of this process waits for the file now: a
     // worker that holds the file in short transactions lets it pass before it
     // takes the file again.
@@ -77,16 +80,18 @@ public:
     QString lastErrorText() const;
 
     // Turns the file to a write-ahead log, which stays with the file while it is
-    // open, so every connection to it uses one (the last to close turns it back): a commit appends to the log and
-    // waits for no sync (a power cut may lose the last commits, never the file),
-    // and DatabaseCheckpoint writes the log into the file off the committing
-    // thread. False, with the file as it was, when it cannot be turned.
+    // open, so every connection to it uses one (the last to close turns it back):
+    // a commit appends to the log and waits for no sync. The log's whole life is
+    // WriteAheadLog's (storage/writeaheadlog.h). False, with the file as it was,
+    // when it cannot be turned.
     bool useWriteAheadLog();
     // Writes every commit in the log into the file itself and empties the log,
     // so that the file alone is whole and current, for a copy of it as a plain
     // file, and starts the log over. Waits for the disk. True as well for a file
     // without a log.
     bool checkpoint();
+    // The open connection's log; null while the file has none.
+    WriteAheadLog *writeAheadLog() const { return m_log.get(); }
 
     // For work that must not be left half done; false when the step failed.
     // A transaction takes the file's write lock as it begins, waiting for it as
@@ -112,8 +117,10 @@ public:
     sqlite3 *connection();
 
     // True once a write was refused because the file cannot be written (read-only
-    // file or folder, a journal that cannot be made, full disk, failing disk), at
-    // a statement or at a commit, since the file was opened.
+    // file or folder, a journal that cannot be made, full disk, failing disk, the
+    // file moved or removed), at a statement or at a commit, since the file was
+    // opened. A write refused for want of room is tried once more after the log
+    // was written into the file, and counts only when that fails too.
     bool writeRefused() const { return m_writeRefused; }
     // Statements and transaction steps that failed since the file was opened.
     int failureCount() const { return m_failures; }
@@ -136,11 +143,19 @@ public slots:
 
 private:
     bool ensureOpen();
-    // A connection on a file in write-ahead-log mode: commits without a sync and
-    // hands the log to DatabaseCheckpoint.
-    void setUpWriteAheadLog();
-    static int logGrew(void *self, sqlite3 *db, const char *name, int pages);
     bool runStatement(QSqlQuery &query, const QString &sql, const QVariantList &values);
+    // Runs a prepared query; one refused for want of room runs once more after the
+    // log made room (the transaction it was part of played again first).
+    bool execMakingRoom(QSqlQuery &query, const QString &sql, const QVariantList &values);
+    // A write of a file that is no longer at its path is refused (and told as one refused write).
+    bool refusedAsMoved();
+    // Whether the failure was the disk's want of room, which the log's space may meet.
+    bool roomMayHelp(int code) const;
+    // Rolls the transaction back, has the log make room, and plays the transaction's
+    // statements again in a new one; false, with no transaction open, when that fails.
+    bool replayAfterRoom();
+    // A statement run in a transaction this connection began, to be played again.
+    void record(const QString &sql, const QVariantList &values);
     // The kept statement of this text, run with the values; null when it failed.
     QSqlQuery *runKept(const QString &sql, const QVariantList &values);
     // Logs a failure; of a refused write only the first of its kind per opening.
@@ -150,8 +165,6 @@ private:
     int connectionResultCode();
     // Whether the prepared statement may change the file.
     static bool mayWrite(const QSqlQuery &query);
-    // SQLite's busy handler: true to try again.
-    static int waitWhileBusy(void *self, int tries);
     // Whatever a call on the connection waited for is over once it returns.
     class WaitEnds
     {
@@ -170,16 +183,16 @@ private:
     QString m_path;
     bool m_readOnly = false;
     bool m_busyLogged = true;
-    // The file's path as SQLite takes it, while the connection is open on its write-ahead log.
-    QByteArray m_logPath;
+    BusyWait m_wait;
+    // While the connection is open on a file in write-ahead-log mode.
+    std::unique_ptr<WriteAheadLog> m_log;
+    // The statements of the transaction this connection began, while they are few
+    // enough to be played again.
+    std::vector<std::pair<QString, QVariantList>> m_replay;
+    bool m_recording = false;
     bool m_writeRefused = false;
     int m_failures = 0;
     int m_busyFailures = 0;
-    int m_busyWaitMs = kDefaultBusyWaitMs;
-    const std::atomic<bool> *m_busyCancel = nullptr;
-    QElapsedTimer m_busySince;
-    // The last step of the wait under way, on a clock of the process; 0 while none is.
-    std::atomic<qint64> m_waitStepNs{0};
     QSet<int> m_refusedKinds;
     BeforeWrite m_beforeWrite;
     int m_refusedUnlogged = 0;

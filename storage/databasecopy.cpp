@@ -39,21 +39,10 @@ DatabaseCopy::State DatabaseCopy::start(sqlite3 *source, const QString &copy)
     return m_state = State::Copying;
 }
 
-int DatabaseCopy::waitWhileBusy(void *self, int tries)
-{
-    auto *copy = static_cast<DatabaseCopy *>(self);
-    if (tries == 0)
-        copy->m_busySince.start();
-    if ((copy->m_cancel && copy->m_cancel->load()) || copy->m_busySince.elapsed() >= kBusyWaitMs)
-        return 0;
-    sqlite3_sleep(2);
-    return 1;
-}
-
 DatabaseCopy::State DatabaseCopy::begin(const QString &source, const QString &copy, const std::atomic<bool> *cancel)
 {
     release();
-    m_cancel = cancel;
+    m_wait.setLimit(kBusyWaitMs, cancel);
     const QByteArray path = QFile::encodeName(source);
     // Read and write, for a journal left by a crash must be played back before
     // the file is read; never made where there is none.
@@ -65,7 +54,7 @@ DatabaseCopy::State DatabaseCopy::begin(const QString &source, const QString &co
     }
     if (code != SQLITE_OK)
         return fail("cannot open the source", m_ownSource);
-    sqlite3_busy_handler(m_ownSource, &DatabaseCopy::waitWhileBusy, this);
+    m_wait.install(m_ownSource);
     // One read transaction for the whole copy: the file is read as of one moment.
     code = sqlite3_exec(m_ownSource, "begin; select count(*) from sqlite_master;", nullptr, nullptr, nullptr);
     if (isNotADatabase(code)) {

@@ -16,7 +16,8 @@
 // file in write-ahead-log mode comes out as a file in the plain journal mode,
 // whole by itself.
 
-#include <QElapsedTimer>
+#include "storage/busywait.h"
+
 #include <QString>
 
 #include <atomic>
@@ -61,11 +62,8 @@ private:
     State fail(const char *what, sqlite3 *db);
     void release();
 
-    static int waitWhileBusy(void *self, int tries);
-
     State m_state = State::Failed;
-    const std::atomic<bool> *m_cancel = nullptr;
-    QElapsedTimer m_busySince;
+    BusyWait m_wait{kBusyWaitMs};
     // The source's connection when the copy opened it itself.
     sqlite3 *m_ownSource = nullptr;
     sqlite3 *m_copy = nullptr;

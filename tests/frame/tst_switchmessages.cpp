@@ -274,7 +274,7 @@ private slots:
         QStringList texts;
         for (const QList<QVariant> &arguments : qAsConst(told))
             texts << arguments.at(0).toString();
-        QCOMPARE(texts, (QStringList{QStringLiteral("The project cannot be saved: its folder is read-only or its disk is full!"),
+        QCOMPARE(texts, (QStringList{QStringLiteral("The project cannot be saved: its folder was moved or removed, is read-only, or its disk is full!"),
                                      QStringLiteral("Alarm Fire in Villa-Ground-Lounge could not be logged!"),
                                      QStringLiteral("Alarm Fire in Villa-Ground-Kitchen could not be logged!")}));
         QCOMPARE(m_window->unwrittenSwitchMessages().size(), 3);
@@ -285,7 +285,7 @@ private slots:
         m_window = new MainWindow;
         QCOMPARE(told.size(), 1);
         QCOMPARE(told.at(0).at(0).toString(),
-                 QStringLiteral("The project cannot be saved: its folder is read-only or its disk is full!"));
+                 QStringLiteral("The project cannot be saved: its folder was moved or removed, is read-only, or its disk is full!"));
     }
 
     void alarmAnnouncedOnceStored_data()

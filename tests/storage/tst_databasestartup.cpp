@@ -3,7 +3,7 @@
 #include "tests/support/damageddatabase.h"
 #include "tests/support/sqlitetool.h"
 #include "storage/cppsqlite3db.h"
-#include "storage/databasecheckpoint.h"
+#include "storage/writeaheadlog.h"
 #include "storage/databasestartup.h"
 #include "storage/projectlist.h"
 #include "tests/support/synccount.h"
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(file.read(20).mid(18), QByteArray("\x02\x02"));
         file.close();
         syncs.reset();
-        const int checkpointed = DatabaseCheckpoint::completed();
+        const int checkpointed = WriteAheadLog::checkpoints();
         // Rows of 2 KB: the log passes the checkpoint's mark in about 1,000 commits.
         const auto commit = [](int n) {
             return g_cppSQLite3DB.beginTransaction()
@@ -179,9 +179,9 @@ private slots:
                    && g_cppSQLite3DB.commitTransaction();
         };
         int commits = 0;
-        for (; commits < 2 * DatabaseCheckpoint::kLogPages; ++commits)
+        for (; commits < 2 * WriteAheadLog::kLogPages; ++commits)
             QVERIFY(commit(commits));
-        QTRY_VERIFY_WITH_TIMEOUT(DatabaseCheckpoint::completed() > checkpointed, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(WriteAheadLog::checkpoints() > checkpointed, 60000);
         for (const int end = commits + 10; commits < end; ++commits)
             QVERIFY(commit(commits));
         QCOMPARE(syncs.here(), 0);
@@ -203,11 +203,11 @@ private slots:
     void aLoneCommitReachesTheDisk()
     {
         createTables(m_path);
-        // What the opening itself wrote is not waited for.
-        DatabaseCheckpoint::settle(QFile::encodeName(m_path));
-        const int synced = DatabaseCheckpoint::synced();
+        // What the opening itself wrote is synced first, so the count moves for this commit alone.
+        g_cppSQLite3DB.writeAheadLog()->settle();
+        const int synced = WriteAheadLog::syncs();
         QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_region(region_name,region_id) values('a',1)")));
-        QTRY_VERIFY_WITH_TIMEOUT(DatabaseCheckpoint::synced() > synced, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(WriteAheadLog::syncs() > synced, 60000);
     }
 
     // The main window's host-address refresh lands in the open project's network row.

@@ -1,0 +1,555 @@
+#include "storage/writeaheadlog.h"
+
+#include "storage/busywait.h"
+
+#include <QDebug>
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace writeaheadlog {
+
+using Clock = std::chrono::steady_clock;
+
+// One file in log mode, shared by the process's connections that write it.
+struct LogFile
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    // Where it was opened, as SQLite takes it.
+    QByteArray path;
+    int connections = 0;
+    bool moved = false;
+    // The log itself, for its syncs: opened at the first commit, while the file
+    // was still at its path, and followed wherever it goes from then on. SQLite
+    // locks no log, so this handle takes no lock with it when it closes.
+    int logFd = -1;
+    bool unsynced = false;
+    Clock::time_point syncDue;
+    bool syncing = false;
+    bool checkpointWanted = false;
+    Clock::time_point checkpointDue;
+    bool checkpointing = false;
+    // The checkpoint thread's own connection on the file, and its wait.
+    sqlite3 *checkpointDb = nullptr;
+    std::unique_ptr<BusyWait> checkpointWait;
+};
+
+} // namespace writeaheadlog
+
+namespace {
+
+using writeaheadlog::Clock;
+using writeaheadlog::LogFile;
+
+// How long the checkpoint thread waits for a file held by a writer.
+constexpr int kThreadWaitMs = 1000;
+
+struct Threads
+{
+    std::mutex lock;
+    std::condition_variable syncWake;
+    std::condition_variable checkpointWake;
+    std::condition_variable idle;
+    std::vector<std::shared_ptr<LogFile>> files;
+    bool started = false;
+    int syncMs = WriteAheadLog::kSyncMs;
+    int retryMs = WriteAheadLog::kRetryMs;
+    std::atomic<int> syncs{0};
+    std::atomic<int> checkpoints{0};
+};
+
+// Never freed: the threads may still run while the process ends.
+Threads &threads()
+{
+    static auto *state = new Threads;
+    return *state;
+}
+
+bool sameFile(const LogFile &file, const struct stat &info)
+{
+    return file.device == info.st_dev && file.inode == info.st_ino;
+}
+
+bool hasMovedFile(sqlite3 *db)
+{
+    int moved = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0;
+}
+
+// The statement's first value as text, and SQLite's result code.
+int firstText(sqlite3 *db, const char *sql, QByteArray &text)
+{
+    sqlite3_stmt *statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(statement);
+        if (code == SQLITE_ROW) {
+            text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+            code = SQLITE_OK;
+        } else if (code == SQLITE_DONE) {
+            code = SQLITE_OK;
+        }
+    }
+    const int finalized = sqlite3_finalize(statement);
+    return code == SQLITE_OK ? finalized : code;
+}
+
+// A commit's sync stays cheap and its pages go into the file before the log starts over.
+void setUpConnection(sqlite3 *db)
+{
+    const QByteArray limit = "pragma journal_size_limit = " + QByteArray::number(WriteAheadLog::kLogLimitBytes);
+    sqlite3_exec(db, "pragma synchronous = normal", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, limit.constData(), nullptr, nullptr, nullptr);
+}
+
+// Starts the connection's log over, once every page of it is in the file, with a
+// write of nothing new (the schema's user version written as it is): the sync of
+// the new log's header is taken now, on the calling thread, and the log is cut
+// back to its limit. When a commit came in between, it started the log over
+// already, and the write only adds a page to it.
+void startLogOver(sqlite3 *db)
+{
+    QByteArray version;
+    if (firstText(db, "pragma user_version", version) != SQLITE_OK || version.isEmpty())
+        return;
+    const QByteArray write = "pragma user_version = " + version;
+    sqlite3_exec(db, write.constData(), nullptr, nullptr, nullptr);
+}
+
+qint64 logBytes(const LogFile &file)
+{
+    struct stat info;
+    return file.logFd >= 0 && ::fstat(file.logFd, &info) == 0 ? qint64(info.st_size) : 0;
+}
+
+// On the checkpoint thread: its own connection on the file, opened by the path
+// only while the file there is still the one the log belongs to.
+bool openCheckpointConnection(LogFile &file)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    struct stat info;
+    if (hasMovedFile(db) || ::stat(file.path.constData(), &info) != 0 || !sameFile(file, info)) {
+        sqlite3_close(db);
+        return false;
+    }
+    file.checkpointWait = std::make_unique<BusyWait>(kThreadWaitMs);
+    file.checkpointWait->install(db);
+    setUpConnection(db);
+    file.checkpointDb = db;
+    return true;
+}
+
+// One passive checkpoint of the file's log: it copies what no reader still
+// needs, waiting for nobody. Whether to try again later.
+bool checkpointOnce(LogFile &file)
+{
+    if (!file.checkpointDb && !openCheckpointConnection(file))
+        return false;
+    sqlite3 *db = file.checkpointDb;
+    // A file moved or removed keeps its log as it is: nobody writes it any more.
+    if (hasMovedFile(db))
+        return false;
+    // A connection finds the file's log at its first read.
+    if (sqlite3_exec(db, "pragma schema_version", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return true;
+    int log = -1;
+    int copied = -1;
+    const int code = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+    const bool whole = code == SQLITE_OK && log >= 0 && log == copied;
+    if (whole && log > 0) {
+        startLogOver(db);
+        ++threads().checkpoints;
+    }
+    return !whole || logBytes(file) > WriteAheadLog::kLogLimitBytes;
+}
+
+void syncLoop()
+{
+    Threads &state = threads();
+    std::unique_lock<std::mutex> locker(state.lock);
+    for (;;) {
+        std::shared_ptr<LogFile> due;
+        for (const std::shared_ptr<LogFile> &file : state.files) {
+            if (file->unsynced && file->logFd >= 0 && (!due || file->syncDue < due->syncDue))
+                due = file;
+        }
+        if (!due) {
+            state.syncWake.wait(locker);
+            continue;
+        }
+        if (due->syncDue > Clock::now()) {
+            state.syncWake.wait_until(locker, due->syncDue);
+            continue;
+        }
+        // Commits from now on wait for the next sync; those before are in this one.
+        due->unsynced = false;
+        due->syncing = true;
+        const int fd = due->logFd;
+        locker.unlock();
+        const bool synced = ::fdatasync(fd) == 0;
+        if (!synced)
+            qWarning() << "the project database's log could not be synced:" << due->path;
+        locker.lock();
+        due->syncing = false;
+        if (synced)
+            ++state.syncs;
+        state.idle.notify_all();
+    }
+}
+
+void checkpointLoop()
+{
+    Threads &state = threads();
+    std::unique_lock<std::mutex> locker(state.lock);
+    for (;;) {
+        std::shared_ptr<LogFile> due;
+        for (const std::shared_ptr<LogFile> &file : state.files) {
+            if (file->checkpointWanted && (!due || file->checkpointDue < due->checkpointDue))
+                due = file;
+        }
+        if (!due) {
+            state.checkpointWake.wait(locker);
+            continue;
+        }
+        if (due->checkpointDue > Clock::now()) {
+            state.checkpointWake.wait_until(locker, due->checkpointDue);
+            continue;
+        }
+        due->checkpointWanted = false;
+        due->checkpointing = true;
+        locker.unlock();
+        const bool again = checkpointOnce(*due);
+        locker.lock();
+        due->checkpointing = false;
+        // A commit meanwhile may have asked for one sooner.
+        if (again && !due->moved && due->connections > 0 && !due->checkpointWanted) {
+            due->checkpointWanted = true;
+            due->checkpointDue = Clock::now() + std::chrono::milliseconds(state.retryMs);
+        }
+        state.idle.notify_all();
+    }
+}
+
+void startThreads(Threads &state)
+{
+    if (state.started)
+        return;
+    state.started = true;
+    std::thread(syncLoop).detach();
+    std::thread(checkpointLoop).detach();
+}
+
+void waitIdle(Threads &state, std::unique_lock<std::mutex> &locker, const LogFile &file)
+{
+    state.idle.wait(locker, [&file] { return !file.syncing && !file.checkpointing; });
+}
+
+// Drops the checkpoint asked for the file and waits until none runs: one checkpoint
+// of a file runs at a time, and SQLite does not wait for another.
+void quiet(LogFile &file)
+{
+    Threads &state = threads();
+    std::unique_lock<std::mutex> locker(state.lock);
+    file.checkpointWanted = false;
+    state.idle.wait(locker, [&file] { return !file.checkpointing; });
+}
+
+} // namespace
+
+WriteAheadLog::WriteAheadLog(sqlite3 *db, std::shared_ptr<LogFile> file, BusyWait &wait)
+    : m_db(db), m_file(std::move(file)), m_wait(wait)
+{
+}
+
+WriteAheadLog::~WriteAheadLog()
+{
+    if (m_db)
+        sqlite3_wal_hook(m_db, nullptr, nullptr);
+}
+
+bool WriteAheadLog::isLogMode(sqlite3 *db)
+{
+    sqlite3_file *file = nullptr;
+    unsigned char header[20] = {};
+    // The read version alone (byte 19) decides, as it does for SQLite.
+    return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file
+           && file->pMethods && file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK && header[19] == 2;
+}
+
+bool WriteAheadLog::turnOn(sqlite3 *db)
+{
+    QByteArray mode;
+    const int code = firstText(db, "pragma journal_mode = wal", mode);
+    if (code == SQLITE_OK && mode == "wal")
+        return true;
+    qWarning().noquote() << "Error: the project database could not be turned to a write-ahead log:"
+                         << (code == SQLITE_OK ? QString::fromLatin1(mode) : QString::fromUtf8(sqlite3_errstr(code)));
+    return false;
+}
+
+std::unique_ptr<WriteAheadLog> WriteAheadLog::attach(sqlite3 *db, const QString &path, BusyWait &wait)
+{
+    if (!isLogMode(db))
+        return nullptr;
+    auto file = std::make_shared<LogFile>();
+    file->path = QFile::encodeName(path);
+    struct stat info;
+    const bool here = ::stat(file->path.constData(), &info) == 0 && !hasMovedFile(db);
+    if (here) {
+        file->device = info.st_dev;
+        file->inode = info.st_ino;
+    }
+    setUpConnection(db);
+    std::unique_ptr<WriteAheadLog> log(new WriteAheadLog(db, file, wait));
+    if (!here) {
+        log->m_moved = true;
+        file->moved = true;
+        return log;
+    }
+    Threads &state = threads();
+    {
+        const std::lock_guard<std::mutex> locker(state.lock);
+        const auto known = std::find_if(state.files.begin(), state.files.end(), [&info](const auto &other) {
+            return !other->moved && sameFile(*other, info);
+        });
+        if (known != state.files.end())
+            log->m_file = *known;
+        else
+            state.files.push_back(file);
+        ++log->m_file->connections;
+    }
+    log->m_registered = true;
+    // In place of SQLite's own checkpoint at a commit, on the committing thread.
+    sqlite3_wal_hook(db, &WriteAheadLog::committed, log.get());
+    return log;
+}
+
+int WriteAheadLog::committed(void *self, sqlite3 *, const char *, int pages)
+{
+    auto *log = static_cast<WriteAheadLog *>(self);
+    if (log->m_moved)
+        return SQLITE_OK;
+    LogFile &file = *log->m_file;
+    Threads &state = threads();
+    std::unique_lock<std::mutex> locker(state.lock);
+    if (file.logFd < 0 && !file.moved) {
+        locker.unlock();
+        // Opened by its path once: the file must still be there.
+        const int fd = log->hasMoved() ? -1 : ::open((file.path + "-wal").constData(), O_RDONLY | O_CLOEXEC);
+        locker.lock();
+        if (file.logFd < 0)
+            file.logFd = fd;
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    if (file.moved)
+        return SQLITE_OK;
+    const Clock::time_point now = Clock::now();
+    if (!file.unsynced) {
+        file.unsynced = true;
+        file.syncDue = now + std::chrono::milliseconds(state.syncMs);
+    }
+    if (pages >= kLogPages && (!file.checkpointWanted || file.checkpointDue > now)) {
+        file.checkpointWanted = true;
+        file.checkpointDue = now;
+    }
+    startThreads(state);
+    state.syncWake.notify_one();
+    state.checkpointWake.notify_one();
+    return SQLITE_OK;
+}
+
+bool WriteAheadLog::hasMoved()
+{
+    if (m_moved)
+        return true;
+    if (!hasMovedFile(m_db))
+        return false;
+    m_moved = true;
+    Threads &state = threads();
+    const std::lock_guard<std::mutex> locker(state.lock);
+    // What was committed before still goes to the disk, wherever the file went.
+    m_file->moved = true;
+    m_file->checkpointWanted = false;
+    return true;
+}
+
+void WriteAheadLog::settle()
+{
+    Threads &state = threads();
+    std::unique_lock<std::mutex> locker(state.lock);
+    m_file->checkpointWanted = false;
+    state.idle.wait(locker, [this] {
+        return !(m_file->unsynced && m_file->logFd >= 0) && !m_file->syncing && !m_file->checkpointing;
+    });
+}
+
+int WriteAheadLog::writeOutWithin(BusyWait::Span &span, bool &whole)
+{
+    quiet(*m_file);
+    int log = -1;
+    int copied = -1;
+    int code = SQLITE_BUSY;
+    // Busy without the handler's wait when another checkpoint runs (another program's).
+    while ((code = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &copied)) == SQLITE_BUSY
+           && span.step()) {
+    }
+    // A reader that holds the log keeps it from being emptied, not from being copied.
+    whole = code == SQLITE_OK || (log >= 0 && log == copied);
+    return code;
+}
+
+bool WriteAheadLog::writeOut()
+{
+    if (hasMoved())
+        return false;
+    BusyWait::Span span(m_wait);
+    bool whole = false;
+    const int code = writeOutWithin(span, whole);
+    if (code == SQLITE_OK)
+        return true;
+    qWarning().noquote() << "Error: the database's log could not be written into its file:" << sqlite3_errstr(code);
+    return false;
+}
+
+bool WriteAheadLog::writeOutAndStartOver()
+{
+    if (!writeOut())
+        return false;
+    startLogOver(m_db);
+    return true;
+}
+
+void WriteAheadLog::close(bool inTransaction)
+{
+    // A file already gone at the opening was never the threads'.
+    if (!m_registered)
+        return;
+    m_registered = false;
+    Threads &state = threads();
+    std::unique_lock<std::mutex> locker(state.lock);
+    const bool last = --m_file->connections == 0;
+    if (!last) {
+        locker.unlock();
+        sqlite3_wal_hook(m_db, nullptr, nullptr);
+        return;
+    }
+    state.files.erase(std::remove(state.files.begin(), state.files.end(), m_file), state.files.end());
+    waitIdle(state, locker, *m_file);
+    const bool unsynced = m_file->unsynced;
+    m_file->unsynced = false;
+    m_file->checkpointWanted = false;
+    locker.unlock();
+    sqlite3_wal_hook(m_db, nullptr, nullptr);
+    // Nothing of the threads' stays behind the last connection.
+    if (m_file->checkpointDb)
+        sqlite3_close(m_file->checkpointDb);
+    m_file->checkpointDb = nullptr;
+    if (m_file->logFd >= 0) {
+        // Commits a reader kept out of the file reach the disk all the same.
+        if (unsynced)
+            ::fdatasync(m_file->logFd);
+        ::close(m_file->logFd);
+    }
+    m_file->logFd = -1;
+    if (inTransaction || hasMoved())
+        return;
+    BusyWait::Span span(m_wait, kCloseWaitMs);
+    bool whole = false;
+    writeOutWithin(span, whole);
+    QByteArray mode;
+    int code = SQLITE_BUSY;
+    while ((code = firstText(m_db, "pragma journal_mode = delete", mode)) != SQLITE_OK
+           && ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) && span.step()) {
+    }
+    if (code == SQLITE_OK && mode == "delete")
+        return;
+    const QString why = code == SQLITE_OK ? QStringLiteral("refused") : QString::fromUtf8(sqlite3_errstr(code));
+    if (whole)
+        qWarning().noquote() << "The project database stays in write-ahead-log mode (" + why
+                                    + "); the file alone holds every commit:"
+                             << QFile::decodeName(m_file->path);
+    else
+        qWarning().noquote() << "The project database stays in write-ahead-log mode (" + why
+                                    + "), and its last commits stay in the log beside it until another program lets "
+                                      "go of the file:"
+                             << QFile::decodeName(m_file->path);
+}
+
+bool WriteAheadLog::makeRoom()
+{
+    if (hasMoved())
+        return false;
+    trimRefusedFrames();
+    return writeOut();
+}
+
+void WriteAheadLog::trimRefusedFrames()
+{
+    sqlite3_file *log = nullptr;
+    // The write lock: no commit appends to the log meanwhile, and readers read no
+    // frame past the last commit.
+    if (sqlite3_exec(m_db, "begin immediate", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    unsigned char header[32] = {};
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods
+        && log->pMethods->xFileSize(log, &size) == SQLITE_OK && size >= qint64(sizeof header)
+        && log->pMethods->xRead(log, header, sizeof header, 0) == SQLITE_OK) {
+        const auto number = [](const unsigned char *bytes) {
+            return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | quint32(bytes[3]);
+        };
+        // The log's own format: a 32-byte header, then frames of a 24-byte header and
+        // a page. A frame of this round of the log carries the header's two salts; the
+        // last frame of a commit, the size of the database after it.
+        const qint64 frameBytes = 24 + qint64(number(header + 8));
+        qint64 end = sizeof header;
+        for (qint64 at = sizeof header; frameBytes > 24 && at + frameBytes <= size; at += frameBytes) {
+            unsigned char frame[24] = {};
+            if (log->pMethods->xRead(log, frame, sizeof frame, at) != SQLITE_OK
+                || std::memcmp(frame + 8, header + 16, 8) != 0)
+                break;
+            if (number(frame + 4) != 0)
+                end = at + frameBytes;
+        }
+        if (end < size)
+            log->pMethods->xTruncate(log, end);
+    }
+    sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+}
+
+int WriteAheadLog::syncs()
+{
+    return threads().syncs;
+}
+
+int WriteAheadLog::checkpoints()
+{
+    return threads().checkpoints;
+}
+
+void WriteAheadLog::setPeriods(int syncMs, int retryMs)
+{
+    Threads &state = threads();
+    const std::lock_guard<std::mutex> locker(state.lock);
+    state.syncMs = qMax(1, syncMs);
+    state.retryMs = qMax(1, retryMs);
+}

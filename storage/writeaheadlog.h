@@ -1,0 +1,111 @@
+#pragma once
+
+// The write-ahead log of a project file, its whole life in one place. A
+// connection (CppSQLite3DB) on a file in log mode has one of these:
+//
+// - Opening: a file is in log mode when its header says so (byte 19 is 2; the
+//   header is read here and nowhere else, through SQLite's own handle of the
+//   file: closing another handle would drop every lock the process holds on
+//   it). The open project's file is turned to it at start-up (turnOn).
+// - Commits only append to the log and wait for no sync. Two threads of the
+//   process serve every file in log mode: one syncs the log within kSyncMs of
+//   a commit, whatever else reads or writes the file, so a power cut loses at
+//   most that last moment (never the file); the other copies the log into the
+//   file once it passes kLogPages (a passive checkpoint, which waits for
+//   nobody), again every kRetryMs while a reader keeps part of it or the log is
+//   longer than kLogLimitBytes, and starts the log over once all of it is in
+//   the file, cut back to kLogLimitBytes.
+// - A write refused for want of room: makeRoom writes the whole log into the
+//   file and empties it, and the connection tries the write once more.
+// - A file moved or removed while open (hasMoved): the connection refuses every
+//   write from then on, and the threads leave the file alone.
+// - Closing: the process's last connection on the file writes the whole log
+//   into it and turns it back to the plain journal mode, so at rest a project
+//   is one whole file. When another program holds the file past kCloseWaitMs,
+//   or the folder cannot take the change, the file stays in log mode, holding
+//   every commit when the log could be written out, and a line says so.
+
+#include "storage/busywait.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace writeaheadlog {
+struct LogFile;
+}
+
+class WriteAheadLog
+{
+public:
+    // Pages past which a log is copied into its file (SQLite's own figure).
+    static constexpr int kLogPages = 1000;
+    // The longest a commit waits in the log before the disk has it.
+    static constexpr int kSyncMs = 1000;
+    // How soon a checkpoint that left part of the log is tried again.
+    static constexpr int kRetryMs = 1000;
+    // What a log keeps of its length once it starts over.
+    static constexpr qint64 kLogLimitBytes = 4 * 1024 * 1024;
+    // The longest the last close waits for other programs, for the whole log and the turn together.
+    static constexpr int kCloseWaitMs = 1000;
+
+    ~WriteAheadLog();
+    WriteAheadLog(const WriteAheadLog &) = delete;
+    WriteAheadLog &operator=(const WriteAheadLog &) = delete;
+
+    // Whether SQLite opens the connection's main file with a log.
+    static bool isLogMode(sqlite3 *db);
+    // Turns the connection's file to log mode; false, with the file as it was, when it cannot be.
+    static bool turnOn(sqlite3 *db);
+    // For a connection that writes a file in log mode (found at `path`, where it
+    // was just opened); null for a file in the plain journal mode. SQLite's waits
+    // on the connection go through `wait`.
+    static std::unique_ptr<WriteAheadLog> attach(sqlite3 *db, const QString &path, BusyWait &wait);
+
+    // Whether the file is no longer the one at its path (moved, removed, replaced); once so, always.
+    bool hasMoved();
+    // Writes every commit in the log into the file and empties the log, on the
+    // calling thread, with the disk's syncs: for a copy of the file alone, and to
+    // make room on a full disk. Not inside a transaction of the connection.
+    bool writeOut();
+    // As writeOut, and starts the log over now, so that the next commit does not
+    // take the sync of the new log's header.
+    bool writeOutAndStartOver();
+    // After a write refused for want of room: what the refused commit left in the
+    // log goes, then the log is written out, so that the file has the log's room.
+    bool makeRoom();
+    // The connection closes (`inTransaction`: with a transaction open, which its
+    // close rolls back): the threads let go of the file, and the last of the
+    // process's connections on it writes the log out and turns the file back.
+    void close(bool inTransaction);
+
+    // Test seams: the syncs of a log and the checkpoints that wrote all of it
+    // so far; the threads' periods (kSyncMs, kRetryMs) from now on; and a wait
+    // until neither thread works on the connection's file, with what it was
+    // asked to do dropped.
+    static int syncs();
+    static int checkpoints();
+    static void setPeriods(int syncMs, int retryMs);
+    void settle();
+
+private:
+    WriteAheadLog(sqlite3 *db, std::shared_ptr<writeaheadlog::LogFile> file, BusyWait &wait);
+    static int committed(void *self, sqlite3 *db, const char *name, int pages);
+    // The whole log into the file and the log emptied, within the span; SQLite's
+    // result, and whether every commit is in the file (also when a reader keeps
+    // the log from being emptied).
+    int writeOutWithin(BusyWait::Span &span, bool &whole);
+    // Cuts the log after its last commit: a commit that found the disk full leaves
+    // the frames it wrote, which may hold all the room the file needs to take the log.
+    void trimRefusedFrames();
+
+    sqlite3 *m_db;
+    std::shared_ptr<writeaheadlog::LogFile> m_file;
+    BusyWait &m_wait;
+    bool m_moved = false;
+    // Counted among the file's connections, until the close.
+    bool m_registered = false;
+};

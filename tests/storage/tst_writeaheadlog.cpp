@@ -1,0 +1,412 @@
+#include "tests/support/heldreader.h"
+#include "tests/support/messagecapture.h"
+#include "tests/support/smalldisk.h"
+#include "tests/support/sqlitetool.h"
+#include "storage/cppsqlite3db.h"
+#include "storage/writeaheadlog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <thread>
+
+namespace {
+
+QString folderPath(const QString &name)
+{
+    return QDir::temp().filePath(name);
+}
+
+// A project file of its own folder, opened by the application's connection and turned to a log.
+bool openLogged(const QString &path)
+{
+    g_cppSQLite3DB.close();
+    QDir().mkpath(QFileInfo(path).path());
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+    g_cppSQLite3DB.setDatabaseName(path);
+    return g_cppSQLite3DB.execSql(QStringLiteral("create table t(id integer primary key, v blob)"))
+           && g_cppSQLite3DB.useWriteAheadLog();
+}
+
+// One read batch's commit: `rows` rows of `bytes` bytes each.
+bool commitRows(int rows, int bytes)
+{
+    if (!g_cppSQLite3DB.beginTransaction())
+        return false;
+    for (int i = 0; i < rows; ++i) {
+        if (!g_cppSQLite3DB.execSql(QStringLiteral("insert into t(v) values(zeroblob(?))"), {bytes}))
+            return false;
+    }
+    return g_cppSQLite3DB.commitTransaction();
+}
+
+QString rowCount(const QString &path)
+{
+    return sqliteRead(path, QStringLiteral("select count(*) from t"));
+}
+
+// Bytes 18 and 19 of the file's header: 1 1 in the plain journal mode, 2 2 with a log.
+// Read only while no connection of the process is open on the file: closing a
+// handle of a file drops every lock the process holds on it.
+QByteArray versions(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(20).mid(18) : QByteArray();
+}
+
+// The rows a copy of the file alone holds, as a copy taken without its log would.
+QString rowsOfTheFileAlone(const QString &path)
+{
+    const QString copy = folderPath(QStringLiteral("alone/copy.db3"));
+    QDir(folderPath(QStringLiteral("alone"))).removeRecursively();
+    QDir().mkpath(folderPath(QStringLiteral("alone")));
+    if (!QFile::copy(path, copy))
+        return QStringLiteral("<no copy>");
+    return rowCount(copy);
+}
+
+qint64 logSize(const QString &path)
+{
+    return QFileInfo(path + QStringLiteral("-wal")).size();
+}
+
+QStringList linesWith(const char *text)
+{
+    return MessageCapture::linesNow().filter(QLatin1String(text));
+}
+
+// The sqlite3 tool as another program that reads the file, in a read transaction
+// when asked, held until it lets go.
+class OtherReader
+{
+public:
+    OtherReader(const QString &path, bool inTransaction)
+    {
+        m_tool.start(QStringLiteral("sqlite3"), {path});
+        m_tool.write(".timeout 10000\n");
+        m_tool.write(inTransaction ? "begin; select count(*) from t;\n" : "select count(*) from t;\n");
+        m_reading = m_tool.waitForReadyRead(60000) && !m_tool.readLine().trimmed().isEmpty();
+    }
+    ~OtherReader() { letGo(); }
+    OtherReader(const OtherReader &) = delete;
+    OtherReader &operator=(const OtherReader &) = delete;
+
+    bool isReading() const { return m_reading; }
+    // Ends its read and closes the file.
+    void letGo()
+    {
+        if (m_tool.state() == QProcess::NotRunning)
+            return;
+        m_tool.write("rollback;\n");
+        m_tool.closeWriteChannel();
+        m_tool.waitForFinished(60000);
+    }
+
+private:
+    QProcess m_tool;
+    bool m_reading = false;
+};
+
+// The calling thread obeys file permissions as any user does: root writes into
+// a read-only folder otherwise. Capabilities are the thread's own.
+class PermissionsObeyed
+{
+public:
+    PermissionsObeyed()
+    {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        const quint32 mask = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+        lowered[0].effective &= ~mask;
+        m_obeyed = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~PermissionsObeyed()
+    {
+        if (m_obeyed)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    PermissionsObeyed(const PermissionsObeyed &) = delete;
+    PermissionsObeyed &operator=(const PermissionsObeyed &) = delete;
+
+    bool isObeyed() const { return m_obeyed; }
+
+private:
+    __user_cap_header_struct m_header;
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_obeyed = false;
+};
+
+} // namespace
+
+class TestWriteAheadLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        g_cppSQLite3DB.close();
+        WriteAheadLog::setPeriods(WriteAheadLog::kSyncMs, WriteAheadLog::kRetryMs);
+    }
+
+    void movedFile_data()
+    {
+        QTest::addColumn<bool>("removed");
+        // Another program renames the project's folder: its commits stay with the moved
+        // file, and nothing more goes into it unseen.
+        QTest::newRow("folder renamed") << false;
+        // Another program removes the folder: what would go into the removed file is lost
+        // at the close, so the user must hear of it at the first write.
+        QTest::newRow("folder removed") << true;
+    }
+
+    // A project whose file is no longer at its path refuses every write from then on,
+    // a read batch's and a lone statement's, and the user is told once, as the plain
+    // journal refused the first write into a moved file.
+    void movedFile()
+    {
+        QFETCH(bool, removed);
+        const QString folder = folderPath(QStringLiteral("Home"));
+        const QString moved = folderPath(QStringLiteral("Home-moved"));
+        QDir(moved).removeRecursively();
+        const QString path = QDir(folder).filePath(QStringLiteral("Home.db3"));
+        QVERIFY(openLogged(path));
+        QVERIFY(commitRows(10, 10));
+        QSignalSpy refused(&g_cppSQLite3DB, &CppSQLite3DB::signalsWriteRefused);
+        MessageCapture capture;
+        if (removed)
+            QVERIFY(QDir(folder).removeRecursively());
+        else
+            QVERIFY(QDir().rename(folder, moved));
+
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(!commitRows(1, 10));
+            QVERIFY(!g_cppSQLite3DB.execSql(QStringLiteral("insert into t(v) values(1)")));
+        }
+        QCOMPARE(refused.size(), 1);
+        QVERIFY(g_cppSQLite3DB.writeRefused());
+        QCOMPARE(linesWith("cannot be written").size(), 1);
+        QVERIFY(linesWith("moved or removed").size() == 1);
+        // Reads go on from the file as it is.
+        QCOMPARE(g_cppSQLite3DB.querySql(QStringLiteral("select count(*) from t")).next(), true);
+        g_cppSQLite3DB.close();
+        QVERIFY(!QFileInfo::exists(path));
+        if (!removed)
+            QCOMPARE(rowCount(QDir(moved).filePath(QStringLiteral("Home.db3"))), QStringLiteral("10"));
+    }
+
+    void commitReachesTheDisk_data()
+    {
+        QTest::addColumn<bool>("oldReader");
+        QTest::addColumn<int>("bytes");
+        // A commit and then silence: nothing later brings its sync.
+        QTest::newRow("a lone commit") << false << 10;
+        // Past the log's checkpoint mark beside a reader of an old snapshot, a checkpoint
+        // copies and syncs nothing: the sync of the commits must not wait for it.
+        QTest::newRow("a long log beside an old reader") << true << 8000;
+    }
+
+    // Every commit reaches the disk soon after it, whatever another program reads.
+    void commitReachesTheDisk()
+    {
+        QFETCH(bool, oldReader);
+        QFETCH(int, bytes);
+        WriteAheadLog::setPeriods(20, 20);
+        const QString path = folderPath(QStringLiteral("synced/synced.db3"));
+        QVERIFY(openLogged(path));
+        QVERIFY(commitRows(1, 10));
+        std::unique_ptr<OtherReader> reader;
+        if (oldReader) {
+            reader = std::make_unique<OtherReader>(path, true);
+            QVERIFY(reader->isReading());
+        }
+        // Rows of 8 KB: the log passes its checkpoint mark in about 500 commits.
+        for (int i = 0; oldReader && i < WriteAheadLog::kLogPages; ++i)
+            QVERIFY(commitRows(1, bytes));
+        g_cppSQLite3DB.writeAheadLog()->settle();
+        const int synced = WriteAheadLog::syncs();
+        QVERIFY(commitRows(1, 10));
+        QTRY_VERIFY_WITH_TIMEOUT(WriteAheadLog::syncs() > synced, 60000);
+    }
+
+    void logShrinks_data()
+    {
+        QTest::addColumn<bool>("reader");
+        // A burst of commits passes the checkpoint mark while the log is copied: once all
+        // of it is in the file, the log starts over and is cut back.
+        QTest::newRow("after a burst") << false;
+        // A reader of an old snapshot keeps the whole burst in the log; once it lets go,
+        // the log is copied and cut back without a further commit.
+        QTest::newRow("after a long reader lets go") << true;
+    }
+
+    // After a burst, or a long reader, has let go, the log is back within its limit.
+    void logShrinks()
+    {
+        QFETCH(bool, reader);
+        WriteAheadLog::setPeriods(WriteAheadLog::kSyncMs, 20);
+        const QString path = folderPath(QStringLiteral("burst/burst.db3"));
+        QVERIFY(openLogged(path));
+        QVERIFY(commitRows(1, 10));
+        std::unique_ptr<OtherReader> other;
+        if (reader) {
+            other = std::make_unique<OtherReader>(path, true);
+            QVERIFY(other->isReading());
+        }
+        // 3,000 commits of 4 KB rows: some 12 MB through the log.
+        for (int i = 0; i < 3 * WriteAheadLog::kLogPages; ++i)
+            QVERIFY(commitRows(1, 4000));
+        if (reader) {
+            QVERIFY(logSize(path) > 3 * WriteAheadLog::kLogLimitBytes);
+            other->letGo();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(logSize(path) <= WriteAheadLog::kLogLimitBytes, 60000);
+        QCOMPARE(g_cppSQLite3DB.querySql(QStringLiteral("select count(*) from t")).next(), true);
+        g_cppSQLite3DB.close();
+        QCOMPARE(rowCount(path), QString::number(3 * WriteAheadLog::kLogPages + 1));
+    }
+
+    // With the project on a nearly full disk, the log takes no room the file needs:
+    // a commit refused for want of room has the log written into the file and is tried
+    // once more. Every level report is stored, also after room is freed and taken again,
+    // and the file rests alone at the close.
+    void nearlyFullDisk()
+    {
+        const QString folder = folderPath(QStringLiteral("small"));
+        SmallDisk disk(folder, 4 * 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP("a small disk needs root");
+        const QString path = QDir(folder).filePath(QStringLiteral("small.db3"));
+        QVERIFY(openLogged(path));
+        // 400 lights whose rows fill some 100 pages: a batch of reports touches dozens of them.
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("create table light(id integer primary key, level int, name blob)")));
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n "
+                                                      "where i < 399) insert into light select i, 0, zeroblob(900) from n")));
+        QVERIFY(commitRows(1, 10));
+        QVERIFY(g_cppSQLite3DB.checkpoint());
+        QVERIFY(disk.leaveFree(600 * 1024));
+        QSignalSpy refused(&g_cppSQLite3DB, &CppSQLite3DB::signalsWriteRefused);
+        // Level reports, 64 to a read batch: a light's row and its log sentence.
+        const auto reports = [](int count) {
+            for (int done = 0; done < count; done += 64) {
+                if (!g_cppSQLite3DB.beginTransaction())
+                    return false;
+                for (int i = done; i < done + 64 && i < count; ++i) {
+                    if (!g_cppSQLite3DB.execSql(QStringLiteral("update light set level = ? where id = ?"),
+                                                {i % 101, i * 7 % 400})
+                        || !g_cppSQLite3DB.execSql(QStringLiteral("insert into t(v) values(?)"),
+                                                   {QStringLiteral("Light %1 is on at %2%").arg(i * 7 % 400).arg(i % 101)}))
+                        return false;
+                }
+                if (!g_cppSQLite3DB.commitTransaction())
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(reports(2400));
+        QVERIFY(disk.freeAgain());
+        QVERIFY(disk.leaveFree(600 * 1024));
+        QVERIFY(reports(1200));
+        QCOMPARE(refused.size(), 0);
+        g_cppSQLite3DB.close();
+        QCOMPARE(versions(path), QByteArray("\x01\x01"));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+        QCOMPARE(rowsOfTheFileAlone(path), QStringLiteral("3601"));
+    }
+
+    void lastClose_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("oneFile");
+        QTest::addColumn<QString>("logged");
+        // Nobody else: the file rests alone in the plain journal mode.
+        QTest::newRow("alone") << "none" << true << "";
+        // A file whose read version alone says log (as a received one may) is the log's too.
+        QTest::newRow("log by its read version alone") << "read version" << true << "";
+        // Another program reads for a moment during the close: the close waits for it.
+        QTest::newRow("a short read") << "short read" << true << "";
+        // Another program keeps the file open, reading nothing: the mode cannot turn,
+        // but the file alone holds every commit, and a line says so.
+        QTest::newRow("an idle reader") << "idle" << false << "the file alone holds every commit";
+        // A folder that turned read-only keeps the mode from turning; the file alone
+        // still holds every commit, and a line says so.
+        QTest::newRow("a read-only folder") << "read-only folder" << false << "the file alone holds every commit";
+    }
+
+    // At rest a project is one whole file: the last close writes the log into it and
+    // turns it back to the plain journal mode, waiting briefly for another program;
+    // where the mode cannot turn, the file alone still holds every commit.
+    void lastClose()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, oneFile);
+        QFETCH(QString, logged);
+        const QString folder = folderPath(QStringLiteral("closed"));
+        const QString path = QDir(folder).filePath(QStringLiteral("closed.db3"));
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QVERIFY(openLogged(path));
+        if (other == QLatin1String("read version")) {
+            g_cppSQLite3DB.close();
+            QVERIFY(sqliteRun(path, QStringLiteral("pragma journal_mode = wal;")));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(18) && file.putChar(1));
+            file.close();
+            QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("select count(*) from t")));
+            QVERIFY(g_cppSQLite3DB.writeAheadLog());
+        }
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(commitRows(20, 100));
+        std::unique_ptr<OtherReader> reader;
+        std::thread lettingGo;
+        if (other == QLatin1String("short read") || other == QLatin1String("idle")) {
+            reader = std::make_unique<OtherReader>(path, other == QLatin1String("short read"));
+            QVERIFY(reader->isReading());
+        }
+        // The read began before the last commits: its snapshot keeps them out of the file.
+        QVERIFY(commitRows(20, 100));
+        if (other == QLatin1String("short read"))
+            lettingGo = std::thread([&reader] {
+                QThread::msleep(200);
+                reader->letGo();
+            });
+        MessageCapture capture;
+        if (other == QLatin1String("read-only folder")) {
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+            PermissionsObeyed obeyed;
+            if (!obeyed.isObeyed())
+                QSKIP("the thread's capabilities cannot be lowered");
+            g_cppSQLite3DB.close();
+        } else {
+            g_cppSQLite3DB.close();
+        }
+        if (lettingGo.joinable())
+            lettingGo.join();
+        reader.reset();
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        QCOMPARE(rowsOfTheFileAlone(path), QStringLiteral("420"));
+        if (oneFile) {
+            QCOMPARE(versions(path), QByteArray("\x01\x01"));
+            QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+            QVERIFY(!QFileInfo::exists(path + QStringLiteral("-shm")));
+        }
+        QCOMPARE(linesWith("stays in write-ahead-log mode").size(), logged.isEmpty() ? 0 : 1);
+        if (!logged.isEmpty())
+            QCOMPARE(linesWith(qPrintable(logged)).size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWriteAheadLog)
+#include "tst_writeaheadlog.moc"
