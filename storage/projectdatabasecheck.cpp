@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -616,17 +615,6 @@ QString check(QSqlDatabase &db, bool checkPages, const std::atomic<bool> *cancel
     return problem;
 }
 
-// A file in write-ahead-log mode with no log beside it: opened as usual, even
-// read-only, SQLite would make a log and its index beside it, and they would
-// go with the project.
-bool isLoneLogModeFile(const QString &path)
-{
-    QFile file(path);
-    char header[20] = {};
-    return file.open(QIODevice::ReadOnly) && file.read(header, sizeof header) == qint64(sizeof header)
-           && header[18] == 2 && header[19] == 2 && !QFileInfo::exists(path + QStringLiteral("-wal"));
-}
-
 } // namespace
 
 QString projectDatabaseProblem(const QString &path, bool checkPages, const std::atomic<bool> *cancel)
@@ -642,16 +630,13 @@ QString projectDatabaseProblem(const QString &path, bool checkPages, const std::
     QString problem;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        // Read-only: a file that is no database is neither made nor changed.
-        if (isLoneLogModeFile(path)) {
-            // Read as it lies: nothing is made beside it.
-            db.setDatabaseName(QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"))
-                               + QStringLiteral("?immutable=1"));
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        } else {
-            db.setDatabaseName(path);
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        }
+        // Read-only and as it lies, whatever its header says: a file that is no
+        // database is neither made nor changed, and nothing is made beside it (a
+        // file in write-ahead-log mode would get a log and its index). A received
+        // folder with a journal or log beside its file is refused before this.
+        db.setDatabaseName(QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"))
+                           + QStringLiteral("?immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         problem = db.open() ? check(db, checkPages, cancel) : checkText("its database cannot be opened");
         db.close();
     }

@@ -253,6 +253,9 @@ private slots:
                 << QStringLiteral("insert into tbl_log(log_type,log_event) values(0,printf('%.*c',400000,'x'));")
                 << "its table tbl_log holds a value longer than this system writes";
         }
+        // SQLite opens a file with a log when its read version (byte 19) alone says so,
+        // whatever its write version (byte 18) says.
+        QTest::addRow("wal by its read version alone, sound") << "wal-read" << QString() << QString();
     }
 
     // A received file in the write-ahead-log mode the application keeps its projects in
@@ -265,10 +268,16 @@ private slots:
         QFETCH(QString, problem);
         for (const char *suffix : {"-wal", "-shm"})
             QFile::remove(m_path + QLatin1String(suffix));
-        QVERIFY(makeProject(sql + QStringLiteral("pragma journal_mode = %1;").arg(mode)));
+        const bool readVersionOnly = mode == QLatin1String("wal-read");
+        QVERIFY(makeProject(sql + QStringLiteral("pragma journal_mode = %1;").arg(readVersionOnly ? QStringLiteral("wal") : mode)));
         QFile file(m_path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(int(file.read(20).at(19)), mode == QLatin1String("wal") ? 2 : 1);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (readVersionOnly) {
+            QVERIFY(file.seek(18));
+            QVERIFY(file.putChar(1));
+            QVERIFY(file.seek(0));
+        }
+        QCOMPARE(int(file.read(20).at(19)), mode == QLatin1String("delete") ? 1 : 2);
         file.close();
 
         QCOMPARE(projectDatabaseProblem(m_path), problem);
