@@ -68,8 +68,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(
             sqliteRead(database, QStringLiteral("select group_concat(id,' ') from (select id from tbl_log order by id)")),
             QStringLiteral("1 4"), 10000);
+        // The page lists anew after the file shows the deletion, on a loaded machine some time after.
+        QTRY_COMPARE_WITH_TIMEOUT(m_run.app.command("find PageLog/LogItem:2"), QByteArray("missing"), 60000);
         QCOMPARE(m_run.app.waitFor("find PageLog/LogItem:1").left(2), QByteArray("ok"));
-        QCOMPARE(m_run.app.command("find PageLog/LogItem:2").left(2), QByteArray("mi"));
 
         // Export through Qt's own save dialog: the proposed name is selected, the typed path replaces it.
         const QString folder = QDir(m_run.app.rootPath()).filePath(QStringLiteral("exports"));
