@@ -69,6 +69,8 @@ LightItem::LightItem(LightRecord record, bool inOverlay, QWidget *parent)
     m_icon->setScaledContents(true);
     m_shownIcon = iconPath();
     setEmbeddedPicture(m_icon, m_shownIcon);
+    // Its first paint, whatever part of it shows, draws the card as it is now.
+    m_cardOn = isOn();
     auto *nameRow = new QGridLayout;
     nameRow->setSpacing(20);
     nameRow->addWidget(m_name, 0, 0);
@@ -506,8 +508,10 @@ void LightItem::updateStatus()
         m_shownIcon = icon;
         setEmbeddedPicture(m_icon, icon);
     }
-    if (isOn() != m_paintedOn)
+    if (isOn() != m_cardOn) {
+        m_cardOn = isOn();
         update();
+    }
     const qint32 *b = m_record.brightness;
     switch (m_record.light_type) {
     case LightTypeDimmer:
@@ -639,9 +643,6 @@ void LightItem::paintEvent(QPaintEvent *event)
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        // A part painted alone leaves the rest of the card as it was.
-        if (event->rect().contains(rect()))
-            m_paintedOn = isOn();
         paintRoundedCard(painter, rect(), isOn() ? dialogColor() : cardColor());
     }
     PollingTile::paintEvent(event);

@@ -98,10 +98,12 @@ private:
     quint8 m_answered = 0;
     bool m_ready = false;
     QTimer m_drawTimer;
-    // The picture the icon shows and whether the card was last painted on: a
-    // reported level redraws only what it changes (a burst reports hundreds a second).
+    // The picture the icon shows and the state the card was last redrawn for: a
+    // reported level redraws only what it changes (a burst reports hundreds a
+    // second). Kept when the redraw is asked for, not when a paint covers the
+    // card: a tile cut by a scrolled view or covered in part never gets one.
     QString m_shownIcon;
-    bool m_paintedOn = false;
+    bool m_cardOn = false;
 
     QGridLayout *m_offlineRow = nullptr;
     QtMaterialLabel *m_offlineIcon = nullptr;

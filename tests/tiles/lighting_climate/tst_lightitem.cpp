@@ -14,6 +14,10 @@
 #include "tiles/lighting_climate/lightitem.h"
 #include "tiles/lighting_climate/lightsliderctrl.h"
 
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -116,6 +120,98 @@ QStringList repeated(const QString &command, int times)
     for (int i = 0; i < times; ++i)
         list << command;
     return list;
+}
+
+const QColor kCardOff(0x3D, 0x53, 0x66);
+const QColor kCardOn(0x1F, 0x29, 0x33);
+
+// The rectangle of the widget as its window shows it now: what the window's
+// last paints left (a grab of the tile, or of the window, would paint it anew).
+QImage shownPart(const QWidget *widget, const QRect &rect)
+{
+    const QWidget *window = widget->window();
+    const QImage shown = window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
+    return shown.copy(QRect(widget->mapTo(window, rect.topLeft()), rect.size()));
+}
+
+QColor shownPixel(const QWidget *widget, const QPoint &at)
+{
+    return shownPart(widget, QRect(at, QSize(1, 1))).pixelColor(0, 0);
+}
+
+QString cardName(const QColor &color)
+{
+    return color == kCardOn ? QStringLiteral("on") : color == kCardOff ? QStringLiteral("off") : color.name();
+}
+
+// How a page can show a tile only in part.
+enum class PartShown { CutAtBottom, CutAtTop, CoveredBelow, CoveredAtCorner };
+
+// A window that shows the tile only in part: in a scrolled view that cuts its
+// bottom or, scrolled down, its top; or with a sibling over its lower part, the
+// whole width (as a bar over a page's bottom) or its left half.
+struct PartWindow
+{
+    QWidget window;
+
+    PartWindow(LightItem *tile, PartShown how)
+    {
+        if (how == PartShown::CoveredBelow || how == PartShown::CoveredAtCorner) {
+            window.resize(540, 360);
+            tile->setParent(&window);
+            tile->move(10, 10);
+            auto *cover = new QWidget(&window);
+            cover->setAutoFillBackground(true);
+            cover->setGeometry(how == PartShown::CoveredBelow ? QRect(0, 210, 540, 150) : QRect(10, 170, 260, 190));
+            return;
+        }
+        window.resize(560, 200);
+        auto *area = new QScrollArea(&window);
+        area->setGeometry(window.rect());
+        auto *content = new QWidget;
+        content->setFixedSize(520, 340);
+        tile->setParent(content);
+        tile->move(10, 10);
+        area->setWidget(content);
+        m_area = area;
+        m_scrollDown = how == PartShown::CutAtTop;
+    }
+
+    // Shown, and scrolled down as a user would once it is there.
+    bool show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        if (m_scrollDown)
+            m_area->verticalScrollBar()->setValue(m_area->verticalScrollBar()->maximum());
+        return true;
+    }
+
+private:
+    QScrollArea *m_area = nullptr;
+    bool m_scrollDown = false;
+};
+
+// Every region a widget is asked to paint.
+class PaintedRegions : public QObject
+{
+public:
+    explicit PaintedRegions(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+QByteArray levelReport(int level)
+{
+    return devicePacket(1, 20, 0x0032, bytes({3, 0xF8, level}));
 }
 
 } // namespace
@@ -652,6 +748,70 @@ private slots:
         QCOMPARE(tile.grab().toImage().pixelColor(3, 300), card);
         QCOMPARE(tile.iconPath(), icon);
         QCOMPARE(tile.brightnessSlider()->value(), level);
+    }
+
+    void partShownFollowsEveryReport_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<QPoint>("cardPoint");  // of the card in view, clear of the tile's parts
+        // The bottom row of a page, cut by the edge of its scrolled view: the case.
+        QTest::newRow("bottom cut by the scrolled view") << int(PartShown::CutAtBottom) << QPoint(3, 100);
+        // Scrolled down past its top: the picture shows only in part.
+        QTest::newRow("top cut by the scrolled view") << int(PartShown::CutAtTop) << QPoint(3, 250);
+        // Another widget over its lower part, from edge to edge: slider and caption hidden.
+        QTest::newRow("covered below by a sibling") << int(PartShown::CoveredBelow) << QPoint(3, 100);
+        // Over its lower left only: what is left to paint still spans the whole tile.
+        QTest::newRow("covered at a corner by a sibling") << int(PartShown::CoveredAtCorner) << QPoint(3, 100);
+    }
+
+    // A tile never shown whole follows every report on screen: its card and its
+    // picture change with the light's on and off as those of a tile shown whole.
+    // The card kept the old colour (on for each of 0, 30, 0, 55, 0).
+    void partShownFollowsEveryReport()
+    {
+        QFETCH(int, how);
+        QFETCH(QPoint, cardPoint);
+        PollingTile::setTimerPeriod(1000);
+        const LightRecord light = makeLight(LightTypeDimmer, {{1, 20, 3}}, {100});
+        // The same light on a tile shown whole: what the part in view must look like.
+        LightItem whole(light, false);
+        showTile(whole);
+        auto *tile = new LightItem(light, false);
+        PartWindow part(tile, PartShown(how));
+        QVERIFY(part.show());
+        QVERIFY(!QRegion(tile->rect()).subtracted(tile->visibleRegion()).isEmpty());
+        QVERIFY(tile->visibleRegion().contains(cardPoint));
+        const QRect iconPart = tile->lightIcon()->visibleRegion().boundingRect();
+        QVERIFY(!iconPart.isEmpty());
+        QTRY_COMPARE(shownPixel(tile, cardPoint), kCardOn);
+
+        QStringList cards;
+        for (int level : {0, 30, 0, 55, 0}) {
+            deliver(levelReport(level));
+            const QColor card = level > 0 ? kCardOn : kCardOff;
+            QTRY_COMPARE(shownPixel(&whole, cardPoint), card);
+            // However long the screen takes to follow; what it shows then is compared below.
+            const bool followed = QTest::qWaitFor([&] { return shownPixel(tile, cardPoint) == card; });
+            Q_UNUSED(followed);
+            cards << cardName(shownPixel(tile, cardPoint));
+            QTRY_COMPARE(shownPart(tile->lightIcon(), iconPart), shownPart(whole.lightIcon(), iconPart));
+        }
+        QCOMPARE(cards, (QStringList{"off", "on", "off", "on", "off"}));
+    }
+
+    // A level that keeps the light on redraws its slider and caption, not the
+    // card: a burst of hundreds of reports a second must not repaint every card.
+    void levelKeepingTheLightOnLeavesTheCard()
+    {
+        PollingTile::setTimerPeriod(1000);
+        LightItem tile(makeLight(LightTypeDimmer, {{1, 20, 3}}, {30}), false);
+        showTile(tile);
+        PaintedRegions paints(&tile);
+        deliver(levelReport(55));
+        LightSliderCtrl *slider = tile.brightnessSlider();
+        QTRY_VERIFY(paints.painted.intersects(QRect(slider->mapTo(&tile, QPoint(0, 0)), slider->size())));
+        QVERIFY(!paints.painted.contains(QPoint(3, 100)));
+        QCOMPARE(shownPixel(&tile, QPoint(3, 100)), kCardOn);
     }
 };
 
