@@ -263,9 +263,19 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         return QByteArray("ok ") + QByteArray::number(rect.x()) + ' ' + QByteArray::number(rect.y()) + ' '
             + QByteArray::number(rect.width()) + ' ' + QByteArray::number(rect.height());
     }
-    // "<path> <n>": the widget, in view, and the whole number; else the answer.
-    const auto widgetAndNumber = [&command, &argument](QWidget *&widget, int &number) -> QByteArray {
-        const QList<QByteArray> fields = argument.split(' ');
+    // "<path> <n>" (and the whole numbers of `more`, when it is given): the widget, in view,
+    // and the numbers; else the answer.
+    const auto widgetAndNumber = [&command, &argument](QWidget *&widget, int &number,
+                                                       QPoint *more = nullptr) -> QByteArray {
+        QList<QByteArray> fields = argument.split(' ');
+        if (more && fields.size() == 4) {
+            bool xOk = false;
+            bool yOk = false;
+            *more = QPoint(fields.at(2).toInt(&xOk), fields.at(3).toInt(&yOk));
+            if (!xOk || !yOk)
+                return "error " + command + " needs a path, a whole number and two more";
+            fields = fields.mid(0, 2);
+        }
         bool ok = false;
         number = fields.value(1).toInt(&ok);
         if (fields.size() != 2 || !ok)
@@ -315,16 +325,18 @@ QByteArray TestDriver::prepare(const QByteArray &line, std::function<void()> &ac
         return "ok";
     }
     if (command == "double-tap") {
+        // The second tap may land off the first by dx dy, as a finger's does.
         QWidget *widget = nullptr;
         int gap = 0;
-        const QByteArray refused = widgetAndNumber(widget, gap);
+        QPoint off;
+        const QByteArray refused = widgetAndNumber(widget, gap, &off);
         if (!refused.isEmpty())
             return refused;
         if (gap < 0)
             return "error the gap cannot be negative";
-        action = [target = QPointer<QWidget>(widget), gap] {
+        action = [target = QPointer<QWidget>(widget), gap, off] {
             if (target)
-                doubleTap(target, gap);
+                doubleTap(target, gap, off);
         };
         return "ok";
     }
@@ -558,14 +570,14 @@ void TestDriver::pointer(const QByteArray &command, QWidget *widget, const QPoin
     QApplication::sendEvent(target, &event);
 }
 
-void TestDriver::doubleTap(QWidget *widget, int gapMs)
+void TestDriver::doubleTap(QWidget *widget, int gapMs, const QPoint &off)
 {
     // Taps of separate commands lie far apart on this clock, so they never make a double click.
     static int s_clock = 0;
     s_clock += 100000;
     const QPoint global = widget->mapToGlobal(rectInView(widget).center());
     tapAt(global, s_clock);
-    tapAt(global, s_clock + gapMs);
+    tapAt(global + off, s_clock + gapMs);
 }
 
 void TestDriver::type(QWidget *widget, const QString &text)

@@ -41,13 +41,15 @@ class QWidget;
 //   release <path> <x> <y>         the left button released there, to the same widget
 //                                  (press, move and release are answered before they are
 //                                  delivered, like a click, and may lie outside the widget)
-//   double-tap <path> <ms>         two taps (press and release) at the middle of the part of
+//   double-tap <path> <ms> [<dx> <dy>]
+//                                  two taps (press and release) at the middle of the part of
 //                                  the widget in view, the second pressed <ms> after the
-//                                  first by the events' own timestamps; each goes the window
-//                                  system's way (modality, double clicks) to the window that
-//                                  lies under the point when it comes, so the second lands
-//                                  beneath a dialog the first closed; answered before they
-//                                  are delivered, like a click
+//                                  first by the events' own timestamps and <dx> <dy> pixels
+//                                  off it (0 0 when left out), as a finger lands it; each goes
+//                                  the window system's way (modality, double clicks) to the
+//                                  window that lies under the point when it comes, so the
+//                                  second lands beneath a dialog the first closed; answered
+//                                  before they are delivered, like a click
 //   drawn                          "ok" once pending events are handled and no animation
 //                                  that ends by itself still runs ("busy ..." before), so a
 //                                  screenshot shows the screen at rest (press ripples have no
@@ -129,8 +131,8 @@ private:
     static void focusForKeys(QWidget *widget);
     // Press, move or release of the left button at a point of the widget.
     static void pointer(const QByteArray &command, QWidget *widget, const QPoint &at);
-    // Two taps at the widget's middle, the second pressed `gapMs` after the first.
-    static void doubleTap(QWidget *widget, int gapMs);
+    // Two taps at the widget's middle, the second pressed `gapMs` after the first and `off` from it.
+    static void doubleTap(QWidget *widget, int gapMs, const QPoint &off);
     static bool scrollIntoView(QWidget *widget);
     // Wheel notches over the widget's middle; how far the scroll area under it moved.
     static int turnWheel(QWidget *widget, int notches);

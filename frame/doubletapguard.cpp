@@ -3,10 +3,21 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyleHints>
 #include <QWindow>
 
+#include <cmath>
+
 namespace {
+
+// Where a finger's second tap of a double tap lands, around its first.
+constexpr qreal kFingerReachMm = 6;
+// Never so far that a deliberate tap on the next control (a menu-bar icon 44 px on)
+// goes nowhere, whatever density a screen claims.
+constexpr int kMostReachPx = 40;
+
+QPointer<DoubleTapGuard> s_guard;
 
 // A dialog, or a drop-down list (a combo box's, a menu): a window of its own that a tap
 // opens or closes.
@@ -26,9 +37,42 @@ bool byFinger(const QMouseEvent *event)
 
 void DoubleTapGuard::install()
 {
-    if (!qApp || qApp->findChild<DoubleTapGuard *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!qApp || s_guard)
         return;
-    qApp->installEventFilter(new DoubleTapGuard(qApp));
+    s_guard = new DoubleTapGuard(qApp);
+    qApp->installEventFilter(s_guard);
+}
+
+int DoubleTapGuard::reach(const QScreen *screen, bool touch)
+{
+    const QStyleHints *hints = QGuiApplication::styleHints();
+    const int system = touch ? hints->touchDoubleTapDistance() : hints->mouseDoubleClickDistance();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return system;
+    // Pixels per inch as the events count them. A screen that tells no size, or far too
+    // large a one, still gets a finger's reach at the usual density.
+    qreal dpi = screen->physicalDotsPerInch();
+    if (!std::isfinite(dpi) || dpi < screen->logicalDotsPerInch())
+        dpi = screen->logicalDotsPerInch();
+    const int finger = qMin(kMostReachPx, qRound(kFingerReachMm * dpi / 25.4));
+    return qMax(system, finger);
+}
+
+quint64 DoubleTapGuard::tapInHand()
+{
+    return s_guard && s_guard->m_inHand && s_guard->m_lastValid ? s_guard->m_last.serial : 0;
+}
+
+void DoubleTapGuard::pageChanged(quint64 tap)
+{
+    // A press since (one that closed the unlock question on the way) has armed what it did itself.
+    if (!s_guard || tap == 0 || tap != s_guard->m_last.serial)
+        return;
+    s_guard->m_arming = s_guard->m_last;
+    s_guard->m_closed = true;
+    s_guard->m_opened = nullptr;
 }
 
 DoubleTapGuard::DoubleTapGuard(QObject *parent)
@@ -45,9 +89,10 @@ bool DoubleTapGuard::isSecondTap(QObject *watched, const QMouseEvent *press) con
     const QStyleHints *hints = QGuiApplication::styleHints();
     if (since < 0 || since >= hints->mouseDoubleClickInterval())
         return false;
-    // As the system judges a double click: each way within its distance.
-    const int distance = m_arming.touch || byFinger(press) ? hints->touchDoubleTapDistance()
-                                                           : hints->mouseDoubleClickDistance();
+    // Each way within a finger's reach: a finger lands its second tap farther off than
+    // the mouse's double-click distance allows.
+    const QScreen *screen = m_arming.window ? m_arming.window->screen() : QGuiApplication::screenAt(m_arming.at);
+    const int distance = reach(screen, m_arming.touch || byFinger(press));
     const QPoint off = press->globalPos() - m_arming.at;
     if (qAbs(off.x()) > distance || qAbs(off.y()) > distance)
         return false;
@@ -103,6 +148,9 @@ bool DoubleTapGuard::eventFilter(QObject *watched, QEvent *event)
             }
             m_swallowing = false;
         }
+        // What the release of a press that went on does (a label's press, a tile's) is the tap's.
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_inHand = m_lastValid;
         if (event->type() != QEvent::MouseButtonPress)
             return false;
         const bool second = isSecondTap(watched, mouse);
@@ -111,18 +159,30 @@ bool DoubleTapGuard::eventFilter(QObject *watched, QEvent *event)
         m_opened = nullptr;
         if (second) {
             m_swallowing = true;
+            m_inHand = false;
             return true;
         }
         m_last.window = static_cast<QWindow *>(watched);
         m_last.at = mouse->globalPos();
         m_last.time = mouse->timestamp();
         m_last.touch = byFinger(mouse);
+        ++m_last.serial;
         m_lastValid = true;
+        m_inHand = true;
         return false;
     }
     case QEvent::KeyPress:
-        // What the keyboard opens or closes is none of a tap's.
+    case QEvent::ShortcutOverride:
+        // What the keyboard opens or closes is none of a tap's (a shortcut's key comes as an override alone).
         m_lastValid = false;
+        m_inHand = false;
+        return false;
+    case QEvent::Timer:
+    case QEvent::SockAct:
+    case QEvent::MetaCall:
+        // Work that the event loop starts (a timer, the bus, a queued call) is none of a tap's,
+        // though it comes between a press and its release or while a page is built.
+        m_inHand = false;
         return false;
     case QEvent::Show:
         if (isGuardedWindow(watched))

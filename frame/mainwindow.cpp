@@ -8,6 +8,7 @@
 #include "core/opcodes.h"
 #include "core/panelcommands.h"
 #include "frame/dialoglook.h"
+#include "frame/doubletapguard.h"
 #include "frame/menubar.h"
 #include "frame/messagebar.h"
 #include "frame/mydialog.h"
@@ -220,6 +221,8 @@ void MainWindow::slotsPageIdChanged(QString id, QString name, QString prm1, QStr
         qDebug() << "Page request refused while another page opens:" << id;
         return;
     }
+    // Taken before an unlock or a page's build runs the event loop.
+    const quint64 tap = DoubleTapGuard::tapInHand();
     // Not every page exists yet, and some ids never will: the screen stays as it is.
     if (!canOpenPage(id)) {
         qDebug() << "No page for" << id << "- the shown page stays";
@@ -249,6 +252,8 @@ void MainWindow::slotsPageIdChanged(QString id, QString name, QString prm1, QStr
             emit g_broadcastSocket.signalsPageLeave(page->pageId());
         page->setVisible(wanted);
     }
+    // What lay under the finger is gone: the same double tap's second press must not act on the new page.
+    DoubleTapGuard::pageChanged(tap);
     emit g_broadcastSocket.signalsStopRefresh(false);
     emit g_broadcastSocket.signalsPageEnter(prm1, prm2);
 }

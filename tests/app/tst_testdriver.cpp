@@ -22,7 +22,8 @@
 
 #include <unistd.h>
 
-// Writes down every mouse event it takes: "press 10,5 buttons 1".
+// Writes down every mouse event it takes: "press 10,5 buttons 1", or with `timed` set, its
+// time since the first event instead: "press 49,14 at 0".
 class MouseLog : public QWidget
 {
     Q_OBJECT
@@ -30,16 +31,23 @@ class MouseLog : public QWidget
 public:
     using QWidget::QWidget;
     QStringList events;
+    bool timed = false;
 
 protected:
     void mousePressEvent(QMouseEvent *e) override { note(QStringLiteral("press"), e); }
+    void mouseDoubleClickEvent(QMouseEvent *e) override { note(QStringLiteral("double"), e); }
     void mouseMoveEvent(QMouseEvent *e) override { note(QStringLiteral("move"), e); }
     void mouseReleaseEvent(QMouseEvent *e) override { note(QStringLiteral("release"), e); }
 
 private:
+    ulong m_first = 0;
     void note(const QString &what, QMouseEvent *e)
     {
-        events << QStringLiteral("%1 %2,%3 buttons %4").arg(what).arg(e->x()).arg(e->y()).arg(int(e->buttons()));
+        if (events.isEmpty())
+            m_first = e->timestamp();
+        const QString when = timed ? QStringLiteral("at %1").arg(e->timestamp() - m_first)
+                                   : QStringLiteral("buttons %1").arg(int(e->buttons()));
+        events << QStringLiteral("%1 %2,%3 %4").arg(what).arg(e->x()).arg(e->y()).arg(when);
     }
 };
 
@@ -251,6 +259,44 @@ private slots:
         QCOMPARE(TestDriver::run("press QWidget/MouseLog 5"), QByteArray("error press needs a path, x and y"));
         QCOMPARE(TestDriver::run("press QWidget/Nothing 1 1"), QByteArray("missing"));
     }
+    void doubleTap_data()
+    {
+        QTest::addColumn<QByteArray>("arguments");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("events");
+        // Two taps at the widget's middle, the second <ms> later by the events' clock: a double click.
+        QTest::newRow("at one point") << QByteArray("120") << QByteArray("ok")
+                                      << QStringList{"press 49,14 at 0", "release 49,14 at 40", "double 49,14 at 120",
+                                                     "release 49,14 at 160"};
+        // A finger's second tap lands off the first: there, and no double click past the system's distance.
+        QTest::newRow("second off the first") << QByteArray("200 8 -4") << QByteArray("ok")
+                                              << QStringList{"press 49,14 at 0", "release 49,14 at 40",
+                                                             "press 57,10 at 200", "release 57,10 at 240"};
+        // An offset needs both of its numbers, each a whole one.
+        QTest::newRow("offset of one number") << QByteArray("120 8") << QByteArray("error double-tap needs a path and a whole number")
+                                              << QStringList();
+        QTest::newRow("offset not a number") << QByteArray("120 8 up")
+                                             << QByteArray("error double-tap needs a path, a whole number and two more")
+                                             << QStringList();
+        // Time runs forward only.
+        QTest::newRow("negative gap") << QByteArray("-5") << QByteArray("error the gap cannot be negative") << QStringList();
+    }
+
+    // The driver's double tap is what a finger does on the screen: both taps through the window
+    // system, by the events' own timestamps, the second where the test puts it.
+    void doubleTap()
+    {
+        QFETCH(QByteArray, arguments);
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, events);
+        auto *pad = new MouseLog(m_window);
+        pad->timed = true;
+        pad->setGeometry(0, 160, 100, 30);
+        pad->show();
+        QCOMPARE(TestDriver::run("double-tap QWidget/MouseLog " + arguments), answer);
+        QCOMPARE(pad->events, events);
+    }
+
     // Text reads what the widget shows, whatever kind it is; a widget without text says so.
     void readText()
     {

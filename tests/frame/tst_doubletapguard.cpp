@@ -1,9 +1,9 @@
 // The second press of a double tap whose first tap closed a dialog (or a drop-down list)
 // goes nowhere, for each kind of dialog a tap closes, and so does its rest; so does one
 // that lands in the dialog the first tap opened. A press after the double-click interval,
-// or past its distance from the first, or after a dialog that no tap closed, goes on. The taps go the window
-// system's way (QtTest's pointer on a window) with timestamps of the test's choosing, so
-// the machine's speed plays no part.
+// or past a finger's reach from the first, or after a dialog that no tap closed, goes on.
+// The taps go the window system's way (QtTest's pointer on a window) with timestamps of the
+// test's choosing, so the machine's speed plays no part.
 
 #include "core/globals.h"
 #include "frame/doubletapguard.h"
@@ -17,6 +17,7 @@
 #include "material/qtmaterialiconbutton.h"
 #include "storage/projectlist.h"
 #include "tests/support/modaldialog.h"
+#include "tests/support/windowtap.h"
 
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
@@ -30,21 +31,6 @@
 #include <memory>
 
 namespace {
-
-// A tap at a point of the screen, pressed at `at` ms on the events' clock and released 40 ms
-// later, handed to the window under the point as the window system hands a pointer's
-// (QtTest's own clock set to the times first).
-void tapAt(const QPoint &global, int at)
-{
-    const QPointer<QWindow> window = QGuiApplication::topLevelAt(global);
-    QVERIFY2(window, "no window under the point");
-    const QPoint local = window->mapFromGlobal(global);
-    QTest::lastMouseTimestamp = at - 1;
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, local);
-    QTest::lastMouseTimestamp = at + 39;
-    if (window)
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, local);
-}
 
 // Each tap pair of a case lies far past the last on the events' clock.
 int nextTime()
@@ -193,6 +179,25 @@ private:
         return point;
     }
 
+    // The combo box's list opened over the window beneath, and its second entry chosen by a
+    // tap at `at`; `point` is where the tap was.
+    void chooseByTap(QtMaterialComboBox &combo, int at, QPoint &point)
+    {
+        combo.setEditable(false);
+        combo.addItems({QStringLiteral("general message"), QStringLiteral("alarm message"), QStringLiteral("notice")});
+        combo.setGeometry(100, 100, 300, 40);
+        combo.show();
+        combo.showPopup();
+        QAbstractItemView *list = combo.view();
+        QTRY_VERIFY(list->isVisible());
+        const QRect entry = list->visualRect(list->model()->index(1, 0));
+        point = list->viewport()->mapToGlobal(entry.center());
+        QVERIFY(!combo.geometry().contains(m_beneath.mapFromGlobal(point)));
+        tapAt(point, at);
+        QTRY_VERIFY(!list->window()->isVisible());
+        QCOMPARE(combo.currentIndex(), 1);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -228,8 +233,8 @@ private slots:
         QTest::newRow("at the interval") << "question's Ok" << "tap" << "interval" << "at the first" << false << true;
         // A finger lands a little off: the system's double-click distance each way is one tap's place.
         QTest::newRow("within the double-click distance") << "question's Cancel" << "tap" << "120" << "within the distance" << false << false;
-        // A pixel further is a tap of its own, though it lands where the dialog lay.
-        QTest::newRow("past the double-click distance") << "question's Cancel" << "tap" << "120" << "past the distance" << false << true;
+        // A pixel past a finger's reach is a tap of its own, though it lands where the dialog lay.
+        QTest::newRow("past a finger's reach") << "question's Cancel" << "tap" << "120" << "past the reach" << false << true;
         // A row 400 px from the question's Cancel was eaten: the whole of where the dialog lay armed the guard.
         QTest::newRow("far off, where the dialog lay") << "question's Cancel" << "tap" << "120" << "far within the dialog" << false << true;
         // Beside where the dialog lay, a press is meant for what lies there.
@@ -253,6 +258,7 @@ private slots:
         const Kind *kind = kindNamed(dialog);
         QVERIFY(kind);
         const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+        const int reach = DoubleTapGuard::reach(m_beneath.screen(), false);
         const int gapMs = gapOf(gap);
         const int at = nextTime();
         std::unique_ptr<QDialog> shown(kind->make(&m_beneath));
@@ -267,8 +273,8 @@ private slots:
                                                                     : closer->mapToGlobal(closer->rect().center());
             if (where == QLatin1String("within the distance"))
                 second = first + QPoint(distance, -distance);
-            else if (where == QLatin1String("past the distance"))
-                second = first + QPoint(distance + 1, 0);
+            else if (where == QLatin1String("past the reach"))
+                second = first + QPoint(reach + 1, 0);
             else if (where == QLatin1String("far within the dialog"))
                 second = lay.topLeft() + QPoint(10, 10);
             else if (where == QLatin1String("beside the dialog"))
@@ -418,24 +424,67 @@ private slots:
         QFETCH(bool, reaches);
         const int gapMs = gapOf(gap);
         QtMaterialComboBox combo(&m_beneath);
-        combo.setEditable(false);
-        combo.addItems({QStringLiteral("general message"), QStringLiteral("alarm message"), QStringLiteral("notice")});
-        combo.setGeometry(100, 100, 300, 40);
-        combo.show();
-        combo.showPopup();
-        QAbstractItemView *list = combo.view();
-        QTRY_VERIFY(list->isVisible());
-        const QRect entry = list->visualRect(list->model()->index(1, 0));
-        const QPoint point = list->viewport()->mapToGlobal(entry.center());
-        QVERIFY(!combo.geometry().contains(m_beneath.mapFromGlobal(point)));
+        const int at = nextTime();
+        QPoint point;
+        chooseByTap(combo, at, point);
+        if (QTest::currentTestFailed())
+            return;
         int clicks = 0;
         const QMetaObject::Connection counted =
             connect(m_button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
-        const int at = nextTime();
-        tapAt(point, at);
-        QTRY_VERIFY(!list->window()->isVisible());
-        QCOMPARE(combo.currentIndex(), 1);
         tapAt(point, at + gapMs);
+        disconnect(counted);
+        QCOMPARE(clicks, reaches ? 1 : 0);
+    }
+
+    void fingersReach_data()
+    {
+        QTest::addColumn<QString>("closed");  // by the first tap: "question" (its Ok) or "drop-down list" (an entry)
+        QTest::addColumn<QPoint>("off");      // of the second press from the first
+        QTest::addColumn<QString>("gap");     // ms from press to press: a number or "interval"
+        QTest::addColumn<bool>("reaches");    // the window beneath gets the second press
+        const int reach = DoubleTapGuard::reach(m_beneath.screen(), false);
+        for (const char *closed : {"question", "drop-down list"}) {
+            // A finger on a panel lands its second tap 5-20 px off the first; from 6 px on it
+            // ticked the row or opened the list beneath, past the mouse's double-click distance.
+            for (const QPoint &off : {QPoint(0, 0), QPoint(4, 4), QPoint(6, 0), QPoint(0, 8), QPoint(12, 12),
+                                      QPoint(20, 0), QPoint(0, 20)})
+                QTest::addRow("%s, %d,%d px off", closed, off.x(), off.y()) << closed << off << "120" << false;
+            // A pixel past a finger's reach, a tap right after is meant for what lies there.
+            QTest::addRow("%s, past the reach", closed) << closed << QPoint(reach + 1, 0) << "120" << true;
+            // A tap on a neighbour 60 px on, right after, is the user's.
+            QTest::addRow("%s, 60 px off", closed) << closed << QPoint(60, 0) << "120" << true;
+            // Within reach but after the double-click interval, a tap is one of its own.
+            QTest::addRow("%s, 6 px off after the interval", closed) << closed << QPoint(6, 0) << "interval" << true;
+        }
+    }
+
+    // The second press of a finger's double tap is caught within a finger's reach of the
+    // first, not only within the mouse's double-click distance.
+    void fingersReach()
+    {
+        QFETCH(QString, closed);
+        QFETCH(QPoint, off);
+        QFETCH(QString, gap);
+        QFETCH(bool, reaches);
+        const int at = nextTime();
+        std::unique_ptr<QtMaterialComboBox> combo;
+        QPoint first;
+        if (closed == QLatin1String("question")) {
+            first = closeQuestionByTap(at);
+        } else {
+            combo = std::make_unique<QtMaterialComboBox>(&m_beneath);
+            chooseByTap(*combo, at, first);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const QPoint second = first + off;
+        QVERIFY(m_beneath.geometry().contains(second));
+        QVERIFY(!combo || !combo->geometry().contains(m_beneath.mapFromGlobal(second)));
+        int clicks = 0;
+        const QMetaObject::Connection counted =
+            connect(m_button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        tapAt(second, at + gapOf(gap));
         disconnect(counted);
         QCOMPARE(clicks, reaches ? 1 : 0);
     }

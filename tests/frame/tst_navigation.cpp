@@ -2,6 +2,7 @@
 #include "core/broadcastsocket.h"
 #include "core/globals.h"
 #include "core/lockpassword.h"
+#include "frame/doubletapguard.h"
 #include "frame/mainwindow.h"
 #include "frame/menubar.h"
 #include "frame/mydialog.h"
@@ -12,8 +13,10 @@
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmaterialsnackbar.h"
 #include "tests/support/modaldialog.h"
+#include "tests/support/windowtap.h"
 
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QtTest>
 
 namespace {
@@ -57,6 +60,7 @@ PageTable standInTable(PageConstructor voq = &createPage<StandInPage>)
 {
     return {
         {PageId::Home, &createPage<StandInPage>},
+        {PageId::Message, &createPage<StandInPage>},
         {PageId::Rooms, &createPage<StandInPage>},
         {PageId::OperateRoom, &createPage<OtherStandIn>},
         {PageId::Setting, &createPage<StandInPage>},
@@ -67,6 +71,45 @@ PageTable standInTable(PageConstructor voq = &createPage<StandInPage>)
         {PageId::VOQ, voq},
     };
 }
+
+// A card that the keyboard opens the VOQ page by, as a focused tile's Enter does.
+class KeyOpener : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent *) override
+    {
+        emit g_broadcastSocket.signalsPageIdChanged(QStringLiteral("VOQ"), QStringLiteral("VOQ"), QString(), QString());
+    }
+};
+
+// What the widgets get while it lives: the first that takes a press (a page by its id, else
+// by its name), and each dialog shown, closed again at once.
+class PressAndDialogLog : public QObject
+{
+public:
+    PressAndDialogLog() { qApp->installEventFilter(this); }
+    ~PressAndDialogLog() override { qApp->removeEventFilter(this); }
+
+    QString pressed;
+    QStringList opened;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && pressed.isEmpty()) {
+            auto *page = qobject_cast<MyDialog *>(watched);
+            pressed = page ? page->pageId() : watched->objectName();
+        } else if (event->type() == QEvent::Show) {
+            if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow()) {
+                opened << QString::fromLatin1(dialog->metaObject()->className());
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+};
 
 QString visiblePages(const MainWindow *window)
 {
@@ -118,6 +161,8 @@ private slots:
     void initTestCase()
     {
         g_lockPassword = hashLockPassword(QStringLiteral("kwn350"));
+        // As in the application: the second press of a double tap that changed the page goes nowhere.
+        DoubleTapGuard::install();
     }
 
     void init()
@@ -431,6 +476,93 @@ private slots:
         QCOMPARE(visiblePages(m_window), QStringLiteral("VOQ"));
         emit g_broadcastSocket.signalsPageBack(0);
         QCOMPARE(visiblePages(m_window), QStringLiteral("Home"));
+    }
+
+    void doubleTapAcrossPages_data()
+    {
+        QTest::addColumn<QString>("first");    // the first tap on Rooms: "back", "home" (the menu bar's), "tile" (VOQ's) or "ground" (of the page)
+        QTest::addColumn<QString>("change");   // of the page after a tap on the ground: "program" (a timer's) or "key" (Enter on a card)
+        QTest::addColumn<QPoint>("off");       // of the second press from the first
+        QTest::addColumn<QString>("gap");      // ms from press to press: a number or "interval"
+        QTest::addColumn<QString>("page");     // shown at the end
+        QTest::addColumn<QString>("pressed");  // what took the second press: a page's id, a label's name, or nothing
+        QTest::addColumn<QStringList>("opened");
+        // One level from Home, a double tap on Back went Home and opened the project choice under the same corner (4 of 4).
+        QTest::newRow("Back, at the first") << "back" << "" << QPoint(0, 0) << "120" << "Home" << "" << QStringList();
+        // A finger lands its second tap a little off the first.
+        QTest::newRow("Back, 6 px off") << "back" << "" << QPoint(6, 6) << "120" << "Home" << "" << QStringList();
+        // Home's place shows Message on Home: the second tap opened the Message page.
+        QTest::newRow("Home, 8 px off") << "home" << "" << QPoint(-8, 0) << "120" << "Home" << "" << QStringList();
+        // A tile that opens a page: the second tap acted on that page.
+        QTest::newRow("a tile, 20 px off") << "tile" << "" << QPoint(20, 0) << "120" << "VOQ" << "" << QStringList();
+        // After the double-click interval the project choice is what the user asked for.
+        QTest::newRow("Back, a tap of its own after the interval")
+            << "back" << "" << QPoint(0, 0) << "interval" << "Home" << "project" << QStringList{"ProjectSelectDlg"};
+        // Past a finger's reach, on the project's name beside where Back was, the tap is meant.
+        QTest::newRow("Back, the project's name 60 px on")
+            << "back" << "" << QPoint(60, 0) << "120" << "Home" << "projectName" << QStringList{"ProjectSelectDlg"};
+        // A page that the program changed after a tap arms nothing: the next tap is the user's.
+        QTest::newRow("a page the program changed") << "ground" << "program" << QPoint(6, 0) << "120" << "VOQ" << "VOQ"
+                                                  << QStringList();
+        // Nor does one that a key changed.
+        QTest::newRow("a page a key changed") << "ground" << "key" << QPoint(6, 0) << "120" << "VOQ" << "VOQ"
+                                             << QStringList();
+    }
+
+    // The second press of a double tap whose first changed the page goes nowhere, as after a
+    // dialog's closing; a change that no tap made arms nothing.
+    void doubleTapAcrossPages()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, change);
+        QFETCH(QPoint, off);
+        QFETCH(QString, gap);
+        QFETCH(QString, page);
+        QFETCH(QString, pressed);
+        QFETCH(QStringList, opened);
+        // The project's name beside the corner, as Home's bar shows it.
+        emit g_broadcastSocket.signalsProjectStateChanged(QStringLiteral("Harbour Office"));
+        go(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
+        MyDialog *rooms = m_window->findOrCreatePage(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
+        auto *tile = new SettingItem(QStringLiteral("VOQ"), QString(), 10, 10, 200, 120, rooms);
+        tile->move(20, 20);
+        tile->show();
+        auto *opener = new KeyOpener(rooms);
+        opener->setGeometry(20, 160, 200, 60);
+        opener->setFocusPolicy(Qt::StrongFocus);
+        opener->show();
+        QTRY_VERIFY(opener->isVisible());
+        QPoint at;
+        if (first == QLatin1String("tile")) {
+            at = tile->mapToGlobal(tile->rect().center());
+        } else if (first == QLatin1String("ground")) {
+            at = rooms->mapToGlobal(QPoint(rooms->width() / 2, rooms->height() - 40));
+        } else {
+            QWidget *label = m_window->navigationBar()->findChild<QtMaterialLabel *>(first);
+            at = label->mapToGlobal(label->rect().center());
+        }
+        static int clock = 1000000;
+        clock += 100000;
+        PressAndDialogLog log;
+        tapAt(at, clock);
+        if (change == QLatin1String("program")) {
+            QTimer::singleShot(0, this, [this] { go(QStringLiteral("VOQ"), QStringLiteral("VOQ")); });
+            QTRY_COMPARE(visiblePages(m_window), QStringLiteral("VOQ"));
+        } else if (change == QLatin1String("key")) {
+            opener->setFocus();
+            QTest::keyClick(opener, Qt::Key_Return);
+        }
+        // Between the taps the event loop turns, as it does under a finger.
+        QCoreApplication::processEvents();
+        QVERIFY(visiblePages(m_window) != QLatin1String("Rooms"));
+        log.pressed.clear();
+        const int gapMs = gap == QLatin1String("interval") ? QGuiApplication::styleHints()->mouseDoubleClickInterval()
+                                                           : gap.toInt();
+        tapAt(at + off, clock + gapMs);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(visiblePages(m_window), page);
+        QCOMPARE(log.pressed, pressed);
+        QCOMPARE(log.opened, opened);
     }
 
     // User texts reach the window's snackbar while the window is shown.
