@@ -129,8 +129,11 @@ void BroadcastSocket::report(const QString &text)
 void BroadcastSocket::closeSockets()
 {
     // The thread ends before the sockets it reads close; what the old link read is
-    // dropped, so none of it reaches the next link's listeners.
+    // dropped, so none of it reaches the next link's listeners: the panel frames kept
+    // at a stop too, should a project switch that the stop interrupted reopen the link.
     stopReading();
+    logUndeliveredPanelFrames(m_closingFrames.size());
+    m_closingFrames.clear();
     ++m_closes;
     QAbstractSocket *udp = m_udpSocket;
     QAbstractSocket *tcp = m_tcpSocket;
@@ -172,6 +175,12 @@ void BroadcastSocket::deliverReadPanelFrames()
         batch.delivering();
         deliver(buffer, datagram.bytes.size(), fromGateway, QHostAddress(datagram.sender), datagram.senderPort);
     }
+}
+
+void BroadcastSocket::logUndeliveredPanelFrames(size_t count)
+{
+    if (count > 0)
+        qWarning().noquote() << QStringLiteral("Bus link: %1 panel frames read at the stop were not delivered").arg(count);
 }
 
 void BroadcastSocket::watch(QUdpSocket *socket, BusReader::Socket which)

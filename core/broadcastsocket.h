@@ -197,6 +197,7 @@ private:
     void stopReading();
     // Exit, a stop signal: as stopReading, but the panel frames read are kept to be delivered.
     void finishReading();
+    static void logUndeliveredPanelFrames(size_t count);
     void readTcp();
     // Delivers a batch of what the reading thread has queued.
     void readQueue();

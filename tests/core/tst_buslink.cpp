@@ -1221,6 +1221,11 @@ private slots:
                                                << QStringList{unread.arg(301)};
         // Refused while the link ran, a stranger's presses must not be stored at the stop either.
         QTest::newRow("a stranger's presses") << "A1 L5" << "B2" << false << "A1" << QStringList{unread.arg(5)};
+        // A project switch that the stop interrupted reopens the link: the old project's
+        // presses must not reach the new project's log.
+        QTest::newRow("a reopen after the stop")
+            << "a1 L3 A1 B1" << "" << true << ""
+            << QStringList{unread.arg(3), QStringLiteral("Bus link: 3 panel frames read at the stop were not delivered")};
     }
 
     // Exit and a stop signal dropped the alarms read and not yet delivered with the
