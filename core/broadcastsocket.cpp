@@ -134,6 +134,7 @@ void BroadcastSocket::closeSockets()
     stopReading();
     logUndeliveredPanelFrames(m_closingFrames.size());
     m_closingFrames.clear();
+    m_sinceStop.invalidate();
     ++m_closes;
     QAbstractSocket *udp = m_udpSocket;
     QAbstractSocket *tcp = m_tcpSocket;
@@ -156,6 +157,9 @@ void BroadcastSocket::stopReading()
 
 void BroadcastSocket::finishReading()
 {
+    // The first stop starts the time: Exit followed by a stop signal ends no later.
+    if (!m_sinceStop.isValid())
+        m_sinceStop.start();
     for (BusReader::Datagram &datagram : m_reader.stopKeepingPanelFrames())
         m_closingFrames.push_back(std::move(datagram));
     m_queuedReads.remove(m_readerNotifier);
@@ -166,9 +170,17 @@ void BroadcastSocket::deliverReadPanelFrames()
     // Taken first: a listener's event loop may call this again meanwhile.
     std::deque<BusReader::Datagram> frames;
     frames.swap(m_closingFrames);
+    const QElapsedTimer sinceStop = m_sinceStop;
+    m_sinceStop.invalidate();
     ReadBatchScope batch(m_batchBegins, m_batchEnds);
     bool fromGateway = false;
-    for (const BusReader::Datagram &datagram : frames) {
+    for (size_t taken = 0; taken < frames.size(); ++taken) {
+        // A flood's presses must not hold the end: what the stop's time leaves is dropped.
+        if (sinceStop.hasExpired(m_closingDeliveryMs)) {
+            logUndeliveredPanelFrames(frames.size() - taken);
+            return;
+        }
+        const BusReader::Datagram &datagram = frames[taken];
         quint8 *buffer = receiveBuffer();
         if (!acceptQueued(datagram, buffer, fromGateway))
             continue;

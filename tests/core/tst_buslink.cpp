@@ -1271,6 +1271,41 @@ private slots:
         QCOMPARE(dns.got.frames.size(), expected.size());
     }
 
+    // A faulty panel's flood of presses, read before the stop, held the end for seconds
+    // (9 s for the 11,000 its lane kept). The closing delivery ends at its time: what
+    // went is the lane's start in its order, in one read batch, the rest counted in one line.
+    void closingDeliveryEndsAtItsTime()
+    {
+        const int budgetMs = 100;
+        const int spendMs = 10;  // each delivery, at least
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        NamedFrames names;
+        QList<QByteArray> frames;
+        const QStringList sent = names.expand(QStringLiteral("F200"), &frames);
+        QVERIFY(queueUndelivered(dns, frames));
+        dns.link.setClosingDeliveryMs(budgetMs);
+        connect(&dns.link, &BroadcastSocket::dataIsComming, this, [&] { spend(spendMs); });
+        QList<int> batches;
+        dns.link.setReadBatchHooks([&] { batches << dns.got.frames.size(); },
+                                   [&] { batches.last() = dns.got.frames.size() - batches.last(); });
+        MessageCapture capture;
+        QElapsedTimer sinceStop;
+        sinceStop.start();
+        emit dns.link.signalsClosed();
+        dns.link.deliverReadPanelFrames();
+        const qint64 took = sinceStop.elapsed();
+        const QStringList got = names.named(dns.got.frames);
+        // None begins once the time is over: at most one more than fit in it.
+        QVERIFY2(got.size() <= budgetMs / spendMs + 1, qPrintable(QString::number(got.size())));
+        // Nor does the delivery end before.
+        QVERIFY2(took >= budgetMs, qPrintable(QString::number(took)));
+        QCOMPARE(got, sent.mid(0, got.size()));
+        QCOMPARE(batches, got.isEmpty() ? QList<int>() : QList<int>{got.size()});
+        QCOMPARE(undeliveredLines(), QStringList{QStringLiteral("Bus link: %1 panel frames read at the stop were not delivered")
+                                                     .arg(sent.size() - got.size())});
+    }
+
     // Read in batches, a cloud flood waits outside the link and loses no frame, not even at the server's close.
     void cloudFloodWaitsOutsideTheLink()
     {
