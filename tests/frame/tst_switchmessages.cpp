@@ -54,6 +54,31 @@ bool unreadInTheSystem()
     return false;
 }
 
+// The bus link in the DNS-server mode, its gateway on loopback, while it lives.
+struct GatewayLink
+{
+    FakeInstallation gateway;
+    const QScopedValueRollback<int> mode{g_networkType, 2};
+    const QScopedValueRollback<QString> domain{g_domainName, QStringLiteral("127.0.0.3")};
+    const QScopedValueRollback<QString> mac{g_ipPortMac, QStringLiteral("01-02-03-04-05-06-07-08")};
+
+    bool open() { return gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))) && g_broadcastSocket.openNetwork(); }
+
+    // Sends the frames and returns once the link's reading thread has queued them. No
+    // event loop runs meanwhile: none is delivered.
+    void queue(const QList<QByteArray> &frames)
+    {
+        for (const QByteArray &frame : frames) {
+            gateway.send(frame, QHostAddress::LocalHost);
+            while (unreadInTheSystem())
+                QThread::msleep(1);
+        }
+        // A hold begins once the thread has queued what it read.
+        g_broadcastSocket.holdReading(true);
+        g_broadcastSocket.holdReading(false);
+    }
+};
+
 // Holds the GUI thread for at least `ms`, as a listener with real work does.
 void spend(int ms)
 {
@@ -426,26 +451,14 @@ private slots:
     // stored as the window closes (an alarm at once, a service message as it waits).
     void closingStoresReadPresses()
     {
-        FakeInstallation gateway;
-        QVERIFY(gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
-        // The DNS-server mode, its gateway on loopback.
-        const QScopedValueRollback<int> mode(g_networkType, 2);
-        const QScopedValueRollback<QString> domain(g_domainName, QStringLiteral("127.0.0.3"));
-        const QScopedValueRollback<QString> mac(g_ipPortMac, QStringLiteral("01-02-03-04-05-06-07-08"));
-        QVERIFY(g_broadcastSocket.openNetwork());
+        GatewayLink link;
+        QVERIFY(link.open());
         const quint8 ip[4] = {192, 0, 2, 2};
         QList<QByteArray> frames;
         for (int i = 0; i < 300; ++i)
             frames << makeFakeBusPacket(ip, 1, 20, 0x0258, 0x0032, 255, 255, QByteArray::fromHex("01F8") + char(i));
         frames << FakePanel(1, 30).press(5, true) << FakePanel(1, 31).press(6, true);
-        // Read while the GUI thread runs no event loop: queued, none delivered.
-        for (const QByteArray &frame : qAsConst(frames)) {
-            gateway.send(frame, QHostAddress::LocalHost);
-            while (unreadInTheSystem())
-                QThread::msleep(1);
-        }
-        g_broadcastSocket.holdReading(true);
-        g_broadcastSocket.holdReading(false);
+        link.queue(frames);
         const auto answers = [this] {
             int count = 0;
             for (const QByteArray &frame : qAsConst(m_sent))
@@ -467,23 +480,17 @@ private slots:
     // delivery's time allows, none announced; the rest are counted in one line.
     void closingStoresPressesInItsTime()
     {
-        FakeInstallation gateway;
-        QVERIFY(gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
-        const QScopedValueRollback<int> mode(g_networkType, 2);
-        const QScopedValueRollback<QString> domain(g_domainName, QStringLiteral("127.0.0.3"));
-        const QScopedValueRollback<QString> mac(g_ipPortMac, QStringLiteral("01-02-03-04-05-06-07-08"));
-        QVERIFY(g_broadcastSocket.openNetwork());
+        GatewayLink link;
+        QVERIFY(link.open());
         // Alarms of the two panels in an order that shows in the log: 1 and 2 are their panel ids.
         QStringList panels;
+        QList<QByteArray> presses;
         for (int i = 0; i < 100; ++i) {
             const bool kitchen = (i * 7) % 5 < 2;
             panels << QString::number(kitchen ? 2 : 1);
-            gateway.send(FakePanel(1, kitchen ? 31 : 30).press(5, true), QHostAddress::LocalHost);
-            while (unreadInTheSystem())
-                QThread::msleep(1);
+            presses << FakePanel(1, kitchen ? 31 : 30).press(5, true);
         }
-        g_broadcastSocket.holdReading(true);
-        g_broadcastSocket.holdReading(false);
+        link.queue(presses);
         const int budgetMs = 100;
         const int spendMs = 10;  // each delivery, at least
         g_broadcastSocket.setClosingDeliveryMs(budgetMs);
