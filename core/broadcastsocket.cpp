@@ -129,8 +129,12 @@ void BroadcastSocket::report(const QString &text)
 void BroadcastSocket::closeSockets()
 {
     // The thread ends before the sockets it reads close; what the old link read is
-    // dropped, so none of it reaches the next link's listeners.
+    // dropped, so none of it reaches the next link's listeners: the panel frames kept
+    // at a stop too, should a project switch that the stop interrupted reopen the link.
     stopReading();
+    logUndeliveredPanelFrames(m_closingFrames.size());
+    m_closingFrames.clear();
+    m_sinceStop.invalidate();
     ++m_closes;
     QAbstractSocket *udp = m_udpSocket;
     QAbstractSocket *tcp = m_tcpSocket;
@@ -153,6 +157,9 @@ void BroadcastSocket::stopReading()
 
 void BroadcastSocket::finishReading()
 {
+    // The first stop starts the time: Exit followed by a stop signal ends no later.
+    if (!m_sinceStop.isValid())
+        m_sinceStop.start();
     for (BusReader::Datagram &datagram : m_reader.stopKeepingPanelFrames())
         m_closingFrames.push_back(std::move(datagram));
     m_queuedReads.remove(m_readerNotifier);
@@ -163,15 +170,29 @@ void BroadcastSocket::deliverReadPanelFrames()
     // Taken first: a listener's event loop may call this again meanwhile.
     std::deque<BusReader::Datagram> frames;
     frames.swap(m_closingFrames);
+    const QElapsedTimer sinceStop = m_sinceStop;
+    m_sinceStop.invalidate();
     ReadBatchScope batch(m_batchBegins, m_batchEnds);
     bool fromGateway = false;
-    for (const BusReader::Datagram &datagram : frames) {
+    for (size_t taken = 0; taken < frames.size(); ++taken) {
+        // A flood's presses must not hold the end: what the stop's time leaves is dropped.
+        if (sinceStop.hasExpired(m_closingDeliveryMs)) {
+            logUndeliveredPanelFrames(frames.size() - taken);
+            return;
+        }
+        const BusReader::Datagram &datagram = frames[taken];
         quint8 *buffer = receiveBuffer();
         if (!acceptQueued(datagram, buffer, fromGateway))
             continue;
         batch.delivering();
         deliver(buffer, datagram.bytes.size(), fromGateway, QHostAddress(datagram.sender), datagram.senderPort);
     }
+}
+
+void BroadcastSocket::logUndeliveredPanelFrames(size_t count)
+{
+    if (count > 0)
+        qWarning().noquote() << QStringLiteral("Bus link: %1 panel frames read at the stop were not delivered").arg(count);
 }
 
 void BroadcastSocket::watch(QUdpSocket *socket, BusReader::Socket which)

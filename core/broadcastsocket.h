@@ -22,6 +22,7 @@
 #include "core/universalswitchmessage.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
@@ -71,9 +72,14 @@ public:
     // and closes the sockets.
     void closeSockets();
     // Exit and a stop signal end the reading and keep the panel frames already read
-    // (alarms, service messages); this delivers them, in one read batch, once. The
-    // window calls it as it closes, after the pages' own work has ended.
+    // (alarms, service messages); this delivers them, in their order, in one read
+    // batch, once. The window calls it as it closes, after the pages' own work has
+    // ended. What is still undelivered kClosingDeliveryMs after the stop is dropped,
+    // counted and logged: a faulty panel's flood must not hold the end.
     void deliverReadPanelFrames();
+    // The closing delivery's share of the 3 s in which Exit or a stop signal ends the
+    // application; the rest is for the batch's commit and the window's end.
+    static constexpr int kClosingDeliveryMs = 2000;
 
     // The application's own bus address, carried by every packet it builds.
     void setLocalAddress(quint8 subnet, quint8 device);
@@ -144,6 +150,8 @@ public:
     // Test seam: a read batch ends after this long (kReadBatchMs); a long time
     // leaves the count alone to end it, however slowly the machine delivers.
     void setReadBatchMs(int ms) { m_readBatchMs = ms; }
+    // Test seam: the closing delivery ends this long after the stop (kClosingDeliveryMs).
+    void setClosingDeliveryMs(int ms) { m_closingDeliveryMs = ms; }
     // Test seams: a smaller bound of the read queue (BusReader::kQueueBytes), and
     // a reading thread that reads nothing while held.
     void setReadQueueLimit(qint64 bytes) { m_reader.setQueueLimit(bytes); }
@@ -197,6 +205,7 @@ private:
     void stopReading();
     // Exit, a stop signal: as stopReading, but the panel frames read are kept to be delivered.
     void finishReading();
+    static void logUndeliveredPanelFrames(size_t count);
     void readTcp();
     // Delivers a batch of what the reading thread has queued.
     void readQueue();
@@ -236,8 +245,11 @@ private:
     // The UDP sockets' datagrams, read as they arrive; the notifier wakes the GUI thread for them.
     BusReader m_reader;
     QSocketNotifier *m_readerNotifier = nullptr;
-    // The panel frames read when Exit or a stop signal ended the reading, still to be delivered.
+    // The panel frames read when Exit or a stop signal ended the reading, still to be
+    // delivered, and the time since that stop, which bounds their delivery.
     std::deque<BusReader::Datagram> m_closingFrames;
+    QElapsedTimer m_sinceStop;
+    int m_closingDeliveryMs = kClosingDeliveryMs;
     // Counts the link's closes: a batch of the queue stops once the link it read for has gone.
     quint64 m_closes = 0;
 

@@ -419,11 +419,14 @@ void MainWindow::announceWhenStored(const universalSwitchMessage &record, bool f
     // Inside a read batch the row is in the file only once the batch commits: the
     // bar and the alarm dialog must not show a row that its commit lost.
     const QPointer<MainWindow> window = this;
-    ReplyTransaction::whenSettled([window, record, firstTry](bool stored) {
-        if (stored)
-            emit g_broadcastSocket.signalsAppendMessage(record);
-        else if (window)
+    const bool announce = !m_storingReadPresses;
+    ReplyTransaction::whenSettled([window, record, firstTry, announce](bool stored) {
+        if (stored) {
+            if (announce)
+                emit g_broadcastSocket.signalsAppendMessage(record);
+        } else if (window) {
             window->keepUnwritten(record, firstTry);
+        }
     });
 }
 
@@ -491,7 +494,13 @@ void MainWindow::writeOutPendingMessages()
 {
     // A press must not vanish with the application: what still waits is written now,
     // the presses the bus link had read and not delivered when it stopped among them.
-    g_broadcastSocket.deliverReadPanelFrames();
+    // Those are stored and not announced: the window is going, and a faulty panel's
+    // flood left thousands, each a row of the bar, the alarm dialog and a sound, which
+    // held the end for seconds.
+    {
+        const QScopedValueRollback<bool> storing(m_storingReadPresses, true);
+        g_broadcastSocket.deliverReadPanelFrames();
+    }
     retryUnwrittenMessages();
     while (!m_pendingSwitchMessages.isEmpty())
         writeMessage(m_pendingSwitchMessages.takeFirst());

@@ -105,4 +105,6 @@ private:
     // True while a requested page is unlocked or built; a request that arrives
     // meanwhile (a quick second press) is refused.
     bool m_openingPage = false;
+    // True while the presses the bus link read before the stop are stored as the window closes.
+    bool m_storingReadPresses = false;
 };

@@ -19,6 +19,7 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 #include <linux/sock_diag.h>
@@ -259,12 +260,13 @@ struct NamedFrames
     }
 };
 
-// Sends the frames from the DNS-server mode's gateway while the GUI thread runs no
-// event loop, and returns once the reading thread has queued them all.
-bool queueUndelivered(DnsFixture &dns, const QList<QByteArray> &frames)
+// Sends the frames from the DNS-server mode's gateway (or from `from`) while the GUI
+// thread runs no event loop, and returns once the reading thread has queued them all.
+bool queueUndelivered(DnsFixture &dns, const QList<QByteArray> &frames, FakeInstallation *from = nullptr)
 {
+    FakeInstallation &sender = from ? *from : dns.gateway;
     for (int i = 0; i < frames.size(); ++i) {
-        dns.gateway.send(frames.at(i), QHostAddress::LocalHost);
+        sender.send(frames.at(i), QHostAddress::LocalHost);
         // Paced by the thread's reading, so that the system's buffer drops none.
         QElapsedTimer reading;
         reading.start();
@@ -278,6 +280,86 @@ bool queueUndelivered(DnsFixture &dns, const QList<QByteArray> &frames)
     dns.link.holdReading(true);
     dns.link.holdReading(false);
     return dns.got.frames.isEmpty();
+}
+
+// A reading thread on a loopback socket of its own, taken from by the test itself, so
+// that a script can interleave what arrives with what the GUI thread takes:
+// "F10 a1 A1 take5 a1 A1 take" sends those frames (NamedFrames), takes five, sends
+// two more and takes the rest.
+struct ReaderFixture
+{
+    QUdpSocket link;
+    QUdpSocket sender;
+    BusReader reader;
+    NamedFrames names;
+
+    // `laneHolds`: frames the panel frames' lane holds; 0 as the application bounds it.
+    bool open(int laneHolds)
+    {
+        if (!link.bind(QHostAddress(QHostAddress::LocalHost), 0))
+            return false;
+        if (laneHolds > 0) {
+            const qint64 frame = NamedFrames::frame(QLatin1Char('F'), 0).size() + BusReader::kEntryCost;
+            reader.setQueueLimit(BusReader::kPanelLaneShare * laneHolds * frame);
+        }
+        reader.watch(int(link.socketDescriptor()), BusReader::Socket::Link);
+        return true;
+    }
+
+    // The names of the frames taken, in their order; "?" for a script the reader did not follow.
+    QStringList play(const QString &script)
+    {
+        QStringList steps = script.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QList<QByteArray> frames;
+        names.expand(steps.filter(QRegularExpression(QStringLiteral("^[^t]"))).join(QLatin1Char(' ')), &frames);
+        QStringList taken;
+        for (const QString &step : qAsConst(steps)) {
+            if (!step.startsWith(QLatin1String("take"))) {
+                const int count = step.mid(1).toInt();
+                if (!send(frames.mid(0, count)))
+                    return {QStringLiteral("?")};
+                frames = frames.mid(count);
+                continue;
+            }
+            const int count = step.size() > 4 ? step.mid(4).toInt() : std::numeric_limits<int>::max();
+            BusReader::Datagram datagram;
+            for (int i = 0; i < count && reader.take(datagram); ++i)
+                taken << names.named({datagram.bytes});
+        }
+        return taken;
+    }
+
+    // Returns once the reading thread has queued them all.
+    bool send(const QList<QByteArray> &frames)
+    {
+        for (int i = 0; i < frames.size(); ++i) {
+            sender.writeDatagram(frames.at(i), QHostAddress::LocalHost, link.localPort());
+            // Paced by the thread's reading, so that the system's buffer drops none.
+            QElapsedTimer reading;
+            reading.start();
+            while ((i % 100 == 99 || i + 1 == frames.size()) && unread()) {
+                if (reading.hasExpired(60000))
+                    return false;
+                QThread::msleep(1);
+            }
+        }
+        // A hold begins once the thread has queued what it read.
+        reader.setHeld(true);
+        reader.setHeld(false);
+        return true;
+    }
+
+    bool unread()
+    {
+        int next = 0;
+        return ::ioctl(int(link.socketDescriptor()), FIONREAD, &next) == 0 && next > 0;
+    }
+};
+
+// The lines the link logs of what it read and did not deliver.
+QStringList undeliveredLines()
+{
+    return MessageCapture::linesNow().filter(QRegularExpression(QStringLiteral("^Bus link: \\d+ (datagrams lost|panel frames)")));
 }
 } // namespace
 
@@ -794,6 +876,8 @@ private slots:
     {
         DnsFixture dns;
         QVERIFY(dns.open());
+        // Only the link's end may end the batch, however long the reopen takes.
+        dns.link.setReadBatchMs(600000);
         QString steps;
         dns.link.setReadBatchHooks([&] { steps += QLatin1Char('('); }, [&] { steps += QLatin1Char(')'); });
         connect(&dns.link, &BroadcastSocket::dataIsComming, this, [&] {
@@ -978,16 +1062,24 @@ private slots:
     void reopenDropsWhatTheOldLinkRead_data()
     {
         QTest::addColumn<bool>("insideDelivery");
+        QTest::addColumn<QString>("sent");   // what the old link reads (NamedFrames)
+        QTest::addColumn<QString>("first");  // its frame delivered first, when the reopen comes inside it
         // Between batches: a project switch or a changed network setting.
-        QTest::newRow("between batches") << false;
+        QTest::newRow("between batches") << false << "L20" << "";
         // A listener reopens the link while one of the old link's datagrams is delivered.
-        QTest::newRow("while one is delivered") << true;
+        QTest::newRow("while one is delivered") << true << "L20" << "L1";
+        // Presses wait in a lane of their own, with the reports they took along: the old
+        // project's alarms would be stored in the new project's log.
+        QTest::newRow("presses, between batches") << false << "a2 A3 L10 B2 a1" << "";
+        QTest::newRow("presses, while one is delivered") << true << "a2 A3 L10 B2 a1" << "a1";
     }
 
     // The old link's read datagrams would reach the next link's listeners, from the sender the new link calls its peer.
     void reopenDropsWhatTheOldLinkRead()
     {
         QFETCH(bool, insideDelivery);
+        QFETCH(QString, sent);
+        QFETCH(QString, first);
         FakeInstallation gateway;
         QVERIFY(gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
         BroadcastSocket link;
@@ -1007,26 +1099,32 @@ private slots:
                 reopenAtTheGateway();
         });
         MessageCapture capture;
-        // Read by the old link while the thread is held.
-        for (int i = 0; i < 20; ++i)
-            gateway.send(hex("0102") + QByteArray(1, char(i)), QHostAddress::LocalHost);
+        NamedFrames names;
+        QList<QByteArray> frames;
+        names.expand(sent, &frames);
+        // Read by the old link while no event loop runs.
+        for (const QByteArray &frame : qAsConst(frames))
+            gateway.send(frame, QHostAddress::LocalHost);
         QElapsedTimer reading;
         reading.start();
         while (unreadInTheSystem(link) && !reading.hasExpired(60000))
             QThread::msleep(1);
+        // A hold begins once the thread has queued what it read.
+        link.holdReading(true);
+        link.holdReading(false);
         if (insideDelivery)
             QTRY_COMPARE(got.size(), 1);
         else
             reopenAtTheGateway();
         gateway.send(hex("AAAA"), QHostAddress::LocalHost);
         QTRY_VERIFY(!got.isEmpty() && got.last().first == hex("AAAA"));
-        const QList<QPair<QByteArray, bool>> expected =
-            insideDelivery ? QList<QPair<QByteArray, bool>>{{hex("010200"), false}, {hex("AAAA"), true}}
-                           : QList<QPair<QByteArray, bool>>{{hex("AAAA"), true}};
+        QList<QPair<QByteArray, bool>> expected{{hex("AAAA"), true}};
+        if (insideDelivery)
+            expected.prepend({frames.at(names.expand(sent).indexOf(names.expand(first).constFirst())), false});
         QCOMPARE(got, expected);
         // Dropped, and said so.
-        QCOMPARE(lossLines(), QStringList{QStringLiteral("Bus link: %1 datagrams lost (%1 unread when the link closed)")
-                                              .arg(insideDelivery ? 19 : 20)});
+        QCOMPARE(undeliveredLines(), QStringList{QStringLiteral("Bus link: %1 datagrams lost (%1 unread when the link closed)")
+                                                     .arg(frames.size() - (insideDelivery ? 1 : 0))});
     }
 
     // The reading thread ran on after Exit or a stop signal: it ends with them, and nothing more is read.
@@ -1081,30 +1179,131 @@ private slots:
         QCOMPARE(names.named(dns.got.frames), names.expand(delivered));
     }
 
+    void panelFramesKeepTheirDevicesOrder_data()
+    {
+        QTest::addColumn<int>("laneHolds");  // frames the panel frames' lane holds; 0: as the application bounds it
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("taken");
+        // The 63-press run lets a waiting reply through, but not the panel's own report
+        // sent after its press, while that press still waits in the lane.
+        QTest::newRow("a report after its press, in a flood") << 0 << "F100 A1 a1 take" << "F100 A1 a1";
+        // The report sent before its press went along with it into the lane; the run lets
+        // the reply behind the report's empty place through.
+        QTest::newRow("a report before its press, behind a flood") << 0 << "a1 L1 F100 A1 take" << "F63 L1 F37 a1 A1";
+        // A press beyond the full lane waits with the replies; the panel's next press, once
+        // the lane has room again, takes it along with the reports, all in their order.
+        QTest::newRow("a press beyond the full lane") << 10 << "F10 a1 A1 take5 a1 A1 take" << "F10 a1 A1 a1 A1";
+    }
+
+    // One device's frames keep their order however a flood of presses fills the panel
+    // frames' lane: a panel's report overtaking its alarm, or a press overtaking the one
+    // before it, tells the log a state the panel never had.
+    void panelFramesKeepTheirDevicesOrder()
+    {
+        QFETCH(int, laneHolds);
+        QFETCH(QString, script);
+        QFETCH(QString, taken);
+        ReaderFixture fixture;
+        QVERIFY(fixture.open(laneHolds));
+        QCOMPARE(fixture.play(script), NamedFrames().expand(taken));
+    }
+
+    void closedApplicationDeliversReadPanelFrames_data()
+    {
+        QTest::addColumn<QString>("fromGateway");
+        QTest::addColumn<QString>("fromStranger");  // then from 127.0.0.9, which the DNS-server mode refuses
+        QTest::addColumn<bool>("reopened");         // the link opened again between the stop and the delivery
+        QTest::addColumn<QString>("delivered");
+        QTest::addColumn<QStringList>("logged");
+        const QString unread = QStringLiteral("Bus link: %1 datagrams lost (%1 unread when the link closed)");
+        // The replies that waited are dropped and counted, the presses delivered.
+        QTest::newRow("the gateway's presses") << "a1 L300 A1 B1 L1" << "" << false << "a1 A1 B1"
+                                               << QStringList{unread.arg(301)};
+        // Refused while the link ran, a stranger's presses must not be stored at the stop either.
+        QTest::newRow("a stranger's presses") << "A1 L5" << "B2" << false << "A1" << QStringList{unread.arg(5)};
+        // A project switch that the stop interrupted reopens the link: the old project's
+        // presses must not reach the new project's log.
+        QTest::newRow("a reopen after the stop")
+            << "a1 L3 A1 B1" << "" << true << ""
+            << QStringList{unread.arg(3), QStringLiteral("Bus link: 3 panel frames read at the stop were not delivered")};
+    }
+
     // Exit and a stop signal dropped the alarms read and not yet delivered with the
-    // replies: the panel frames are kept and delivered when the window closes, the
-    // replies dropped and counted as before.
+    // replies: the panel frames are kept and delivered when the window closes, once, in
+    // one read batch, as the link would have delivered them.
     void closedApplicationDeliversReadPanelFrames()
     {
+        QFETCH(QString, fromGateway);
+        QFETCH(QString, fromStranger);
+        QFETCH(bool, reopened);
+        QFETCH(QString, delivered);
+        QFETCH(QStringList, logged);
         DnsFixture dns;
         QVERIFY(dns.open());
+        FakeInstallation stranger;
+        QVERIFY(stranger.listen(QHostAddress(QStringLiteral("127.0.0.9"))));
         NamedFrames names;
         QList<QByteArray> frames;
-        names.expand(QStringLiteral("a1 L300 A1 B1 L1"), &frames);
+        names.expand(fromGateway, &frames);
         QVERIFY(queueUndelivered(dns, frames));
+        frames.clear();
+        names.expand(fromStranger, &frames);
+        QVERIFY(queueUndelivered(dns, frames, &stranger));
         MessageCapture capture;
         QList<int> batches;  // frames delivered in each read batch
         dns.link.setReadBatchHooks([&] { batches << dns.got.frames.size(); },
                                    [&] { batches.last() = dns.got.frames.size() - batches.last(); });
+        QList<bool> fromPeer;
+        connect(&dns.link, &BroadcastSocket::dataIsComming, this, [&] { fromPeer << dns.link.deliveringFromPeer(); });
         emit dns.link.signalsClosed();
-        QCOMPARE(lossLines(), QStringList{QStringLiteral("Bus link: 301 datagrams lost (301 unread when the link closed)")});
         QCOMPARE(dns.got.frames.size(), 0);
+        if (reopened)
+            QVERIFY(dns.link.openNetwork());
         dns.link.deliverReadPanelFrames();
-        QCOMPARE(names.named(dns.got.frames), names.expand(QStringLiteral("a1 A1 B1")));
-        QCOMPARE(batches, QList<int>{3});
+        const QStringList expected = names.expand(delivered);
+        QCOMPARE(names.named(dns.got.frames), expected);
+        QCOMPARE(batches, expected.isEmpty() ? QList<int>() : QList<int>{expected.size()});
+        // As the gateway's, which only the link's peer may log the link in.
+        QCOMPARE(fromPeer, QVector<bool>(expected.size(), true).toList());
+        QCOMPARE(undeliveredLines(), logged);
         // Once.
         dns.link.deliverReadPanelFrames();
-        QCOMPARE(dns.got.frames.size(), 3);
+        QCOMPARE(dns.got.frames.size(), expected.size());
+    }
+
+    // A faulty panel's flood of presses, read before the stop, held the end for seconds
+    // (9 s for the 11,000 its lane kept). The closing delivery ends at its time: what
+    // went is the lane's start in its order, in one read batch, the rest counted in one line.
+    void closingDeliveryEndsAtItsTime()
+    {
+        const int budgetMs = 100;
+        const int spendMs = 10;  // each delivery, at least
+        DnsFixture dns;
+        QVERIFY(dns.open());
+        NamedFrames names;
+        QList<QByteArray> frames;
+        const QStringList sent = names.expand(QStringLiteral("F200"), &frames);
+        QVERIFY(queueUndelivered(dns, frames));
+        dns.link.setClosingDeliveryMs(budgetMs);
+        connect(&dns.link, &BroadcastSocket::dataIsComming, this, [&] { spend(spendMs); });
+        QList<int> batches;
+        dns.link.setReadBatchHooks([&] { batches << dns.got.frames.size(); },
+                                   [&] { batches.last() = dns.got.frames.size() - batches.last(); });
+        MessageCapture capture;
+        QElapsedTimer sinceStop;
+        sinceStop.start();
+        emit dns.link.signalsClosed();
+        dns.link.deliverReadPanelFrames();
+        const qint64 took = sinceStop.elapsed();
+        const QStringList got = names.named(dns.got.frames);
+        // None begins once the time is over: at most one more than fit in it.
+        QVERIFY2(got.size() <= budgetMs / spendMs + 1, qPrintable(QString::number(got.size())));
+        // Nor does the delivery end before.
+        QVERIFY2(took >= budgetMs, qPrintable(QString::number(took)));
+        QCOMPARE(got, sent.mid(0, got.size()));
+        QCOMPARE(batches, got.isEmpty() ? QList<int>() : QList<int>{got.size()});
+        QCOMPARE(undeliveredLines(), QStringList{QStringLiteral("Bus link: %1 panel frames read at the stop were not delivered")
+                                                     .arg(sent.size() - got.size())});
     }
 
     // Read in batches, a cloud flood waits outside the link and loses no frame, not even at the server's close.

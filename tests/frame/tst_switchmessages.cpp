@@ -10,11 +10,14 @@
 #include "storage/replybatch.h"
 #include "tests/support/heldreader.h"
 #include "tests/support/heldwriter.h"
+#include "tests/support/messagecapture.h"
 #include "tests/support/messagefixture.h"
 
 #include "tests/support/fakeinstallation.h"
 #include "tests/support/fakepanel.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalSpy>
 #include <QUdpSocket>
@@ -49,6 +52,40 @@ bool unreadInTheSystem()
             return true;
     }
     return false;
+}
+
+// The bus link in the DNS-server mode, its gateway on loopback, while it lives.
+struct GatewayLink
+{
+    FakeInstallation gateway;
+    const QScopedValueRollback<int> mode{g_networkType, 2};
+    const QScopedValueRollback<QString> domain{g_domainName, QStringLiteral("127.0.0.3")};
+    const QScopedValueRollback<QString> mac{g_ipPortMac, QStringLiteral("01-02-03-04-05-06-07-08")};
+
+    bool open() { return gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))) && g_broadcastSocket.openNetwork(); }
+
+    // Sends the frames and returns once the link's reading thread has queued them. No
+    // event loop runs meanwhile: none is delivered.
+    void queue(const QList<QByteArray> &frames)
+    {
+        for (const QByteArray &frame : frames) {
+            gateway.send(frame, QHostAddress::LocalHost);
+            while (unreadInTheSystem())
+                QThread::msleep(1);
+        }
+        // A hold begins once the thread has queued what it read.
+        g_broadcastSocket.holdReading(true);
+        g_broadcastSocket.holdReading(false);
+    }
+};
+
+// Holds the GUI thread for at least `ms`, as a listener with real work does.
+void spend(int ms)
+{
+    QElapsedTimer spent;
+    spent.start();
+    while (spent.elapsed() < ms) {
+    }
 }
 
 } // namespace
@@ -414,26 +451,14 @@ private slots:
     // stored as the window closes (an alarm at once, a service message as it waits).
     void closingStoresReadPresses()
     {
-        FakeInstallation gateway;
-        QVERIFY(gateway.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
-        // The DNS-server mode, its gateway on loopback.
-        const QScopedValueRollback<int> mode(g_networkType, 2);
-        const QScopedValueRollback<QString> domain(g_domainName, QStringLiteral("127.0.0.3"));
-        const QScopedValueRollback<QString> mac(g_ipPortMac, QStringLiteral("01-02-03-04-05-06-07-08"));
-        QVERIFY(g_broadcastSocket.openNetwork());
+        GatewayLink link;
+        QVERIFY(link.open());
         const quint8 ip[4] = {192, 0, 2, 2};
         QList<QByteArray> frames;
         for (int i = 0; i < 300; ++i)
             frames << makeFakeBusPacket(ip, 1, 20, 0x0258, 0x0032, 255, 255, QByteArray::fromHex("01F8") + char(i));
         frames << FakePanel(1, 30).press(5, true) << FakePanel(1, 31).press(6, true);
-        // Read while the GUI thread runs no event loop: queued, none delivered.
-        for (const QByteArray &frame : qAsConst(frames)) {
-            gateway.send(frame, QHostAddress::LocalHost);
-            while (unreadInTheSystem())
-                QThread::msleep(1);
-        }
-        g_broadcastSocket.holdReading(true);
-        g_broadcastSocket.holdReading(false);
+        link.queue(frames);
         const auto answers = [this] {
             int count = 0;
             for (const QByteArray &frame : qAsConst(m_sent))
@@ -447,6 +472,44 @@ private slots:
         QCOMPARE(MessageFixture::logRows(), withTimes(QStringLiteral("1 1 1 0 1 1 T+0\n2 2 0 0 2 2 T+0")));
         // Both presses answered, as every press is.
         QCOMPARE(answers(), 2);
+    }
+
+    // A faulty panel's flood of presses, read before the stop, held the end for seconds:
+    // each press was announced to the closing window, a row of the bar, the alarm dialog
+    // and a sound each. The presses are stored in their order for as long as the closing
+    // delivery's time allows, none announced; the rest are counted in one line.
+    void closingStoresPressesInItsTime()
+    {
+        GatewayLink link;
+        QVERIFY(link.open());
+        // Alarms of the two panels in an order that shows in the log: 1 and 2 are their panel ids.
+        QStringList panels;
+        QList<QByteArray> presses;
+        for (int i = 0; i < 100; ++i) {
+            const bool kitchen = (i * 7) % 5 < 2;
+            panels << QString::number(kitchen ? 2 : 1);
+            presses << FakePanel(1, kitchen ? 31 : 30).press(5, true);
+        }
+        link.queue(presses);
+        const int budgetMs = 100;
+        const int spendMs = 10;  // each delivery, at least
+        g_broadcastSocket.setClosingDeliveryMs(budgetMs);
+        const auto restore = qScopeGuard([] { g_broadcastSocket.setClosingDeliveryMs(BroadcastSocket::kClosingDeliveryMs); });
+        QObject listener;
+        connect(&g_broadcastSocket, &BroadcastSocket::dataIsComming, &listener, [&] { spend(spendMs); });
+        MessageCapture capture;
+
+        emit g_broadcastSocket.signalsClosed();
+        m_window->close();
+        const QString stored = MessageFixture::logRows(QStringLiteral("panel_id"));
+        const QStringList rows = stored.isEmpty() ? QStringList() : stored.split(QLatin1Char('\n'));
+        // None begins once the time is over: at most one more than fit in it.
+        QVERIFY2(rows.size() <= budgetMs / spendMs + 1, qPrintable(stored));
+        QCOMPARE(rows, panels.mid(0, rows.size()));
+        QCOMPARE(m_announced, QStringList());
+        QCOMPARE(MessageCapture::linesNow().filter(QStringLiteral("panel frames read at the stop")),
+                 QStringList{QStringLiteral("Bus link: %1 panel frames read at the stop were not delivered")
+                                 .arg(panels.size() - rows.size())});
     }
 
     // The bar is shown exactly while Home is the requested page, and keeps working while hidden.
