@@ -78,8 +78,10 @@ public:
     // counted and logged: a faulty panel's flood must not hold the end.
     void deliverReadPanelFrames();
     // The closing delivery's share of the 3 s in which Exit or a stop signal ends the
-    // application; the rest is for the batch's commit and the window's end.
-    static constexpr int kClosingDeliveryMs = 2000;
+    // application; the rest is for the batch's commit, the project file's last close
+    // (which waits up to a second for another program that holds the file) and the
+    // window's end.
+    static constexpr int kClosingDeliveryMs = 1500;
 
     // The application's own bus address, carried by every packet it builds.
     void setLocalAddress(quint8 subnet, quint8 device);
