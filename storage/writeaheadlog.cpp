@@ -181,24 +181,35 @@ bool checkpointOnce(LogFile &file)
     return !whole || logBytes(file) > WriteAheadLog::kLogLimitBytes;
 }
 
+// Waits (the lock held, as given) until one file's work of a kind is due: the
+// file whose work is due first among those that want it.
+template <typename Wanted, typename DueAt>
+std::shared_ptr<LogFile> nextDue(std::unique_lock<std::mutex> &locker, std::condition_variable &wake, Wanted wanted,
+                                 DueAt dueAt)
+{
+    for (;;) {
+        std::shared_ptr<LogFile> first;
+        for (const std::shared_ptr<LogFile> &file : threads().files) {
+            if (wanted(*file) && (!first || dueAt(*file) < dueAt(*first)))
+                first = file;
+        }
+        if (!first)
+            wake.wait(locker);
+        else if (dueAt(*first) > Clock::now())
+            wake.wait_until(locker, dueAt(*first));
+        else
+            return first;
+    }
+}
+
 void syncLoop()
 {
     Threads &state = threads();
     std::unique_lock<std::mutex> locker(state.lock);
     for (;;) {
-        std::shared_ptr<LogFile> due;
-        for (const std::shared_ptr<LogFile> &file : state.files) {
-            if (file->unsynced && file->logFd >= 0 && (!due || file->syncDue < due->syncDue))
-                due = file;
-        }
-        if (!due) {
-            state.syncWake.wait(locker);
-            continue;
-        }
-        if (due->syncDue > Clock::now()) {
-            state.syncWake.wait_until(locker, due->syncDue);
-            continue;
-        }
+        const std::shared_ptr<LogFile> due = nextDue(
+            locker, state.syncWake, [](const LogFile &file) { return file.unsynced && file.logFd >= 0; },
+            [](const LogFile &file) { return file.syncDue; });
         // Commits from now on wait for the next sync; those before are in this one.
         due->unsynced = false;
         due->syncing = true;
@@ -220,19 +231,9 @@ void checkpointLoop()
     Threads &state = threads();
     std::unique_lock<std::mutex> locker(state.lock);
     for (;;) {
-        std::shared_ptr<LogFile> due;
-        for (const std::shared_ptr<LogFile> &file : state.files) {
-            if (file->checkpointWanted && (!due || file->checkpointDue < due->checkpointDue))
-                due = file;
-        }
-        if (!due) {
-            state.checkpointWake.wait(locker);
-            continue;
-        }
-        if (due->checkpointDue > Clock::now()) {
-            state.checkpointWake.wait_until(locker, due->checkpointDue);
-            continue;
-        }
+        const std::shared_ptr<LogFile> due = nextDue(
+            locker, state.checkpointWake, [](const LogFile &file) { return file.checkpointWanted; },
+            [](const LogFile &file) { return file.checkpointDue; });
         due->checkpointWanted = false;
         due->checkpointing = true;
         locker.unlock();

@@ -49,19 +49,6 @@ private:
         return false;
     }
 
-    // What the window's snackbars (its own and its pages') have said, kept since "keep-messages".
-    QStringList said()
-    {
-        QStringList texts;
-        for (int n = 0;; ++n) {
-            const QByteArray answer = m_run.app.command("text MainWindow/QtMaterialSnackbar:" + QByteArray::number(n));
-            if (!answer.startsWith("ok"))
-                return texts;
-            if (answer != "ok ")
-                texts << QString::fromUtf8(answer.mid(3));
-        }
-    }
-
 private slots:
     void initTestCase()
     {
@@ -128,7 +115,7 @@ private slots:
         // Each answered press is one alarm row: a press still on its way is counted once it is answered.
         QTRY_COMPARE_WITH_TIMEOUT(sqliteRead(m_database, QStringLiteral("select count(*) from tbl_message_log")).toInt(),
                                   panel->answers().size(), 30000);
-        QCOMPARE(said(), QStringList());
+        QCOMPARE(m_run.snackbarTexts(), QStringList());
         QCOMPARE(m_run.grab("alarms_after_deletion"), QByteArray("ok"));
     }
 };

@@ -20,19 +20,6 @@ private:
     LanRun m_run;
     QString m_display;
 
-    // What the window's snackbars have said, kept since "keep-messages".
-    QStringList said()
-    {
-        QStringList texts;
-        for (int n = 0;; ++n) {
-            const QByteArray answer = m_run.app.command("text MainWindow/QtMaterialSnackbar:" + QByteArray::number(n));
-            if (!answer.startsWith("ok"))
-                return texts;
-            if (answer != "ok ")
-                texts << QString::fromUtf8(answer.mid(3));
-        }
-    }
-
 private slots:
     void initTestCase()
     {
@@ -98,9 +85,9 @@ private slots:
             QStringLiteral("The project cannot be saved: its folder was moved or removed, is read-only, or its disk is full!");
         for (const int level : {55, 0, 70}) {
             report(level);
-            QTRY_VERIFY_WITH_TIMEOUT(said().contains(text), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_run.snackbarTexts().contains(text), 30000);
         }
-        QCOMPARE(said().count(text), 1);
+        QCOMPARE(m_run.snackbarTexts().count(text), 1);
         QCOMPARE(m_run.grab(removed ? "moved_project_removed" : "moved_project_renamed"), QByteArray("ok"));
         m_run.app.stop();
         QVERIFY(!QFileInfo::exists(database));

@@ -5,6 +5,7 @@
 #include "tests/support/xvfbdisplay.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtTest>
 
 #include <unistd.h>
@@ -40,6 +41,18 @@ struct LanRun
     {
         app.waitFor("drawn");
         return app.command("grab " + app.screenshotPath(QLatin1String(name)));
+    }
+    // What the snackbars of the window (its own and its pages') have said, kept since "keep-messages".
+    QStringList snackbarTexts(const QByteArray &window = "MainWindow")
+    {
+        QStringList texts;
+        for (int n = 0;; ++n) {
+            const QByteArray answer = app.command("text " + window + "/QtMaterialSnackbar:" + QByteArray::number(n));
+            if (!answer.startsWith("ok"))
+                return texts;
+            if (answer != "ok ")
+                texts << QString::fromUtf8(answer.mid(3));
+        }
     }
     // "ok", or the command with its answer, so that a failed comparison names the step.
     QByteArray step(const QByteArray &line)
