@@ -3,18 +3,20 @@
 #include <QFontMetrics>
 #include <QVector>
 
-QString elidedCaption(const QString &caption, const QFontMetrics &metrics, int width)
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+// A text that elidedText cut: where the run at the cut reads right to left, a right-to-left
+// mark after the ellipsis takes it into the run; the mark has no width.
+QString withCutMark(const QString &cut)
 {
-    const QString cut = metrics.elidedText(caption, Qt::ElideRight, width);
-    if (cut == caption)
-        return cut;
     // The last letter kept, past the ellipsis and any spaces or digits, tells the run at the cut.
     const QVector<uint> kept = cut.toUcs4();
     for (int i = kept.size() - 1; i >= 0; --i) {
         switch (QChar::direction(kept.at(i))) {
         case QChar::DirR:
         case QChar::DirAL:
-            // A right-to-left mark after the ellipsis takes it into the run; it has no width.
             return cut + QChar(0x200F);
         case QChar::DirL:
             return cut;
@@ -23,4 +25,55 @@ QString elidedCaption(const QString &caption, const QFontMetrics &metrics, int w
         }
     }
     return cut;
+}
+
+// A part of a place caption cut to `width`, never to less than its ellipsis.
+QString elidedPart(const QString &name, const QFontMetrics &metrics, int width)
+{
+    const QString cut = elidedCaption(name, metrics, width);
+    return cut.isEmpty() && !name.isEmpty() ? QString(kEllipsis) : cut;
+}
+
+} // namespace
+
+QString elidedCaption(const QString &caption, const QFontMetrics &metrics, int width)
+{
+    const QString cut = metrics.elidedText(caption, Qt::ElideRight, width);
+    return cut == caption ? cut : withCutMark(cut);
+}
+
+QString placeCaption(const QStringList &names)
+{
+    return names.join(QLatin1Char('-'));
+}
+
+QString elidedPlaceCaption(const QStringList &names, const QFontMetrics &metrics, int width)
+{
+    QStringList shown = names;
+    for (int i = 0; i < names.size(); ++i) {
+        if (metrics.horizontalAdvance(placeCaption(shown)) <= width)
+            return placeCaption(shown);
+        // The room this part may take: what the others leave of the width. Runs of both directions
+        // side by side measure a little apart from each alone: the part gives up the difference too.
+        shown[i].clear();
+        int left = width - metrics.horizontalAdvance(placeCaption(shown));
+        for (int tries = 0; tries < 3; ++tries) {
+            shown[i] = elidedPart(names.at(i), metrics, left);
+            const int over = metrics.horizontalAdvance(placeCaption(shown)) - width;
+            if (over <= 0)
+                break;
+            left -= over;
+        }
+    }
+    // Each part down to its ellipsis may still be wider than a very narrow box.
+    return elidedCaption(placeCaption(shown), metrics, width);
+}
+
+QString elidedFieldCaption(const QString &text, int fieldSize, const QFontMetrics &metrics, int width)
+{
+    // A cut falls before a character of up to four bytes that did not fit beside the terminator.
+    const bool mayBeCut = text.toUtf8().size() >= fieldSize - 4;
+    if (!mayBeCut)
+        return elidedCaption(text, metrics, width);
+    return withCutMark(metrics.elidedText(text + kEllipsis, Qt::ElideRight, width));
 }
