@@ -9,6 +9,7 @@
 #include "pages/operate/homemanager3dviewiconitem.h"
 #include "pages/operate/homemanageritem.h"
 #include "pages/operate/homemanagerroomsiconitem.h"
+#include "pages/operate/page3dview.h"
 #include "pages/operate/pagehome.h"
 #include "pages/operate/pagerooms.h"
 #include "pages/operate/roomtilegrid.h"
@@ -27,11 +28,15 @@ namespace {
 struct RoomList
 {
     std::unique_ptr<MyDialog> page;
-    RoomTileGrid *grid = nullptr;
+    QWidget *grid = nullptr;
 
     explicit RoomList(const QString &kind)
     {
-        if (kind == QLatin1String("Rooms page")) {
+        if (kind == QLatin1String("3D View page")) {
+            auto *view = new Page3DView(QStringLiteral("3D View"), QStringLiteral("3D View"));
+            grid = view->groupBoxItems();
+            page.reset(view);
+        } else if (kind == QLatin1String("Rooms page")) {
             auto *rooms = new PageRooms(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
             grid = rooms->groupBoxItems();
             page.reset(rooms);
@@ -63,6 +68,19 @@ struct RoomList
         return names.join(QLatin1Char(','));
     }
 };
+
+QString letters(const QString &words, int count)
+{
+    return words.repeated(count / words.size() + 1).left(count);
+}
+
+// "Meeting room of the north wing" in Hebrew, again and again.
+QString hebrew(int count)
+{
+    return letters(QString::fromUtf8("\xd7\x97\xd7\x93\xd7\xa8 \xd7\x99\xd7\xa9\xd7\x99\xd7\x91\xd7\x95\xd7\xaa "
+                                     "\xd7\x91\xd7\x90\xd7\x92\xd7\xa3 \xd7\x94\xd7\xa6\xd7\xa4\xd7\x95\xd7\xa0\xd7\x99 "),
+                   count);
+}
 
 } // namespace
 
@@ -121,6 +139,45 @@ private slots:
         QVERIFY(run(QStringLiteral("delete from tbl_room where room_id=1")));
         QTest::mouseClick(list.tiles().at(0), Qt::LeftButton);
         QCOMPARE(pages.size(), 1);
+    }
+
+    void longPlaceCaptions_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("floor");
+        for (const char *kind : {"Home strip", "Rooms page", "3D View page"}) {
+            // A 46-letter region: all seven tiles read the same cut caption, never a room's own name.
+            QTest::addRow("%s, 46-letter region", kind) << kind << letters("Main building, north wing ", 46) << "Ground";
+            QTest::addRow("%s, 200- and 400-letter region and floor", kind)
+                << kind << letters("Harbour street office tower ", 200) << letters("Mezzanine ", 400);
+            QTest::addRow("%s, Hebrew region and floor", kind) << kind << hebrew(200) << hebrew(100);
+        }
+    }
+
+    // Each room tile shows its own room's name: the region and the floor are cut first, with an
+    // ellipsis, and the tiles of one region and floor read apart.
+    void longPlaceCaptions()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, region);
+        QFETCH(QString, floor);
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update tbl_region set region_name = ?"), {region}));
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update tbl_floor set floor_name = ?"), {floor}));
+        QVERIFY(run(QStringLiteral("update tbl_room set region_id = 1, floor_id = 1")));
+        const RoomList list(kind);
+        list.enter();
+        QStringList shown;
+        for (const ManagerItem *tile : list.tiles()) {
+            const QString room = tile->name().section(QLatin1Char('-'), -1);
+            const QString caption = tile->shownCaption();
+            QVERIFY2(caption.endsWith(QLatin1Char('-') + room), qPrintable(caption));
+            QVERIFY2(caption.contains(QChar(0x2026)), qPrintable(caption));
+            QVERIFY(tile->rect().contains(tile->captionRect()));
+            shown << caption;
+        }
+        QCOMPARE(shown.size(), 5);
+        QCOMPARE(shown.removeDuplicates(), 0);
     }
 
     // Every entry reads the rooms again and drops the old tiles; a hidden page reads nothing.
