@@ -34,6 +34,23 @@ QString elidedPart(const QString &name, const QFontMetrics &metrics, int width)
     return cut.isEmpty() && !name.isEmpty() ? QString(kEllipsis) : cut;
 }
 
+// Cuts part i of the place so that the joined caption fits `width`, the other parts as they are.
+// Runs of both directions side by side measure a little apart from each alone: the part gives
+// up the difference too.
+void cutToFit(QStringList &parts, int i, const QFontMetrics &metrics, int width)
+{
+    const QString name = parts.at(i);
+    parts[i].clear();
+    int left = width - metrics.horizontalAdvance(placeCaption(parts));
+    for (int tries = 0; tries < 3; ++tries) {
+        parts[i] = elidedPart(name, metrics, left);
+        const int over = metrics.horizontalAdvance(placeCaption(parts)) - width;
+        if (over <= 0)
+            break;
+        left -= over;
+    }
+}
+
 } // namespace
 
 QString elidedCaption(const QString &caption, const QFontMetrics &metrics, int width)
@@ -49,23 +66,28 @@ QString placeCaption(const QStringList &names)
 
 QString elidedPlaceCaption(const QStringList &names, const QFontMetrics &metrics, int width)
 {
+    const QString whole = placeCaption(names);
+    if (names.size() < 2 || metrics.horizontalAdvance(whole) <= width)
+        return elidedCaption(whole, metrics, width);
+    const int last = names.size() - 1;
     QStringList shown = names;
-    for (int i = 0; i < names.size(); ++i) {
-        if (metrics.horizontalAdvance(placeCaption(shown)) <= width)
-            return placeCaption(shown);
-        // The room this part may take: what the others leave of the width. Runs of both directions
-        // side by side measure a little apart from each alone: the part gives up the difference too.
-        shown[i].clear();
-        int left = width - metrics.horizontalAdvance(placeCaption(shown));
-        for (int tries = 0; tries < 3; ++tries) {
-            shown[i] = elidedPart(names.at(i), metrics, left);
-            const int over = metrics.horizontalAdvance(placeCaption(shown)) - width;
-            if (over <= 0)
-                break;
-            left -= over;
-        }
+    QStringList bare = names;
+    for (int i = 0; i < last; ++i)
+        bare[i] = elidedPart(names.at(i), metrics, 0);
+    if (metrics.horizontalAdvance(placeCaption(bare)) <= width) {
+        // The room's name fits whole: the region, then the floor, give way as far as it takes.
+        for (int i = 0; i < last && metrics.horizontalAdvance(placeCaption(shown)) > width; ++i)
+            cutToFit(shown, i, metrics, width);
+    } else {
+        // Too long a room's name for any box: region and floor keep up to half the width, cut
+        // region first, and the room's name takes the rest, cut at its end.
+        shown[last].clear();
+        for (int i = 0; i < last && metrics.horizontalAdvance(placeCaption(shown)) > width / 2; ++i)
+            cutToFit(shown, i, metrics, width / 2);
+        shown[last] = names.at(last);
+        cutToFit(shown, last, metrics, width);
     }
-    // Each part down to its ellipsis may still be wider than a very narrow box.
+    // Parts down to their ellipses may still be wider than a very narrow box.
     return elidedCaption(placeCaption(shown), metrics, width);
 }
 

@@ -1,6 +1,7 @@
 #include "material/qtmaterialcombobox.h"
 #include "material/elidedcaption.h"
 #include "material/elidingitemdelegate.h"
+#include "material/elidinglineedit.h"
 #include "material/nuldroppingvalidator.h"
 #include "material/qtmaterialstyle.h"
 
@@ -40,7 +41,7 @@ QtMaterialComboBox::QtMaterialComboBox(QWidget* parent)
     const QFont& font = QtMaterialStyle::instance().themeFont(m_fontSlot);
     setFont(font);
 
-    auto* edit = new QLineEdit;
+    auto* edit = new ElidingLineEdit;
     edit->setFont(font);
     edit->setValidator(new NulDroppingValidator(edit));
     setLineEdit(edit);
@@ -51,6 +52,12 @@ QtMaterialComboBox::QtMaterialComboBox(QWidget* parent)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setView(list);
     setItemDelegate(new ElidingItemDelegate(list));
+
+    // A picked entry shows from its start, in the editor too, not scrolled to its end.
+    connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+        if (lineEdit())
+            lineEdit()->setCursorPosition(0);
+    });
 
     const auto remeasure = [this] { m_widest = -1; };
     connect(model(), &QAbstractItemModel::rowsInserted, this, remeasure);
@@ -142,6 +149,8 @@ void QtMaterialComboBox::showPopup()
 
 QString QtMaterialComboBox::shownText() const
 {
+    if (auto* edit = qobject_cast<ElidingLineEdit*>(lineEdit()))
+        return edit->shownText();
     QStyleOptionComboBox option;
     initStyleOption(&option);
     QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);

@@ -26,7 +26,7 @@ public:
     QSize minimumSizeHint() const override;
     void showPopup() override;
 
-    // What the closed box draws now (a plain drop-down; an editable one shows its editor).
+    // What the closed box shows now, in its editor when it is editable.
     QString shownText() const;
 
 protected:

@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QtTest>
 
@@ -81,8 +82,13 @@ private slots:
         QTest::newRow("Hebrew region and floor") << hebrew(200) << hebrew(100) << "Lounge" << 290;
         // A Hebrew room after a long Latin region: the room's name is kept whole.
         QTest::newRow("Hebrew room") << letters("Villa of the sea ", 120) << "Ground" << hebrew(12) << 290;
-        // A room name of its own too long for the box: it is cut last, after the others gave way.
+        // A room's name too long for the box: cut at its end, after short region and floor kept whole
+        // (they went down to ellipses, for nothing more of the room).
         QTest::newRow("400-letter room") << "Villa" << "Ground" << letters("conferenceroomeastwing", 400) << 290;
+        // Region and floor long too: they keep half the box, the room's name the other half.
+        QTest::newRow("400-letter room after a 200-letter region")
+            << letters("Harbour street office tower ", 200) << "Ground" << letters("conferenceroomeastwing", 400) << 290;
+        QTest::newRow("Hebrew room of 200 letters") << "Villa" << "Ground" << hebrew(200) << 290;
         // The 1,700 pixels of a device page's room header hold a long region whole beside its room.
         QTest::newRow("wide header") << letters("Main building, north wing ", 46) << "First floor"
                                      << "Guest bedroom" << 1700;
@@ -110,10 +116,17 @@ private slots:
         }
         QVERIFY2(shown.contains(kEllipsis), qPrintable(shown));
         const int roomAlone = metrics.horizontalAdvance(QStringLiteral("\u2026-\u2026-") + room);
-        if (roomAlone <= width)
+        if (roomAlone <= width) {
             QVERIFY2(shown.endsWith(QLatin1Char('-') + room), qPrintable(shown));
-        else
-            QVERIFY2(endsCut(shown), qPrintable(shown));
+            return;
+        }
+        // A room's name too long for any box is cut at its end; region and floor that fit half the
+        // box stay whole before it, longer ones are cut to that half.
+        QVERIFY2(endsCut(shown), qPrintable(shown));
+        const QString before = region + QLatin1Char('-') + floor + QLatin1Char('-');
+        if (metrics.horizontalAdvance(before) <= width / 2)
+            QVERIFY2(shown.startsWith(before), qPrintable(shown));
+        QVERIFY2(shown.contains(room.left(3)), qPrintable(shown));
     }
 
     // Two rooms of one long region and floor read apart in a tile's 290 pixels.
@@ -264,6 +277,57 @@ private slots:
         QCOMPARE(combo->itemText(2), placeCaption({letters("Main building, north wing ", 200),
                                                   QStringLiteral("First floor"), QStringLiteral("Guest bedroom")}));
         combo->hidePopup();
+    }
+
+    // An editable box (Add Room's regions and floors) shows a picked long name from its start with an
+    // ellipsis while the user is elsewhere; it showed the name's end, cut at both sides with no sign.
+    // Typing into it edits the whole name.
+    void editableBox()
+    {
+        QWidget window;
+        auto *combo = new QtMaterialComboBox(&window);
+        auto *other = new QLineEdit(&window);
+        const QString region = letters("Harbour street office tower ", 100);
+        combo->addItems({QStringLiteral("Villa"), region});
+        combo->setGeometry(10, 10, 360, 40);
+        other->setGeometry(10, 60, 360, 40);
+        window.resize(400, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        combo->setCurrentIndex(1);
+        other->setFocus();
+        QCOMPARE(combo->currentText(), region);
+        QString shown = combo->shownText();
+        QVERIFY2(endsCut(shown) && shown.startsWith(QStringLiteral("Harbour street")), qPrintable(shown));
+        QVERIFY(combo->fontMetrics().horizontalAdvance(shown) < combo->lineEdit()->width());
+        // It draws that text: as a box holding the cut text itself draws it.
+        auto *reference = new QtMaterialComboBox(&window);
+        reference->addItem(shown);
+        reference->setGeometry(10, 60, 360, 40);
+        reference->show();
+        reference->lineEdit()->setCursorPosition(0);
+        const QImage drawn = combo->lineEdit()->grab().toImage();
+        const QImage expected = reference->lineEdit()->grab().toImage();
+        QCOMPARE(drawn.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += drawn.pixel(x, y) != expected.pixel(x, y);
+        }
+        // A pixel's shade here and there aside; the name's end drawn instead differed in a quarter.
+        QVERIFY2(differing < drawn.width() * drawn.height() / 100, qPrintable(QString::number(differing)));
+        reference->hide();
+        combo->lineEdit()->setFocus();
+        QTRY_VERIFY(combo->lineEdit()->hasFocus());
+        QCOMPARE(combo->shownText(), region);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_End);
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral(" annex"));
+        QCOMPARE(combo->currentText(), region + QStringLiteral(" annex"));
+        // A short name shows whole with or without the focus.
+        combo->setCurrentIndex(0);
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(combo->shownText(), QStringLiteral("Villa"));
     }
 
     // A label naming a place cuts the region first and keeps the room; text() is the whole caption,
