@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QVector>
 
+#include <algorithm>
+
 namespace {
 
 const QChar kEllipsis(0x2026);
@@ -34,21 +36,20 @@ QString elidedPart(const QString &name, const QFontMetrics &metrics, int width)
     return cut.isEmpty() && !name.isEmpty() ? QString(kEllipsis) : cut;
 }
 
-// Cuts part i of the place so that the joined caption fits `width`, the other parts as they are.
-// Runs of both directions side by side measure a little apart from each alone: the part gives
-// up the difference too.
+// Cuts part i of the place so that the joined caption fits `width`, the other parts as they are,
+// down to its ellipsis at most. Runs of both directions side by side measure apart from each
+// alone (a space at a run's cut end moves with the run): the part gives up the difference too.
 void cutToFit(QStringList &parts, int i, const QFontMetrics &metrics, int width)
 {
     const QString name = parts.at(i);
+    const QString least = elidedPart(name, metrics, 0);
     parts[i].clear();
     int left = width - metrics.horizontalAdvance(placeCaption(parts));
-    for (int tries = 0; tries < 3; ++tries) {
+    const int step = std::max(1, metrics.averageCharWidth());
+    do {
         parts[i] = elidedPart(name, metrics, left);
-        const int over = metrics.horizontalAdvance(placeCaption(parts)) - width;
-        if (over <= 0)
-            break;
-        left -= over;
-    }
+        left -= std::max(step, metrics.horizontalAdvance(placeCaption(parts)) - width);
+    } while (metrics.horizontalAdvance(placeCaption(parts)) > width && parts.at(i) != least);
 }
 
 } // namespace
@@ -87,8 +88,10 @@ QString elidedPlaceCaption(const QStringList &names, const QFontMetrics &metrics
         shown[last] = names.at(last);
         cutToFit(shown, last, metrics, width);
     }
-    // Parts down to their ellipses may still be wider than a very narrow box.
-    return elidedCaption(placeCaption(shown), metrics, width);
+    // Parts down to their ellipses may still be wider than a very narrow box. Measured as the
+    // parts were: elidedText measures text of both directions wider and would cut the room again.
+    const QString joined = placeCaption(shown);
+    return metrics.horizontalAdvance(joined) <= width ? joined : elidedCaption(joined, metrics, width);
 }
 
 QString elidedFieldCaption(const QString &text, int fieldSize, const QFontMetrics &metrics, int width)

@@ -80,6 +80,11 @@ private slots:
         // Hebrew region and floor before a Latin room: the runs of both directions side by side
         // measured wider than apart, and the room lost its end.
         QTest::newRow("Hebrew region and floor") << hebrew(200) << hebrew(100) << "Lounge" << 290;
+        // A region of two Hebrew words again and again, cut after a space: the caption's last check
+        // measured it wider than its parts had been measured and cut the room's name to "H…".
+        QTest::newRow("Hebrew words, cut after a space")
+            << QString::fromUtf8("\xd7\x97\xd7\x93\xd7\xa8 \xd7\x99\xd7\xa9\xd7\x99\xd7\x91\xd7\x95\xd7\xaa ").repeated(20)
+            << "Ground" << "Hall" << 290;
         // A Hebrew room after a long Latin region: the room's name is kept whole.
         QTest::newRow("Hebrew room") << letters("Villa of the sea ", 120) << "Ground" << hebrew(12) << 290;
         // A room's name too long for the box: cut at its end, after short region and floor kept whole
