@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "storage/projectlist.h"
 #include "tests/support/lanrun.h"
+#include "tests/support/longnames.h"
 #include "tests/support/sqlitetool.h"
 
 #include <QDir>
@@ -18,10 +19,7 @@
 
 namespace {
 
-QString letters(const QString &words, int count)
-{
-    return words.repeated(count / words.size() + 1).left(count);
-}
+using LongNames::letters;
 
 const QString kProject = letters(QStringLiteral("HarbourStreetOfficeTower"), 200);
 const QString kRoom = letters(QStringLiteral("conferenceroomeastwing"), 400);

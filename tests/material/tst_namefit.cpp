@@ -9,6 +9,7 @@
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialstyle.h"
 #include "materialtest.h"
+#include "tests/support/longnames.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>
@@ -19,20 +20,10 @@
 
 namespace {
 
+using LongNames::hebrew;
+using LongNames::letters;
+
 const QChar kEllipsis(0x2026);
-
-QString letters(const QString &words, int count)
-{
-    return words.repeated(count / words.size() + 1).left(count);
-}
-
-// "Meeting room of the north wing" in Hebrew.
-QString hebrew(int count)
-{
-    return letters(QString::fromUtf8("\xd7\x97\xd7\x93\xd7\xa8 \xd7\x99\xd7\xa9\xd7\x99\xd7\x91\xd7\x95\xd7\xaa "
-                                     "\xd7\x91\xd7\x90\xd7\x92\xd7\xa3 \xd7\x94\xd7\xa6\xd7\xa4\xd7\x95\xd7\xa0\xd7\x99 "),
-                   count);
-}
 
 // "Conference room" in Chinese, three bytes a character.
 QString chinese(int count)

@@ -14,6 +14,7 @@
 #include "pages/operate/pagerooms.h"
 #include "pages/operate/roomtilegrid.h"
 #include "projectfixture.h"
+#include "tests/support/longnames.h"
 
 #include <QGridLayout>
 #include <QtTest>
@@ -23,6 +24,9 @@
 using namespace ProjectFixture;
 
 namespace {
+
+using LongNames::hebrew;
+using LongNames::letters;
 
 // One of the two pages that list rooms, shown, with its room tiles.
 struct RoomList
@@ -68,19 +72,6 @@ struct RoomList
         return names.join(QLatin1Char(','));
     }
 };
-
-QString letters(const QString &words, int count)
-{
-    return words.repeated(count / words.size() + 1).left(count);
-}
-
-// "Meeting room of the north wing" in Hebrew, again and again.
-QString hebrew(int count)
-{
-    return letters(QString::fromUtf8("\xd7\x97\xd7\x93\xd7\xa8 \xd7\x99\xd7\xa9\xd7\x99\xd7\x91\xd7\x95\xd7\xaa "
-                                     "\xd7\x91\xd7\x90\xd7\x92\xd7\xa3 \xd7\x94\xd7\xa6\xd7\xa4\xd7\x95\xd7\xa0\xd7\x99 "),
-                   count);
-}
 
 } // namespace
 

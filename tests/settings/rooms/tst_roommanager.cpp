@@ -9,6 +9,7 @@
 #include "settings/rooms/roomadddlg.h"
 #include "storage/projectlist.h"
 #include "storage/sqlvalues.h"
+#include "tests/support/longnames.h"
 #include "tests/support/projectdatabase.h"
 
 #include <QAbstractItemView>
@@ -18,6 +19,9 @@
 #include <QtTest>
 
 namespace {
+
+using LongNames::hebrew;
+using LongNames::letters;
 
 void exec(const char *sql)
 {
@@ -53,20 +57,6 @@ QStringList cells(QGridLayout *grid)
             result.append(QStringLiteral("%1@%2,%3").arg(tile->name(), QString::number(row), QString::number(column)));
     }
     return result;
-}
-
-// A name of `count` letters made of the words, again and again.
-QString letters(const QString &words, int count)
-{
-    return words.repeated(count / words.size() + 1).left(count);
-}
-
-// "Meeting room of the north wing" in Hebrew, again and again.
-QString hebrew(int count)
-{
-    return letters(QString::fromUtf8("\xd7\x97\xd7\x93\xd7\xa8 \xd7\x99\xd7\xa9\xd7\x99\xd7\x91\xd7\x95\xd7\xaa "
-                                     "\xd7\x91\xd7\x90\xd7\x92\xd7\xa3 \xd7\x94\xd7\xa6\xd7\xa4\xd7\x95\xd7\xa0\xd7\x99 "),
-                   count);
 }
 
 // Villa and Annex renamed: region 1 to `region`, floor 1 to `floor`.
