@@ -16,6 +16,7 @@
 #include "storage/messagelog.h"
 #include "storage/messagerows.h"
 #include "storage/messagenames.h"
+#include "storage/roomrows.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -155,9 +156,9 @@ void PageMessage::fillRoomFilter()
 {
     m_room->clear();
     m_room->addItem(tr("All Rooms"), 0);
-    const QList<QPair<int, QString>> rooms = messageRoomChoices();
-    for (const auto &[roomId, text] : rooms)
-        m_room->addItem(text, roomId);
+    // Each room by its region, floor and room names: a long region is cut before the room's name.
+    for (int roomId : roomIdsByPlace())
+        m_room->addPlaceItem(roomPlaceNames(roomId), roomId);
 }
 
 QList<MessageItem *> PageMessage::messageItems() const

@@ -70,6 +70,13 @@ bool ManagerItem::showsMessages() const
     return m_kind == ManagerItemRoom && !m_deletable && m_id > 0;
 }
 
+void ManagerItem::setPlaceNames(const QStringList &names)
+{
+    m_placeNames = names;
+    m_name = placeCaption(names);
+    update();
+}
+
 void ManagerItem::setIconName(const QString &iconName)
 {
     m_iconName = iconName;
@@ -270,12 +277,10 @@ QString ManagerItem::picturePath(bool &whole) const
 void ManagerItem::paintEvent(QPaintEvent *event)
 {
     DynamicWidget::paintEvent(event);
-    const int w = width();
     const int h = height();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const bool wholeTile = m_kind == ManagerItemRoom || m_kind == ManagerItem3DView || m_kind == ManagerItemMood;
     if (m_kind == ManagerItemRoom || m_kind == ManagerItemMood) {
         QPainterPath clip;
         clip.addRoundedRect(rect(), 10, 10, Qt::AbsoluteSize);
@@ -296,21 +301,73 @@ void ManagerItem::paintEvent(QPaintEvent *event)
     }
 
     const QFont font = QtMaterialStyle::instance().themeFont(8);
-    const QFontMetrics metrics(font);
     if (showsMessages() && m_currentMessage >= 0 && m_currentMessage < m_messages.size() && m_shownDefined) {
         painter.drawPixmap(QRect(10, h - 31, 30, 30), QPixmap(messagePicturePath(m_shownIcon, false)));
         painter.setBrush(Qt::NoBrush);
         painter.setFont(font);
         painter.setPen(messageStateColor(0, m_messages.at(m_currentMessage).message_type));
-        painter.drawText(QRect(50, h - 31, w, 30), Qt::AlignLeft | Qt::AlignBottom,
-                         elidedCaption(m_shownRemark, metrics, w));
+        painter.drawText(messageBox(), Qt::AlignLeft | Qt::AlignBottom, shownMessage());
     }
 
     painter.setBrush(Qt::NoBrush);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    const QRect box = wholeTile ? QRect(10, 10, w - 10, h - 10) : QRect(0, h - 31, w, 30);
-    const int flags = wholeTile ? int(Qt::AlignLeft | Qt::AlignTop)
-                                : int(Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter);
-    painter.drawText(box, flags, elidedCaption(m_name, metrics, box.width()));
+    painter.drawText(captionBox(), captionFlags(), shownCaption());
+}
+
+bool ManagerItem::coversWholeTile() const
+{
+    return m_kind == ManagerItemRoom || m_kind == ManagerItem3DView || m_kind == ManagerItemMood;
+}
+
+int ManagerItem::captionFlags() const
+{
+    return coversWholeTile() ? int(Qt::AlignLeft | Qt::AlignTop)
+                             : int(Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter);
+}
+
+QRect ManagerItem::captionBox() const
+{
+    const int w = width();
+    const int h = height();
+    QRect box = coversWholeTile() ? QRect(10, 10, w - 10, h - 10) : QRect(0, h - 31, w, 30);
+    if (m_pushButtonDelete) {
+        // The caption's line ends short of the delete mark where the mark stands over it.
+        const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(8));
+        const QRect line = metrics.boundingRect(box, captionFlags(), QStringLiteral("X"));
+        const QRect mark = m_pushButtonDelete->geometry();
+        const QRect lineAcross(box.left(), line.top(), box.width(), line.height());
+        if (lineAcross.intersects(mark))
+            box.setRight(mark.left() - 6);
+    }
+    return box;
+}
+
+QRect ManagerItem::messageBox() const
+{
+    // Beside the message's icon, ending where the caption's box ends.
+    return QRect(50, height() - 31, width() - 60, 30);
+}
+
+QString ManagerItem::shownMessage() const
+{
+    if (!showsMessages() || m_currentMessage < 0 || m_currentMessage >= m_messages.size() || !m_shownDefined)
+        return QString();
+    const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(8));
+    return elidedCaption(m_shownRemark, metrics, messageBox().width());
+}
+
+QString ManagerItem::shownCaption() const
+{
+    const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(8));
+    const int width = captionBox().width();
+    if (!m_placeNames.isEmpty() && m_name == placeCaption(m_placeNames))
+        return elidedPlaceCaption(m_placeNames, metrics, width);
+    return elidedCaption(m_name, metrics, width);
+}
+
+QRect ManagerItem::captionRect() const
+{
+    const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(8));
+    return metrics.boundingRect(captionBox(), captionFlags(), shownCaption());
 }

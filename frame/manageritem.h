@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class QtMaterialIconButton;
@@ -44,9 +45,18 @@ public:
     int kind() const { return m_kind; }
     int id() const { return m_id; }
     QString name() const { return m_name; }
+    // Names the tile's room by its region, floor and room names: name() becomes
+    // "region-floor-room", and the caption is cut from the region and floor first.
+    void setPlaceNames(const QStringList &names);
     QString iconName() const { return m_iconName; }
     void setIconName(const QString &iconName);
     bool isDeletable() const { return m_deletable; }
+    // The caption as drawn now, and the rectangle its text takes.
+    QString shownCaption() const;
+    QRect captionRect() const;
+    // The shown message's remark as drawn now (empty while none shows), and its box.
+    QString shownMessage() const;
+    QRect messageBox() const;
 
     // The room's pending messages as listed, and the index of the shown one (-1: none).
     const QList<messageRecord> &messages() const { return m_messages; }
@@ -74,6 +84,10 @@ private slots:
 private:
     QString picturePath(bool &whole) const;
     QRect pictureRect() const;
+    // The box the caption is drawn in, clear of the delete mark, and its alignment.
+    QRect captionBox() const;
+    int captionFlags() const;
+    bool coversWholeTile() const;
     void keepIndexInList();
     void pollWhileListed();
     void shownMessageChanged();
@@ -81,6 +95,7 @@ private:
     int m_kind;
     int m_id;
     QString m_name;
+    QStringList m_placeNames;
     QString m_iconName;
     bool m_deletable;
     QtMaterialIconButton *m_pushButtonDelete = nullptr;

@@ -6,6 +6,7 @@
 #include "material/elidedcaption.h"
 #include "material/qtmaterialstyle.h"
 #include "storage/messagelog.h"
+#include "storage/roomrows.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -25,6 +26,12 @@ MessageItem::MessageItem(messageRecord record, QWidget *parent)
 void MessageItem::lookUpNames()
 {
     m_names = lookUpMessageNames(m_record);
+    m_roomNames.clear();
+    if (!m_names.defined)
+        return;
+    const QStringList place = roomPlaceNames(m_record.room_id);
+    if (placeCaption(place) == m_names.roomText)
+        m_roomNames = place;
 }
 
 void MessageItem::setRecord(messageRecord record)
@@ -90,6 +97,17 @@ QList<QRect> MessageItem::textBoxes(int width, int height)
             QRect(width - 161, 0, 150, height)};
 }
 
+QString MessageItem::shownText(int box) const
+{
+    const QStringList texts{messageText(m_record.recv_time), m_names.roomText, m_names.panelName,
+                            m_names.messageName, m_names.typeName, m_names.statusName};
+    const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(8));
+    const int width = textBoxes(this->width(), height()).value(box).width();
+    if (box == 1 && !m_roomNames.isEmpty())
+        return elidedPlaceCaption(m_roomNames, metrics, width);
+    return elidedCaption(texts.value(box), metrics, width);
+}
+
 void MessageItem::paintEvent(QPaintEvent *event)
 {
     DynamicWidget::paintEvent(event);
@@ -112,14 +130,9 @@ void MessageItem::paintEvent(QPaintEvent *event)
     if (m_names.defined) {
         // Rows always take the embedded pictures, never a project picture.
         painter.drawPixmap(QRect(50, (h - 24) / 2, 24, 24), QPixmap(messagePicturePath(m_names.iconName, false)));
-        const QFontMetrics metrics(font);
         const QList<QRect> boxes = textBoxes(w, h);
-        const QStringList texts{messageText(m_record.recv_time), m_names.roomText, m_names.panelName,
-                                m_names.messageName, m_names.typeName, m_names.statusName};
-        for (int i = 0; i < boxes.size(); ++i) {
-            painter.drawText(boxes.at(i), Qt::AlignCenter,
-                             elidedCaption(texts.at(i), metrics, boxes.at(i).width()));
-        }
+        for (int i = 0; i < boxes.size(); ++i)
+            painter.drawText(boxes.at(i), Qt::AlignCenter, shownText(i));
     }
 
     paintBottomLine(painter, this);

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QRect>
+#include <QStringList>
 
 // One logged panel message as a row 40 pixels high: check box in selection
 // mode, the message's picture, receive time, room, panel, message name, type
@@ -30,6 +31,8 @@ public:
     // name, type, status. Beyond 1080 pixels the room shares the free width with
     // the message name, so a "region-floor-room" caption is not cut short.
     static QList<QRect> textBoxes(int width, int height);
+    // What the row draws in its box of that index (textBoxes) at its width now.
+    QString shownText(int box) const;
 
 signals:
     // The user toggled the tick in selection mode.
@@ -54,4 +57,7 @@ private:
     // Looked up when the record changes or the row is shown again, not on
     // every repaint: a list of rows would ask eleven queries per row and frame.
     MessageNames m_names;
+    // The room's region, floor and room names when they make the room's caption:
+    // a long caption is then cut from the region first.
+    QStringList m_roomNames;
 };

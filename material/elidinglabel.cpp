@@ -19,9 +19,19 @@ QSize ElidingLabel::minimumSizeHint() const
             QtMaterialLabel::minimumSizeHint().height()};
 }
 
+void ElidingLabel::setPlaceNames(const QStringList &names)
+{
+    m_placeNames = names;
+    setText(placeCaption(names));
+}
+
 QString ElidingLabel::shownText() const
 {
-    return elidedCaption(text(), fontMetrics(), contentsRect().width());
+    const int width = contentsRect().width();
+    // A text set since names the place no more.
+    if (!m_placeNames.isEmpty() && text() == placeCaption(m_placeNames))
+        return elidedPlaceCaption(m_placeNames, fontMetrics(), width);
+    return elidedCaption(text(), fontMetrics(), width);
 }
 
 void ElidingLabel::paintEvent(QPaintEvent *)

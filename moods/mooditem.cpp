@@ -55,7 +55,8 @@ void MoodItem::paintEvent(QPaintEvent *event)
     const QFont font = QtMaterialStyle::instance().themeFont(8);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    const QString name = elidedCaption(fieldText(m_record.mood_name), QFontMetrics(font), width() - 20);
+    const QString name = elidedFieldCaption(fieldText(m_record.mood_name), sizeof m_record.mood_name, QFontMetrics(font),
+                                            width() - 20);
     painter.drawText(QRect(20, 0, width() - 20, height()), Qt::AlignLeft | Qt::AlignVCenter, name);
     painter.end();
 

@@ -43,10 +43,11 @@ void Page3DView::loadRooms()
 {
     discardTiles<ManagerItem>(m_groupBoxItems);
     QList<QWidget *> tiles;
-    const QHash<int, QString> captions = roomCaptions();
+    const QHash<int, QStringList> places = placeNamesOfRooms();
     for (int roomId : roomIdsByPlace()) {
-        auto *tile = new ManagerItem(ManagerItem3DView, roomId, captions.value(roomId), ensureView3DPicture(roomId),
+        auto *tile = new ManagerItem(ManagerItem3DView, roomId, QString(), ensureView3DPicture(roomId),
                                      false, QColor(31, 41, 51), kRoomTileWidth, kRoomTileHeight, m_groupBoxItems);
+        tile->setPlaceNames(places.value(roomId));
         connect(tile, &ManagerItem::signalsEdit, this, &Page3DView::slotsEdit);
         tiles << tile;
     }

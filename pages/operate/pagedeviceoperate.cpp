@@ -10,7 +10,6 @@
 #include "pages/operate/devicecategory.h"
 #include "pages/operate/pagelayout.h"
 #include "pages/operate/roomitem.h"
-#include "pages/operate/roomnames.h"
 #include "storage/roomrows.h"
 #include "tiles/common/refreshwatcher.h"
 
@@ -101,7 +100,7 @@ void PageDeviceOperate::loadRooms()
         grid->setSpacing(20);
     }
     QList<QWidget *> groups;
-    const QHash<int, QString> captions = roomCaptions();
+    const QHash<int, QStringList> places = placeNamesOfRooms();
     const QHash<int, QString> pictures = roomPictureNames();
     // One read of the category's rows for every band, not a query per room.
     const CategoryRows rows = readCategoryRows(m_category);
@@ -110,9 +109,9 @@ void PageDeviceOperate::loadRooms()
             continue;
         RoomItem *band = previous.take(roomId);
         if (band)
-            band->refill(captions.value(roomId), pictures.value(roomId), rows);
+            band->refill(places.value(roomId), pictures.value(roomId), rows);
         else
-            band = new RoomItem(roomId, captions.value(roomId), pictures.value(roomId), m_category, rows,
+            band = new RoomItem(roomId, places.value(roomId), pictures.value(roomId), m_category, rows,
                                 m_contentBox);
         groups << band;
     }

@@ -6,12 +6,11 @@
 #include "frame/tilegridlayout.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
-#include "material/qtmateriallabel.h"
+#include "material/elidinglabel.h"
 #include "material/qtmaterialscrollbar.h"
 #include "material/qtmaterialscrollbarstatemachine.h"
 #include "pages/operate/devicecategory.h"
 #include "pages/operate/pagelayout.h"
-#include "pages/operate/roomnames.h"
 #include "storage/roomrows.h"
 #include "tiles/common/pollingtile.h"
 #include "tiles/common/refreshwatcher.h"
@@ -32,14 +31,15 @@ constexpr int kDeviceTileWidth = 500;
 
 } // namespace
 
-RoomItem::RoomItem(int roomId, const QString &caption, const QString &pictureName, int category,
+RoomItem::RoomItem(int roomId, const QStringList &place, const QString &pictureName, int category,
                    const CategoryRows &rows, QWidget *parent)
     : QWidget(parent)
     , m_roomId(roomId)
     , m_category(category)
     , m_pictureName(pictureName)
 {
-    m_title = new QtMaterialLabel(caption, this);
+    m_title = new ElidingLabel(this);
+    m_title->setPlaceNames(place);
     m_tileBox = createTileBox();
     m_canvas = createScrollCanvas(m_tileBox, this, Qt::Horizontal);
 
@@ -59,7 +59,7 @@ RoomItem::RoomItem(int roomId, const QString &caption, const QString &pictureNam
 }
 
 RoomItem::RoomItem(int roomId, int category, QWidget *parent)
-    : RoomItem(roomId, roomCaption(roomId), roomPictureName(roomId), category, CategoryRows(), parent)
+    : RoomItem(roomId, roomPlaceNames(roomId), roomPictureName(roomId), category, CategoryRows(), parent)
 {
 }
 
@@ -105,11 +105,11 @@ bool RoomItem::canRefill() const
     return !QScroller::hasScroller(viewport) || QScroller::scroller(viewport)->state() == QScroller::Inactive;
 }
 
-void RoomItem::refill(const QString &caption, const QString &pictureName, const CategoryRows &rows)
+void RoomItem::refill(const QStringList &place, const QString &pictureName, const CategoryRows &rows)
 {
     m_refreshTimer.stop();
     m_pictureName = pictureName;
-    m_title->setText(caption);
+    m_title->setPlaceNames(place);
     for (const QPointer<QWidget> &tile : qAsConst(m_madeTiles)) {
         if (tile && !isDiscarded(tile, m_tileBox))
             discardTile(tile);

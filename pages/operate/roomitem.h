@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/energymeterdata.h"
+#include "material/elidinglabel.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,10 +14,9 @@ struct CategoryRows;
 class PollingTile;
 class QtMaterialCanvas;
 class QtMaterialGroupBox;
-class QtMaterialLabel;
 
 // The band of one room on a category page: 400 pixels high, the room's
-// picture behind its "region-floor-room" title and a row of the room's tiles
+// picture behind its "region-floor-room" title (cut from the region first) and a row of the room's tiles
 // of one category that scrolls sideways. It builds the tiles when made, and
 // again when refilled for a new entry of its page; a refresh starts them 100 ms
 // apart. A pending start is dropped when every refresh stops or the group is
@@ -25,12 +26,12 @@ class RoomItem : public QWidget
     Q_OBJECT
 
 public:
-    // caption: the room's "region-floor-room"; pictureName: its picture's name;
+    // place: the room's region, floor and room names; pictureName: its picture's name;
     // category: a DeviceCategory, any other code shows no tiles; rows: the
     // category's rows of every room when the page read them, else none.
-    RoomItem(int roomId, const QString &caption, const QString &pictureName, int category,
+    RoomItem(int roomId, const QStringList &place, const QString &pictureName, int category,
              const CategoryRows &rows, QWidget *parent = nullptr);
-    // The same under the room's caption and picture as they are now.
+    // The same under the room's names and picture as they are now.
     RoomItem(int roomId, int category, QWidget *parent = nullptr);
 
     // Whether the band stands as a new one would: scrolled to its start, its
@@ -41,7 +42,7 @@ public:
     // band itself again costs as much as its tiles, for nothing a user could see.
     // Cheapest while the band is not on screen: its tiles then leave and appear
     // with it rather than one by one.
-    void refill(const QString &caption, const QString &pictureName, const CategoryRows &rows);
+    void refill(const QStringList &place, const QString &pictureName, const CategoryRows &rows);
 
     // Stops a pending start, then starts the tiles after ms (at once for 0 or less).
     void startRefreshDelayed(int ms);
@@ -55,7 +56,7 @@ public:
     int roomId() const { return m_roomId; }
     int category() const { return m_category; }
     QString pictureName() const { return m_pictureName; }
-    QtMaterialLabel *title() const { return m_title; }
+    ElidingLabel *title() const { return m_title; }
     QtMaterialGroupBox *tileBox() const { return m_tileBox; }
     // The tiles of the category, in the order they were made (discarded ones left out).
     QList<PollingTile *> tiles() const;
@@ -80,7 +81,7 @@ private:
     int m_category;
     QString m_pictureName;
     QTimer m_refreshTimer;
-    QtMaterialLabel *m_title = nullptr;
+    ElidingLabel *m_title = nullptr;
     QtMaterialGroupBox *m_tileBox = nullptr;
     QtMaterialCanvas *m_canvas = nullptr;
     // Every tile of the last loadItems (mood tiles poll nothing).

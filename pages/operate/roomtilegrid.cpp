@@ -24,10 +24,11 @@ void RoomTileGrid::loadRooms()
     discardTiles<ManagerItem>(this);
     QList<QWidget *> tiles;
     const QList<QPair<int, QString>> rooms = roomPicturesByPlace();
-    const QHash<int, QString> captions = roomCaptions();
+    const QHash<int, QStringList> places = placeNamesOfRooms();
     for (const auto &[roomId, pictureName] : rooms) {
-        auto *tile = new ManagerItem(ManagerItemRoom, roomId, captions.value(roomId), pictureName, false,
+        auto *tile = new ManagerItem(ManagerItemRoom, roomId, QString(), pictureName, false,
                                      QColor(31, 41, 51), kRoomTileWidth, kRoomTileHeight, this);
+        tile->setPlaceNames(places.value(roomId));
         connect(tile, &ManagerItem::signalsEdit, this, &RoomTileGrid::slotsEdit);
         tiles << tile;
     }

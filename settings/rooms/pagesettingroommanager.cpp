@@ -9,7 +9,6 @@
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "pages/operate/pagelayout.h"
-#include "pages/operate/roomnames.h"
 #include "settings/rooms/managergrid.h"
 #include "settings/rooms/roomadddlg.h"
 #include "storage/roomdeletion.h"
@@ -60,10 +59,11 @@ void PageSettingRoomManager::loadRooms()
         m_grid->setVerticalSpacing(20);
     }
     QList<QWidget *> tiles;
-    const QHash<int, QString> captions = roomCaptions();
+    const QHash<int, QStringList> places = placeNamesOfRooms();
     for (const auto &room : roomPicturesByPlace()) {
-        auto *tile = new ManagerItem(ManagerItemRoom, room.first, captions.value(room.first), room.second, true,
+        auto *tile = new ManagerItem(ManagerItemRoom, room.first, QString(), room.second, true,
                                      QColor(31, 41, 51), kTileWidth, kTileHeight, m_box);
+        tile->setPlaceNames(places.value(room.first));
         connect(tile, &ManagerItem::signalsEdit, this, &PageSettingRoomManager::slotsEdit);
         connect(tile, &ManagerItem::signalsDelete, this, &PageSettingRoomManager::slotsDelete);
         tiles.append(tile);

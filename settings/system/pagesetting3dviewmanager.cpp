@@ -8,7 +8,6 @@
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "pages/operate/pagelayout.h"
-#include "pages/operate/roomnames.h"
 #include "storage/roomrows.h"
 #include "storage/view3drows.h"
 
@@ -54,10 +53,11 @@ void PageSetting3DViewManager::loadRooms()
         m_grid->setVerticalSpacing(20);
     }
     QList<QWidget *> tiles;
-    const QHash<int, QString> captions = roomCaptions();
+    const QHash<int, QStringList> places = placeNamesOfRooms();
     for (int roomId : roomIdsByPlace()) {
-        auto *tile = new ManagerItem(ManagerItem3DView, roomId, captions.value(roomId), ensureView3DPicture(roomId),
+        auto *tile = new ManagerItem(ManagerItem3DView, roomId, QString(), ensureView3DPicture(roomId),
                                      false, QColor(31, 41, 51), kTileWidth, kTileHeight, m_box);
+        tile->setPlaceNames(places.value(roomId));
         connect(tile, &ManagerItem::signalsEdit, this, &PageSetting3DViewManager::slotsEdit);
         tiles << tile;
     }

@@ -273,6 +273,69 @@ private slots:
         QCOMPARE(third, (QStringList{"2024-03-04 12:00:00", "processed", "mopped", dealt}));
     }
 
+    void longRoomNames_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QSize>("screen");
+        const QString hebrew = QString::fromUtf8("\xd7\x97\xd7\x93\xd7\xa8 \xd7\x99\xd7\xa9\xd7\x99\xd7\x91\xd7\x95\xd7\xaa ");
+        for (const QSize &screen : {QSize(1280, 800), QSize(1920, 1080)}) {
+            const QByteArray at = QByteArray::number(screen.width()) + 'x' + QByteArray::number(screen.height());
+            // The report's long region: the page was laid out for it (58 px past a 1024-pixel window);
+            // here it keeps to the screen all the same, its room's name shown.
+            QTest::newRow("long region at " + at) << "Main building, north wing" << "Guest bedroom" << screen;
+            // A 400-letter room made the page 5,302 px wide; the times, the export and the rows' status lay beyond.
+            QTest::newRow("400-letter room at " + at)
+                << "Villa" << QStringLiteral("conferenceroomeastwing").repeated(19) << screen;
+            // A 200-letter region before a Hebrew room.
+            QTest::newRow("200-letter region, Hebrew room at " + at)
+                << QStringLiteral("Harbour street office tower ").repeated(8).left(200) << hebrew.repeated(3) << screen;
+            // Hebrew names throughout, 400 letters in all.
+            QTest::newRow("Hebrew names at " + at) << hebrew.repeated(20) << hebrew.repeated(20) << screen;
+        }
+    }
+
+    // However long the rooms' names, the page keeps to the screen's width: the filters, the times
+    // and the export icon on it, the room filter's entry cut with its room's name kept where it fits.
+    void longRoomNames()
+    {
+        QFETCH(QString, region);
+        QFETCH(QString, room);
+        QFETCH(QSize, screen);
+        QVERIFY(MessageFixture::run(QStringLiteral("update tbl_region set region_name = '%1';"
+                                                   "update tbl_floor set floor_name = 'First floor';"
+                                                   "update tbl_room set room_name = '%2' where room_id = 2;")
+                                        .arg(region, room)));
+        // A page made once the names are long, as the main window makes it on the first visit.
+        PageMessage fresh(QStringLiteral("Message"), QStringLiteral("Message"));
+        QtMaterialComboBox *rooms = combo(fresh, "room");
+        rooms->setCurrentIndex(2);
+        QCOMPARE(rooms->currentText(), region + QStringLiteral("-First floor-") + room);
+        // The page below the menu bar on a screen of that size.
+        const QSize page(screen.width(), screen.height() - 80);
+        fresh.resize(page);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QVERIFY2(fresh.minimumSizeHint().width() <= page.width(),
+                 qPrintable(QString::number(fresh.minimumSizeHint().width())));
+        QTRY_COMPARE(fresh.size(), page);
+        const QRect inside = fresh.rect();
+        for (const char *name : {"type", "status", "room", "start", "end", "export", "messages"}) {
+            auto *widget = fresh.findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(widget, name);
+            const QRect at(widget->mapTo(&fresh, QPoint(0, 0)), widget->size());
+            QVERIFY2(inside.contains(at), name);
+        }
+        const QString shown = rooms->shownText();
+        const QFontMetrics metrics(rooms->font());
+        if (shown == rooms->currentText())
+            QVERIFY(metrics.horizontalAdvance(shown) < rooms->width());
+        else
+            QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        if (metrics.horizontalAdvance(QStringLiteral("\u2026-\u2026-") + room) < rooms->width() - 40)
+            QVERIFY2(shown.endsWith(QLatin1Char('-') + room), qPrintable(shown));
+    }
+
     void deletion_data()
     {
         QTest::addColumn<bool>("refuse");

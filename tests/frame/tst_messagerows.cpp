@@ -260,6 +260,39 @@ private slots:
         QCOMPARE(hasColour(image, beyond, QColor(227, 81, 81)), whole);
     }
 
+    void longRoomCaption_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("floor");
+        QTest::addColumn<int>("width");
+        const QString hebrew = QString::fromUtf8("\xd7\x97\xd7\x93\xd7\xa8 \xd7\x99\xd7\xa9\xd7\x99\xd7\x91\xd7\x95\xd7\xaa ");
+        for (int width : {1080, 1840}) {
+            // A long region took the room's name off the row's room box.
+            QTest::addRow("200-letter region at %d", width)
+                << QStringLiteral("Harbour street office tower ").repeated(8).left(200) << "Ground Floor" << width;
+            QTest::addRow("Hebrew region and floor at %d", width) << hebrew.repeated(20) << hebrew.repeated(10) << width;
+        }
+    }
+
+    // The row's room box ends in its room's own name: the region and floor are cut first.
+    void longRoomCaption()
+    {
+        QFETCH(QString, region);
+        QFETCH(QString, floor);
+        QFETCH(int, width);
+        QVERIFY(MessageFixture::run(QStringLiteral("update tbl_region set region_name = '%1' where region_id = 1;"
+                                                   "update tbl_floor set floor_name = '%2';")
+                                        .arg(region, floor)));
+        MessageItem row(logRow(1));
+        row.resize(width, 40);
+        QCOMPARE(row.names().roomText, region + QLatin1Char('-') + floor + QStringLiteral("-Lounge"));
+        const QString shown = row.shownText(1);
+        QVERIFY2(shown.endsWith(QStringLiteral("-Lounge")), qPrintable(shown));
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(8));
+        QVERIFY(metrics.horizontalAdvance(shown) <= MessageItem::textBoxes(width, 40).at(1).width());
+    }
+
     // A message whose definition is gone is an empty card with its bottom line.
     void rowWithoutDefinition()
     {
@@ -466,6 +499,53 @@ private slots:
         QVERIFY(close);
         QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
         QCOMPARE(order, (QStringList{"delete 4 4"}));
+    }
+
+    // A long remark of the shown message ends in an ellipsis inside the tile; it ran past the tile's
+    // right edge and was cut there with no sign.
+    void tileMessageCut()
+    {
+        QVERIFY(writeDay());
+        QVERIFY(MessageFixture::run(QStringLiteral("update tbl_message set message_remark = '%1' where message_id = 1;")
+                                        .arg(QStringLiteral("Fire in the north wing ").repeated(9))));
+        ManagerItem tile(ManagerItemRoom, 1, QStringLiteral("Lounge"), QStringLiteral("room_1"), false, cardColor(),
+                         300, 160);
+        poll(tile);
+        QCOMPARE(tile.currentMessage(), 0);
+        const QString shown = tile.shownMessage();
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(tile.rect().contains(tile.messageBox()));
+        const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(8));
+        QVERIFY(metrics.horizontalAdvance(shown) <= tile.messageBox().width());
+    }
+
+    void captionClearOfMark_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QSize>("size");
+        // The Rooms manager's tiles drew their caption under the red mark at the top right.
+        QTest::newRow("room") << int(ManagerItemRoom) << QSize(300, 160);
+        // Mood tiles of a room's list put their caption at the top left as well.
+        QTest::newRow("mood") << int(ManagerItemMood) << QSize(300, 160);
+        // A device's caption runs along the bottom, away from the mark.
+        QTest::newRow("light") << int(ManagerItemLight) << QSize(192, 192);
+    }
+
+    // A deletable tile's long caption ends in an ellipsis short of the delete mark, inside the tile.
+    void captionClearOfMark()
+    {
+        QFETCH(int, kind);
+        QFETCH(QSize, size);
+        ManagerItem tile(ManagerItemKind(kind), 3, QStringLiteral("Harbour street office tower ").repeated(10),
+                         QStringLiteral("room_1"), true, cardColor(), size.width(), size.height());
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        auto *mark = tile.findChild<QWidget *>(QStringLiteral("delete"));
+        QVERIFY(mark);
+        QTRY_VERIFY(mark->isVisible());
+        QVERIFY2(!tile.captionRect().intersects(mark->geometry()), qPrintable(tile.shownCaption()));
+        QVERIFY(tile.rect().contains(tile.captionRect()));
+        QVERIFY(tile.shownCaption().endsWith(QChar(0x2026)));
     }
 
     void tilePicture_data()

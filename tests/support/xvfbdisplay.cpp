@@ -10,13 +10,13 @@ XvfbDisplay::~XvfbDisplay()
     stop();
 }
 
-QString XvfbDisplay::start(const VirtualLan *lan, VirtualLan::Side side)
+QString XvfbDisplay::start(const VirtualLan *lan, VirtualLan::Side side, const QSize &size)
 {
     // A server that ended before naming its display was seen once in a hundred
     // full runs with many servers coming up at once; another try is cheap, and
     // what the server said goes to the test log.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const QString display = startOnce(lan, side);
+        const QString display = startOnce(lan, side, size);
         if (!display.isEmpty())
             return display;
         stop();
@@ -27,14 +27,15 @@ QString XvfbDisplay::start(const VirtualLan *lan, VirtualLan::Side side)
     return QString();
 }
 
-QString XvfbDisplay::startOnce(const VirtualLan *lan, VirtualLan::Side side)
+QString XvfbDisplay::startOnce(const VirtualLan *lan, VirtualLan::Side side, const QSize &size)
 {
     // The server picks a free display and writes its number on the descriptor given.
     // It must not reset when its last client leaves: an application started right
     // after another ended connects while the server starts over, and its
     // connection is never answered.
     const QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                                QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1920x1080x24"),
+                                QStringLiteral("-screen"), QStringLiteral("0"),
+                                QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")};
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
     // A file, not a pipe: nobody reads the server's warnings while the test runs.

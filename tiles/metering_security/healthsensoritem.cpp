@@ -100,7 +100,7 @@ void HealthSensorItem::paintEvent(QPaintEvent *event)
     painter.setPen(Qt::white);
     const QRect nameBox(20, 0, width() - 20, height());
     painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignTop,
-                     elidedCaption(deviceName(), QFontMetrics(font), nameBox.width()));
+                     elidedFieldCaption(deviceName(), sizeof m_record.health_sensor_remark, QFontMetrics(font), nameBox.width()));
 }
 
 void HealthSensorItem::paintGauge(QPainter &painter, const QColor &tile)

@@ -108,7 +108,7 @@ void SecuritySensorItem::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::white);
     painter.drawText(QRect(0, 0, width(), 30), Qt::AlignCenter,
-                     elidedCaption(fieldText(m_record.sensor_remark), metrics, width()));
+                     elidedFieldCaption(deviceName(), sizeof m_record.sensor_remark, metrics, width()));
     painter.setPen(stateColor(m_state));
     painter.drawText(QRect(0, height() - 31, width(), 30), Qt::AlignCenter,
                      metrics.elidedText(stateText(m_state), Qt::ElideRight, width()));

@@ -126,5 +126,5 @@ void VOQItem::paintEvent(QPaintEvent *event)
     painter.drawText(QRect(0, h / 2, w / 2, h / 2), Qt::AlignCenter,
                      QFontMetrics(small).elidedText(unitLine, Qt::ElideRight, w / 2));
     painter.drawText(QRect(20, 0, w - 20, h), Qt::AlignLeft | Qt::AlignTop,
-                     elidedCaption(deviceName(), QFontMetrics(small), w - 20));
+                     elidedFieldCaption(deviceName(), sizeof m_record.voq_remark, QFontMetrics(small), w - 20));
 }

@@ -365,5 +365,6 @@ void WaterManagerItem::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop,
-                     elidedCaption(fieldText(m_record.water_manager_remark), QFontMetrics(font), box.width()));
+                     elidedFieldCaption(fieldText(m_record.water_manager_remark), sizeof m_record.water_manager_remark,
+                                        QFontMetrics(font), box.width()));
 }

@@ -356,7 +356,7 @@ private slots:
             made << describe(tile);
         QCOMPARE(made, tiles);
         // A page reads every room's rows at once; its groups must be made the same.
-        RoomItem fromAllRooms(1, QString(), QString(), category, readCategoryRows(category));
+        RoomItem fromAllRooms(1, QStringList(), QString(), category, readCategoryRows(category));
         made.clear();
         for (PollingTile *tile : fromAllRooms.tiles())
             made << describe(tile);
@@ -400,6 +400,56 @@ private slots:
         QCOMPARE(grid->rowStretch(stretchRow), 1);
         QCOMPARE(group.height(), 400);
         QCOMPARE(group.isRefreshFinished(), lights == 0);
+    }
+
+    void longRoomHeader_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<int>("width");
+        const QString hebrew = QString::fromUtf8("\xd7\x97\xd7\x93\xd7\xa8 \xd7\x99\xd7\xa9\xd7\x99\xd7\x91\xd7\x95\xd7\xaa ");
+        for (int width : {1280, 1920}) {
+            // A 400-letter room ran off the page's edge with no ellipsis.
+            QTest::addRow("400-letter room at %d", width)
+                << "Villa" << QStringLiteral("conferenceroomeastwing").repeated(19) << width;
+            // A 200-letter region: cut first, the room's own name kept.
+            QTest::addRow("200-letter region at %d", width)
+                << QStringLiteral("Harbour street office tower ").repeated(8).left(200) << "Guest bedroom" << width;
+            QTest::addRow("Hebrew region and room at %d", width) << hebrew.repeated(25) << hebrew.repeated(2) << width;
+            // Names that fit are shown whole.
+            QTest::addRow("short names at %d", width) << "Villa" << "Hall" << width;
+        }
+    }
+
+    // A device page's room header keeps to its band however long the names, ends in an ellipsis where
+    // cut and keeps the room's own name where it fits beside the cut region and floor.
+    void longRoomHeader()
+    {
+        QFETCH(QString, region);
+        QFETCH(QString, room);
+        QFETCH(int, width);
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update tbl_region set region_name = ? where region_id = 1"), {region}));
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update tbl_room set room_name = ? where room_id = 1"), {room}));
+        QVERIFY(addLight(1, 1, 1, QStringLiteral("Desk"), 20, 1));
+        RoomItem group(1, DeviceCategoryLighting);
+        // The band's width on a page of that screen.
+        group.resize(width - 80, 400);
+        group.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&group));
+        QVERIFY2(group.minimumSizeHint().width() <= width - 80, qPrintable(QString::number(group.minimumSizeHint().width())));
+        ElidingLabel *title = group.title();
+        QCOMPARE(title->text(), region + QStringLiteral("-Ground-") + room);
+        QVERIFY(group.rect().contains(title->geometry()));
+        const QString shown = title->shownText();
+        const QFontMetrics metrics(title->font());
+        QVERIFY(metrics.horizontalAdvance(shown) <= title->contentsRect().width());
+        if (metrics.horizontalAdvance(title->text()) <= title->contentsRect().width()) {
+            QCOMPARE(shown, title->text());
+            return;
+        }
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        if (metrics.horizontalAdvance(QStringLiteral("\u2026-\u2026-") + room) <= title->contentsRect().width())
+            QVERIFY2(shown.endsWith(QLatin1Char('-') + room), qPrintable(shown));
     }
 
     // A group's title and picture come from its room; a room without a row gives "--" and no picture;

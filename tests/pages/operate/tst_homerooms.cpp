@@ -9,10 +9,12 @@
 #include "pages/operate/homemanager3dviewiconitem.h"
 #include "pages/operate/homemanageritem.h"
 #include "pages/operate/homemanagerroomsiconitem.h"
+#include "pages/operate/page3dview.h"
 #include "pages/operate/pagehome.h"
 #include "pages/operate/pagerooms.h"
 #include "pages/operate/roomtilegrid.h"
 #include "projectfixture.h"
+#include "tests/support/longnames.h"
 
 #include <QGridLayout>
 #include <QtTest>
@@ -23,15 +25,22 @@ using namespace ProjectFixture;
 
 namespace {
 
+using LongNames::hebrew;
+using LongNames::letters;
+
 // One of the two pages that list rooms, shown, with its room tiles.
 struct RoomList
 {
     std::unique_ptr<MyDialog> page;
-    RoomTileGrid *grid = nullptr;
+    QWidget *grid = nullptr;
 
     explicit RoomList(const QString &kind)
     {
-        if (kind == QLatin1String("Rooms page")) {
+        if (kind == QLatin1String("3D View page")) {
+            auto *view = new Page3DView(QStringLiteral("3D View"), QStringLiteral("3D View"));
+            grid = view->groupBoxItems();
+            page.reset(view);
+        } else if (kind == QLatin1String("Rooms page")) {
             auto *rooms = new PageRooms(QStringLiteral("Rooms"), QStringLiteral("Rooms"));
             grid = rooms->groupBoxItems();
             page.reset(rooms);
@@ -121,6 +130,45 @@ private slots:
         QVERIFY(run(QStringLiteral("delete from tbl_room where room_id=1")));
         QTest::mouseClick(list.tiles().at(0), Qt::LeftButton);
         QCOMPARE(pages.size(), 1);
+    }
+
+    void longPlaceCaptions_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("floor");
+        for (const char *kind : {"Home strip", "Rooms page", "3D View page"}) {
+            // A 46-letter region: all seven tiles read the same cut caption, never a room's own name.
+            QTest::addRow("%s, 46-letter region", kind) << kind << letters("Main building, north wing ", 46) << "Ground";
+            QTest::addRow("%s, 200- and 400-letter region and floor", kind)
+                << kind << letters("Harbour street office tower ", 200) << letters("Mezzanine ", 400);
+            QTest::addRow("%s, Hebrew region and floor", kind) << kind << hebrew(200) << hebrew(100);
+        }
+    }
+
+    // Each room tile shows its own room's name: the region and the floor are cut first, with an
+    // ellipsis, and the tiles of one region and floor read apart.
+    void longPlaceCaptions()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, region);
+        QFETCH(QString, floor);
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update tbl_region set region_name = ?"), {region}));
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update tbl_floor set floor_name = ?"), {floor}));
+        QVERIFY(run(QStringLiteral("update tbl_room set region_id = 1, floor_id = 1")));
+        const RoomList list(kind);
+        list.enter();
+        QStringList shown;
+        for (const ManagerItem *tile : list.tiles()) {
+            const QString room = tile->name().section(QLatin1Char('-'), -1);
+            const QString caption = tile->shownCaption();
+            QVERIFY2(caption.endsWith(QLatin1Char('-') + room), qPrintable(caption));
+            QVERIFY2(caption.contains(QChar(0x2026)), qPrintable(caption));
+            QVERIFY(tile->rect().contains(tile->captionRect()));
+            shown << caption;
+        }
+        QCOMPARE(shown.size(), 5);
+        QCOMPARE(shown.removeDuplicates(), 0);
     }
 
     // Every entry reads the rooms again and drops the old tiles; a hidden page reads nothing.

@@ -9,14 +9,19 @@
 #include "settings/rooms/roomadddlg.h"
 #include "storage/projectlist.h"
 #include "storage/sqlvalues.h"
+#include "tests/support/longnames.h"
 #include "tests/support/projectdatabase.h"
 
+#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
+
+using LongNames::hebrew;
+using LongNames::letters;
 
 void exec(const char *sql)
 {
@@ -52,6 +57,13 @@ QStringList cells(QGridLayout *grid)
             result.append(QStringLiteral("%1@%2,%3").arg(tile->name(), QString::number(row), QString::number(column)));
     }
     return result;
+}
+
+// Villa and Annex renamed: region 1 to `region`, floor 1 to `floor`.
+void renamePlaces(const QString &region, const QString &floor)
+{
+    QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update tbl_region set region_name = ? where region_id = 1"), {region}));
+    QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update tbl_floor set floor_name = ? where floor_id = 1"), {floor}));
 }
 
 } // namespace
@@ -116,6 +128,54 @@ private slots:
         page.loadRooms();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(page.findChildren<ManagerItem *>().size(), 5);
+    }
+
+    void roomCaptions_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("floor");
+        // A 46-letter region: every tile read "Main building, north wing…", the rooms' names cut away.
+        QTest::newRow("46-letter region") << letters("Main building, north wing ", 46) << "First floor";
+        QTest::newRow("200- and 400-letter region and floor") << letters("Harbour street office tower ", 200)
+                                                              << letters("Mezzanine ", 400);
+        QTest::newRow("Hebrew region and floor") << hebrew(200) << hebrew(60);
+        // Names that fit keep the caption whole, clear of the mark all the same.
+        QTest::newRow("short names") << "Villa" << "Ground";
+    }
+
+    // Each room tile shows its own room's name, the region and floor cut first with an ellipsis, and
+    // the caption stands clear of the red delete mark drawn over the tile's corner.
+    void roomCaptions()
+    {
+        QFETCH(QString, region);
+        QFETCH(QString, floor);
+        buildProject();
+        renamePlaces(region, floor);
+        g_screenWidth = 1920;
+        PageSettingRoomManager page(QStringLiteral("Rooms Manager"), QStringLiteral("Rooms Manager"));
+        page.resize(1920, 1000);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.loadRooms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList shown;
+        for (ManagerItem *tile : page.findChildren<ManagerItem *>()) {
+            if (tile->kind() != ManagerItemRoom)
+                continue;
+            QTRY_VERIFY(tile->isVisible());
+            auto *mark = tile->findChild<QWidget *>(QStringLiteral("delete"));
+            QVERIFY(mark);
+            const QRect caption = tile->captionRect();
+            QVERIFY2(!caption.intersects(mark->geometry()), qPrintable(tile->shownCaption()));
+            QVERIFY(tile->rect().contains(caption));
+            const QString room = tile->name().section(QLatin1Char('-'), -1);
+            QVERIFY2(tile->shownCaption().endsWith(QLatin1Char('-') + room), qPrintable(tile->shownCaption()));
+            if (tile->shownCaption() != tile->name())
+                QVERIFY(tile->shownCaption().contains(QChar(0x2026)));
+            shown << tile->shownCaption();
+        }
+        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown.removeDuplicates(), 0);
     }
 
     // A room tile opens the editor on its first tab; the add tile runs the dialog.
@@ -216,6 +276,51 @@ private slots:
         QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
         QCOMPARE(rowCount("tbl_room"), accepted ? 5 : 4);
         QCOMPARE(info.isEmpty() ? QString() : info.first().first().toString(), message);
+    }
+
+    void longNames_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("floor");
+        QTest::addColumn<int>("screenWidth");
+        for (int screen : {1280, 1920}) {
+            // A 100-letter region made the dialog 1,190 px wide, its fields and half of Add off the screen.
+            QTest::addRow("100-letter region at %d", screen) << letters("Harbour street office tower ", 100)
+                                                              << "Ground" << screen;
+            QTest::addRow("400-letter region and floor at %d", screen)
+                << letters("conferenceroomeastwing", 400) << letters("Mezzanine ", 400) << screen;
+            QTest::addRow("Hebrew region and floor at %d", screen) << hebrew(200) << hebrew(200) << screen;
+            QTest::addRow("mixed region at %d", screen) << QStringLiteral("Villa ") + hebrew(150) << "Ground" << screen;
+        }
+    }
+
+    // Add Room keeps its own width, on the screen, whatever the regions' and floors' names; its
+    // lists show a long region or floor cut with an ellipsis.
+    void longNames()
+    {
+        QFETCH(QString, region);
+        QFETCH(QString, floor);
+        QFETCH(int, screenWidth);
+        buildProject();
+        renamePlaces(region, floor);
+        g_screenWidth = screenWidth;
+        RoomAddDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.regionBox()->setCurrentIndex(dialog.regionBox()->findText(region));
+        QCOMPARE(dialog.floorBox()->itemText(0), floor);
+        QVERIFY2(dialog.minimumSizeHint().width() <= 400, qPrintable(QString::number(dialog.minimumSizeHint().width())));
+        QVERIFY2(dialog.frameGeometry().width() <= screenWidth, qPrintable(QString::number(dialog.width())));
+        QCOMPARE(dialog.width(), 400);
+        for (QWidget *field : {static_cast<QWidget *>(dialog.regionBox()), static_cast<QWidget *>(dialog.floorBox()),
+                               static_cast<QWidget *>(dialog.roomEdit())})
+            QVERIFY(dialog.rect().contains(field->geometry()));
+        // The closed box shows its editor; its list rows the names cut.
+        dialog.regionBox()->showPopup();
+        QWidget *popup = dialog.regionBox()->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        QVERIFY(popup->width() <= screenWidth);
+        dialog.regionBox()->hidePopup();
     }
 
     // An insert that aborts leaves no row and keeps the dialog open with a message.

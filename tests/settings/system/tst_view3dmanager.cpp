@@ -145,6 +145,44 @@ private slots:
         QCOMPARE(page.grid()->rowStretch(1), 1);
     }
 
+    void longPlaceCaptions_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("floor");
+        // A 46-letter region: the tiles read alike, "Main building, north wing-Gr…", at every size.
+        QTest::newRow("46-letter region") << QStringLiteral("Main building, north wing ").repeated(2).left(46)
+                                          << "Ground";
+        QTest::newRow("400-letter region and floor") << QStringLiteral("conferenceroomeastwing").repeated(19)
+                                                     << QStringLiteral("Mezzanine ").repeated(40);
+        // "Meeting room" in Hebrew, 200 letters of it.
+        QTest::newRow("Hebrew region") << QString::fromUtf8("\xd7\x97\xd7\x93\xd7\xa8 \xd7\x99\xd7\xa9\xd7\x99"
+                                                            "\xd7\x91\xd7\x95\xd7\xaa ").repeated(20)
+                                       << "Ground";
+    }
+
+    // Every room tile ends in its own room's name, the region and floor cut first, and the tiles read apart.
+    void longPlaceCaptions()
+    {
+        QFETCH(QString, region);
+        QFETCH(QString, floor);
+        buildProject();
+        exec(QStringLiteral("update tbl_room set region_id = 1, floor_id = 1"));
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update tbl_region set region_name = ? where region_id = 1"), {region}));
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update tbl_floor set floor_name = ? where region_id = 1"), {floor}));
+        g_screenWidth = 1920;
+        PageSetting3DViewManager page(QStringLiteral("3D View Manager"), QStringLiteral("3D View Manager"));
+        page.loadRooms();
+        QStringList shown;
+        for (const ManagerItem *tile : page.findChildren<ManagerItem *>()) {
+            const QString room = tile->name().section(QLatin1Char('-'), -1);
+            QVERIFY2(tile->shownCaption().endsWith(QLatin1Char('-') + room), qPrintable(tile->shownCaption()));
+            QVERIFY(tile->shownCaption().contains(QChar(0x2026)));
+            shown << tile->shownCaption();
+        }
+        QCOMPARE(shown.size(), 5);
+        QCOMPARE(shown.removeDuplicates(), 0);
+    }
+
     // A picture lookup that fails adds no row: otherwise every visit would add one.
     void failedLookupAddsNoRow()
     {

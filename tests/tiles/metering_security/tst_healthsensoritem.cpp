@@ -2,7 +2,9 @@
 // and the tile against fake sensors (its read, what it logs, the unsigned
 // temperature byte, a CO grade that is not ready yet, giving up).
 
+#include "core/fixedtext.h"
 #include "core/healthsensorreading.h"
+#include "material/qtmaterialstyle.h"
 #include "tests/support/fakehealthsensor.h"
 #include "tests/support/tilebench.h"
 #include "tiles/metering_security/healthsensoritem.h"
@@ -212,6 +214,55 @@ private slots:
         deliver(packet);
         QVERIFY(!tile.dataReceived());
         QVERIFY(logRows().isEmpty());
+    }
+
+    void nameCutByItsField_data()
+    {
+        QTest::addColumn<QString>("name");
+        // A name the field holds whole ends where it ends.
+        QTest::newRow("a whole name") << "Bedroom air";
+        // Cut by the record's 128-byte field: the rest fitted half the tile and showed no sign of the cut.
+        QTest::newRow("200 Latin letters") << QStringLiteral("Bedroom air quality of the east wing ").repeated(6);
+        // Two-byte letters: 63 of them fill 126 bytes, the next one did not fit.
+        QTest::newRow("Hebrew past 127 bytes")
+            << QString::fromUtf8("\xd7\x97\xd7\x93\xd7\xa8 \xd7\xa9\xd7\x99\xd7\xa0\xd7\x94 ").repeated(12);
+        // Three-byte characters: 42 of them fill 126 bytes.
+        QTest::newRow("Chinese past 127 bytes") << QString::fromUtf8("\xe5\x8d\xa7\xe5\xae\xa4").repeated(40);
+    }
+
+    // A name the record's field cut ends in an ellipsis on the tile, however much room is left beside
+    // it: the drawn name reaches an ellipsis' width past what the field holds.
+    void nameCutByItsField()
+    {
+        QFETCH(QString, name);
+        const HealthSensorRecord record = sensor(70, name);
+        const QString held = fieldText(record.health_sensor_remark);
+        const bool cut = held != name;
+        HealthSensorItem tile(record);
+        HealthSensorItem unnamed(sensor(70, QString()));
+        for (HealthSensorItem *item : {&tile, &unnamed})
+            item->resize(1800, 320);
+        const QImage named = tile.grab().toImage();
+        const QImage bare = unnamed.grab().toImage();
+        const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(8), &tile);
+        // The name's line: the rightmost pixel that the name changed.
+        int inkEnd = -1;
+        for (int y = 0; y < metrics.height(); ++y) {
+            for (int x = 0; x < named.width(); ++x) {
+                if (named.pixel(x, y) != bare.pixel(x, y))
+                    inkEnd = qMax(inkEnd, x);
+            }
+        }
+        // Where the held text alone ends, in the tile's own font.
+        const int heldEnd = 20 + metrics.horizontalAdvance(held);
+        const int ellipsis = metrics.horizontalAdvance(QChar(0x2026));
+        // The held text fits the tile with room to spare.
+        QVERIFY(heldEnd + 2 * ellipsis < tile.width());
+        const QString ends = QStringLiteral("%1 %2").arg(inkEnd).arg(heldEnd);
+        if (cut)
+            QVERIFY2(inkEnd > heldEnd + ellipsis / 2, qPrintable(ends));
+        else
+            QVERIFY2(inkEnd <= heldEnd + ellipsis / 2, qPrintable(ends));
     }
 
     // Ten unanswered reads, then the sensor's name with "lost connection", once.
