@@ -4,10 +4,12 @@
 #include "core/globals.h"
 #include "frame/pageids.h"
 #include "frame/unlockdlg.h"
+#include "material/elidedcaption.h"
 #include "material/elidinglabel.h"
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialtheme.h"
+#include "storage/roomrows.h"
 
 #include <QGridLayout>
 #include <QPixmap>
@@ -165,7 +167,13 @@ int MenuBar::indexOf(const QString &id) const
 void MenuBar::slotsPageCurrent(QString id, QString name, QString prm1, QString prm2)
 {
     m_current = {id, name, prm1, prm2};
-    m_title->setText(name);
+    // A room's page is named by its place: cut, the room's own name is what shows.
+    const bool roomPage = id == pageIdText(PageId::OperateRoom) || id == pageIdText(PageId::OperateRoom3DView);
+    const QStringList place = roomPage ? roomPlaceNames(prm1.toInt()) : QStringList();
+    if (!place.isEmpty() && placeCaption(place) == name)
+        m_title->setPlaceNames(place);
+    else
+        m_title->setText(name);
 
     const bool topLevel = id == pageIdText(PageId::Message) || id == pageIdText(PageId::Log)
         || id == pageIdText(PageId::Setting) || id == pageIdText(PageId::Rooms);

@@ -2,12 +2,15 @@
 #include "core/globals.h"
 #include "core/lockpassword.h"
 #include "frame/menubar.h"
+#include "frame/pageids.h"
 #include "frame/unlockdlg.h"
+#include "material/elidedcaption.h"
 #include "material/elidinglabel.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
 #include "tests/support/modaldialog.h"
+#include "tests/support/projectdatabase.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -363,6 +366,30 @@ private slots:
         };
         QVERIFY2(!inkHigh(left) && !inkHigh(left + 1), "the name's left end is no ellipsis");
         QVERIFY2(inkHigh(right) || inkHigh(right - 1) || inkHigh(right - 2), "the right end is an ellipsis");
+    }
+
+    // A room's page is titled by its place: with a long region, the room's own name is what
+    // the cut leaves, as on the room tiles (the title was cut at its end, the room's name first).
+    void roomPageTitleKeepsTheRoomsName()
+    {
+        QVERIFY(openFreshProjectDatabase());
+        const QString region = QStringLiteral("Main building, north wing ").repeated(4);
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_region(region_id,region_name) values(1,?)"), {region}));
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_floor(floor_id,region_id,floor_name) "
+                                                      "values(1,1,'First floor')")));
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("insert into tbl_room(room_id,floor_id,region_id,room_name,icon_name) "
+                                                      "values(5,1,1,'Guest bedroom','room_1')")));
+        const QString caption = placeCaption({region, QStringLiteral("First floor"), QStringLiteral("Guest bedroom")});
+        for (const PageId page : {PageId::OperateRoom, PageId::OperateRoom3DView}) {
+            emit g_broadcastSocket.signalsPageCurrent(pageIdText(page), caption, QStringLiteral("5"));
+            m_bar->setHomeLayout(false);
+            m_bar->resize(1280, 30);
+            QApplication::processEvents();
+            auto *title = m_bar->findChild<ElidingLabel *>(QStringLiteral("title"));
+            QCOMPARE(title->text(), caption);
+            QVERIFY2(title->shownText().endsWith(QStringLiteral("-Guest bedroom")), qPrintable(title->shownText()));
+            QVERIFY(title->shownText().contains(QChar(0x2026)));
+        }
     }
 
     // Exit only asks the window to close.
