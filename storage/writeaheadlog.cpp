@@ -43,8 +43,12 @@ struct LogFile
     bool checkpointWanted = false;
     Clock::time_point checkpointDue;
     bool checkpointing = false;
-    // The checkpoint thread's own connection on the file, and its wait.
+    // The checkpoint thread's own connections on the file, and their wait: one
+    // checkpoints and starts the log over, the other holds the log as it is meanwhile.
     sqlite3 *checkpointDb = nullptr;
+    sqlite3 *pinDb = nullptr;
+    // The pin holds a whole log that the thread could not start over yet.
+    bool pinned = false;
     std::unique_ptr<BusyWait> checkpointWait;
 };
 
@@ -136,49 +140,99 @@ qint64 logBytes(const LogFile &file)
     return file.logFd >= 0 && ::fstat(file.logFd, &info) == 0 ? qint64(info.st_size) : 0;
 }
 
-// On the checkpoint thread: its own connection on the file, opened by the path
-// only while the file there is still the one the log belongs to.
-bool openCheckpointConnection(LogFile &file)
+// A connection of the checkpoint thread's own, opened by the path only while the
+// file there is still the one the log belongs to; null otherwise.
+sqlite3 *openOwnConnection(const LogFile &file, BusyWait &wait)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
     struct stat info;
-    if (hasMovedFile(db) || ::stat(file.path.constData(), &info) != 0 || !sameFile(file, info)) {
+    if (sqlite3_open_v2(file.path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || hasMovedFile(db) || ::stat(file.path.constData(), &info) != 0 || !sameFile(file, info)) {
         sqlite3_close(db);
-        return false;
+        return nullptr;
     }
-    file.checkpointWait = std::make_unique<BusyWait>(kThreadWaitMs);
-    file.checkpointWait->install(db);
+    wait.install(db);
     setUpConnection(db);
-    file.checkpointDb = db;
-    return true;
+    return db;
+}
+
+bool openCheckpointConnections(LogFile &file)
+{
+    file.checkpointWait = std::make_unique<BusyWait>(kThreadWaitMs);
+    file.checkpointDb = openOwnConnection(file, *file.checkpointWait);
+    file.pinDb = file.checkpointDb ? openOwnConnection(file, *file.checkpointWait) : nullptr;
+    return file.pinDb != nullptr;
+}
+
+void closeCheckpointConnections(LogFile &file)
+{
+    file.pinned = false;
+    sqlite3_close(file.pinDb);
+    sqlite3_close(file.checkpointDb);
+    file.pinDb = nullptr;
+    file.checkpointDb = nullptr;
 }
 
 // One passive checkpoint of the file's log: it copies what no reader still
 // needs, waiting for nobody. Whether to try again later.
+// A read of the log as it is now, held until the log has started over: while a
+// reader holds part of the log nobody starts it over. Else a commit that came right
+// after the copy would start it over itself, and take the sync of the new log's
+// header on the committing thread.
+bool pin(LogFile &file)
+{
+    file.pinned = sqlite3_exec(file.pinDb, "begin; select count(*) from sqlite_master", nullptr, nullptr, nullptr)
+                  == SQLITE_OK;
+    if (!file.pinned)
+        sqlite3_exec(file.pinDb, "rollback", nullptr, nullptr, nullptr);
+    return file.pinned;
+}
+
+void unpin(LogFile &file)
+{
+    if (file.pinned)
+        sqlite3_exec(file.pinDb, "rollback", nullptr, nullptr, nullptr);
+    file.pinned = false;
+}
+
+// One passive checkpoint of the file's log: it copies what no reader still needs,
+// waiting for nobody. Once all of it is in the file the log starts over. Whether
+// to try again later.
 bool checkpointOnce(LogFile &file)
 {
-    if (!file.checkpointDb && !openCheckpointConnection(file))
+    if (!file.checkpointDb && !openCheckpointConnections(file)) {
+        closeCheckpointConnections(file);
         return false;
+    }
     sqlite3 *db = file.checkpointDb;
     // A file moved or removed keeps its log as it is: nobody writes it any more.
-    if (hasMovedFile(db))
+    if (hasMovedFile(db)) {
+        unpin(file);
         return false;
-    // A connection finds the file's log at its first read.
-    if (sqlite3_exec(db, "pragma schema_version", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return true;
-    int log = -1;
-    int copied = -1;
-    const int code = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
-    const bool whole = code == SQLITE_OK && log >= 0 && log == copied;
-    if (whole && log > 0) {
-        startLogOver(db);
+    }
+    // A pin kept from the last try holds a log that was whole.
+    if (!file.pinned) {
+        if (!pin(file))
+            return true;
+        int log = -1;
+        int copied = -1;
+        const int code = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+        // Part of it kept by a reader, or nothing in it: no start over.
+        if (code != SQLITE_OK || log != copied || log <= 0) {
+            unpin(file);
+            return code != SQLITE_OK || log != copied;
+        }
         ++threads().checkpoints;
     }
-    return !whole || logBytes(file) > WriteAheadLog::kLogLimitBytes;
+    // The write lock first, then the pin goes: the write below is the first into the
+    // emptied log, and starts it over with the header's sync here. A writer that keeps
+    // the lock meanwhile leaves the pin held, and the log whole, for the next try.
+    if (sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return true;
+    unpin(file);
+    startLogOver(db);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    return logBytes(file) > WriteAheadLog::kLogLimitBytes;
 }
 
 // Waits (the lock held, as given) until one file's work of a kind is due: the
@@ -461,9 +515,7 @@ void WriteAheadLog::close(bool inTransaction)
     locker.unlock();
     sqlite3_wal_hook(m_db, nullptr, nullptr);
     // Nothing of the threads' stays behind the last connection.
-    if (m_file->checkpointDb)
-        sqlite3_close(m_file->checkpointDb);
-    m_file->checkpointDb = nullptr;
+    closeCheckpointConnections(*m_file);
     if (m_file->logFd >= 0) {
         // Commits a reader kept out of the file reach the disk all the same.
         if (unsynced)
