@@ -3,7 +3,6 @@
 // Grids of equal tiles across an available width.
 
 #include <QList>
-#include <QPair>
 #include <QWidget>
 
 #include <algorithm>
@@ -30,15 +29,6 @@ enum class FullRowStretch {
 // column `fullRow` names), so the tiles stay at the top left.
 void placeTiles(QGridLayout *grid, const QList<QWidget *> &tiles, int columns,
                 FullRowStretch fullRow = FullRowStretch::AfterLastTile);
-
-// The grids of the settings pages (the room manager and its lists, the 3D
-// view manager): the row and the column that stretch after `tileCount` tiles
-// were placed row by row, `columns` to a row: the row below the last tile row;
-// the column right of the last tile while all stand in row 0, column 0 when
-// they exactly fill row 0, and the column `columns` otherwise.
-QPair<int, int> managerGridStretch(int tileCount, int columns);
-// Places the tiles from (0, 0) and sets the stretches above.
-void placeManagerTiles(QGridLayout *grid, const QList<QWidget *> &tiles, int columns);
 
 // Stacks the widgets in column 0, one per row, and lets the row below them
 // stretch (row 0 when there is none).

@@ -1,17 +1,15 @@
 #include "schedules_security/pagesecurityzones.h"
 
 #include "core/broadcastsocket.h"
-#include "core/globals.h"
 #include "frame/refreshingctrl.h"
 #include "frame/tilegrid.h"
+#include "frame/tilegridlayout.h"
 #include "material/qtmaterialgroupbox.h"
 #include "material/qtmateriallabel.h"
 #include "pages/operate/pagelayout.h"
 #include "storage/securityrows.h"
 #include "tiles/common/refreshwatcher.h"
 #include "tiles/metering_security/securitysensoritem.h"
-
-#include <QGridLayout>
 
 namespace {
 constexpr int kSensorTileWidth = 192;
@@ -23,6 +21,9 @@ PageSecurityZones::PageSecurityZones(const QString &id, const QString &name, QWi
     m_refreshingCtrl = new RefreshingCtrl;
     m_labelRefresh = createRefreshIcon(tr("Refresh All Security Zones Information"));
     m_groupBox = createTileBox();
+    // A full single row stretches column 0, the column of the next free cell.
+    m_grid = new TileGridLayout(kSensorTileWidth, TileGridLayout::Rows, FullRowStretch::NextFreeCell);
+    m_groupBox->setLayout(m_grid);
     m_watcher = new RefreshWatcher(this, m_refreshingCtrl, m_groupBox);
     layOutRefreshingPage(this, m_refreshingCtrl, nullptr, m_labelRefresh, m_groupBox);
 
@@ -33,11 +34,6 @@ PageSecurityZones::PageSecurityZones(const QString &id, const QString &name, QWi
 QList<SecuritySensorItem *> PageSecurityZones::sensorItems() const
 {
     return liveTiles<SecuritySensorItem>(m_groupBox);
-}
-
-QGridLayout *PageSecurityZones::tileGrid() const
-{
-    return qobject_cast<QGridLayout *>(m_groupBox->layout());
 }
 
 void PageSecurityZones::slotsPageEnter(QString roomId)
@@ -51,24 +47,11 @@ void PageSecurityZones::slotsPageEnter(QString roomId)
 void PageSecurityZones::buildSensorItems(int roomId)
 {
     m_roomId = roomId;
-    // The columns follow the screen's width; any width gets one at least.
-    const int columns = tileColumnCount(g_screenWidth, kSensorTileWidth);
-    QGridLayout *grid = tileGrid();
-    if (grid) {
-        discardTiles<SecuritySensorItem>(m_groupBox);
-        clearStretches(grid);
-    } else {
-        grid = new QGridLayout;
-        grid->setSizeConstraint(QLayout::SetNoConstraint);
-        grid->setHorizontalSpacing(tileHorizontalSpacing(g_screenWidth, kSensorTileWidth));
-        grid->setVerticalSpacing(20);
-    }
+    discardTiles<SecuritySensorItem>(m_groupBox);
     QList<QWidget *> tiles;
     for (const SensorRecord &record : roomSensors(roomId))
         tiles << new SecuritySensorItem(record, false);
-    placeTiles(grid, tiles, columns, FullRowStretch::NextFreeCell);
-    if (m_groupBox->layout() != grid)
-        m_groupBox->setLayout(grid);
+    m_grid->setTiles(tiles);
 }
 
 void PageSecurityZones::refresh()
@@ -76,9 +59,8 @@ void PageSecurityZones::refresh()
     m_watcher->begin(QString::asprintf("%d_security_sensor", m_roomId));
     QList<SecuritySensorItem *> tiles;
     // In the order they were added: row by row, left to right.
-    QGridLayout *grid = tileGrid();
-    for (int i = 0; grid && i < grid->count(); ++i) {
-        if (auto *tile = qobject_cast<SecuritySensorItem *>(grid->itemAt(i)->widget()))
+    for (int i = 0; i < m_grid->count(); ++i) {
+        if (auto *tile = qobject_cast<SecuritySensorItem *>(m_grid->itemAt(i)->widget()))
             tiles << tile;
     }
     startStaggered(tiles);

@@ -4,15 +4,15 @@
 
 #include <QList>
 
-class QGridLayout;
 class QtMaterialGroupBox;
 class QtMaterialLabel;
 class RefreshWatcher;
 class RefreshingCtrl;
 class SecuritySensorItem;
+class TileGridLayout;
 
 // "Security Zones": one sensor tile per security sensor of a room, by
-// sensor_id, in rows of 192-pixel tiles across the screen. Every entry builds
+// sensor_id, in rows of 192-pixel tiles across the page. Every entry builds
 // the tiles anew and refreshes them, the n-th n x 100 ms after the first; the
 // refresh icon refreshes the tiles as they stand.
 class PageSecurityZones : public MyDialog
@@ -27,7 +27,7 @@ public:
 
     int roomId() const { return m_roomId; }
     QList<SecuritySensorItem *> sensorItems() const;
-    QGridLayout *tileGrid() const;
+    TileGridLayout *tileGrid() const { return m_grid; }
     RefreshingCtrl *refreshingCtrl() const { return m_refreshingCtrl; }
     QtMaterialLabel *labelRefresh() const { return m_labelRefresh; }
 
@@ -40,5 +40,6 @@ private:
     RefreshingCtrl *m_refreshingCtrl = nullptr;
     QtMaterialLabel *m_labelRefresh = nullptr;
     QtMaterialGroupBox *m_groupBox = nullptr;
+    TileGridLayout *m_grid = nullptr;
     RefreshWatcher *m_watcher = nullptr;
 };

@@ -1,22 +1,19 @@
 #include "settings/rooms/pagesettingroommanager.h"
 
 #include "core/broadcastsocket.h"
-#include "core/globals.h"
 #include "frame/manageritem.h"
 #include "frame/pageids.h"
 #include "frame/tilegrid.h"
+#include "frame/tilegridlayout.h"
 #include "frame/zelmessagebox.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "pages/operate/pagelayout.h"
-#include "settings/rooms/managergrid.h"
 #include "settings/rooms/roomadddlg.h"
 #include "storage/roomdeletion.h"
 #include "storage/roomplacerows.h"
 #include "storage/roomrows.h"
 
-#include <QCoreApplication>
-#include <QGridLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +27,9 @@ PageSettingRoomManager::PageSettingRoomManager(const QString &id, const QString 
     : MyDialog(id, name, parent)
 {
     m_box = createTileBox();
+    // A row that exactly fills the width stretches column 0, so the add tile stays left.
+    m_grid = new TileGridLayout(kTileWidth, TileGridLayout::Rows, FullRowStretch::NextFreeCell);
+    m_box->setLayout(m_grid);
     QtMaterialCanvas *canvas = createScrollCanvas(m_box);
     auto *layout = new QVBoxLayout;
     layout->setSizeConstraint(QLayout::SetNoConstraint);
@@ -48,16 +48,7 @@ void PageSettingRoomManager::slotsPageEnter()
 
 void PageSettingRoomManager::loadRooms()
 {
-    const int columns = tileColumnCount(g_screenWidth, kTileWidth);
-    if (m_grid) {
-        discardTiles<ManagerItem>(m_box);
-        clearStretches(m_grid);
-    } else {
-        m_grid = new QGridLayout;
-        m_grid->setSizeConstraint(QLayout::SetNoConstraint);
-        m_grid->setHorizontalSpacing(tileHorizontalSpacing(g_screenWidth, kTileWidth));
-        m_grid->setVerticalSpacing(20);
-    }
+    discardTiles<ManagerItem>(m_box);
     QList<QWidget *> tiles;
     const QHash<int, QStringList> places = placeNamesOfRooms();
     for (const auto &room : roomPicturesByPlace()) {
@@ -72,9 +63,7 @@ void PageSettingRoomManager::loadRooms()
                                 kTileHeight, m_box);
     connect(add, &ManagerItem::signalsEdit, this, &PageSettingRoomManager::slotsEdit);
     tiles.append(add);
-    placeManagerTiles(m_grid, tiles, columns);
-    if (!m_box->layout())
-        m_box->setLayout(m_grid);
+    m_grid->setTiles(tiles);
 }
 
 void PageSettingRoomManager::slotsEdit(int type, int id)

@@ -8,8 +8,8 @@
 
 #include <functional>
 
-class QGridLayout;
 class QtMaterialGroupBox;
+class TileGridLayout;
 
 class PageSettingRoomManager : public MyDialog
 {
@@ -18,7 +18,7 @@ class PageSettingRoomManager : public MyDialog
 public:
     PageSettingRoomManager(const QString &id, const QString &name, QWidget *parent = nullptr);
 
-    QGridLayout *grid() const { return m_grid; }
+    TileGridLayout *grid() const { return m_grid; }
     void loadRooms();
 
     // Test seams: the delete question (true for Ok) and the add dialog (true
@@ -33,7 +33,7 @@ public slots:
 
 private:
     QtMaterialGroupBox *m_box = nullptr;
-    QGridLayout *m_grid = nullptr;
+    TileGridLayout *m_grid = nullptr;
     std::function<bool(const QString &)> m_ask;
     std::function<bool()> m_add;
 };

@@ -1,17 +1,14 @@
 #include "settings/rooms/roomlisttab.h"
 
 #include "core/broadcastsocket.h"
-#include "core/globals.h"
 #include "frame/manageritem.h"
 #include "frame/pageids.h"
 #include "frame/tilegrid.h"
+#include "frame/tilegridlayout.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "pages/operate/pagelayout.h"
-#include "settings/rooms/managergrid.h"
 
-#include <QCoreApplication>
-#include <QGridLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,6 +52,9 @@ ListLook lookOf(RoomList list)
 RoomListTab::RoomListTab(RoomList list, QWidget *parent) : MyDialog(parent), m_list(list)
 {
     m_box = createTileBox();
+    // A row that exactly fills the width stretches column 0, so the add tile stays left.
+    m_grid = new TileGridLayout(lookOf(list).width, TileGridLayout::Rows, FullRowStretch::NextFreeCell);
+    m_box->setLayout(m_grid);
     QtMaterialCanvas *canvas = createScrollCanvas(m_box);
     auto *layout = new QVBoxLayout;
     layout->setSizeConstraint(QLayout::SetNoConstraint);
@@ -66,17 +66,7 @@ void RoomListTab::loadItems(int roomId)
 {
     m_roomId = roomId;
     const ListLook look = lookOf(m_list);
-    const int columns = tileColumnCount(g_screenWidth, look.width);
-    if (m_grid) {
-        discardTiles<ManagerItem>(m_box);
-        clearStretches(m_grid);
-    } else {
-        m_grid = new QGridLayout;
-        m_grid->setSizeConstraint(QLayout::SetNoConstraint);
-        m_grid->setHorizontalSpacing(tileHorizontalSpacing(g_screenWidth, look.width));
-        m_grid->setVerticalSpacing(20);
-    }
-
+    discardTiles<ManagerItem>(m_box);
     QList<QWidget *> tiles;
     for (const RoomListTile &row : roomListTiles(m_list, roomId)) {
         auto *tile = new ManagerItem(look.kind, row.id, row.name, row.icon, true, QColor(31, 41, 51), look.width,
@@ -89,9 +79,7 @@ void RoomListTab::loadItems(int roomId)
                                 look.height, m_box);
     connect(add, &ManagerItem::signalsEdit, this, &RoomListTab::slotsEdit);
     tiles.append(add);
-    placeManagerTiles(m_grid, tiles, columns);
-    if (!m_box->layout())
-        m_box->setLayout(m_grid);
+    m_grid->setTiles(tiles);
 }
 
 void RoomListTab::slotsEdit(int type, int id)

@@ -8,8 +8,8 @@
 #include "frame/mydialog.h"
 #include "storage/roomlistrows.h"
 
-class QGridLayout;
 class QtMaterialGroupBox;
+class TileGridLayout;
 
 class RoomListTab : public MyDialog
 {
@@ -20,7 +20,7 @@ public:
 
     RoomList list() const { return m_list; }
     int roomId() const { return m_roomId; }
-    QGridLayout *grid() const { return m_grid; }
+    TileGridLayout *grid() const { return m_grid; }
     void loadItems(int roomId);
 
 private slots:
@@ -31,5 +31,5 @@ private:
     RoomList m_list;
     int m_roomId = 0;
     QtMaterialGroupBox *m_box = nullptr;
-    QGridLayout *m_grid = nullptr;
+    TileGridLayout *m_grid = nullptr;
 };

@@ -1,17 +1,16 @@
 #include "settings/system/pagesetting3dviewmanager.h"
 
 #include "core/broadcastsocket.h"
-#include "core/globals.h"
 #include "frame/manageritem.h"
 #include "frame/pageids.h"
 #include "frame/tilegrid.h"
+#include "frame/tilegridlayout.h"
 #include "material/qtmaterialcanvas.h"
 #include "material/qtmaterialgroupbox.h"
 #include "pages/operate/pagelayout.h"
 #include "storage/roomrows.h"
 #include "storage/view3drows.h"
 
-#include <QGridLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,6 +24,9 @@ PageSetting3DViewManager::PageSetting3DViewManager(const QString &id, const QStr
     : MyDialog(id, name, parent)
 {
     m_box = createTileBox();
+    // A row that exactly fills the width stretches column 0, as on the other managers.
+    m_grid = new TileGridLayout(kTileWidth, TileGridLayout::Rows, FullRowStretch::NextFreeCell);
+    m_box->setLayout(m_grid);
     QtMaterialCanvas *canvas = createScrollCanvas(m_box);
     auto *layout = new QVBoxLayout;
     layout->setSizeConstraint(QLayout::SetNoConstraint);
@@ -41,17 +43,7 @@ void PageSetting3DViewManager::slotsPageEnter()
 
 void PageSetting3DViewManager::loadRooms()
 {
-    const int columns = tileColumnCount(g_screenWidth, kTileWidth);
-    if (m_grid) {
-        discardTiles<ManagerItem>(m_box);
-        // Stretches of an earlier, longer or shorter list would push tiles apart.
-        clearStretches(m_grid);
-    } else {
-        m_grid = new QGridLayout;
-        m_grid->setSizeConstraint(QLayout::SetNoConstraint);
-        m_grid->setHorizontalSpacing(tileHorizontalSpacing(g_screenWidth, kTileWidth));
-        m_grid->setVerticalSpacing(20);
-    }
+    discardTiles<ManagerItem>(m_box);
     QList<QWidget *> tiles;
     const QHash<int, QStringList> places = placeNamesOfRooms();
     for (int roomId : roomIdsByPlace()) {
@@ -61,9 +53,7 @@ void PageSetting3DViewManager::loadRooms()
         connect(tile, &ManagerItem::signalsEdit, this, &PageSetting3DViewManager::slotsEdit);
         tiles << tile;
     }
-    placeManagerTiles(m_grid, tiles, columns);
-    if (!m_box->layout())
-        m_box->setLayout(m_grid);
+    m_grid->setTiles(tiles);
 }
 
 void PageSetting3DViewManager::slotsEdit(int type, int id)

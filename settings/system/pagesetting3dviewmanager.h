@@ -7,8 +7,8 @@
 
 #include "frame/mydialog.h"
 
-class QGridLayout;
 class QtMaterialGroupBox;
+class TileGridLayout;
 
 class PageSetting3DViewManager : public MyDialog
 {
@@ -17,7 +17,7 @@ class PageSetting3DViewManager : public MyDialog
 public:
     PageSetting3DViewManager(const QString &id, const QString &name, QWidget *parent = nullptr);
 
-    QGridLayout *grid() const { return m_grid; }
+    TileGridLayout *grid() const { return m_grid; }
     void loadRooms();
 
 public slots:
@@ -26,5 +26,5 @@ public slots:
 
 private:
     QtMaterialGroupBox *m_box = nullptr;
-    QGridLayout *m_grid = nullptr;
+    TileGridLayout *m_grid = nullptr;
 };

@@ -5,7 +5,7 @@
 // at 1280 x 800, regions and floors of 46 to 400 letters (Hebrew too) and a device name past
 // its record's field: the Message page with its room filter, Add Room, the Lighting and Health
 // Sensor pages' room headers, the room tiles of Home, Rooms and 3D View, and the Rooms and 3D
-// View managers all keep to the screen. Screenshots for the eye.
+// View managers, the last tile of their first rows too, all keep to the screen. Screenshots for the eye.
 
 #include "core/globals.h"
 #include "storage/projectlist.h"
@@ -70,6 +70,30 @@ private:
         const int right = found.value(1).toInt() + found.value(3).toInt();
         const int width = m_run.app.command("screen").split(' ').value(1).toInt();
         return right <= width ? QByteArray("ok") : path + " ends at " + QByteArray::number(right);
+    }
+
+    // The last tile of the page's first row lies wholly on the screen, or a reason why not.
+    QByteArray firstRowOnScreen(const QByteArray &page)
+    {
+        QByteArray last;
+        int top = 0, left = 0, right = 0;
+        for (int i = 0;; ++i) {
+            const QByteArray path = page + "/ManagerItem:" + QByteArray::number(i);
+            const QList<QByteArray> found = m_run.app.command("find " + path).split(' ');
+            if (found.value(0) != "ok" || (i > 0 && found.value(2).toInt() != top))
+                break;
+            top = found.value(2).toInt();
+            left = found.value(1).toInt();
+            right = left + found.value(3).toInt();
+            last = path;
+        }
+        if (last.isEmpty())
+            return page + " shows no tile";
+        const int width = m_run.app.command("screen").split(' ').value(1).toInt();
+        if (left >= 0 && right <= width)
+            return "ok";
+        return last + " spans " + QByteArray::number(left) + ".." + QByteArray::number(right) + " of a screen "
+               + QByteArray::number(width) + " wide";
     }
 
     // A page opened through the signal bus, with the settings lock's password when it asks.
@@ -255,9 +279,12 @@ private slots:
         QCOMPARE(open("3D View Manager", "PageSetting3DViewManager/ManagerItem:6"), QByteArray("ok"));
         keepsToTheScreen("the 3D View manager");
         QCOMPARE(shot(QStringLiteral("places_3d_view_manager")), QByteArray("ok"));
+        // Columns spaced across the whole screen ran the last one past its edge.
+        QCOMPARE(firstRowOnScreen("PageSetting3DViewManager"), QByteArray("ok"));
         QCOMPARE(open("Rooms Manager", "PageSettingRoomManager/ManagerItem:7"), QByteArray("ok"));
         keepsToTheScreen("the Rooms manager");
         QCOMPARE(shot(QStringLiteral("places_rooms_manager")), QByteArray("ok"));
+        QCOMPARE(firstRowOnScreen("PageSettingRoomManager"), QByteArray("ok"));
         QCOMPARE(m_run.step("click PageSettingRoomManager/ManagerItem:7"), QByteArray("ok"));
         QCOMPARE(m_run.shown("RoomAddDlg/QtMaterialLineEdit"), QByteArray("ok"));
         QCOMPARE(m_run.step("pick RoomAddDlg/QtMaterialComboBox:0 " + kLongRegion.toUtf8()), QByteArray("ok"));

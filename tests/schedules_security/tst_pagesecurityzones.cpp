@@ -1,12 +1,14 @@
 // The zones page: one sensor tile per sensor of the room by sensor_id, in rows of
-// 192-pixel tiles counted from the screen's width (one column at least, at any
+// 192-pixel tiles counted from the page's width (one column at least, at any
 // width), the stretch right of and below the tiles, and the refresh that starts the
 // tiles 100 ms apart in their order.
 
 #include "core/fixedtext.h"
 #include "core/globals.h"
+#include "frame/tilegridlayout.h"
 #include "schedules_security/pagesecurityzones.h"
 #include "tests/support/sendtimes.h"
+#include "tests/support/tilegridcheck.h"
 #include "tests/tiles/metering_security/securitybench.h"
 #include "tiles/metering_security/securitysensoritem.h"
 
@@ -18,6 +20,8 @@
 using namespace TileBench;
 
 namespace {
+
+constexpr int kSensorTileWidth = 192;
 
 bool insertSensors(int count, int firstId = 1)
 {
@@ -67,53 +71,54 @@ private slots:
 
     void grid_data()
     {
-        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("width");  // the page's, as the window lays it out
         QTest::addColumn<int>("sensors");
         QTest::addColumn<int>("columns");
-        QTest::addColumn<int>("spacing");
         QTest::addColumn<int>("stretchedColumn");
         QTest::addColumn<int>("stretchedRow");
-        QTest::newRow("1920, ten sensors") << 1920 << 10 << 9 << 19 << 9 << 2;
+        QTest::newRow("1920, ten sensors") << 1920 << 10 << 9 << 9 << 2;
         // A full single row: the next free cell is (1, 0), so column 0 stretches.
-        QTest::newRow("1920, one full row") << 1920 << 9 << 9 << 19 << 0 << 1;
-        QTest::newRow("1920, three sensors") << 1920 << 3 << 9 << 19 << 3 << 1;
-        QTest::newRow("1600, ten sensors") << 1600 << 10 << 8 << 7 << 8 << 2;
-        QTest::newRow("192: one column") << 192 << 3 << 1 << 0 << 1 << 3;
-        QTest::newRow("100: one column") << 100 << 2 << 1 << 0 << 1 << 2;
-        QTest::newRow("no sensors") << 1920 << 0 << 9 << 19 << 9 << 0;
+        QTest::newRow("1920, one full row") << 1920 << 9 << 9 << 0 << 1;
+        QTest::newRow("1920, three sensors") << 1920 << 3 << 9 << 3 << 1;
+        // 1920 px at 100 dpi: nine columns spaced across the whole width ran the last tile past the page.
+        QTest::newRow("1846, ten sensors") << 1846 << 10 << 9 << 9 << 2;
+        // 1280 px at 100 dpi: the same with six columns.
+        QTest::newRow("1229, ten sensors") << 1229 << 10 << 6 << 6 << 2;
+        QTest::newRow("1600, ten sensors") << 1600 << 10 << 8 << 8 << 2;
+        QTest::newRow("192: one column") << 192 << 3 << 1 << 1 << 3;
+        QTest::newRow("100: one column") << 100 << 2 << 1 << 1 << 2;
+        QTest::newRow("no sensors") << 1920 << 0 << 9 << 9 << 0;
     }
 
-    // The tiles fill rows from column 0 in sensor_id order.
+    // The tiles fill rows from column 0 in sensor_id order, as many to a row as the page's width
+    // holds, each whole inside the page.
     void grid()
     {
         QFETCH(int, width);
         QFETCH(int, sensors);
         QFETCH(int, columns);
-        QFETCH(int, spacing);
         QFETCH(int, stretchedColumn);
         QFETCH(int, stretchedRow);
+        // What the application takes from the screen.
         g_screenWidth = width;
         QVERIFY(insertSensors(sensors));
         m_page = std::make_unique<PageSecurityZones>(QStringLiteral("Security Zones"), QStringLiteral("Security Zones"));
+        QVERIFY(TileGridCheck::showAt(m_page.get(), width));
         m_page->buildSensorItems(kRoom);
+        TileGridCheck::settle();
         QGridLayout *grid = m_page->tileGrid();
-        QVERIFY(grid);
-        QCOMPARE(grid->horizontalSpacing(), spacing);
         QCOMPARE(grid->verticalSpacing(), 20);
         QCOMPARE(grid->count(), sensors);
-        for (int i = 0; i < grid->count(); ++i) {
-            int row, column, rowSpan, columnSpan;
-            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
-            auto *tile = qobject_cast<SecuritySensorItem *>(grid->itemAt(i)->widget());
-            QVERIFY(tile);
-            QCOMPARE(tile->record().sensor_id, i + 1);
-            QCOMPARE(row, i / columns);
-            QCOMPARE(column, i % columns);
+        // The grid holds them in sensor_id order, the order the refresh starts them in.
+        const QList<SecuritySensorItem *> tiles = m_page->sensorItems();
+        for (int i = 0; i < tiles.size(); ++i) {
+            QCOMPARE(tiles.at(i)->record().sensor_id, i + 1);
+            QCOMPARE(grid->itemAt(i)->widget(), tiles.at(i));
         }
-        for (int c = 0; c < grid->columnCount(); ++c)
-            QCOMPARE(grid->columnStretch(c), c == stretchedColumn ? 1 : 0);
-        for (int r = 0; r < grid->rowCount(); ++r)
-            QCOMPARE(grid->rowStretch(r), r == stretchedRow ? 1 : 0);
+        QCOMPARE(TileGridCheck::misplaced(grid, tiles, columns, stretchedRow, stretchedColumn), QString());
+        // Nothing shows a tile as wide as the page whole.
+        if (width > kSensorTileWidth)
+            QCOMPARE(TileGridCheck::firstCut(tiles, m_page.get()), QString());
     }
 
     // Another entry builds the room's tiles anew, without the last ones or their stretch.
@@ -122,7 +127,9 @@ private slots:
         g_screenWidth = 1920;
         QVERIFY(insertSensors(10));
         m_page = std::make_unique<PageSecurityZones>(QStringLiteral("Security Zones"), QStringLiteral("Security Zones"));
+        QVERIFY(TileGridCheck::showAt(m_page.get(), 1920));
         m_page->buildSensorItems(kRoom);
+        TileGridCheck::settle();
         QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("delete from tbl_sensor where sensor_id > 2")));
         m_page->buildSensorItems(kRoom);
         QCOMPARE(m_page->sensorItems().size(), 2);

@@ -19,13 +19,16 @@
 #include "pages/operate/roomsubpage.h"
 #include "pages/operate/roomtilegrid.h"
 #include "projectfixture.h"
+#include "tests/support/tilegridcheck.h"
 #include "tiles/common/pollingtile.h"
 
-#include <QScrollBar>
 #include <QtTest>
 
 #include <algorithm>
 #include <memory>
+
+using TileGridCheck::cutBy;
+using TileGridCheck::settle;
 
 namespace {
 
@@ -101,46 +104,6 @@ Shown show(const QString &kind, const QSize &size)
     emit g_broadcastSocket.signalsStopRefresh(false);
     shown.page.reset(page);
     return shown;
-}
-
-// Runs the posted layout requests, and those they post in turn.
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-// Scrolls each canvas the tile is seen through, innermost first and only along
-// that canvas's own direction (as its scroll bar or a drag does), to bring the
-// tile to the start of the view; then names the first widget that still cuts
-// the tile, or gives an empty text when the whole tile is in view.
-QString cutBy(QWidget *tile, QWidget *page)
-{
-    for (QWidget *w = tile->parentWidget(); w && w != page; w = w->parentWidget()) {
-        auto *canvas = qobject_cast<QtMaterialCanvas *>(w);
-        if (!canvas)
-            continue;
-        const QPoint at = tile->mapTo(canvas->widget(), QPoint(0, 0));
-        if (canvas->orientation() == Qt::Vertical)
-            canvas->verticalScrollBar()->setValue(at.y());
-        else
-            canvas->horizontalScrollBar()->setValue(at.x());
-    }
-    for (QWidget *w = tile->parentWidget(); w; w = w == page ? nullptr : w->parentWidget()) {
-        const QRect area(tile->mapTo(w, QPoint(0, 0)), tile->size());
-        if (!w->rect().contains(area)) {
-            return QStringLiteral("%1 at (%2,%3) %4x%5 cut by a %6 of %7x%8")
-                .arg(QString::fromLatin1(tile->metaObject()->className()))
-                .arg(area.x())
-                .arg(area.y())
-                .arg(area.width())
-                .arg(area.height())
-                .arg(QString::fromLatin1(w->metaObject()->className()))
-                .arg(w->width())
-                .arg(w->height());
-        }
-    }
-    return QString();
 }
 
 } // namespace

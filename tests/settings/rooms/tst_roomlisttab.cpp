@@ -1,10 +1,12 @@
 #include "core/broadcastsocket.h"
 #include "core/globals.h"
 #include "frame/manageritem.h"
+#include "frame/tilegridlayout.h"
 #include "settings/rooms/roomlisttab.h"
 #include "storage/projectlist.h"
 #include "storage/sqlvalues.h"
 #include "tests/support/projectdatabase.h"
+#include "tests/support/tilegridcheck.h"
 
 #include <QGridLayout>
 #include <QPointer>
@@ -117,6 +119,58 @@ private slots:
         // A tile of another kind opens nothing.
         QMetaObject::invokeMethod(&tab, "slotsEdit", Q_ARG(int, ManagerItemRoom), Q_ARG(int, 1));
         QCOMPARE(navigation.size(), 0);
+    }
+
+    void grid_data()
+    {
+        QTest::addColumn<RoomList>("list");
+        QTest::addColumn<int>("width");  // the tab's, as the window lays it out
+        QTest::addColumn<int>("tiles");  // add tile included
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("stretchRow");
+        QTest::addColumn<int>("stretchColumn");
+        // The tenth tile opens row 1: the column after the last column stretches.
+        QTest::newRow("lights at 1920") << RoomList::Lighting << 1920 << 10 << 9 << 2 << 9;
+        // 1920 px at 100 dpi: nine columns spaced across the whole width ran the last tile past the tab.
+        QTest::newRow("lights at 1846") << RoomList::Lighting << 1846 << 10 << 9 << 2 << 9;
+        // 1280 px at 100 dpi: the same with six columns.
+        QTest::newRow("lights at 1229") << RoomList::Lighting << 1229 << 7 << 6 << 2 << 6;
+        // A single tile that fills its only column: column 0 stretches.
+        QTest::newRow("lights at 250") << RoomList::Lighting << 250 << 1 << 1 << 1 << 0;
+        // The moods' 300-pixel tiles: six fill row 0 exactly at 1846.
+        QTest::newRow("moods at 1846") << RoomList::Moods << 1846 << 6 << 6 << 1 << 0;
+        // Four columns counted from the whole width, where the margins leave three.
+        QTest::newRow("moods at 1229") << RoomList::Moods << 1229 << 4 << 3 << 2 << 3;
+    }
+    // Every tile lies whole inside the tab, as many to a row as its width holds, row by row from
+    // the top left, the add tile last; the row below and the column after the tiles stretch.
+    void grid()
+    {
+        QFETCH(RoomList, list);
+        QFETCH(int, width);
+        QFETCH(int, tiles);
+        QFETCH(int, columns);
+        QFETCH(int, stretchRow);
+        QFETCH(int, stretchColumn);
+        QVERIFY(openFreshProjectDatabase());
+        for (int id = 1; id < tiles; ++id) {
+            const char *row = list == RoomList::Moods
+                                  ? "insert into tbl_mood(mood_id,mood_name,mood_icon_name,room_id) values(?,'M','mood_1',5)"
+                                  : "insert into tbl_light(light_id,light_remark,rgb,room_id) values(?,'L',0,5)";
+            QVERIFY(g_cppSQLite3DB.execSql(QString::fromLatin1(row), {id}));
+        }
+        // What the application takes from the screen.
+        g_screenWidth = width;
+        RoomListTab tab(list);
+        QVERIFY(TileGridCheck::showAt(&tab, width));
+        tab.loadItems(5);
+        TileGridCheck::settle();
+        QCOMPARE(tab.grid()->verticalSpacing(), 20);
+        const QList<ManagerItem *> shown = liveTiles(tab);
+        QCOMPARE(shown.size(), tiles);
+        QCOMPARE(shown.last()->kind(), int(ManagerItemAdd));
+        QCOMPARE(TileGridCheck::misplaced(tab.grid(), shown, columns, stretchRow, stretchColumn), QString());
+        QCOMPARE(TileGridCheck::firstCut(shown, &tab), QString());
     }
 
     // A third air conditioner or floor heating is refused before any form opens.

@@ -2,15 +2,16 @@
 #include "core/globals.h"
 #include "frame/manageritem.h"
 #include "frame/tilegrid.h"
+#include "frame/tilegridlayout.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmateriallineedit.h"
-#include "settings/rooms/managergrid.h"
 #include "settings/rooms/pagesettingroommanager.h"
 #include "settings/rooms/roomadddlg.h"
 #include "storage/projectlist.h"
 #include "storage/sqlvalues.h"
 #include "tests/support/longnames.h"
 #include "tests/support/projectdatabase.h"
+#include "tests/support/tilegridcheck.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>
@@ -82,37 +83,49 @@ private slots:
 
     void grid_data()
     {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("tile");
+        QTest::addColumn<int>("width");  // the page's, as the window lays it out
         QTest::addColumn<int>("tiles");  // add tile included
         QTest::addColumn<int>("columns");
-        QTest::addColumn<int>("spacing");
         QTest::addColumn<int>("stretchRow");
         QTest::addColumn<int>("stretchColumn");
         // Add tile alone: the column right after it stretches.
-        QTest::newRow("1920 rooms, empty") << 1920 << 300 << 1 << 6 << 17 << 1 << 1;
-        // An exact multiple loses a column so the spacing never vanishes.
-        QTest::newRow("1800 rooms, row 0 full") << 1800 << 300 << 5 << 5 << 50 << 1 << 0;
-        QTest::newRow("1366 rooms, second row") << 1366 << 300 << 5 << 4 << 33 << 2 << 4;
-        // A screen narrower than a tile still has one column.
-        QTest::newRow("250 rooms") << 250 << 300 << 3 << 1 << 0 << 3 << 1;
-        QTest::newRow("1920 devices, tenth tile") << 1920 << 192 << 10 << 9 << 19 << 2 << 9;
-        QTest::newRow("1800 devices") << 1800 << 192 << 4 << 9 << 7 << 1 << 4;
-        QTest::newRow("1366 devices, row 0 full") << 1366 << 192 << 7 << 7 << 2 << 1 << 0;
-        QTest::newRow("250 devices") << 250 << 192 << 1 << 1 << 29 << 1 << 0;
+        QTest::newRow("1920, empty") << 1920 << 1 << 6 << 1 << 1;
+        // 1920 px at 100 dpi: six columns spaced across the whole width ran the last tile past the page.
+        QTest::newRow("1846, row 0 full") << 1846 << 6 << 6 << 1 << 0;
+        // 1280 px at 100 dpi: four columns counted from the whole width, where the margins leave three.
+        QTest::newRow("1229, second row") << 1229 << 5 << 3 << 2 << 3;
+        QTest::newRow("1366, second row") << 1366 << 5 << 4 << 2 << 4;
+        // Narrower than a tile: still one column.
+        QTest::newRow("250") << 250 << 3 << 1 << 3 << 1;
     }
+    // Every tile lies whole inside the page, as many to a row as its width holds, row by row from
+    // the top left, the add tile last; the row below and the column after the tiles stretch.
     void grid()
     {
         QFETCH(int, width);
-        QFETCH(int, tile);
         QFETCH(int, tiles);
         QFETCH(int, columns);
-        QFETCH(int, spacing);
         QFETCH(int, stretchRow);
         QFETCH(int, stretchColumn);
-        QCOMPARE(tileColumnCount(width, tile), columns);
-        QCOMPARE(tileHorizontalSpacing(width, tile), spacing);
-        QCOMPARE(managerGridStretch(tiles, columns), qMakePair(stretchRow, stretchColumn));
+        QVERIFY(openFreshProjectDatabase());
+        for (int room = 1; room < tiles; ++room)
+            QVERIFY(g_cppSQLite3DB.execSql(
+                QStringLiteral("insert into tbl_room(room_name,room_id,floor_id,region_id) values(?,?,1,1)"),
+                {QStringLiteral("R%1").arg(room), room}));
+        // What the application takes from the screen.
+        g_screenWidth = width;
+        PageSettingRoomManager page(QStringLiteral("Rooms Manager"), QStringLiteral("Rooms Manager"));
+        QVERIFY(TileGridCheck::showAt(&page, width));
+        page.loadRooms();
+        TileGridCheck::settle();
+        QCOMPARE(page.grid()->verticalSpacing(), 20);
+        const QList<ManagerItem *> shown = liveTiles<ManagerItem>(&page);
+        QCOMPARE(shown.size(), tiles);
+        QCOMPARE(shown.last()->kind(), int(ManagerItemAdd));
+        QCOMPARE(TileGridCheck::misplaced(page.grid(), shown, columns, stretchRow, stretchColumn), QString());
+        // Nothing shows a tile wider than the page whole.
+        if (width >= 300)
+            QCOMPARE(TileGridCheck::firstCut(shown, &page), QString());
     }
 
     // Rooms in region, floor, room order, captioned by place; a missing floor leaves its part empty.
@@ -121,7 +134,9 @@ private slots:
         buildProject();
         g_screenWidth = 1366;
         PageSettingRoomManager page(QStringLiteral("Rooms Manager"), QStringLiteral("Rooms Manager"));
+        QVERIFY(TileGridCheck::showAt(&page, 1366));
         page.loadRooms();
+        TileGridCheck::settle();
         QCOMPARE(cells(page.grid()), (QStringList{"Villa-Ground-Bath@0,0", "Villa-Ground-Hall@0,1",
                                                   "Villa--Attic@0,2", "Annex-Ground-Den@0,3", "@1,0"}));
         // A reload replaces the tiles instead of adding to them.

@@ -1,4 +1,4 @@
-// "3D View Manager": the grid of room tiles on screens of several widths, the
+// "3D View Manager": the grid of room tiles on pages of several widths, the
 // picture row each room gets once, the order and captions of the tiles and
 // the way a tile opens its room's "3D View Setting".
 
@@ -6,10 +6,12 @@
 #include "core/globals.h"
 #include "frame/manageritem.h"
 #include "frame/tilegrid.h"
+#include "frame/tilegridlayout.h"
 #include "settings/system/pagesetting3dviewmanager.h"
 #include "storage/sqlvalues.h"
 #include "tests/support/projectdatabase.h"
 #include "tests/support/projectfolder.h"
+#include "tests/support/tilegridcheck.h"
 
 #include <QGridLayout>
 #include <QSignalSpy>
@@ -71,47 +73,49 @@ private slots:
 
     void grid_data()
     {
-        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("width");  // the page's, as the window lays it out
         QTest::addColumn<int>("rooms");
         QTest::addColumn<int>("columns");
-        QTest::addColumn<int>("spacing");
         QTest::addColumn<int>("stretchRow");
         QTest::addColumn<int>("stretchColumn");
         // Six rooms fill row 0 exactly: column 0 and row 1 stretch.
-        QTest::newRow("1920, one full row") << 1920 << 6 << 6 << 17 << 1 << 0;
-        // An exact multiple of the tile loses a column, so the spacing never vanishes.
-        QTest::newRow("1800") << 1800 << 7 << 5 << 50 << 2 << 5;
-        QTest::newRow("1366, part of a row") << 1366 << 3 << 4 << 33 << 1 << 3;
-        QTest::newRow("2560") << 2560 << 9 << 8 << 17 << 2 << 8;
+        QTest::newRow("1920, one full row") << 1920 << 6 << 6 << 1 << 0;
+        // 1920 px at 100 dpi: six columns spaced across the whole width ran the last tile past the page.
+        QTest::newRow("1846") << 1846 << 7 << 6 << 2 << 6;
+        // 1280 px at 100 dpi: four columns counted from the whole width, where the margins leave three.
+        QTest::newRow("1229") << 1229 << 5 << 3 << 2 << 3;
+        QTest::newRow("1366, part of a row") << 1366 << 3 << 4 << 1 << 3;
+        QTest::newRow("2560") << 2560 << 9 << 8 << 2 << 8;
         // No room: column C and row 0.
-        QTest::newRow("2560, no room") << 2560 << 0 << 8 << 17 << 0 << 8;
+        QTest::newRow("2560, no room") << 2560 << 0 << 8 << 0 << 8;
         // Narrower than one tile: still one column.
-        QTest::newRow("250") << 250 << 2 << 1 << 0 << 2 << 1;
+        QTest::newRow("250") << 250 << 2 << 1 << 2 << 1;
     }
-    // Columns, spacing and the stretching row and column for a screen width.
+    // Every tile lies whole inside the page, as many to a row as its width holds, row by row from
+    // the top left; the row below and the column after the tiles stretch.
     void grid()
     {
         QFETCH(int, width);
         QFETCH(int, rooms);
         QFETCH(int, columns);
-        QFETCH(int, spacing);
         QFETCH(int, stretchRow);
         QFETCH(int, stretchColumn);
-        QCOMPARE(tileColumnCount(width, 300), columns);
-        QCOMPARE(tileHorizontalSpacing(width, 300), spacing);
-        QCOMPARE(managerGridStretch(rooms, columns), qMakePair(stretchRow, stretchColumn));
-
         QVERIFY(openFreshProjectDatabase());
         for (int room = 1; room <= rooms; ++room)
             exec(QStringLiteral("insert into tbl_room(room_name,room_id,floor_id,region_id) values('R%1',%1,1,1)").arg(room));
+        // What the application takes from the screen.
         g_screenWidth = width;
         PageSetting3DViewManager page(QStringLiteral("3D View Manager"), QStringLiteral("3D View Manager"));
+        QVERIFY(TileGridCheck::showAt(&page, width));
         page.loadRooms();
-        QGridLayout *grid = page.grid();
-        QCOMPARE(grid->horizontalSpacing(), spacing);
-        QCOMPARE(grid->verticalSpacing(), 20);
-        QCOMPARE(grid->rowStretch(stretchRow), 1);
-        QCOMPARE(grid->columnStretch(stretchColumn), 1);
+        TileGridCheck::settle();
+        QCOMPARE(page.grid()->verticalSpacing(), 20);
+        const QList<ManagerItem *> tiles = liveTiles<ManagerItem>(&page);
+        QCOMPARE(tiles.size(), rooms);
+        QCOMPARE(TileGridCheck::misplaced(page.grid(), tiles, columns, stretchRow, stretchColumn), QString());
+        // Nothing shows a tile wider than the page whole.
+        if (width >= 300)
+            QCOMPARE(TileGridCheck::firstCut(tiles, &page), QString());
     }
 
     // Tiles in region, floor and room order, captioned by place (a missing
@@ -122,7 +126,9 @@ private slots:
         buildProject();
         g_screenWidth = 1366;
         PageSetting3DViewManager page(QStringLiteral("3D View Manager"), QStringLiteral("3D View Manager"));
+        QVERIFY(TileGridCheck::showAt(&page, 1366));
         page.loadRooms();
+        TileGridCheck::settle();
         QCOMPARE(cells(page.grid()),
                  (QStringList{"Villa-Ground-Bath|3d_view_01@0,0", "Villa-Ground-Hall|photo_3dView_3@0,1",
                               "Villa--Attic|3d_view_01@0,2", "Annex-Top-Den|3d_view_01@0,3",
@@ -222,10 +228,9 @@ private slots:
         buildProject();
         PageSetting3DViewManager page(QStringLiteral("3D View Manager"), QStringLiteral("3D View Manager"));
         emit g_broadcastSocket.signalsPageEnter(QString(), QString());
-        QVERIFY(!page.grid());
+        QVERIFY(page.findChildren<ManagerItem *>().isEmpty());
         page.show();
         emit g_broadcastSocket.signalsPageEnter(QString(), QString());
-        QVERIFY(page.grid());
         QCOMPARE(page.findChildren<ManagerItem *>().size(), 5);
     }
 };
