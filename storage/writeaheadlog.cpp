@@ -153,6 +153,9 @@ sqlite3 *openOwnConnection(const LogFile &file, BusyWait &wait)
     }
     wait.install(db);
     setUpConnection(db);
+    // SQLite's own checkpoint after this connection's commits would empty the log with
+    // no pin held, and the next reply's commit would start it over.
+    sqlite3_wal_autocheckpoint(db, 0);
     return db;
 }
 
