@@ -203,6 +203,8 @@ private slots:
         QTest::newRow("400 letters") << 0 << "long_room_page";
         // A right-to-left name is cut at its end, its left as drawn.
         QTest::newRow("right to left") << 1 << "long_rtl_room_page";
+        // A room of a long region and floor is titled by its own name, region and floor cut first.
+        QTest::newRow("a long region and floor") << 5 << "long_region_room_page";
     }
 
     // A room's page keeps the window to the screen, and leaves it so: back on Home it is as wide.
