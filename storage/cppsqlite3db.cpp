@@ -87,6 +87,9 @@ constexpr qint64 kWaitSeenNs = 100 * qint64(1000000);
 // longer transaction (an import's) is not played again.
 constexpr size_t kReplayLimit = 10000;
 
+std::mutex s_replayHookLock;
+std::function<void()> s_beforeReplayHook;
+
 } // namespace
 
 CppSQLite3DB::CppSQLite3DB()
@@ -112,8 +115,16 @@ void CppSQLite3DB::setBusyWait(int ms, const std::atomic<bool> *cancel)
     m_wait.setLimit(ms, cancel);
 }
 
+void CppSQLite3DB::setBeforeReplayHook(std::function<void()> hook)
+{
+    const std::lock_guard<std::mutex> locker(s_replayHookLock);
+    s_beforeReplayHook = std::move(hook);
+}
+
 bool CppSQLite3DB::othersWaiting() const
 {
+    if (m_log && m_log->startOverWaiting())
+        return true;
     const qint64 now = BusyWait::processNs();
     const std::lock_guard<std::mutex> locker(liveInstancesLock());
     for (const CppSQLite3DB *db : qAsConst(liveInstances())) {
@@ -146,6 +157,7 @@ void CppSQLite3DB::open()
     m_refusedUnlogged = 0;
     m_failures = 0;
     m_busyFailures = 0;
+    m_fullFailures = 0;
     m_db->setDatabaseName(m_path);
     // Neither makes a missing file nor can change the one there.
     if (m_readOnly)
@@ -237,6 +249,8 @@ bool CppSQLite3DB::runStatement(QSqlQuery &query, const QString &sql, const QVar
     if (ok && !inTransaction() && mayWrite(query)) {
         if (m_beforeWrite)
             m_beforeWrite();
+        if (m_log && !inTransaction())
+            m_log->beforeWrite();
         if (!inTransaction() && refusedAsMoved())
             return false;
     }
@@ -275,6 +289,7 @@ bool CppSQLite3DB::execMakingRoom(QSqlQuery &query, const QString &sql, const QV
         m_replay.clear();
     }
     const bool ours = m_recording;
+    Effects before = m_recording ? effects() : Effects();
     if (!query.exec()) {
         if (!roomMayHelp(primaryResultCode(query.lastError())))
             return false;
@@ -285,14 +300,27 @@ bool CppSQLite3DB::execMakingRoom(QSqlQuery &query, const QString &sql, const QV
             // Someone else's transaction holds the file: nothing can be written out under it.
             return false;
         }
+        if (m_recording)
+            before = effects();
         if (!query.exec())
             return false;
     }
-    record(sql, values);
+    record(sql, values, before);
     return true;
 }
 
-void CppSQLite3DB::record(const QString &sql, const QVariantList &values)
+CppSQLite3DB::Effects CppSQLite3DB::effects()
+{
+    sqlite3 *handle = isOpen() ? sqliteHandle(*m_db) : nullptr;
+    Effects now;
+    if (handle) {
+        now.changes = sqlite3_total_changes64(handle);
+        now.lastRow = sqlite3_last_insert_rowid(handle);
+    }
+    return now;
+}
+
+void CppSQLite3DB::record(const QString &sql, const QVariantList &values, const Effects &before)
 {
     if (!m_recording)
         return;
@@ -301,26 +329,49 @@ void CppSQLite3DB::record(const QString &sql, const QVariantList &values)
         m_replay.clear();
         return;
     }
-    m_replay.emplace_back(sql, values);
+    const Effects after = effects();
+    ReplayStep step;
+    step.sql = sql;
+    step.values = values;
+    step.changes = after.changes - before.changes;
+    step.insertedRow = after.lastRow != before.lastRow ? after.lastRow : -1;
+    m_replay.push_back(std::move(step));
 }
 
 bool CppSQLite3DB::replayAfterRoom()
 {
-    std::vector<std::pair<QString, QVariantList>> statements;
+    std::vector<ReplayStep> statements;
     statements.swap(m_replay);
     m_recording = false;
     QSqlQuery control(*m_db);
     if (inTransaction())
         control.exec(QStringLiteral("rollback"));
-    if (!m_log->makeRoom() || !control.exec(QStringLiteral("begin immediate")))
+    if (!m_log->makeRoom())
+        return false;
+    {
+        const std::lock_guard<std::mutex> locker(s_replayHookLock);
+        if (s_beforeReplayHook)
+            s_beforeReplayHook();
+    }
+    if (!control.exec(QStringLiteral("begin immediate")))
         return false;
     m_recording = true;
-    for (const auto &statement : statements) {
+    for (const ReplayStep &statement : statements) {
+        const Effects before = effects();
         QSqlQuery again(*m_db);
-        bool ok = again.prepare(statement.first);
-        for (const QVariant &value : statement.second)
+        bool ok = again.prepare(statement.sql);
+        for (const QVariant &value : statement.values)
             again.addBindValue(value);
-        if (!ok || !again.exec()) {
+        ok = ok && again.exec();
+        const Effects after = effects();
+        // The caller went on from what the statement did at its first run: the rows
+        // it changed, the row id it handed out.
+        const bool same = after.changes - before.changes == statement.changes
+                          && (statement.insertedRow < 0 || after.lastRow == statement.insertedRow);
+        if (!ok || !same) {
+            if (ok && !same)
+                qWarning("Error: a transaction refused for want of room could not be written again as it first "
+                         "ran: another connection changed the file meanwhile.");
             again.finish();
             control.exec(QStringLiteral("rollback"));
             m_recording = false;
@@ -347,6 +398,8 @@ void CppSQLite3DB::reportFailure(const char *what, const QSqlError &error, int c
         if (!m_busyLogged)
             return;
     }
+    if (primary == SQLITE_FULL)
+        ++m_fullFailures;
     const int kind = isRefusedWrite(primary) ? primary : 0;
     if (kind == 0) {
         qWarning().noquote() << "Error:" << what << error.text();
@@ -400,6 +453,8 @@ QSqlQuery *CppSQLite3DB::runKept(const QString &sql, const QVariantList &values)
     if (!inTransaction() && mayWrite(query)) {
         if (m_beforeWrite)
             m_beforeWrite();
+        if (m_log && !inTransaction())
+            m_log->beforeWrite();
         if (!inTransaction() && refusedAsMoved())
             return nullptr;
     }
@@ -488,6 +543,8 @@ bool CppSQLite3DB::beginTransaction()
         return false;
     // The write lock now, in the busy wait: a transaction that has read cannot wait for it later.
     const WaitEnds waitEnds(this);
+    if (m_log)
+        m_log->beforeWrite();
     QSqlQuery begin(*m_db);
     if (begin.exec(QStringLiteral("begin immediate"))) {
         // Kept to be played again should the disk want room at its commit.
@@ -511,7 +568,7 @@ bool CppSQLite3DB::commitTransaction()
 {
     const bool recorded = m_recording;
     m_recording = false;
-    std::vector<std::pair<QString, QVariantList>> statements;
+    std::vector<ReplayStep> statements;
     statements.swap(m_replay);
     // Nothing to commit: the failure that ended the transaction was logged when it came.
     if (!inTransaction())
@@ -519,8 +576,9 @@ bool CppSQLite3DB::commitTransaction()
     const WaitEnds waitEnds(this);
     if (m_db->commit())
         return true;
+    int code = connectionResultCode();
     // The disk wants room for the log: written into the file, the transaction is played again.
-    if (recorded && roomMayHelp(connectionResultCode())) {
+    if (recorded && roomMayHelp(code)) {
         m_recording = true;
         m_replay.swap(statements);
         const bool replayed = replayAfterRoom();
@@ -528,9 +586,14 @@ bool CppSQLite3DB::commitTransaction()
         m_replay.clear();
         if (replayed && m_db->commit())
             return true;
+        // Refused for want of room, whatever the steps of making it met.
+        if (!replayed)
+            code = SQLITE_FULL;
+        else
+            code = connectionResultCode();
     }
     // The driver's error drops SQLite's code: a full disk at the commit is a refused write too.
-    reportFailure("Fail to commit transaction.", m_db->lastError(), connectionResultCode());
+    reportFailure("Fail to commit transaction.", m_db->lastError(), code);
     return false;
 }
 

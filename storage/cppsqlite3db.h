@@ -45,9 +45,9 @@ public:
     // kDefaultBusyWaitMs, the driver's own figure, deaf to any flag.
     void setBusyWait(int ms, const std::atomic<bool> *cancel);
     static constexpr int kDefaultBusyWaitMs = BusyWait::kDefaultLimitMs;
-    // Whether another connection of this process waits for the file now: a
-    // worker that holds the file in short transactions lets it pass before it
-    // takes the file again.
+    // Whether another connection of this process waits for the file now, or the
+    // log thread waits to start the file's log over: a worker that holds the
+    // file in short transactions lets it pass before it takes the file again.
     bool othersWaiting() const;
     // From the next opening on, a statement refused because another connection
     // held the file past the wait is counted (busyCount) but not logged: its
@@ -127,6 +127,12 @@ public:
     // Of those, the ones refused because another connection held the file
     // (busy, locked): the same statement may pass once it lets go.
     int busyCount() const { return m_busyFailures; }
+    // Of those, the ones refused for want of room on the disk: a smaller write may pass.
+    int fullCount() const { return m_fullFailures; }
+
+    // A test seam: called once room was made for a transaction refused for want of
+    // it, before the transaction is played again. Empty: nothing is called.
+    static void setBeforeReplayHook(std::function<void()> hook);
 
 signals:
     // The connection is about to close: whoever still uses it beneath lets go now.
@@ -152,10 +158,21 @@ private:
     // Whether the failure was the disk's want of room, which the log's space may meet.
     bool roomMayHelp(int code) const;
     // Rolls the transaction back, has the log make room, and plays the transaction's
-    // statements again in a new one; false, with no transaction open, when that fails.
+    // statements again in a new one; false, with no transaction open, when that
+    // fails or a statement does not do what it did at its first run (another
+    // connection wrote meanwhile): a row id handed out then must name the same row.
     bool replayAfterRoom();
-    // A statement run in a transaction this connection began, to be played again.
-    void record(const QString &sql, const QVariantList &values);
+    // What the connection has changed and the last row id it handed out, to tell
+    // what a statement did.
+    struct Effects
+    {
+        qint64 changes = 0;
+        qint64 lastRow = 0;
+    };
+    Effects effects();
+    // A statement run in a transaction this connection began, to be played again,
+    // with what it did (from `before` on).
+    void record(const QString &sql, const QVariantList &values, const Effects &before);
     // The kept statement of this text, run with the values; null when it failed.
     QSqlQuery *runKept(const QString &sql, const QVariantList &values);
     // Logs a failure; of a refused write only the first of its kind per opening.
@@ -187,12 +204,21 @@ private:
     // While the connection is open on a file in write-ahead-log mode.
     std::unique_ptr<WriteAheadLog> m_log;
     // The statements of the transaction this connection began, while they are few
-    // enough to be played again.
-    std::vector<std::pair<QString, QVariantList>> m_replay;
+    // enough to be played again, with the rows each changed and the row id it
+    // handed out (-1: none).
+    struct ReplayStep
+    {
+        QString sql;
+        QVariantList values;
+        qint64 changes = 0;
+        qint64 insertedRow = -1;
+    };
+    std::vector<ReplayStep> m_replay;
     bool m_recording = false;
     bool m_writeRefused = false;
     int m_failures = 0;
     int m_busyFailures = 0;
+    int m_fullFailures = 0;
     QSet<int> m_refusedKinds;
     BeforeWrite m_beforeWrite;
     int m_refusedUnlogged = 0;

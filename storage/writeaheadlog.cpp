@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace writeaheadlog {
@@ -37,18 +38,40 @@ struct LogFile
     // was still at its path, and followed wherever it goes from then on. SQLite
     // locks no log, so this handle takes no lock with it when it closes.
     int logFd = -1;
+    // A frame of the log: a page and its header.
+    qint64 frameBytes = 4096 + 24;
     bool unsynced = false;
     Clock::time_point syncDue;
     bool syncing = false;
     bool checkpointWanted = false;
     Clock::time_point checkpointDue;
     bool checkpointing = false;
+    // The log passed its cap or its share of the disk's room: it starts over as soon
+    // as it can (cut to nothing for the room), whatever the traffic.
+    bool urgent = false;
+    bool shortOfRoom = false;
+    // The log thread copies the log to start it over now: workers let it have the file.
+    bool startOverWaiting = false;
+    // The log thread waits for the write lock: a writer lets it take the lock first.
+    bool lockWanted = false;
+    // The log has taken half the disk's room: the committing connection writes it out
+    // itself before its next write, the thread being too slow for its commits.
+    bool nearlyFull = false;
+    // Connections making room hold the file from the thread, whose waits end at once meanwhile.
+    int held = 0;
+    std::atomic<bool> cancelWaits{false};
+    // Making room failed: the writes until then fail at once.
+    Clock::time_point noRoomUntil;
     // The checkpoint thread's own connections on the file, and their wait: one
-    // checkpoints and starts the log over, the other holds the log as it is meanwhile.
+    // checkpoints and starts the log over, one holds the log as it is meanwhile,
+    // and one holds the writers off while the last of a busy log is copied.
     sqlite3 *checkpointDb = nullptr;
     sqlite3 *pinDb = nullptr;
+    sqlite3 *lockDb = nullptr;
     // The pin holds a whole log that the thread could not start over yet.
     bool pinned = false;
+    // The log's pages after the checkpoint connection's last commit: 1 when it started the log over.
+    int ownCommitPages = 0;
     std::unique_ptr<BusyWait> checkpointWait;
 };
 
@@ -61,6 +84,13 @@ using writeaheadlog::LogFile;
 
 // How long the checkpoint thread waits for a file held by a writer.
 constexpr int kThreadWaitMs = 1000;
+// The longest a writer lets the log thread take the write lock before it: the
+// thread's wait steps every BusyWait::kStepMs.
+constexpr int kGiveWayMs = 10;
+
+// Tries, a millisecond apart, of the copy of the last of a busy log, for the read
+// of a statement that has just committed; another program's read is not waited for.
+constexpr int kLastReadTries = 20;
 
 struct Threads
 {
@@ -68,12 +98,16 @@ struct Threads
     std::condition_variable syncWake;
     std::condition_variable checkpointWake;
     std::condition_variable idle;
+    std::condition_variable lockTaken;
     std::vector<std::shared_ptr<LogFile>> files;
     bool started = false;
     int syncMs = WriteAheadLog::kSyncMs;
     int retryMs = WriteAheadLog::kRetryMs;
+    int quietMs = WriteAheadLog::kQuietMs;
     std::atomic<int> syncs{0};
     std::atomic<int> checkpoints{0};
+    std::atomic<int> startOvers{0};
+    std::atomic<int> roomWaits{0};
 };
 
 // Never freed: the threads may still run while the process ends.
@@ -159,25 +193,35 @@ sqlite3 *openOwnConnection(const LogFile &file, BusyWait &wait)
     return db;
 }
 
+// The checkpoint connection's commits: how long the log is after each.
+int ownCommit(void *file, sqlite3 *, const char *, int pages)
+{
+    static_cast<LogFile *>(file)->ownCommitPages = pages;
+    return SQLITE_OK;
+}
+
 bool openCheckpointConnections(LogFile &file)
 {
-    file.checkpointWait = std::make_unique<BusyWait>(kThreadWaitMs);
+    file.checkpointWait = std::make_unique<BusyWait>(kThreadWaitMs, &file.cancelWaits);
     file.checkpointDb = openOwnConnection(file, *file.checkpointWait);
     file.pinDb = file.checkpointDb ? openOwnConnection(file, *file.checkpointWait) : nullptr;
-    return file.pinDb != nullptr;
+    file.lockDb = file.pinDb ? openOwnConnection(file, *file.checkpointWait) : nullptr;
+    if (file.checkpointDb)
+        sqlite3_wal_hook(file.checkpointDb, &ownCommit, &file);
+    return file.lockDb != nullptr;
 }
 
 void closeCheckpointConnections(LogFile &file)
 {
     file.pinned = false;
+    sqlite3_close(file.lockDb);
     sqlite3_close(file.pinDb);
     sqlite3_close(file.checkpointDb);
+    file.lockDb = nullptr;
     file.pinDb = nullptr;
     file.checkpointDb = nullptr;
 }
 
-// One passive checkpoint of the file's log: it copies what no reader still
-// needs, waiting for nobody. Whether to try again later.
 // A read of the log as it is now, held until the log has started over: while a
 // reader holds part of the log nobody starts it over. Else a commit that came right
 // after the copy would start it over itself, and take the sync of the new log's
@@ -198,10 +242,102 @@ void unpin(LogFile &file)
     file.pinned = false;
 }
 
-// One passive checkpoint of the file's log: it copies what no reader still needs,
-// waiting for nobody. Once all of it is in the file the log starts over. Whether
-// to try again later.
-bool checkpointOnce(LogFile &file)
+// A passive checkpoint by the connection: it copies what no reader still needs,
+// waiting for nobody. Whether all of the log is in the file now.
+bool copyLog(sqlite3 *db, int &code)
+{
+    int log = -1;
+    int copied = -1;
+    code = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+    return code == SQLITE_OK && log == copied;
+}
+
+// `begin immediate` on a connection of the thread. A writer that comes between two
+// of the wait's steps lets the thread have the lock first: commits that follow one
+// another closely would take it again and again otherwise.
+bool lockFile(LogFile &file, sqlite3 *db)
+{
+    Threads &state = threads();
+    {
+        const std::lock_guard<std::mutex> locker(state.lock);
+        file.lockWanted = true;
+    }
+    const bool locked = sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const std::lock_guard<std::mutex> locker(state.lock);
+    file.lockWanted = false;
+    state.lockTaken.notify_all();
+    return locked;
+}
+
+// Starts the copied log over by a write of the checkpoint connection (see
+// startLogOver), cut to nothing when the disk is short of room, in the transaction
+// that holds the write lock; the pin goes first. Whether the log started over: a
+// commit that came between the copy and the lock left it going on.
+bool startOver(LogFile &file, bool cutToNothing)
+{
+    sqlite3 *db = file.checkpointDb;
+    unpin(file);
+    if (cutToNothing)
+        sqlite3_exec(db, "pragma journal_size_limit = 0", nullptr, nullptr, nullptr);
+    startLogOver(db);
+    file.ownCommitPages = 0;
+    const bool committed = sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!committed)
+        sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+    if (cutToNothing)
+        setUpConnection(db);
+    const bool startedOver = committed && file.ownCommitPages == 1;
+    if (startedOver)
+        ++threads().startOvers;
+    return startedOver;
+}
+
+// The log copied and started over while commits go on: the writers wait meanwhile,
+// for the copy of what came since the last one and the new log's header. The log is
+// pinned where it ends, so that no commit starts it over; the checkpoint
+// connection, whose read begins once all of it is in the file, does. Whether to
+// try again later.
+bool copyAndStartOverNow(LogFile &file, bool cutToNothing)
+{
+    unpin(file);
+    if (!lockFile(file, file.lockDb))
+        return true;
+    int code = SQLITE_OK;
+    bool copied = pin(file) && copyLog(file.checkpointDb, code);
+    // The last commit's statement keeps its read until it is reset, just after its commit.
+    for (int tries = 0; !copied && code == SQLITE_OK && file.pinned && tries < kLastReadTries; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        copied = copyLog(file.checkpointDb, code);
+    }
+    const bool whole = copied
+                       && sqlite3_exec(file.checkpointDb, "begin; select count(*) from sqlite_master", nullptr,
+                                       nullptr, nullptr)
+                              == SQLITE_OK;
+    sqlite3_exec(file.lockDb, "rollback", nullptr, nullptr, nullptr);
+    if (!whole) {
+        // Part of the log kept by another program's reader.
+        sqlite3_exec(file.checkpointDb, "rollback", nullptr, nullptr, nullptr);
+        unpin(file);
+        return true;
+    }
+    ++threads().checkpoints;
+    // A commit that came in between leaves the read behind: it cannot write.
+    QByteArray version;
+    if (firstText(file.checkpointDb, "pragma user_version", version) != SQLITE_OK
+        || sqlite3_exec(file.checkpointDb, ("pragma user_version = " + version).constData(), nullptr, nullptr,
+                        nullptr)
+               != SQLITE_OK) {
+        sqlite3_exec(file.checkpointDb, "rollback", nullptr, nullptr, nullptr);
+        unpin(file);
+        return true;
+    }
+    return !startOver(file, cutToNothing);
+}
+
+// One round of the checkpoint thread on the file: the log copied into the file,
+// and started over once all of it is there (at once, holding the writers off for
+// the last of it, when `urgent`). Whether to try again later.
+bool checkpointOnce(LogFile &file, bool urgent, bool cutToNothing)
 {
     if (!file.checkpointDb && !openCheckpointConnections(file)) {
         closeCheckpointConnections(file);
@@ -220,21 +356,25 @@ bool checkpointOnce(LogFile &file)
         int log = -1;
         int copied = -1;
         const int code = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
-        // Part of it kept by a reader, or nothing in it: no start over.
-        if (code != SQLITE_OK || log != copied || log <= 0) {
+        if (code == SQLITE_OK && log <= 0) {
             unpin(file);
-            return code != SQLITE_OK || log != copied;
+            return false;
+        }
+        if (code != SQLITE_OK || log != copied) {
+            // Commits that came after the pin are not copied; a reader may keep part of it.
+            unpin(file);
+            return urgent ? copyAndStartOverNow(file, cutToNothing) : true;
         }
         ++threads().checkpoints;
     }
     // The write lock first, then the pin goes: the write below is the first into the
     // emptied log, and starts it over with the header's sync here. A writer that keeps
     // the lock meanwhile leaves the pin held, and the log whole, for the next try.
-    if (sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (!lockFile(file, db))
         return true;
-    unpin(file);
-    startLogOver(db);
-    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    if (!startOver(file, cutToNothing))
+        return urgent ? copyAndStartOverNow(file, cutToNothing) : true;
+    // A log grown beside a reader past the limit is cut back once it starts over.
     return logBytes(file) > WriteAheadLog::kLogLimitBytes;
 }
 
@@ -289,18 +429,35 @@ void checkpointLoop()
     std::unique_lock<std::mutex> locker(state.lock);
     for (;;) {
         const std::shared_ptr<LogFile> due = nextDue(
-            locker, state.checkpointWake, [](const LogFile &file) { return file.checkpointWanted; },
+            locker, state.checkpointWake,
+            [](const LogFile &file) { return file.checkpointWanted && file.held == 0; },
             [](const LogFile &file) { return file.checkpointDue; });
         due->checkpointWanted = false;
         due->checkpointing = true;
+        const bool cutToNothing = due->shortOfRoom;
+        due->shortOfRoom = false;
+        const bool urgent = due->urgent;
+        due->startOverWaiting = urgent;
+        due->urgent = false;
+        const int startedOver = state.startOvers;
         locker.unlock();
-        const bool again = checkpointOnce(*due);
+        const bool again = checkpointOnce(*due, urgent, cutToNothing);
         locker.lock();
         due->checkpointing = false;
+        due->startOverWaiting = false;
+        // Room was made: writes may try again.
+        if (state.startOvers != startedOver) {
+            due->noRoomUntil = Clock::time_point();
+            if (cutToNothing)
+                due->nearlyFull = false;
+        }
         // A commit meanwhile may have asked for one sooner.
-        if (again && !due->moved && due->connections > 0 && !due->checkpointWanted) {
+        if (again && !due->moved && due->connections > 0) {
+            due->shortOfRoom = due->shortOfRoom || cutToNothing;
+            const Clock::time_point retry = Clock::now() + std::chrono::milliseconds(state.retryMs);
+            if (!due->checkpointWanted || due->checkpointDue > retry)
+                due->checkpointDue = retry;
             due->checkpointWanted = true;
-            due->checkpointDue = Clock::now() + std::chrono::milliseconds(state.retryMs);
         }
         state.idle.notify_all();
     }
@@ -320,15 +477,38 @@ void waitIdle(Threads &state, std::unique_lock<std::mutex> &locker, const LogFil
     state.idle.wait(locker, [&file] { return !file.syncing && !file.checkpointing; });
 }
 
-// Drops the checkpoint asked for the file and waits until none runs: one checkpoint
-// of a file runs at a time, and SQLite does not wait for another.
-void quiet(LogFile &file)
+// Holds the file from the checkpoint thread while a connection writes the log out
+// itself: a running checkpoint ends its waits at once and is waited for, none
+// starts meanwhile, and its pin goes (SQLite does not wait for another
+// checkpoint, and the pin would keep the log from being emptied). What the thread
+// was asked to do stays asked.
+class HeldFromThread
 {
-    Threads &state = threads();
-    std::unique_lock<std::mutex> locker(state.lock);
-    file.checkpointWanted = false;
-    state.idle.wait(locker, [&file] { return !file.checkpointing; });
-}
+public:
+    explicit HeldFromThread(LogFile &file) : m_file(file)
+    {
+        Threads &state = threads();
+        std::unique_lock<std::mutex> locker(state.lock);
+        ++m_file.held;
+        m_file.cancelWaits = true;
+        state.idle.wait(locker, [this] { return !m_file.checkpointing; });
+        locker.unlock();
+        unpin(m_file);
+    }
+    ~HeldFromThread()
+    {
+        Threads &state = threads();
+        const std::lock_guard<std::mutex> locker(state.lock);
+        if (--m_file.held == 0)
+            m_file.cancelWaits = false;
+        state.checkpointWake.notify_one();
+    }
+    HeldFromThread(const HeldFromThread &) = delete;
+    HeldFromThread &operator=(const HeldFromThread &) = delete;
+
+private:
+    LogFile &m_file;
+};
 
 } // namespace
 
@@ -376,6 +556,9 @@ std::unique_ptr<WriteAheadLog> WriteAheadLog::attach(sqlite3 *db, const QString 
         file->inode = info.st_ino;
     }
     setUpConnection(db);
+    QByteArray pageBytes;
+    if (firstText(db, "pragma page_size", pageBytes) == SQLITE_OK && pageBytes.toLongLong() > 0)
+        file->frameBytes = pageBytes.toLongLong() + 24;
     std::unique_ptr<WriteAheadLog> log(new WriteAheadLog(db, file, wait));
     if (!here) {
         log->m_moved = true;
@@ -425,9 +608,27 @@ int WriteAheadLog::committed(void *self, sqlite3 *, const char *, int pages)
         file.unsynced = true;
         file.syncDue = now + std::chrono::milliseconds(state.syncMs);
     }
-    if (pages >= kLogPages && (!file.checkpointWanted || file.checkpointDue > now)) {
+    // The file takes at most the log's pages anew when the log is copied into it: the
+    // log keeps to its share of the room left, so that the file can always take it.
+    struct statvfs disk;
+    const qint64 logged = 32 + qint64(pages) * file.frameBytes;
+    if (file.logFd >= 0 && ::fstatvfs(file.logFd, &disk) == 0) {
+        const qint64 room = qint64(disk.f_bavail) * qint64(disk.f_frsize);
+        if (logged * WriteAheadLog::kRoomShare > room)
+            file.shortOfRoom = true;
+        if (logged * 2 > room)
+            file.nearlyFull = true;
+    }
+    if (file.shortOfRoom || pages >= kLogCapPages) {
+        file.urgent = true;
+        if (!file.checkpointWanted || file.checkpointDue > now) {
+            file.checkpointWanted = true;
+            file.checkpointDue = now;
+        }
+    } else if (pages >= kLogPages || (file.checkpointWanted && !file.urgent)) {
+        // The start-over holds the write lock through a sync: it waits for a pause in the commits.
         file.checkpointWanted = true;
-        file.checkpointDue = now;
+        file.checkpointDue = std::max(file.checkpointDue, now + std::chrono::milliseconds(state.quietMs));
     }
     startThreads(state);
     state.syncWake.notify_one();
@@ -462,7 +663,6 @@ void WriteAheadLog::settle()
 
 int WriteAheadLog::writeOutWithin(BusyWait::Span &span, bool &whole)
 {
-    quiet(*m_file);
     int log = -1;
     int copied = -1;
     int code = SQLITE_BUSY;
@@ -479,6 +679,7 @@ bool WriteAheadLog::writeOut()
 {
     if (hasMoved())
         return false;
+    const HeldFromThread held(*m_file);
     BusyWait::Span span(m_wait);
     bool whole = false;
     const int code = writeOutWithin(span, whole);
@@ -511,6 +712,8 @@ void WriteAheadLog::close(bool inTransaction)
         return;
     }
     state.files.erase(std::remove(state.files.begin(), state.files.end(), m_file), state.files.end());
+    // A checkpoint under way gives up its waits: Exit has little time.
+    m_file->cancelWaits = true;
     waitIdle(state, locker, *m_file);
     const bool unsynced = m_file->unsynced;
     m_file->unsynced = false;
@@ -530,7 +733,7 @@ void WriteAheadLog::close(bool inTransaction)
         return;
     BusyWait::Span span(m_wait, kCloseWaitMs);
     bool whole = false;
-    writeOutWithin(span, whole);
+    const int written = writeOutWithin(span, whole);
     QByteArray mode;
     int code = SQLITE_BUSY;
     while ((code = firstText(m_db, "pragma journal_mode = delete", mode)) != SQLITE_OK
@@ -543,28 +746,83 @@ void WriteAheadLog::close(bool inTransaction)
         qWarning().noquote() << "The project database stays in write-ahead-log mode (" + why
                                     + "); the file alone holds every commit:"
                              << QFile::decodeName(m_file->path);
-    else
+    else if ((written & 0xff) == SQLITE_BUSY || (written & 0xff) == SQLITE_LOCKED)
         qWarning().noquote() << "The project database stays in write-ahead-log mode (" + why
                                     + "), and its last commits stay in the log beside it until another program lets "
                                       "go of the file:"
+                             << QFile::decodeName(m_file->path);
+    else
+        qWarning().noquote() << "The project database stays in write-ahead-log mode (" + why
+                                    + "), and its last commits stay in the log beside it: they could not be written "
+                                      "into the file ("
+                                    + QString::fromUtf8(sqlite3_errstr(written)) + "):"
                              << QFile::decodeName(m_file->path);
 }
 
 bool WriteAheadLog::makeRoom()
 {
-    if (hasMoved())
-        return false;
-    trimRefusedFrames();
-    return writeOut();
+    return !hasMoved() && emptyForRoom(true);
 }
 
-void WriteAheadLog::trimRefusedFrames()
+bool WriteAheadLog::emptyForRoom(bool trim)
+{
+    Threads &state = threads();
+    {
+        const std::lock_guard<std::mutex> locker(state.lock);
+        if (Clock::now() < m_file->noRoomUntil)
+            return false;
+    }
+    ++state.roomWaits;
+    const HeldFromThread held(*m_file);
+    // Within a moment: a deletion's piece gives way to it, a reader that keeps the log never does.
+    BusyWait::Span span(m_wait, kRoomWaitMs);
+    bool whole = false;
+    const bool made = (!trim || trimRefusedFrames()) && writeOutWithin(span, whole) == SQLITE_OK;
+    const std::lock_guard<std::mutex> locker(state.lock);
+    if (made) {
+        m_file->nearlyFull = false;
+        return true;
+    }
+    // The thread tries again, and the writes until then are refused at once: each
+    // would wait for the same reader.
+    m_file->noRoomUntil = Clock::now() + std::chrono::milliseconds(state.retryMs);
+    m_file->shortOfRoom = true;
+    if (!m_file->checkpointWanted || m_file->checkpointDue > m_file->noRoomUntil) {
+        m_file->checkpointWanted = true;
+        m_file->checkpointDue = m_file->noRoomUntil;
+    }
+    startThreads(state);
+    state.checkpointWake.notify_one();
+    return false;
+}
+
+void WriteAheadLog::beforeWrite()
+{
+    if (m_moved)
+        return;
+    Threads &state = threads();
+    std::unique_lock<std::mutex> locker(state.lock);
+    state.lockTaken.wait_for(locker, std::chrono::milliseconds(kGiveWayMs), [this] { return !m_file->lockWanted; });
+    const bool nearlyFull = m_file->nearlyFull && Clock::now() >= m_file->noRoomUntil;
+    locker.unlock();
+    if (nearlyFull)
+        emptyForRoom(false);
+}
+
+bool WriteAheadLog::startOverWaiting() const
+{
+    Threads &state = threads();
+    const std::lock_guard<std::mutex> locker(state.lock);
+    return m_file->startOverWaiting;
+}
+
+bool WriteAheadLog::trimRefusedFrames()
 {
     sqlite3_file *log = nullptr;
     // The write lock: no commit appends to the log meanwhile, and readers read no
     // frame past the last commit.
     if (sqlite3_exec(m_db, "begin immediate", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return;
+        return false;
     unsigned char header[32] = {};
     sqlite3_int64 size = 0;
     if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods
@@ -590,6 +848,7 @@ void WriteAheadLog::trimRefusedFrames()
             log->pMethods->xTruncate(log, end);
     }
     sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+    return true;
 }
 
 int WriteAheadLog::syncs()
@@ -602,10 +861,21 @@ int WriteAheadLog::checkpoints()
     return threads().checkpoints;
 }
 
-void WriteAheadLog::setPeriods(int syncMs, int retryMs)
+int WriteAheadLog::startOvers()
+{
+    return threads().startOvers;
+}
+
+int WriteAheadLog::roomWaits()
+{
+    return threads().roomWaits;
+}
+
+void WriteAheadLog::setPeriods(int syncMs, int retryMs, int quietMs)
 {
     Threads &state = threads();
     const std::lock_guard<std::mutex> locker(state.lock);
     state.syncMs = qMax(1, syncMs);
     state.retryMs = qMax(1, retryMs);
+    state.quietMs = qMax(0, quietMs);
 }

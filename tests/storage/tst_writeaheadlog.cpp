@@ -17,6 +17,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -83,6 +84,28 @@ qint64 logSize(const QString &path)
 QStringList linesWith(const char *text)
 {
     return MessageCapture::linesNow().filter(QLatin1String(text));
+}
+
+// 400 lights of 900-byte rows (some 100 pages), all in the file.
+bool addLights()
+{
+    return g_cppSQLite3DB.execSql(QStringLiteral("create table light(id integer primary key, level int, name blob)"))
+           && g_cppSQLite3DB.execSql(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n "
+                                                    "where i < 399) insert into light select i, 0, zeroblob(900) from n"))
+           && g_cppSQLite3DB.checkpoint();
+}
+
+bool everyLightTo(int level)
+{
+    return g_cppSQLite3DB.execSql(QStringLiteral("update light set level = ?"), {level});
+}
+
+QString levels()
+{
+    QSqlQuery query = g_cppSQLite3DB.querySql(QStringLiteral("select group_concat(distinct level) from light"));
+    const QString text = query.next() ? query.value(0).toString() : QString();
+    query.finish();
+    return text;
 }
 
 // The sqlite3 tool as another program that reads the file, in a read transaction
@@ -327,6 +350,186 @@ private slots:
         QCOMPARE(rowsOfTheFileAlone(path), QStringLiteral("3601"));
     }
 
+    void refusedWriteRunsAgain_data()
+    {
+        QTest::addColumn<QString>("write");
+        // A statement outside any transaction: run again alone once the log made room.
+        QTest::newRow("a lone write") << "lone";
+        // A read batch's transaction refused at its commit: played again, then committed.
+        QTest::newRow("a refused commit") << "commit";
+        // A transaction whose pages leave the cache for the log before its commit: refused
+        // at a statement, it is played again from its start.
+        QTest::newRow("a refused statement") << "statement";
+    }
+
+    // A disk that has no room left while the log holds pages the file already has room
+    // for: a write refused for want of room has the log written into the file and
+    // emptied, and runs again, unseen by the user.
+    void refusedWriteRunsAgain()
+    {
+        QFETCH(QString, write);
+        const QString folder = folderPath(QStringLiteral("again"));
+        SmallDisk disk(folder, 4 * 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP("a small disk needs root");
+        QVERIFY(openLogged(QDir(folder).filePath(QStringLiteral("again.db3"))));
+        QVERIFY(addLights());
+        QVERIFY(everyLightTo(1));
+        QVERIFY(disk.leaveFree(0));
+        QSignalSpy refused(&g_cppSQLite3DB, &CppSQLite3DB::signalsWriteRefused);
+        if (write == QLatin1String("lone")) {
+            QVERIFY(everyLightTo(2));
+        } else {
+            if (write == QLatin1String("statement"))
+                QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("pragma cache_size = 8")));
+            QVERIFY(g_cppSQLite3DB.beginTransaction());
+            for (int light = 0; light < 400; ++light)
+                QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update light set level = 2 where id = ?"), {light}));
+            QVERIFY(g_cppSQLite3DB.commitTransaction());
+        }
+        QCOMPARE(levels(), QStringLiteral("2"));
+        QCOMPARE(refused.size(), 0);
+    }
+
+    void replayKeepsRowIds_data()
+    {
+        QTest::addColumn<bool>("otherWrites");
+        // Room made and nobody else wrote: the transaction is played again as it ran.
+        QTest::newRow("nobody between") << false;
+        // Another connection of the process adds a row once the room is made: played again,
+        // the insert would name a row other than the one the caller was given.
+        QTest::newRow("another connection between") << true;
+    }
+
+    // A transaction played again after a refused commit keeps the row ids its first run
+    // handed out (an alarm's message row, shown by id), or is refused and told.
+    void replayKeepsRowIds()
+    {
+        QFETCH(bool, otherWrites);
+        const QString folder = folderPath(QStringLiteral("ids"));
+        SmallDisk disk(folder, 4 * 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP("a small disk needs root");
+        const QString path = QDir(folder).filePath(QStringLiteral("ids.db3"));
+        QVERIFY(openLogged(path));
+        QVERIFY(addLights());
+        QVERIFY(everyLightTo(1));
+        QVERIFY(disk.leaveFree(0));
+        CppSQLite3DB other;
+        other.setDatabaseName(path);
+        CppSQLite3DB::setBeforeReplayHook([&other, otherWrites] {
+            if (otherWrites)
+                other.execSql(QStringLiteral("insert into t(v) values('the other one')"));
+        });
+        QSignalSpy refused(&g_cppSQLite3DB, &CppSQLite3DB::signalsWriteRefused);
+        QVERIFY(g_cppSQLite3DB.beginTransaction());
+        QSqlQuery insert = g_cppSQLite3DB.querySql(QStringLiteral("insert into t(v) values('an alarm')"));
+        const int id = insert.lastInsertId().toInt();
+        insert.finish();
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update light set level = 2 where id < 10")));
+        const bool committed = g_cppSQLite3DB.commitTransaction();
+        CppSQLite3DB::setBeforeReplayHook(nullptr);
+        QSqlQuery row = g_cppSQLite3DB.querySql(QStringLiteral("select v from t where id = ?"), {id});
+        const QString named = row.next() ? row.value(0).toString() : QString();
+        row.finish();
+        if (committed) {
+            QCOMPARE(named, QStringLiteral("an alarm"));
+            QCOMPARE(refused.size(), 0);
+        } else {
+            QCOMPARE(refused.size(), 1);
+            QCOMPARE(levels(), QStringLiteral("1"));
+        }
+        QCOMPARE(committed, !otherWrites);
+        other.close();
+    }
+
+    // On a full disk beside another program's read, which keeps the log from being
+    // emptied: the first refused write waits a moment for room, those after it are
+    // refused at once, the user is told once, and the writes pass again once the
+    // reader lets go.
+    void fullDiskBesideAReader()
+    {
+        WriteAheadLog::setPeriods(WriteAheadLog::kSyncMs, 50);
+        const QString folder = folderPath(QStringLiteral("beside"));
+        SmallDisk disk(folder, 4 * 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP("a small disk needs root");
+        const QString path = QDir(folder).filePath(QStringLiteral("beside.db3"));
+        QVERIFY(openLogged(path));
+        QVERIFY(addLights());
+        auto reader = std::make_unique<OtherReader>(path, true);
+        QVERIFY(reader->isReading());
+        QVERIFY(everyLightTo(1));
+        QVERIFY(disk.leaveFree(0));
+        QSignalSpy refused(&g_cppSQLite3DB, &CppSQLite3DB::signalsWriteRefused);
+        MessageCapture capture;
+        const int waitsBefore = WriteAheadLog::roomWaits();
+        for (int alarm = 0; alarm < 10; ++alarm)
+            QVERIFY(!g_cppSQLite3DB.execSql(QStringLiteral("insert into t(v) values(zeroblob(5000))")));
+        QCOMPARE(WriteAheadLog::roomWaits() - waitsBefore, 1);
+        QCOMPARE(refused.size(), 1);
+        QVERIFY(linesWith("could not be written into its file").isEmpty());
+        reader->letGo();
+        QTRY_VERIFY_WITH_TIMEOUT(g_cppSQLite3DB.execSql(QStringLiteral("insert into t(v) values(zeroblob(5000))")),
+                                 60000);
+    }
+
+    // The log thread keeps its read of a whole log when a transaction of the window
+    // holds the write lock past the thread's wait; a write of that transaction refused
+    // for want of room drops that read and has the log emptied.
+    void fullDiskBesideTheThreadsRead()
+    {
+        WriteAheadLog::setPeriods(WriteAheadLog::kSyncMs, 60000, 0);
+        const QString folder = folderPath(QStringLiteral("pinned"));
+        SmallDisk disk(folder, 64 * 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP("a small disk needs root");
+        QVERIFY(openLogged(QDir(folder).filePath(QStringLiteral("pinned.db3"))));
+        QVERIFY(g_cppSQLite3DB.writeAheadLog());
+        const QString path = QDir(folder).filePath(QStringLiteral("pinned.db3"));
+        QVERIFY(addLights());
+        int level = 1;
+        const auto frames = [&path] { return (logSize(path) - 32) / 4120; };
+        while (frames() < WriteAheadLog::kLogPages - 150)
+            QVERIFY(everyLightTo(level++));
+        // A light at a time, each a page: the commit that passes the checkpoint mark is the last.
+        for (int light = 0; frames() < WriteAheadLog::kLogPages - 1; light = (light + 1) % 400)
+            QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update light set level = ? where id = ?"), {level, light}));
+        const int copies = WriteAheadLog::checkpoints();
+        // Past the checkpoint mark: the thread copies the log, then waits for the lock.
+        QVERIFY(g_cppSQLite3DB.execSql(QStringLiteral("update light set level = ? where id = 0"), {level + 1}));
+        QVERIFY(g_cppSQLite3DB.beginTransaction());
+        QTRY_VERIFY_WITH_TIMEOUT(WriteAheadLog::checkpoints() > copies, 60000);
+        QThread::msleep(1500);
+        QVERIFY(disk.leaveFree(0));
+        QSignalSpy refused(&g_cppSQLite3DB, &CppSQLite3DB::signalsWriteRefused);
+        QVERIFY(everyLightTo(100));
+        QVERIFY(g_cppSQLite3DB.commitTransaction());
+        QCOMPARE(levels(), QStringLiteral("100"));
+        QCOMPARE(refused.size(), 0);
+    }
+
+    // The log starts over (which syncs its new header under the write lock) only once
+    // the commits pause, not between two commits of a burst.
+    void logStartsOverInAPause()
+    {
+        WriteAheadLog::setPeriods(WriteAheadLog::kSyncMs, WriteAheadLog::kRetryMs, 1000);
+        QVERIFY(openLogged(folderPath(QStringLiteral("pause/pause.db3"))));
+        QVERIFY(addLights());
+        const int startOvers = WriteAheadLog::startOvers();
+        // Past the checkpoint mark, then commits 10 ms apart for a while.
+        for (int level = 1; level < 12; ++level)
+            QVERIFY(everyLightTo(level));
+        QElapsedTimer burst;
+        burst.start();
+        while (burst.elapsed() < 2000) {
+            QVERIFY(commitRows(1, 10));
+            QThread::msleep(10);
+        }
+        QCOMPARE(WriteAheadLog::startOvers(), startOvers);
+        QTRY_VERIFY_WITH_TIMEOUT(WriteAheadLog::startOvers() > startOvers, 60000);
+    }
+
     void lastClose_data()
     {
         QTest::addColumn<QString>("other");
@@ -341,6 +544,9 @@ private slots:
         // Another program keeps the file open, reading nothing: the mode cannot turn,
         // but the file alone holds every commit, and a line says so.
         QTest::newRow("an idle reader") << "idle" << false << "the file alone holds every commit";
+        // Another program reads past the time Exit has: the close gives up before it
+        // lets go, its last commits left in the log, and a line says so.
+        QTest::newRow("a read past Exit's time") << "long read" << false << "until another program lets go";
         // A folder that turned read-only keeps the mode from turning; the file alone
         // still holds every commit, and a line says so.
         QTest::newRow("a read-only folder") << "read-only folder" << false << "the file alone holds every commit";
@@ -371,16 +577,20 @@ private slots:
             QVERIFY(commitRows(20, 100));
         std::unique_ptr<OtherReader> reader;
         std::thread lettingGo;
-        if (other == QLatin1String("short read") || other == QLatin1String("idle")) {
-            reader = std::make_unique<OtherReader>(path, other == QLatin1String("short read"));
+        if (other == QLatin1String("short read") || other == QLatin1String("idle")
+            || other == QLatin1String("long read")) {
+            reader = std::make_unique<OtherReader>(path, other != QLatin1String("idle"));
             QVERIFY(reader->isReading());
         }
         // The read began before the last commits: its snapshot keeps them out of the file.
         QVERIFY(commitRows(20, 100));
-        if (other == QLatin1String("short read"))
-            lettingGo = std::thread([&reader] {
-                QThread::msleep(200);
+        std::atomic<bool> letGo{false};
+        if (other == QLatin1String("short read") || other == QLatin1String("long read"))
+            lettingGo = std::thread([&reader, &letGo, other] {
+                // Past the close's own wait, within the connection's.
+                QThread::msleep(other == QLatin1String("short read") ? 200 : 3000);
                 reader->letGo();
+                letGo = true;
             });
         MessageCapture capture;
         if (other == QLatin1String("read-only folder")) {
@@ -392,6 +602,8 @@ private slots:
         } else {
             g_cppSQLite3DB.close();
         }
+        // Exit has 3 s: the close ends before a reader that holds on.
+        const bool closedFirst = !letGo;
         if (lettingGo.joinable())
             lettingGo.join();
         reader.reset();
@@ -402,6 +614,8 @@ private slots:
             QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
             QVERIFY(!QFileInfo::exists(path + QStringLiteral("-shm")));
         }
+        if (other == QLatin1String("long read"))
+            QVERIFY(closedFirst);
         QCOMPARE(linesWith("stays in write-ahead-log mode").size(), logged.isEmpty() ? 0 : 1);
         if (!logged.isEmpty())
             QCOMPARE(linesWith(qPrintable(logged)).size(), 1);

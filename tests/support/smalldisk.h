@@ -2,7 +2,9 @@
 
 // A small tmpfs mounted over a folder in a mount namespace of the test process's
 // own, to meet a disk that is really full. Mounting needs root, as the test run
-// has; isMounted() says whether it worked, and a test skips otherwise.
+// has; isMounted() says whether it worked, and a test skips otherwise. The
+// namespace is made once: it is the calling thread's, and the threads it starts
+// later (the project database's log threads) must see every disk mounted in it.
 
 #include <QByteArray>
 #include <QDir>
@@ -26,8 +28,9 @@ public:
         if (inodes > 0)
             options += ",nr_inodes=" + QByteArray::number(inodes);
         // Private, so the mount shows nowhere else, not even to the parent namespace.
-        m_mounted = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-                    && ::mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) == 0;
+        static const bool ownNamespace =
+            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        m_mounted = ownNamespace && ::mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) == 0;
     }
     ~SmallDisk()
     {

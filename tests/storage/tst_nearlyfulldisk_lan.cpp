@@ -1,0 +1,203 @@
+// The real application with its project on a nearly full disk (4 MiB, 600 KiB
+// left), on a LAN: 400 dimmers, each a module of its own, report six times at
+// 2,000 a second on the Lighting page, and every report is stored, as the plain
+// journal stored them; room freed and taken again, 1,200 more are; the user is
+// never told of a refusal, and at Exit the file rests alone.
+
+#include "tests/support/fakeinstallation.h"
+#include "tests/support/fakelightdevice.h"
+#include "tests/support/lanrun.h"
+#include "tests/support/smalldisk.h"
+#include "tests/support/sqlitetool.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr int kLights = 400;
+
+// 100 rooms of four dimmers; dimmer n of room r is the one channel of module (n, r).
+QString projectSql()
+{
+    return QStringLiteral(
+        "insert into tbl_region(region_id,region_name) values(1,'Villa');"
+        "insert into tbl_floor(floor_id,region_id,floor_name) values(1,1,'Ground');"
+        "with recursive r(i) as (select 1 union all select i + 1 from r where i < 100) "
+        "insert into tbl_room(room_id,floor_id,region_id,room_name,icon_name) select i,1,1,'Room '||i,'room_1' from r;"
+        "with recursive r(i) as (select 1 union all select i + 1 from r where i < 100), l(n) as (select 1 union all "
+        "select n + 1 from l where n < 4) insert into tbl_light(light_id,light_type,light_remark,subnet_id,device_id,"
+        "channel,icon_name_of_light_on,icon_name_of_light_off,brightness,rgb,room_id) "
+        "select n,1,'Light '||i||'-'||n,n,i,1,'light_01_on','light_01_off',0,0,i from r, l;");
+}
+
+QByteArray versions(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(20).mid(18) : QByteArray();
+}
+
+int sentences(const QString &database)
+{
+    return sqliteRead(database, QStringLiteral("select count(*) from tbl_log")).toInt();
+}
+
+} // namespace
+
+class TestNearlyFullDiskLan : public QObject
+{
+    Q_OBJECT
+
+private:
+    LanRun m_run;
+    QString m_display;
+    std::unique_ptr<FakeInstallation> m_devices;
+    int m_socket = -1;
+    int m_round = 0;
+
+    // Rounds of a level report from every dimmer, `rate` a second, each level new to its dimmer.
+    void report(int rounds, int rate)
+    {
+        QList<QByteArray> packets;
+        for (int round = 0; round < rounds; ++round, ++m_round) {
+            for (int i = 0; i < kLights; ++i) {
+                const int room = i / 4 + 1;
+                const int light = i % 4 + 1;
+                const int level = (room * 7 + light * 13 + m_round * 29) % 100 + 1;
+                packets << m_devices->packetFrom(*m_devices->device(quint8(light), quint8(room)), 0x0032, 255, 255,
+                                                 QByteArray::fromHex("01F8") + QByteArray(1, char(level)));
+            }
+        }
+        sockaddr_in to = {};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(6000);
+        to.sin_addr.s_addr = htonl(VirtualLan::broadcastAddress().toIPv4Address());
+        std::atomic<bool> sent{false};
+        std::thread sender([&] {
+            QElapsedTimer clock;
+            clock.start();
+            for (int i = 0; i < packets.size(); ++i) {
+                while (clock.nsecsElapsed() < qint64(i) * 1000000000 / rate)
+                    QThread::usleep(50);
+                ::sendto(m_socket, packets.at(i).constData(), size_t(packets.at(i).size()), 0,
+                         reinterpret_cast<const sockaddr *>(&to), sizeof to);
+            }
+            sent = true;
+        });
+        while (!sent)
+            QTest::qWait(20);
+        sender.join();
+    }
+
+    // Until the sentences stop growing for three seconds; how many were added.
+    int storedSince(const QString &database, int before)
+    {
+        int seen = -1;
+        QElapsedTimer still;
+        still.start();
+        while (still.elapsed() < 3000) {
+            const int now = sentences(database);
+            if (now != seen) {
+                seen = now;
+                still.restart();
+            }
+            QTest::qWait(200);
+        }
+        return seen - before;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        VOQ_START_LAN_RUN(m_run);
+        m_display = m_run.screen.start(&m_run.lan, VirtualLan::App);
+        QVERIFY(!m_display.isEmpty());
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+        m_run.tearDown();
+    }
+
+    void storesEveryReport()
+    {
+        QVERIFY(m_run.app.createProjectDatabase());
+        const QString database = m_run.app.databasePath();
+        const QString folder = QFileInfo(database).path();
+        QVERIFY(sqliteRun(database, projectSql()));
+        // The project's folder on a disk of its own: the file moves onto it.
+        const QString kept = QDir(m_run.app.rootPath()).filePath(QStringLiteral("kept.db3"));
+        QVERIFY(QFile::rename(database, kept));
+        SmallDisk disk(folder, 4 * 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP("a small disk needs root");
+        QVERIFY(QFile::copy(kept, database));
+
+        QVERIFY(m_run.lan.enter(VirtualLan::Devices));
+        m_devices = std::make_unique<FakeInstallation>();
+        const bool listening = m_devices->listen(VirtualLan::address(VirtualLan::Devices), VirtualLan::broadcastAddress());
+        m_socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const int on = 1;
+        ::setsockopt(m_socket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+        QVERIFY(m_run.lan.leave());
+        QVERIFY(listening);
+        QVERIFY(m_socket >= 0);
+        for (int subnet = 1; subnet <= 4; ++subnet) {
+            for (int device = 1; device <= 100; ++device)
+                m_devices->addDevice<FakeLightDevice>(quint8(subnet), quint8(device), 1);
+        }
+
+        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, m_display, true));
+        QCOMPARE(m_run.app.waitFor("find PageHome").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.step("keep-messages"), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("click PageHome/SettingItem").left(2), QByteArray("ok"));
+        QCOMPARE(m_run.app.waitFor("find PageDeviceOperateLighting/RoomItem:0/LightItem").left(2), QByteArray("ok"));
+        // Every dimmer read once: from then on the levels change by the reports alone.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [this] {
+                QSet<QString> read;
+                for (const FakeCommand &command : m_devices->commands()) {
+                    if (command.toString().startsWith(QLatin1String("readChannelStatus ")))
+                        read << command.toString();
+                }
+                return read.size() >= kLights;
+            }(),
+            120000);
+        int before = storedSince(database, 0);
+
+        QVERIFY(disk.leaveFree(600 * 1024));
+        report(6, 2000);
+        QCOMPARE(storedSince(database, before), 6 * kLights);
+        before = sentences(database);
+        QVERIFY(disk.freeAgain());
+        QVERIFY(disk.leaveFree(600 * 1024));
+        report(3, 2000);
+        QCOMPARE(storedSince(database, before), 3 * kLights);
+        QVERIFY(m_run.snackbarTexts().filter(QStringLiteral("cannot be saved")).isEmpty());
+
+        // A stop signal, as at a shutdown: the application closes the file itself.
+        ::kill(pid_t(m_run.app.process().processId()), SIGTERM);
+        QVERIFY(m_run.app.process().waitForFinished(60000));
+        QCOMPARE(versions(database), QByteArray("\x01\x01"));
+        QVERIFY(!QFileInfo::exists(database + QStringLiteral("-wal")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNearlyFullDiskLan)
+#include "tst_nearlyfulldisk_lan.moc"
