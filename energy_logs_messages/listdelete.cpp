@@ -23,6 +23,8 @@ constexpr int kRetryPauseMs = 10;
 // The longest a piece waits for other connections to have had the file: one
 // that keeps waiting for something else must not hold the deletion.
 constexpr int kGiveWayMs = 200;
+// What deletePiece gives for a piece refused for want of room on the disk.
+constexpr int kWantsRoom = -2;
 // The thread's page cache: a piece's changed pages stay in memory until its
 // commit. Spilled half way, they would take the file from the readers too.
 const char kCacheSize[] = "pragma cache_size = -32768";
@@ -106,12 +108,24 @@ void ListDelete::deleteRows(int run, const Job &job)
     bool toldWaiting = false;
     db.execSql(QLatin1String(kCacheSize));
     int done = 0;
+    // Smaller on a disk short of room: a piece's changed pages must fit beside the file.
+    int pieceRows = job.pieceRows;
+    bool roomMade = false;
     while (!m_cancel) {
         s_listDeleteStepHook.reach(done, &m_cancel);
         if (m_cancel || done >= job.rows)
             break;
         const int busyBefore = db.busyCount();
-        const int deleted = deletePiece(db, job, done);
+        const int deleted = deletePiece(db, job, done, pieceRows);
+        if (deleted == kWantsRoom && (pieceRows > 1 || !roomMade)) {
+            // Halved until one row; a row that still finds no room has the log written out
+            // first (this thread may wait for it), and fails only then.
+            if (pieceRows > 1)
+                pieceRows = qMax(1, pieceRows / 2);
+            else
+                roomMade = db.checkpoint();
+            continue;
+        }
         if (deleted < 0) {
             m_failed = true;
             break;
@@ -124,6 +138,7 @@ void ListDelete::deleteRows(int run, const Job &job)
             QThread::msleep(kRetryPauseMs);
             continue;
         }
+        roomMade = false;
         done += deleted;
         // One update waits on the GUI thread at most: it tells what is deleted when it runs.
         m_deleted = done;
@@ -151,15 +166,21 @@ void ListDelete::deleteRows(int run, const Job &job)
         Qt::QueuedConnection);
 }
 
-int ListDelete::deletePiece(CppSQLite3DB &db, const Job &job, int done)
+int ListDelete::deletePiece(CppSQLite3DB &db, const Job &job, int done, int pieceRows)
 {
     const int failuresBefore = db.failureCount();
     const int busyBefore = db.busyCount();
-    // Undone; tried anew when only a file held past the wait (or a stop) failed it.
-    const auto undo = [&db, failuresBefore, busyBefore] {
+    const int fullBefore = db.fullCount();
+    // Undone; tried anew when only a file held past the wait (or a stop) failed it,
+    // smaller when only the disk's room did.
+    const auto undo = [&db, failuresBefore, busyBefore, fullBefore] {
         db.rollbackTransaction();
+        const int failures = db.failureCount() - failuresBefore;
         const int busy = db.busyCount() - busyBefore;
-        return busy > 0 && db.failureCount() - failuresBefore == busy ? 0 : -1;
+        const int full = db.fullCount() - fullBefore;
+        if (full > 0 && failures == busy + full)
+            return kWantsRoom;
+        return busy > 0 && failures == busy ? 0 : -1;
     };
     // The write lock at once, in the busy wait: a piece never holds a read lock while it waits for it.
     if (!db.execSql(QStringLiteral("begin immediate")))
@@ -167,7 +188,7 @@ int ListDelete::deletePiece(CppSQLite3DB &db, const Job &job, int done)
     QElapsedTimer clock;
     clock.start();
     int piece = 0;
-    while (done + piece < job.rows && piece < job.pieceRows) {
+    while (done + piece < job.rows && piece < pieceRows) {
         if (m_cancel) {
             db.rollbackTransaction();
             return 0;
@@ -177,7 +198,7 @@ int ListDelete::deletePiece(CppSQLite3DB &db, const Job &job, int done)
         const qint64 ran = clock.elapsed();
         if (piece > 0 && ((job.pieceMs > 0 && ran >= job.pieceMs) || (ran >= job.turnMs && db.othersWaiting())))
             break;
-        const int count = qMin(kStatementRows, qMin(job.rows - done - piece, job.pieceRows - piece));
+        const int count = qMin(kStatementRows, qMin(job.rows - done - piece, pieceRows - piece));
         if (!job.remove(db, done + piece, count))
             return undo();
         piece += count;

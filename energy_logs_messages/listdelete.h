@@ -9,7 +9,8 @@
 // begins and waits for a piece's turn, the statement under way and the
 // piece's commit at most: once another connection waits for the file, a piece
 // that has had its turn ends before its next statement, and the next piece
-// begins only after that connection has had the file. Leaving the page, Exit and a stop signal end a
+// begins only after that connection has had the file. On a disk short of room
+// the pieces are halved until one fits. Leaving the page, Exit and a stop signal end a
 // running deletion: the piece under way is undone, the pieces before it stay
 // deleted.
 
@@ -93,9 +94,10 @@ private:
 
     // The deletion's thread: piece after piece until all are gone, one fails or a stop.
     void deleteRows(int run, const Job &job);
-    // One piece from `done` on, in its transaction; the rows it deleted, -1 when
-    // it failed, 0 when it was undone (a stop, a file held past the wait).
-    int deletePiece(CppSQLite3DB &db, const Job &job, int done);
+    // One piece of at most `pieceRows` rows from `done` on, in its transaction; the
+    // rows it deleted, 0 when it was undone (a stop, a file held past the wait),
+    // -2 when the disk had no room for it, -1 when it failed otherwise.
+    int deletePiece(CppSQLite3DB &db, const Job &job, int done, int pieceRows);
     bool stopThread();
     // Tells `deleted` of the rows committed since it last heard, and shows how far it is.
     void catchUp();

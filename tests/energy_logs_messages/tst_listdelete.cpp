@@ -12,6 +12,8 @@
 #include "material/qtmateriallabel.h"
 #include "storage/cppsqlite3db.h"
 #include "storage/logrows.h"
+#include "storage/messagerows.h"
+#include "storage/schema.h"
 #include "storage/replytransaction.h"
 
 #include "tests/support/databaselock.h"
@@ -20,6 +22,7 @@
 #include "tests/support/messagecapture.h"
 #include "tests/support/messagefixture.h"
 #include "tests/support/projectdatabase.h"
+#include "tests/support/smalldisk.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -259,6 +262,76 @@ private slots:
         QSqlQuery messages = g_cppSQLite3DB.querySql(QStringLiteral("select count(*) from tbl_message_log"));
         QVERIFY(messages.next());
         QCOMPARE(messages.value(0).toInt(), 1);
+    }
+
+    void aNearlyFullDiskDeletesInSmallerPieces_data()
+    {
+        QTest::addColumn<QString>("table");
+        // The Log page's deletion: the list a user empties to free room.
+        QTest::newRow("log rows") << "tbl_log";
+        // The Message page's deletion.
+        QTest::newRow("message rows") << "tbl_message_log";
+    }
+
+    // A disk with 1 MiB left under a project of 300,000 rows: Select All, Delete goes
+    // through in pieces small enough for the room there is, never refused as a whole,
+    // and the rows' room in the file then takes new rows the disk had no room for.
+    void aNearlyFullDiskDeletesInSmallerPieces()
+    {
+        QFETCH(QString, table);
+        constexpr int kMany = 300000;
+        const QString folder = QDir::temp().filePath(QStringLiteral("small"));
+        SmallDisk disk(folder, 256 * 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP("a small disk needs root");
+        g_cppSQLite3DB.close();
+        g_cppSQLite3DB.setDatabaseName(QDir(folder).filePath(QStringLiteral("small.db3")));
+        for (const QString &name : projectTables())
+            QVERIFY(createTable(name));
+        const QString fill = table == QLatin1String("tbl_log")
+                                 ? QStringLiteral("insert into tbl_log(id,log_type,log_address,log_device,log_event,"
+                                                  "log_time) select i,0,'Villa-Ground-Hall','light_Desk','status '||i,"
+                                                  "strftime('%Y-%m-%d %H:%M:%S','2024-01-31 00:00:00',i||' seconds') "
+                                                  "from n")
+                                 : QStringLiteral("insert into tbl_message_log(id,message_id,message_type,"
+                                                  "message_status,panel_id,room_id,message_log_remark,recv_time,"
+                                                  "deal_time) select i,1,1,0,1,1,'',strftime('%Y-%m-%d %H:%M:%S',"
+                                                  "'2024-01-31 00:00:00',i||' seconds'),'' from n");
+        QVERIFY(g_cppSQLite3DB.execSql(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i < %1) ").arg(kMany)
+            + fill));
+        QVERIFY(g_cppSQLite3DB.useWriteAheadLog());
+        QVERIFY(g_cppSQLite3DB.checkpoint());
+        QVERIFY(disk.leaveFree(1024 * 1024));
+        QList<int> ids;
+        for (int id = kMany; id >= 1; --id)
+            ids << id;
+        const bool log = table == QLatin1String("tbl_log");
+        QSignalSpy finished(m_deleter, &ListDelete::finished);
+        m_deleter->start(
+            kMany,
+            [ids, log](CppSQLite3DB &db, int first, int count) {
+                return log ? deleteLogRows(ids.mid(first, count), db) : deleteMessageLogRows(ids.mid(first, count), db);
+            },
+            recordTold());
+        QVERIFY(finished.wait(600000));
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QSqlQuery left = g_cppSQLite3DB.querySql(QStringLiteral("select count(*) from ") + table);
+        QVERIFY(left.next());
+        QCOMPARE(left.value(0).toInt(), 0);
+        left.finish();
+        // Some 3 MB of sentences, past the disk's room: they go where the rows were.
+        QSignalSpy refused(&g_cppSQLite3DB, &CppSQLite3DB::signalsWriteRefused);
+        for (int batch = 0; batch < 30; ++batch) {
+            QVERIFY(g_cppSQLite3DB.beginTransaction());
+            QVERIFY(g_cppSQLite3DB.execSql(
+                QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i < 1000) "
+                               "insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                               "select 0,'Villa-Ground-Hall','light_Desk',printf('%.80c',65),'2024-02-01' from n")));
+            QVERIFY(g_cppSQLite3DB.commitTransaction());
+        }
+        QCOMPARE(refused.size(), 0);
+        g_cppSQLite3DB.close();
     }
 
     // A file held by another connection past the thread's wait: the piece is tried anew
