@@ -153,7 +153,9 @@ bool QtMaterialDrawer::eventFilter(QObject* watched, QEvent* event)
 {
     Q_D(QtMaterialDrawer);
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
+    case QEvent::MouseButtonPress:
+    // The second of two quick taps.
+    case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (!d->widget->geometry().contains(mouse->pos()) && d->clickToClose)
             closeDrawer();
