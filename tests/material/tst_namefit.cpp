@@ -45,6 +45,17 @@ bool endsCut(const QString &text)
     return end.endsWith(kEllipsis);
 }
 
+// How the combo box's list draws its rows.
+QStyleOptionViewItem rowOption(QtMaterialComboBox &combo)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(combo.view()->viewport());
+    option.widget = combo.view();
+    option.font = combo.view()->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    return option;
+}
+
 } // namespace
 
 class TestNameFit : public QObject
@@ -256,11 +267,7 @@ private slots:
         QVERIFY2(screen.contains(popup->frameGeometry()), qPrintable(QStringLiteral("%1 %2").arg(popup->x()).arg(popup->width())));
         auto *delegate = qobject_cast<ElidingItemDelegate *>(combo->view()->itemDelegate());
         QVERIFY(delegate);
-        QStyleOptionViewItem option;
-        option.initFrom(combo->view()->viewport());
-        option.widget = combo->view();
-        option.font = combo->view()->font();
-        option.fontMetrics = QFontMetrics(option.font);
+        QStyleOptionViewItem option = rowOption(*combo);
         option.rect = combo->view()->visualRect(combo->model()->index(1, 0));
         QCOMPARE(delegate->shownText(option, combo->model()->index(0, 0)), QStringLiteral("All Rooms"));
         const QString row = delegate->shownText(option, combo->model()->index(1, 0));
@@ -387,11 +394,7 @@ private slots:
             } else {
                 auto *delegate = qobject_cast<ElidingItemDelegate *>(combo->view()->itemDelegate());
                 QVERIFY(delegate);
-                QStyleOptionViewItem option;
-                option.initFrom(combo->view()->viewport());
-                option.widget = combo->view();
-                option.font = combo->view()->font();
-                option.fontMetrics = QFontMetrics(option.font);
+                QStyleOptionViewItem option = rowOption(*combo);
                 option.rect = QRect(0, 0, 400, 40);
                 shown = delegate->shownText(option, combo->model()->index(0, 0));
             }

@@ -28,15 +28,6 @@ QString longName(const char *words)
     return letters(QString::fromLatin1(words), 127);
 }
 
-// "ok x y width height" as the test driver answers a find; an empty rect otherwise.
-QRect foundRect(const QByteArray &answer)
-{
-    const QList<QByteArray> parts = answer.split(' ');
-    if (parts.size() != 5 || parts.at(0) != "ok")
-        return QRect();
-    return QRect(parts.at(1).toInt(), parts.at(2).toInt(), parts.at(3).toInt(), parts.at(4).toInt());
-}
-
 } // namespace
 
 class TestDeviceNamesLan : public QObject
@@ -45,25 +36,11 @@ class TestDeviceNamesLan : public QObject
 
 private:
     LanRun m_run;
-    QSize m_screen;
-
-    // The application on an X screen of that size, started anew when the screen changes.
-    void startOn(const QSize &size)
-    {
-        if (m_screen == size)
-            return;
-        m_run.app.stop();
-        m_run.screen.stop();
-        const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App, size);
-        QVERIFY(!display.isEmpty());
-        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
-        QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
-        m_screen = size;
-    }
 
     QString shotName(const QString &name) const
     {
-        return QStringLiteral("names_%1_%2x%3").arg(name).arg(m_screen.width()).arg(m_screen.height());
+        const QSize screen = m_run.screenSize;
+        return QStringLiteral("names_%1_%2x%3").arg(name).arg(screen.width()).arg(screen.height());
     }
 
     // "ok" when each tile the path names (":0", ":1" ... while there are) lies on the screen.
@@ -72,7 +49,7 @@ private:
         const int width = m_run.app.command("screen").split(' ').value(1).toInt();
         int count = 0;
         for (;; ++count) {
-            const QRect tile = foundRect(m_run.app.command("find " + path + ":" + QByteArray::number(count)));
+            const QRect tile = m_run.rectOf(path + ":" + QByteArray::number(count));
             if (tile.isEmpty())
                 break;
             if (tile.left() < 0 || tile.right() >= width)
@@ -94,8 +71,8 @@ private:
     QByteArray waterNameBeforeChart(const QString &shot)
     {
         const QByteArray tilePath = "PageDeviceOperateWaterManager/RoomItem/WaterManagerItem";
-        const QRect tile = foundRect(m_run.app.command("find " + tilePath));
-        const QRect chart = foundRect(m_run.app.command("find " + tilePath + "/BarChartView"));
+        const QRect tile = m_run.rectOf(tilePath);
+        const QRect chart = m_run.rectOf(tilePath + "/BarChartView");
         const QImage screen(QString::fromUtf8(m_run.app.screenshotPath(shot)));
         if (tile.isEmpty() || chart.isEmpty() || screen.isNull())
             return "no tile, chart or screenshot";
@@ -180,7 +157,7 @@ private slots:
     void eachTile()
     {
         QFETCH(QSize, screen);
-        startOn(screen);
+        QCOMPARE(m_run.startOn(screen), QByteArray("ok"));
         struct Page
         {
             const char *go;
