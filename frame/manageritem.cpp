@@ -360,10 +360,7 @@ QString ManagerItem::shownMessage() const
 QString ManagerItem::shownCaption() const
 {
     const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(8));
-    const int width = captionBox().width();
-    if (!m_placeNames.isEmpty() && m_name == placeCaption(m_placeNames))
-        return elidedPlaceCaption(m_placeNames, metrics, width);
-    return elidedCaption(m_name, metrics, width);
+    return elidedTextOrPlace(m_name, m_placeNames, metrics, captionBox().width());
 }
 
 QRect ManagerItem::captionRect() const

@@ -29,9 +29,7 @@ void MessageItem::lookUpNames()
     m_roomNames.clear();
     if (!m_names.defined)
         return;
-    const QStringList place = roomPlaceNames(m_record.room_id);
-    if (placeCaption(place) == m_names.roomText)
-        m_roomNames = place;
+    m_roomNames = roomPlaceNames(m_record.room_id);
 }
 
 void MessageItem::setRecord(messageRecord record)
@@ -103,9 +101,7 @@ QString MessageItem::shownText(int box) const
                             m_names.messageName, m_names.typeName, m_names.statusName};
     const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(8));
     const int width = textBoxes(this->width(), height()).value(box).width();
-    if (box == 1 && !m_roomNames.isEmpty())
-        return elidedPlaceCaption(m_roomNames, metrics, width);
-    return elidedCaption(texts.value(box), metrics, width);
+    return elidedTextOrPlace(texts.value(box), box == 1 ? m_roomNames : QStringList(), metrics, width);
 }
 
 void MessageItem::paintEvent(QPaintEvent *event)

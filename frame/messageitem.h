@@ -57,7 +57,7 @@ private:
     // Looked up when the record changes or the row is shown again, not on
     // every repaint: a list of rows would ask eleven queries per row and frame.
     MessageNames m_names;
-    // The room's region, floor and room names when they make the room's caption:
-    // a long caption is then cut from the region first.
+    // The room's region, floor and room names: while they make the room's caption,
+    // a long caption is cut from the region first.
     QStringList m_roomNames;
 };

@@ -94,6 +94,14 @@ QString elidedPlaceCaption(const QStringList &names, const QFontMetrics &metrics
     return metrics.horizontalAdvance(joined) <= width ? joined : elidedCaption(joined, metrics, width);
 }
 
+QString elidedTextOrPlace(const QString &text, const QStringList &placeNames, const QFontMetrics &metrics,
+                          int width)
+{
+    if (!placeNames.isEmpty() && text == placeCaption(placeNames))
+        return elidedPlaceCaption(placeNames, metrics, width);
+    return elidedCaption(text, metrics, width);
+}
+
 QString elidedFieldCaption(const QString &text, int fieldSize, const QFontMetrics &metrics, int width)
 {
     // A cut falls before a character of up to four bytes that did not fit beside the terminator.

@@ -17,6 +17,11 @@ QString placeCaption(const QStringList &names);
 // can: the first names (region, then floor) are cut first, each down to an ellipsis, before
 // the room's name loses anything. Rooms of one long region then still read apart.
 QString elidedPlaceCaption(const QStringList &names, const QFontMetrics &metrics, int width);
+// What a widget that keeps a place's names shows, cut to `width`: while its text is still
+// the place's caption, cut as one (elidedPlaceCaption); a text given since, or no names,
+// cut at its end (elidedCaption).
+QString elidedTextOrPlace(const QString &text, const QStringList &placeNames, const QFontMetrics &metrics,
+                          int width);
 
 // A name read from a record's fixed field of `fieldSize` bytes (its terminator included),
 // cut to `width`. A name that fills the field to within a character's bytes of its end may

@@ -28,9 +28,7 @@ QStyleOptionViewItem ElidingItemDelegate::drawnOption(const QStyleOptionViewItem
     // The style draws the text inside a margin on either side of its rect.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const int width = style->subElementRect(QStyle::SE_ItemViewItemText, &drawn, widget).width() - 2 * margin;
-    const QStringList place = index.data(PlaceNamesRole).toStringList();
-    drawn.text = place.isEmpty() ? elidedCaption(drawn.text, drawn.fontMetrics, width)
-                                 : elidedPlaceCaption(place, drawn.fontMetrics, width);
+    drawn.text = elidedTextOrPlace(drawn.text, index.data(PlaceNamesRole).toStringList(), drawn.fontMetrics, width);
     return drawn;
 }
 

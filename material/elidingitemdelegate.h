@@ -4,7 +4,8 @@
 
 // Draws each row of a list of names cut to the row's width with the ellipsis at the cut end,
 // right-to-left names too (elidedCaption). A row whose PlaceNamesRole holds region, floor and
-// room names is cut from the region and the floor first, so its room's own name shows.
+// room names, and whose text is still their caption, is cut from the region and the floor
+// first, so its room's own name shows.
 class ElidingItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -27,11 +27,7 @@ void ElidingLabel::setPlaceNames(const QStringList &names)
 
 QString ElidingLabel::shownText() const
 {
-    const int width = contentsRect().width();
-    // A text set since names the place no more.
-    if (!m_placeNames.isEmpty() && text() == placeCaption(m_placeNames))
-        return elidedPlaceCaption(m_placeNames, fontMetrics(), width);
-    return elidedCaption(text(), fontMetrics(), width);
+    return elidedTextOrPlace(text(), m_placeNames, fontMetrics(), contentsRect().width());
 }
 
 void ElidingLabel::paintEvent(QPaintEvent *)

@@ -1,4 +1,5 @@
 #include "material/qtmaterialautocomplete.h"
+#include "material/pressevent.h"
 #include "material/qtmaterialautocomplete_p.h"
 #include "material/qtmaterialautocompletestatemachine.h"
 #include "material/qtmaterialflatbutton.h"
@@ -198,7 +199,7 @@ bool QtMaterialAutoComplete::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (event->type() == QEvent::MouseButtonPress) {
+    } else if (isPress(event)) {
         if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
             emit d->menuStateMachine->shouldFade();
             const QString text = button->text();

@@ -158,12 +158,9 @@ QString QtMaterialComboBox::shownText() const
         field.setLeft(field.left() + option.iconSize.width() + 4);
     // The label is drawn a pixel inside the field on either side.
     const int width = field.width() - 2;
-    const QStringList place = currentData(ElidingItemDelegate::PlaceNamesRole).toStringList();
-    if (currentIndex() >= 0 && !place.isEmpty())
-        return elidedPlaceCaption(place, fontMetrics(), width);
-    if (currentIndex() < 0 && !placeholderText().isEmpty())
-        return elidedCaption(placeholderText(), fontMetrics(), width);
-    return elidedCaption(currentText(), fontMetrics(), width);
+    const QString text = currentIndex() < 0 && !placeholderText().isEmpty() ? placeholderText() : currentText();
+    return elidedTextOrPlace(text, currentData(ElidingItemDelegate::PlaceNamesRole).toStringList(), fontMetrics(),
+                             width);
 }
 
 void QtMaterialComboBox::paintEvent(QPaintEvent*)

@@ -1,5 +1,6 @@
 #include "material/qtmaterialdrawer.h"
 #include "material/machinestart.h"
+#include "material/pressevent.h"
 #include "material/qtmaterialdrawer_p.h"
 #include "material/qtmaterialdrawerstatemachine.h"
 #include "material/qtmaterialdrawerwidget.h"
@@ -152,13 +153,12 @@ bool QtMaterialDrawer::event(QEvent* event)
 bool QtMaterialDrawer::eventFilter(QObject* watched, QEvent* event)
 {
     Q_D(QtMaterialDrawer);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
+    if (isPress(event)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (!d->widget->geometry().contains(mouse->pos()) && d->clickToClose)
             closeDrawer();
-        break;
     }
+    switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize: {
         QLayout* layout = d->widget->layout();

@@ -1,4 +1,5 @@
 #include "material/qtmaterialsnackbarstatemachine.h"
+#include "material/pressevent.h"
 #include "material/qtmaterialsnackbar.h"
 #include "material/qtmaterialstatetransition.h"
 #include "material/qtmaterialstatetransitionevent.h"
@@ -74,7 +75,7 @@ void QtMaterialSnackbarStateMachine::snackbarShown()
 
 bool QtMaterialSnackbarStateMachine::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched == m_snackbar
+    if (isPress(event) && watched == m_snackbar
         && m_snackbar->clickToDismissMode())
         progress();
     return QStateMachine::eventFilter(watched, event);

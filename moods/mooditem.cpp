@@ -3,6 +3,7 @@
 #include "core/fixedtext.h"
 #include "frame/picturepaths.h"
 #include "material/elidedcaption.h"
+#include "material/pressevent.h"
 #include "material/qtmaterialstyle.h"
 #include "moods/moodreplay.h"
 
@@ -29,10 +30,10 @@ QString MoodItem::picturePath() const
 
 bool MoodItem::eventFilter(QObject *watched, QEvent *event)
 {
-    // A double click's second press comes as its own event type: one replay.
+    // Each press runs the mood, the second of two quick taps too.
     // The replay starts from the event loop, not inside the press: it may ask
     // for an unlock password, and the tile may be rebuilt away meanwhile.
-    if (watched == this && event->type() == QEvent::MouseButtonPress) {
+    if (watched == this && isPress(event)) {
         const MoodRecord mood = m_record;
         QTimer::singleShot(0, [mood] { MoodReplay::start(mood); });
     }

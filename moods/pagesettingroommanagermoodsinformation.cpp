@@ -6,6 +6,7 @@
 #include "frame/manageritem.h"
 #include "frame/pageids.h"
 #include "frame/picturechoice.h"
+#include "material/pressevent.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
@@ -180,7 +181,7 @@ void PageSettingRoomManagerMoodsInformation::checkBoxAddDevicesInCurrentState_to
 
 bool PageSettingRoomManagerMoodsInformation::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (isPress(event)) {
         for (int box = 0; box < BoxCount; ++box) {
             if (watched == m_icons[box])
                 m_boxes[box]->setChecked(!m_boxes[box]->isChecked());

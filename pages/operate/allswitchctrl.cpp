@@ -1,6 +1,7 @@
 #include "pages/operate/allswitchctrl.h"
 
 #include "material/handlerguard.h"
+#include "material/pressevent.h"
 #include "material/qtmateriallabel.h"
 #include "pages/operate/pagelayout.h"
 
@@ -38,7 +39,7 @@ void AllSwitchCtrl::showState()
 
 bool AllSwitchCtrl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_labelCheckBox && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_labelCheckBox && isPress(event)) {
         m_state = m_state <= 0 ? m_onValue : 0;
         showState();
         // The check box label is our child: gone with us.

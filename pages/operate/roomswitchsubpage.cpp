@@ -1,6 +1,7 @@
 #include "pages/operate/roomswitchsubpage.h"
 
 #include "material/handlerguard.h"
+#include "material/pressevent.h"
 #include "material/qtmateriallabel.h"
 #include "pages/operate/allswitchctrl.h"
 #include "pages/operate/devicecategory.h"
@@ -38,7 +39,7 @@ void RoomSwitchSubPage::loadItems(int roomId)
 bool RoomSwitchSubPage::eventFilter(QObject *watched, QEvent *event)
 {
     // Both labels are our children: gone with us. A press navigates.
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (isPress(event)) {
         if (watched == m_labelEnergy && !outlivesHandlers(watched, event, [this] { labelEnergy_pressed(); }))
             return true;
         if (watched == m_labelSchedule && !outlivesHandlers(watched, event, [this] { labelSchedule_pressed(); }))

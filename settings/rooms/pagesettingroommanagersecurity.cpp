@@ -5,6 +5,7 @@
 #include "frame/securitypassworddlg.h"
 #include "frame/securityunlockdlg.h"
 #include "material/handlerguard.h"
+#include "material/pressevent.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
@@ -127,7 +128,7 @@ bool PageSettingRoomManagerSecurity::eventFilter(QObject *watched, QEvent *event
 {
     // A disabled field still shows its presses to the filter; the press goes on afterwards.
     // The fields are our children: gone with us.
-    if (event->type() == QEvent::MouseButtonPress && !m_unlocked
+    if (isPress(event) && !m_unlocked
         && (watched == m_subnet || watched == m_device || watched == m_zone)
         && !outlivesHandlers(watched, event, [this] { unlock(); }))
         return true;

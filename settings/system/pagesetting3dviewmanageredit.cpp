@@ -3,6 +3,7 @@
 #include "core/broadcastsocket.h"
 #include "frame/picturechoice.h"
 #include "material/handlerguard.h"
+#include "material/pressevent.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialtabs.h"
 #include "settings/system/view3diconeditor.h"
@@ -118,7 +119,7 @@ void PageSetting3DViewManagerEdit::currentChanged(int index)
 bool PageSetting3DViewManagerEdit::eventFilter(QObject *watched, QEvent *event)
 {
     // The label is our child: gone with us.
-    if (watched == m_changeImage && event->type() == QEvent::MouseButtonPress
+    if (watched == m_changeImage && isPress(event)
         && !outlivesHandlers(watched, event, [this] { changePicture(); }))
         return true;
     return MyDialog::eventFilter(watched, event);

@@ -7,6 +7,7 @@
 #include "frame/pageids.h"
 #include "frame/unlockdlg.h"
 #include "material/handlerguard.h"
+#include "material/pressevent.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmateriallineedit.h"
@@ -99,7 +100,7 @@ void PageSettingChangeDeviceAddress::slotsPageEnter()
 bool PageSettingChangeDeviceAddress::eventFilter(QObject *watched, QEvent *event)
 {
     auto *control = qobject_cast<QWidget *>(watched);
-    if (event->type() != QEvent::MouseButtonPress || m_unlocked || !m_fields.contains(control))
+    if (!isPress(event) || m_unlocked || !m_fields.contains(control))
         return MyDialog::eventFilter(watched, event);
     // The fields are our children: gone with us.
     const bool outlived = outlivesHandlers(watched, event, [this] {

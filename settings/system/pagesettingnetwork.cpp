@@ -10,6 +10,7 @@
 #include "frame/zelmessagebox.h"
 #include "material/borderlessgroupboxstyle.h"
 #include "material/handlerguard.h"
+#include "material/pressevent.h"
 #include "material/qprogressindicator.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialflatbutton.h"
@@ -319,7 +320,7 @@ void PageSettingNetwork::setLocked(bool locked)
 
 bool PageSettingNetwork::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::MouseButtonPress || m_unlocked)
+    if (!isPress(event) || m_unlocked)
         return MyDialog::eventFilter(watched, event);
     auto *control = qobject_cast<QWidget *>(watched);
     const bool field = m_fields.contains(control);

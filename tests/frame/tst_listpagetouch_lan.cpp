@@ -38,15 +38,6 @@ class TestListPageTouchLan : public QObject
 private:
     LanRun m_run;
 
-    // Where the widget lies on the screen; empty when it is not there.
-    QRect rectOf(const QByteArray &path)
-    {
-        const QList<QByteArray> found = m_run.app.command("find " + path).split(' ');
-        if (found.value(0) != "ok")
-            return QRect();
-        return QRect(found.value(1).toInt(), found.value(2).toInt(), found.value(3).toInt(), found.value(4).toInt());
-    }
-
 private slots:
     void initTestCase()
     {
@@ -115,8 +106,8 @@ private slots:
         QCOMPARE(m_run.shown("QComboBoxPrivateContainer/QListView"), QByteArray("ok"));
         // The list's last entry covers the Status list: the taps go to the middle of the Status
         // list, and land on what lies over it when each comes; the second still on the Status list.
-        const QRect lay = rectOf("QComboBoxPrivateContainer/QListView");
-        const QRect beneath = rectOf("PageMessage/QtMaterialComboBox:1");
+        const QRect lay = m_run.rectOf("QComboBoxPrivateContainer/QListView");
+        const QRect beneath = m_run.rectOf("PageMessage/QtMaterialComboBox:1");
         QVERIFY2(lay.contains(beneath.center()), qPrintable(QStringLiteral("%1 / %2").arg(rectText(lay), rectText(beneath))));
         QVERIFY(beneath.contains(beneath.center() + off));
         QCOMPARE(m_run.step("double-tap PageMessage/QtMaterialComboBox:1 120 " + offText(off)), QByteArray("ok"));
@@ -185,7 +176,7 @@ private slots:
         QCOMPARE(m_run.step("click MenuBar/QtMaterialLabel:4"), QByteArray("ok"));
         QCOMPARE(m_run.shown("PageLog/LogItem:5"), QByteArray("ok"));
         // Back is the bar's first label off Home, in its left corner, where Home shows the project.
-        const QRect back = rectOf("MenuBar/QtMaterialLabel:0");
+        const QRect back = m_run.rectOf("MenuBar/QtMaterialLabel:0");
         QVERIFY2(back.left() < 20 && back.width() < 40, qPrintable(rectText(back)));
         QCOMPARE(m_run.app.waitFor("drawn"), QByteArray("ok"));
         QCOMPARE(m_run.step("double-tap MenuBar/QtMaterialLabel:0 120 " + offText(off)), QByteArray("ok"));
@@ -195,7 +186,7 @@ private slots:
         QCOMPARE(m_run.app.command("find PageLog"), QByteArray("missing"));
         QCOMPARE(m_run.grab(qPrintable(shotName("back_double_tap", off))), QByteArray("ok"));
         // Home's project icon lies under the second tap: a tap of its own there would open the choice.
-        const QRect icon = rectOf("MenuBar/QtMaterialLabel:0");
+        const QRect icon = m_run.rectOf("MenuBar/QtMaterialLabel:0");
         QVERIFY2(icon.contains(back.center() + off), qPrintable(rectText(icon)));
     }
 };

@@ -45,21 +45,6 @@ class TestLongNamesLan : public QObject
 
 private:
     LanRun m_run;
-    QSize m_screen;
-
-    // The application on an X screen of that size, started anew when the screen changes.
-    void startOn(const QSize &size)
-    {
-        if (m_screen == size)
-            return;
-        m_run.app.stop();
-        m_run.screen.stop();
-        const QString display = m_run.screen.start(&m_run.lan, VirtualLan::App, size);
-        QVERIFY(!display.isEmpty());
-        QVERIFY(m_run.app.start(&m_run.lan, VirtualLan::App, display, true));
-        QCOMPARE(m_run.shown("PageHome"), QByteArray("ok"));
-        m_screen = size;
-    }
 
     // The widget's right edge lies on the screen, or a reason why not.
     QByteArray onScreen(const QByteArray &path)
@@ -120,7 +105,8 @@ private:
 
     QByteArray shot(const QString &name)
     {
-        return m_run.grab(qPrintable(QStringLiteral("%1_%2x%3").arg(name).arg(m_screen.width()).arg(m_screen.height())));
+        const QSize screen = m_run.screenSize;
+        return m_run.grab(qPrintable(QStringLiteral("%1_%2x%3").arg(name).arg(screen.width()).arg(screen.height())));
     }
 
     // The width of what the path names, or -1.
@@ -181,7 +167,7 @@ private slots:
             "(3,1,0,0,1,7,datetime('now','localtime','-3 hour'));")
                                         .arg(kWing, kLongRegion, kLongFloor, kHebrewFloor, kHebrewSensor)));
         QVERIFY(setCurrentProject(kProject));
-        startOn(QSize(1920, 1080));
+        QCOMPARE(m_run.startOn(QSize(1920, 1080)), QByteArray("ok"));
     }
 
     void cleanupTestCase() { m_run.tearDown(); }
@@ -237,7 +223,7 @@ private slots:
     void longPlaces()
     {
         QFETCH(QSize, screen);
-        startOn(screen);
+        QCOMPARE(m_run.startOn(screen), QByteArray("ok"));
         QCOMPARE(m_run.step("go Home|Home||"), QByteArray("ok"));
         QCOMPARE(m_run.shown("PageHome/ManagerItem:6"), QByteArray("ok"));
         keepsToTheScreen("Home");

@@ -45,6 +45,17 @@ bool endsCut(const QString &text)
     return end.endsWith(kEllipsis);
 }
 
+// How the combo box's list draws its rows.
+QStyleOptionViewItem rowOption(QtMaterialComboBox &combo)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(combo.view()->viewport());
+    option.widget = combo.view();
+    option.font = combo.view()->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    return option;
+}
+
 } // namespace
 
 class TestNameFit : public QObject
@@ -256,11 +267,7 @@ private slots:
         QVERIFY2(screen.contains(popup->frameGeometry()), qPrintable(QStringLiteral("%1 %2").arg(popup->x()).arg(popup->width())));
         auto *delegate = qobject_cast<ElidingItemDelegate *>(combo->view()->itemDelegate());
         QVERIFY(delegate);
-        QStyleOptionViewItem option;
-        option.initFrom(combo->view()->viewport());
-        option.widget = combo->view();
-        option.font = combo->view()->font();
-        option.fontMetrics = QFontMetrics(option.font);
+        QStyleOptionViewItem option = rowOption(*combo);
         option.rect = combo->view()->visualRect(combo->model()->index(1, 0));
         QCOMPARE(delegate->shownText(option, combo->model()->index(0, 0)), QStringLiteral("All Rooms"));
         const QString row = delegate->shownText(option, combo->model()->index(1, 0));
@@ -340,6 +347,63 @@ private slots:
         label.setText(letters("Harbour ", 300));
         QVERIFY(endsCut(label.shownText()));
         QVERIFY(label.shownText().startsWith(QStringLiteral("Harbour")));
+    }
+
+    void placeOrText_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<bool>("renamed");  // a text given after the place's names
+        for (const char *widget : {"label", "combo box", "combo box's list row"}) {
+            // The room's own name kept, the long region cut.
+            QTest::addRow("%s of a place", widget) << widget << false;
+            // An entry renamed after its place was given showed the old place's caption, not its text.
+            QTest::addRow("%s renamed", widget) << widget << true;
+        }
+    }
+
+    // Each widget that keeps a place's names cuts what it shows by one rule: the place's caption as a
+    // place while it shows that caption, any other text at its end.
+    void placeOrText()
+    {
+        QFETCH(QString, widget);
+        QFETCH(bool, renamed);
+        const QStringList names{letters("Main building, north wing ", 200), QStringLiteral("First floor"),
+                                QStringLiteral("Guest bedroom")};
+        const QString other = letters("Harbour ", 300);
+        QWidget window;
+        window.resize(500, 300);
+        QString shown;
+        if (widget == QLatin1String("label")) {
+            auto *label = new ElidingLabel(&window);
+            label->setGeometry(10, 10, 400, 30);
+            label->setPlaceNames(names);
+            if (renamed)
+                label->setText(other);
+            shown = label->shownText();
+        } else {
+            auto *combo = new QtMaterialComboBox(&window);
+            combo->setEditable(false);
+            combo->setGeometry(10, 10, 400, 40);
+            combo->addPlaceItem(names);
+            if (renamed)
+                combo->setItemText(0, other);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (widget == QLatin1String("combo box")) {
+                shown = combo->shownText();
+            } else {
+                auto *delegate = qobject_cast<ElidingItemDelegate *>(combo->view()->itemDelegate());
+                QVERIFY(delegate);
+                QStyleOptionViewItem option = rowOption(*combo);
+                option.rect = QRect(0, 0, 400, 40);
+                shown = delegate->shownText(option, combo->model()->index(0, 0));
+            }
+        }
+        QVERIFY2(endsCut(shown) || !renamed, qPrintable(shown));
+        if (renamed)
+            QVERIFY2(shown.startsWith(QStringLiteral("Harbour Harbour")), qPrintable(shown));
+        else
+            QVERIFY2(shown.endsWith(QStringLiteral("-First floor-Guest bedroom")), qPrintable(shown));
     }
 };
 

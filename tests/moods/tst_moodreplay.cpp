@@ -337,8 +337,9 @@ private slots:
         QCOMPARE(framesText(m_bus->received()), (QStringList{"0031 1/20 01640000", "0031 1/20 02640000"}));
     }
 
-    // The tile: a press of any button runs its mood once, a double click once too; the tile keeps the
-    // press; a missing picture file leaves only the name.
+    // The tile: a press of any button runs its mood once, and each press of a double click runs it (its
+    // second press comes as a double click); the tile keeps the press; a missing picture file leaves only
+    // the name.
     void tilePress()
     {
         QVERIFY(insertMoodLights({"1,0,1,20,1,100,0,0"}));
@@ -356,17 +357,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(framesText(m_bus->received()).size(), 1, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!MoodReplay::isRunning(), 20000);
 
-        // A double click as the window system delivers it: press, release, double click, release.
+        // A double click as the window system delivers it: press, release, double click, release; the
+        // second press comes once the first run is over, as a finger's does 150 ms on.
         m_bus->clearReceived();
         const QPoint middle = tile.rect().center();
         QTest::mousePress(&tile, Qt::LeftButton, {}, middle);
         QTest::mouseRelease(&tile, Qt::LeftButton, {}, middle);
+        QTRY_COMPARE_WITH_TIMEOUT(framesText(m_bus->received()).size(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MoodReplay::isRunning(), 20000);
         QMouseEvent second(QEvent::MouseButtonDblClick, middle, Qt::LeftButton, Qt::LeftButton, {});
         QApplication::sendEvent(&tile, &second);
         QTest::mouseRelease(&tile, Qt::LeftButton, {}, middle);
+        QTRY_COMPARE_WITH_TIMEOUT(framesText(m_bus->received()).size(), 2, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!MoodReplay::isRunning(), 20000);
         QTest::qWait(300);
-        QCOMPARE(framesText(m_bus->received()), QStringList{"0031 1/20 01640000"});
+        QCOMPARE(framesText(m_bus->received()), (QStringList{"0031 1/20 01640000", "0031 1/20 01640000"}));
     }
 
     void security_data()

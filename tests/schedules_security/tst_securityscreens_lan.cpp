@@ -19,15 +19,6 @@ namespace {
 
 constexpr int kLines = 8;
 
-// The geometry of a "find" answer: x y width height.
-QRect rectOf(const QByteArray &answer)
-{
-    const QList<QByteArray> f = answer.split(' ');
-    if (f.size() != 5 || f.at(0) != "ok")
-        return QRect();
-    return QRect(f.at(1).toInt(), f.at(2).toInt(), f.at(3).toInt(), f.at(4).toInt());
-}
-
 QByteArray point(int x, int y)
 {
     return QByteArray::number(x) + ' ' + QByteArray::number(y);
@@ -104,7 +95,7 @@ private slots:
         devices.clearReceived();
         QCOMPARE(m_run.app.command("click PageRoomOperate/SecurityItem/SecurityMenuBarItem/QtMaterialLabel:1"),
                  QByteArray("ok"));
-        QTRY_COMPARE_WITH_TIMEOUT(rectOf(m_run.app.command("find PageSecurityLogs/SecurityLogItem")).height(), 40 * kLines,
+        QTRY_COMPARE_WITH_TIMEOUT(m_run.rectOf("PageSecurityLogs/SecurityLogItem").height(), 40 * kLines,
                                   10000);
         QStringList asked;
         for (const FakeCommand &command : devices.commands()) {
@@ -135,7 +126,7 @@ private slots:
         m_run.app.waitFor("drawn");  // at rest: slides and fades done
         QCOMPARE(m_run.app.command("grab " + m_run.app.screenshotPath(QStringLiteral("security_panic"))), QByteArray("ok"));
         // Laid out by now at its place in the window.
-        const QRect page = rectOf(m_run.app.command("find PageSecurityPanic"));
+        const QRect page = m_run.rectOf("PageSecurityPanic");
         QVERIFY(page.isValid());
 
         // The slide, in the page's own coordinates: from the knob at rest to the track's end.

@@ -4,6 +4,8 @@
 #include "tests/support/voqprocess.h"
 #include "tests/support/xvfbdisplay.h"
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
@@ -18,6 +20,8 @@ struct LanRun
     VirtualLan lan;
     VoqProcess app;
     XvfbDisplay screen;
+    // The size of the X screen that startOn() started the application on.
+    QSize screenSize;
 
     // Empty when the run can start, else why it cannot.
     QString setUp()
@@ -36,6 +40,33 @@ struct LanRun
         lan.down();
     }
 
+    // The application on an X screen of that size, Home shown, started anew when the screen
+    // changes: "ok", or what failed.
+    QByteArray startOn(const QSize &size)
+    {
+        if (screenSize == size)
+            return "ok";
+        app.stop();
+        screen.stop();
+        screenSize = QSize();
+        const QString display = screen.start(&lan, VirtualLan::App, size);
+        if (display.isEmpty())
+            return "no X screen";
+        if (!app.start(&lan, VirtualLan::App, display, true))
+            return "the application did not start";
+        const QByteArray home = shown("PageHome");
+        if (home == "ok")
+            screenSize = size;
+        return home;
+    }
+    // Where the widget the path names lies on the screen; empty when it is not there.
+    QRect rectOf(const QByteArray &path)
+    {
+        const QList<QByteArray> found = app.command("find " + path).split(' ');
+        if (found.size() != 5 || found.at(0) != "ok")
+            return QRect();
+        return QRect(found.at(1).toInt(), found.at(2).toInt(), found.at(3).toInt(), found.at(4).toInt());
+    }
     // The whole screen saved once it is at rest (slides and fades done) under the name.
     QByteArray grab(const char *name)
     {

@@ -10,14 +10,28 @@
 #include <QWindow>
 #include <QtTest>
 
+// The press alone, to the window under the point; the window, for its release.
+inline QWindow *pressAt(const QPoint &global, int at)
+{
+    QWindow *window = QGuiApplication::topLevelAt(global);
+    if (!window)
+        return nullptr;
+    QTest::lastMouseTimestamp = at - 1;
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(global));
+    return window;
+}
+
+// The release of a press at the point, to the window that took it.
+inline void releaseAt(QWindow *window, const QPoint &global, int at)
+{
+    QTest::lastMouseTimestamp = at - 1;
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(global));
+}
+
 inline void tapAt(const QPoint &global, int at)
 {
-    const QPointer<QWindow> window = QGuiApplication::topLevelAt(global);
+    const QPointer<QWindow> window = pressAt(global, at);
     QVERIFY2(window, "no window under the point");
-    const QPoint local = window->mapFromGlobal(global);
-    QTest::lastMouseTimestamp = at - 1;
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, local);
-    QTest::lastMouseTimestamp = at + 39;
     if (window)
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, local);
+        releaseAt(window, global, at + 40);
 }

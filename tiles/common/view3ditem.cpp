@@ -2,6 +2,7 @@
 
 #include "core/broadcastsocket.h"
 #include "frame/view3dlook.h"
+#include "material/pressevent.h"
 #include "material/qtmaterialstyle.h"
 #include "storage/view3drows.h"
 #include "tiles/common/pollingtile.h"
@@ -73,7 +74,7 @@ void View3DItem::checkRefreshFinished()
 bool View3DItem::eventFilter(QObject *watched, QEvent *event)
 {
     // Presses a shown tile leaves unhandled reach here too, in overlay coordinates.
-    if (watched == this && event->type() == QEvent::MouseButtonPress)
+    if (watched == this && isPress(event))
         pressed(static_cast<QMouseEvent *>(event)->localPos().toPoint());
     return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "core/schedulecommands.h"
 #include "frame/dialoglook.h"
+#include "material/pressevent.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialflatbutton.h"
 #include "material/qtmaterialiconbutton.h"
@@ -250,7 +251,7 @@ void ACScheduleDlg::showOnOff()
 
 bool ACScheduleDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_onOff && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_onOff && isPress(event)) {
         onOffState = onOffState <= 0 ? 1 : 0;
         showOnOff();
     }

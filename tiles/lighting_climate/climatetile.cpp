@@ -9,6 +9,7 @@
 #include "material/elidedcaption.h"
 #include "material/embeddedpicture.h"
 #include "material/handlerguard.h"
+#include "material/pressevent.h"
 #include "material/qtmateriallabel.h"
 #include "storage/climaterows.h"
 #include "storage/eventlog.h"
@@ -177,7 +178,7 @@ void ClimateTile::writeStatusLog()
 bool ClimateTile::eventFilter(QObject *watched, QEvent *event)
 {
     // The icon is our child: gone with us.
-    if (watched == m_powerIcon && event->type() == QEvent::MouseButtonPress
+    if (watched == m_powerIcon && isPress(event)
         && !outlivesHandlers(watched, event, [this] { powerPressed(); }))
         return true;
     return PollingTile::eventFilter(watched, event);

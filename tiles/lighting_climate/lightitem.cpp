@@ -9,6 +9,7 @@
 #include "material/elidedcaption.h"
 #include "material/embeddedpicture.h"
 #include "material/handlerguard.h"
+#include "material/pressevent.h"
 #include "material/qtmaterialiconbutton.h"
 #include "material/qtmateriallabel.h"
 #include "material/qtmaterialtheme.h"
@@ -625,7 +626,7 @@ void LightItem::openColorDialog()
 
 bool LightItem::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == this && event->type() == QEvent::MouseButtonPress) {
+    if (watched == this && isPress(event)) {
         const auto *press = static_cast<QMouseEvent *>(event);
         if (pressOnSwatch(press->pos())) {
             // The page may rebuild its tiles while the dialog is open.

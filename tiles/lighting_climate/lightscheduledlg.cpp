@@ -6,6 +6,7 @@
 #include "frame/dialoglook.h"
 #include "material/elidedcaption.h"
 #include "material/handlerguard.h"
+#include "material/pressevent.h"
 #include "material/qtmaterialcheckbox.h"
 #include "material/qtmaterialcombobox.h"
 #include "material/qtmaterialflatbutton.h"
@@ -315,7 +316,7 @@ void LightScheduleDlg::pickColor()
 
 bool LightScheduleDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (isPress(event)) {
         if (watched == m_onOff && scheduleNo < scheduleList.size()) {
             quint8 &level = scheduleList[scheduleNo][10];
             level = level != 0 ? 0 : 100;

@@ -4,6 +4,7 @@
 #include "core/securityrecord.h"
 #include "frame/pageids.h"
 #include "material/handlerguard.h"
+#include "material/pressevent.h"
 #include "material/qtmateriallabel.h"
 #include "storage/roomdevicerows.h"
 #include "tiles/common/colorlabel.h"
@@ -81,7 +82,7 @@ void SecurityMenuBarItem::cancelHold()
 bool SecurityMenuBarItem::eventFilter(QObject *watched, QEvent *event)
 {
     const bool ours = watched == m_zones || watched == m_logs || watched == m_panic;
-    if (ours && event->type() == QEvent::MouseButtonPress) {
+    if (ours && isPress(event)) {
         cancelHold();
         const QString room = QString::number(m_roomId);
         // The pictures are our children: gone with us. Navigation runs in here.

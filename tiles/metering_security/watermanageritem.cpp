@@ -16,7 +16,6 @@
 #include "tiles/metering_security/watertanktempitem.h"
 
 #include <QDate>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,6 +26,8 @@
 namespace {
 
 const QColor kBackground(0x3D, 0x53, 0x66);
+// Between the name's end and the chart.
+constexpr int kNameGap = 10;
 
 QString pumpPicture(bool on)
 {
@@ -360,11 +361,13 @@ void WaterManagerItem::paintEvent(QPaintEvent *)
     painter.setPen(kBackground);
     painter.setBrush(kBackground);
     painter.drawRect(rect());
-    const QRect box = rect().adjusted(20, 0, 0, 0);
-    const QFont font = QtMaterialStyle::instance().themeFont(8);
-    painter.setFont(font);
+    // The chart's view paints its own background over the tile: the name keeps to the room
+    // left of it, with its ellipsis in view.
+    const QRect box(20, 0, std::max(0, m_chartView->x() - kNameGap - 20), height());
+    painter.setFont(QtMaterialStyle::instance().themeFont(8));
     painter.setPen(Qt::white);
+    // Measured as drawn on this widget: measured for no device, the ellipsis could fall past the box.
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop,
                      elidedFieldCaption(fieldText(m_record.water_manager_remark), sizeof m_record.water_manager_remark,
-                                        QFontMetrics(font), box.width()));
+                                        painter.fontMetrics(), box.width()));
 }

@@ -27,15 +27,6 @@ private:
         return m_run.app.command("grab " + m_run.app.screenshotPath(QLatin1String(name)));
     }
 
-    // Where the widget stands on the screen; empty when it is not found.
-    QRect rectOf(const QByteArray &path)
-    {
-        const QList<QByteArray> fields = m_run.app.command("find " + path).split(' ');
-        if (fields.size() != 5 || fields.at(0) != "ok")
-            return QRect();
-        return QRect(fields.at(1).toInt(), fields.at(2).toInt(), fields.at(3).toInt(), fields.at(4).toInt());
-    }
-
     QString database() const { return m_run.app.applicationDirectory() + QStringLiteral("/database"); }
 
     QByteArray projectXml() const
@@ -73,9 +64,9 @@ private slots:
         QCOMPARE(grab("settings_menu"), QByteArray("ok"));
         // The seven tiles fill one row of the full-screen page, the first as far from the page's left edge
         // as the last from its right edge, and none cut.
-        const QRect page = rectOf("PageSetting");
-        const QRect first = rectOf("PageSetting/SettingItem:0");
-        const QRect last = rectOf("PageSetting/SettingItem:6");
+        const QRect page = m_run.rectOf("PageSetting");
+        const QRect first = m_run.rectOf("PageSetting/SettingItem:0");
+        const QRect last = m_run.rectOf("PageSetting/SettingItem:6");
         QCOMPARE(last.top(), first.top());
         const int left = first.left() - page.left();
         const int right = page.right() - last.right();

@@ -18,15 +18,6 @@ namespace {
 const QColor kCardOff(0x3D, 0x53, 0x66);
 const QColor kCardOn(0x1F, 0x29, 0x33);
 
-// "ok x y width height" as the test driver answers a find; an empty rect otherwise.
-QRect foundRect(const QByteArray &answer)
-{
-    const QList<QByteArray> parts = answer.split(' ');
-    if (parts.size() != 5 || parts.at(0) != "ok")
-        return QRect();
-    return QRect(parts.at(1).toInt(), parts.at(2).toInt(), parts.at(3).toInt(), parts.at(4).toInt());
-}
-
 QString cardName(const QColor &color)
 {
     return color == kCardOn ? QStringLiteral("on") : color == kCardOff ? QStringLiteral("off") : color.name();
@@ -96,8 +87,8 @@ private slots:
             if (notches > 0)
                 QVERIFY(m_run.app.command("wheel " + wheelOver + " 1").startsWith("ok"));
             m_run.app.waitFor("drawn");
-            tile = foundRect(m_run.app.command("find " + tilePath));
-            view = foundRect(m_run.app.command("find " + viewPath));
+            tile = m_run.rectOf(tilePath);
+            view = m_run.rectOf(viewPath);
             QVERIFY2(!tile.isEmpty() && !view.isEmpty(), "the tile or the page's view is not found");
             if (tile.top() + 120 < view.bottom())
                 break;

@@ -7,7 +7,10 @@
 #include "core/watermanager.h"
 #include "material/qtmateriallabel.h"
 #include "tests/support/fakewatermanager.h"
+#include "material/qtmaterialstyle.h"
+#include "tests/support/longnames.h"
 #include "tests/support/tilebench.h"
+#include "tiles/metering_security/barchartview.h"
 #include "tiles/metering_security/watermanageritem.h"
 #include "tiles/metering_security/watertanktempitem.h"
 
@@ -107,6 +110,12 @@ QStringList decodedMonths(const QByteArray &packet)
     QVector<WaterMeterReading> stored;
     decodeWaterHistory(reply, current, currentValid, stored);
     return monthsOf(waterMonthValues(current, currentValid, stored));
+}
+
+// Whether a pixel of the named tile differs from the unnamed one: the name's ink.
+bool inked(QRgb named, QRgb bare)
+{
+    return qAbs(qRed(named) - qRed(bare)) + qAbs(qGreen(named) - qGreen(bare)) + qAbs(qBlue(named) - qBlue(bare)) > 60;
 }
 
 void showWater(WaterManagerItem &tile)
@@ -389,6 +398,70 @@ private slots:
         QVERIFY(commands(*m_bus).count(QStringLiteral("readWaterTankLevel 1/23 1")) > 1);
         QCOMPARE(information(), QStringList{"Water meter offline."});
         QCOMPARE(logRows().size(), 1);
+    }
+
+    void nameLeftOfTheChart_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("name");
+        const QString longest = LongNames::letters(QStringLiteral("Garden cistern "), 127);
+        // The tile as wide as the Water Manager page's room group on a 1920 and a 1280 pixel screen.
+        QTest::newRow("127 bytes, 1920 px screen") << 1844 << longest;
+        QTest::newRow("127 bytes, 1280 px screen") << 1204 << longest;
+        // A short name ends where it ends.
+        QTest::newRow("short name") << 1204 << QStringLiteral("Cistern");
+    }
+
+    // The chart's view paints over the tile's name: a long name was cut mid-letter under it, its
+    // ellipsis hidden. It ends before the chart in an ellipsis, three dots on the name's line.
+    void nameLeftOfTheChart()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, name);
+        WaterManagerRecord record = makeRecord(0);
+        copyToField(record.water_manager_remark, name);
+        WaterManagerRecord unnamedRecord = makeRecord(0);
+        copyToField(unnamedRecord.water_manager_remark, QString());
+        WaterManagerItem tile(record);
+        WaterManagerItem unnamed(unnamedRecord);
+        for (WaterManagerItem *item : {&tile, &unnamed}) {
+            item->resize(width, 320);
+            item->show();
+            QVERIFY(QTest::qWaitForWindowExposed(item));
+        }
+        const QImage named = tile.grab().toImage();
+        const QImage bare = unnamed.grab().toImage();
+        const int chart = tile.findChild<BarChartView *>()->x();
+        const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(8), &tile);
+        const int line = metrics.height();
+        // The columns of the name's line that hold ink, and the last of them.
+        QVector<bool> inkColumns(chart, false);
+        int inkEnd = -1;
+        for (int x = 0; x < chart; ++x) {
+            for (int y = 0; y < line; ++y) {
+                if (inked(named.pixel(x, y), bare.pixel(x, y))) {
+                    inkColumns[x] = true;
+                    inkEnd = x;
+                }
+            }
+        }
+        QVERIFY(inkEnd > 20);
+        const int advance = metrics.horizontalAdvance(name);
+        const QString where = QStringLiteral("ink ends at %1, the chart begins at %2").arg(inkEnd).arg(chart);
+        if (20 + advance < chart - 20) {
+            QVERIFY2(qAbs(inkEnd - (20 + advance)) <= 3, qPrintable(where));
+            return;
+        }
+        // Clear of the chart, and not far short of it.
+        const int ellipsis = metrics.horizontalAdvance(QChar(0x2026));
+        QVERIFY2(inkEnd < chart - 4 && inkEnd > chart - 4 * ellipsis, qPrintable(where));
+        // The last ellipsis' width of ink: three dots apart.
+        int runs = 0;
+        for (int x = inkEnd - ellipsis + 1; x <= inkEnd; ++x) {
+            if (inkColumns.at(x) && !inkColumns.at(x - 1))
+                ++runs;
+        }
+        QVERIFY2(runs == 3, qPrintable(where + QStringLiteral(", %1 marks in its last %2 px").arg(runs).arg(ellipsis)));
     }
 
     void pollGivesUp()
