@@ -277,15 +277,19 @@ bool startOver(LogFile &file, bool cutToNothing)
 {
     sqlite3 *db = file.checkpointDb;
     unpin(file);
-    if (cutToNothing)
-        sqlite3_exec(db, "pragma journal_size_limit = 0", nullptr, nullptr, nullptr);
+    // A long log is cut back in steps: all at once, the cut of hundreds of megabytes
+    // holds the write lock for a noticeable moment.
+    const qint64 limit = cutToNothing ? 0
+                                      : qMax(WriteAheadLog::kLogLimitBytes,
+                                             logBytes(file) - WriteAheadLog::kCutStepBytes);
+    const QByteArray cut = "pragma journal_size_limit = " + QByteArray::number(limit);
+    sqlite3_exec(db, cut.constData(), nullptr, nullptr, nullptr);
     startLogOver(db);
     file.ownCommitPages = 0;
     const bool committed = sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!committed)
         sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
-    if (cutToNothing)
-        setUpConnection(db);
+    setUpConnection(db);
     const bool startedOver = committed && file.ownCommitPages == 1;
     if (startedOver)
         ++threads().startOvers;
@@ -335,9 +339,10 @@ bool copyAndStartOverNow(LogFile &file, bool cutToNothing)
 }
 
 // One round of the checkpoint thread on the file: the log copied into the file,
-// and started over once all of it is there (at once, holding the writers off for
-// the last of it, when `urgent`). Whether to try again later.
-bool checkpointOnce(LogFile &file, bool urgent, bool cutToNothing)
+// and started over once all of it is there. When the disk is short of room it is
+// started over at once, cut to nothing, the writers held off for the last of it.
+// Whether to try again later.
+bool checkpointOnce(LogFile &file, bool cutToNothing)
 {
     if (!file.checkpointDb && !openCheckpointConnections(file)) {
         closeCheckpointConnections(file);
@@ -363,7 +368,7 @@ bool checkpointOnce(LogFile &file, bool urgent, bool cutToNothing)
         if (code != SQLITE_OK || log != copied) {
             // Commits that came after the pin are not copied; a reader may keep part of it.
             unpin(file);
-            return urgent ? copyAndStartOverNow(file, cutToNothing) : true;
+            return cutToNothing ? copyAndStartOverNow(file, cutToNothing) : true;
         }
         ++threads().checkpoints;
     }
@@ -373,7 +378,7 @@ bool checkpointOnce(LogFile &file, bool urgent, bool cutToNothing)
     if (!lockFile(file, db))
         return true;
     if (!startOver(file, cutToNothing))
-        return urgent ? copyAndStartOverNow(file, cutToNothing) : true;
+        return cutToNothing ? copyAndStartOverNow(file, cutToNothing) : true;
     // A log grown beside a reader past the limit is cut back once it starts over.
     return logBytes(file) > WriteAheadLog::kLogLimitBytes;
 }
@@ -436,12 +441,12 @@ void checkpointLoop()
         due->checkpointing = true;
         const bool cutToNothing = due->shortOfRoom;
         due->shortOfRoom = false;
-        const bool urgent = due->urgent;
-        due->startOverWaiting = urgent;
+        // Workers give way to a start-over that makes room; a long log can wait for them.
+        due->startOverWaiting = cutToNothing;
         due->urgent = false;
         const int startedOver = state.startOvers;
         locker.unlock();
-        const bool again = checkpointOnce(*due, urgent, cutToNothing);
+        const bool again = checkpointOnce(*due, cutToNothing);
         locker.lock();
         due->checkpointing = false;
         due->startOverWaiting = false;

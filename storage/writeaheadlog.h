@@ -14,15 +14,19 @@
 //   file once it passes kLogPages and the commits pause for kQuietMs (a passive
 //   checkpoint, which waits for nobody), again every kRetryMs while a reader
 //   keeps part of it or the log is longer than kLogLimitBytes, and starts the
-//   log over once all of it is in the file, cut back to kLogLimitBytes. The
+//   log over once all of it is in the file, cut back towards kLogLimitBytes by
+//   kCutStepBytes at most a time (the cut is made under the write lock). The
 //   start-over syncs the new log's header under the write lock (SQLite's
 //   condition for reusing the log safely), so it waits for a pause in the
-//   commits, unless the log has passed kLogCapPages or the disk's room.
+//   commits, unless the log has passed kLogCapPages or the disk's room: then
+//   it is tried at once.
 // - A nearly full disk: the log never holds more than the disk can take back.
 //   Once it passes 1/kRoomShare of the room left on the disk, the thread copies
-//   it into the file and starts it over at once, cut to nothing; once it passes
-//   half of it (commits faster than the thread), the committing connection
-//   writes it out itself before its next write.
+//   it into the file and starts it over at once, cut to nothing (workers that
+//   write in pieces give way to it), holding the writers off for the last of
+//   the copy when commits go on meanwhile; once it
+//   passes half of it (commits faster than the thread), the committing
+//   connection writes it out itself before its next write.
 // - A write refused for want of room all the same: makeRoom writes the whole
 //   log into the file and empties it, and the connection tries the write once
 //   more. It waits for nobody it cannot pass: a reader that holds the log makes
@@ -54,7 +58,7 @@ public:
     // Pages past which a log is copied into its file (SQLite's own figure).
     static constexpr int kLogPages = 1000;
     // Pages past which the log is copied and started over without waiting for a pause.
-    static constexpr int kLogCapPages = 4 * kLogPages;
+    static constexpr int kLogCapPages = 64 * kLogPages;
     // How long the commits pause before the log is copied and started over.
     static constexpr int kQuietMs = 250;
     // The log may take this share of the disk's free room, no more.
@@ -67,6 +71,8 @@ public:
     static constexpr int kRetryMs = 1000;
     // What a log keeps of its length once it starts over.
     static constexpr qint64 kLogLimitBytes = 4 * 1024 * 1024;
+    // The most a start-over cuts off a long log, unless the disk wants the room.
+    static constexpr qint64 kCutStepBytes = 32 * 1024 * 1024;
     // The longest the last close waits for other programs, for the whole log and the turn together.
     static constexpr int kCloseWaitMs = 1000;
 
@@ -101,8 +107,8 @@ public:
     // most); when the log has taken half the disk's room (the thread has not kept
     // up with the commits), writes it out and empties it first, as makeRoom does.
     void beforeWrite();
-    // Whether the log thread waits to start the log over now (it passed its cap or
-    // the disk's room): a worker that writes in pieces lets it have the file.
+    // Whether the log thread waits to start the log over now to make room on the
+    // disk: a worker that writes in pieces lets it have the file.
     bool startOverWaiting() const;
     // The connection closes (`inTransaction`: with a transaction open, which its
     // close rolls back): the threads let go of the file, and the last of the

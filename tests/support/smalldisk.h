@@ -3,8 +3,9 @@
 // A small tmpfs mounted over a folder in a mount namespace of the test process's
 // own, to meet a disk that is really full. Mounting needs root, as the test run
 // has; isMounted() says whether it worked, and a test skips otherwise. The
-// namespace is made once: it is the calling thread's, and the threads it starts
-// later (the project database's log threads) must see every disk mounted in it.
+// namespace is made once, before main() while the process has one thread: a
+// namespace is a thread's own, and every thread (the project database's log
+// threads among them) must see the disks mounted in it.
 
 #include <QByteArray>
 #include <QDir>
@@ -13,6 +14,15 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+
+// The process's own mount namespace, private to it; whether it could be made.
+inline bool smallDiskNamespace()
+{
+    static const bool made =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return made;
+}
+inline const bool g_smallDiskNamespace = smallDiskNamespace();
 
 class SmallDisk
 {
@@ -28,9 +38,7 @@ public:
         if (inodes > 0)
             options += ",nr_inodes=" + QByteArray::number(inodes);
         // Private, so the mount shows nowhere else, not even to the parent namespace.
-        static const bool ownNamespace =
-            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        m_mounted = ownNamespace && ::mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) == 0;
+        m_mounted = smallDiskNamespace() && ::mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) == 0;
     }
     ~SmallDisk()
     {
