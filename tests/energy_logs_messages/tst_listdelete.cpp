@@ -275,7 +275,8 @@ private slots:
 
     // A disk with 1 MiB left under a project of 300,000 rows: Select All, Delete goes
     // through in pieces small enough for the room there is, never refused as a whole,
-    // and the rows' room in the file then takes new rows the disk had no room for.
+    // while the window stores a reply every 20 ms beside it; the rows' room in the
+    // file then takes new rows the disk had no room for.
     void aNearlyFullDiskDeletesInSmallerPieces()
     {
         QFETCH(QString, table);
@@ -314,14 +315,31 @@ private slots:
                 return log ? deleteLogRows(ids.mid(first, count), db) : deleteMessageLogRows(ids.mid(first, count), db);
             },
             recordTold());
-        QVERIFY(finished.wait(600000));
+        // A reply stored every 20 ms meanwhile, beside the deletion's writes.
+        QSignalSpy refused(&g_cppSQLite3DB, &CppSQLite3DB::signalsWriteRefused);
+        int replies = 0;
+        QElapsedTimer patience;
+        patience.start();
+        while (finished.isEmpty() && patience.elapsed() < 600000) {
+            QVERIFY(g_cppSQLite3DB.beginTransaction());
+            QVERIFY(g_cppSQLite3DB.execSql(
+                QStringLiteral("insert into tbl_message(message_id,message_type,message_remark,icon_name,"
+                               "universal_switch_no) values(?,1,'reply','message_11',1)"),
+                {++replies}));
+            QVERIFY(g_cppSQLite3DB.commitTransaction());
+            QTest::qWait(20);
+        }
+        QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
         QSqlQuery left = g_cppSQLite3DB.querySql(QStringLiteral("select count(*) from ") + table);
         QVERIFY(left.next());
         QCOMPARE(left.value(0).toInt(), 0);
         left.finish();
+        QSqlQuery stored = g_cppSQLite3DB.querySql(QStringLiteral("select count(*) from tbl_message"));
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toInt(), replies);
+        stored.finish();
         // Some 3 MB of sentences, past the disk's room: they go where the rows were.
-        QSignalSpy refused(&g_cppSQLite3DB, &CppSQLite3DB::signalsWriteRefused);
         for (int batch = 0; batch < 30; ++batch) {
             QVERIFY(g_cppSQLite3DB.beginTransaction());
             QVERIFY(g_cppSQLite3DB.execSql(

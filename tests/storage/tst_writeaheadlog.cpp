@@ -516,6 +516,9 @@ private slots:
         // Another program reads past the time Exit has: the close gives up before it
         // lets go, its last commits left in the log, and a line says so.
         QTest::newRow("a read past Exit's time") << "long read" << false << "until another program lets go";
+        // A disk that filled up: the log cannot be written into the file, and the line
+        // says so, not that another program holds the file.
+        QTest::newRow("a full disk") << "full disk" << false << "could not be written into the file";
         // A folder that turned read-only keeps the mode from turning; the file alone
         // still holds every commit, and a line says so.
         QTest::newRow("a read-only folder") << "read-only folder" << false << "the file alone holds every commit";
@@ -532,6 +535,12 @@ private slots:
         const QString folder = folderPath(QStringLiteral("closed"));
         const QString path = QDir(folder).filePath(QStringLiteral("closed.db3"));
         ::chmod(QFile::encodeName(folder).constData(), 0755);
+        std::unique_ptr<SmallDisk> disk;
+        if (other == QLatin1String("full disk")) {
+            disk = std::make_unique<SmallDisk>(folder, 4 * 1024 * 1024);
+            if (!disk->isMounted())
+                QSKIP("a small disk needs root");
+        }
         QVERIFY(openLogged(path));
         if (other == QLatin1String("read version")) {
             g_cppSQLite3DB.close();
@@ -561,6 +570,8 @@ private slots:
                 reader->letGo();
                 letGo = true;
             });
+        if (disk)
+            QVERIFY(disk->leaveFree(0));
         MessageCapture capture;
         if (other == QLatin1String("read-only folder")) {
             QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
@@ -577,7 +588,8 @@ private slots:
             lettingGo.join();
         reader.reset();
         ::chmod(QFile::encodeName(folder).constData(), 0755);
-        QCOMPARE(rowsOfTheFileAlone(path), QStringLiteral("420"));
+        if (!disk)
+            QCOMPARE(rowsOfTheFileAlone(path), QStringLiteral("420"));
         if (oneFile) {
             QCOMPARE(versions(path), QByteArray("\x01\x01"));
             QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
