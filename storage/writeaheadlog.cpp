@@ -252,13 +252,14 @@ bool copyLog(sqlite3 *db, int &code)
     return code == SQLITE_OK && log == copied;
 }
 
-// `begin immediate` on a connection of the thread. A writer that comes between two
-// of the wait's steps lets the thread have the lock first: commits that follow one
-// another closely would take it again and again otherwise.
-bool lockFile(LogFile &file, sqlite3 *db)
+// `begin immediate` on a connection of the thread. When it makes room on the disk
+// (`first`), a writer that comes between two of the wait's steps lets the thread
+// have the lock first: commits that follow one another closely would take it again
+// and again otherwise. Any other start-over waits for the writers.
+bool lockFile(LogFile &file, sqlite3 *db, bool first)
 {
     Threads &state = threads();
-    {
+    if (first) {
         const std::lock_guard<std::mutex> locker(state.lock);
         file.lockWanted = true;
     }
@@ -304,7 +305,7 @@ bool startOver(LogFile &file, bool cutToNothing)
 bool copyAndStartOverNow(LogFile &file, bool cutToNothing)
 {
     unpin(file);
-    if (!lockFile(file, file.lockDb))
+    if (!lockFile(file, file.lockDb, true))
         return true;
     int code = SQLITE_OK;
     bool copied = pin(file) && copyLog(file.checkpointDb, code);
@@ -375,7 +376,7 @@ bool checkpointOnce(LogFile &file, bool cutToNothing)
     // The write lock first, then the pin goes: the write below is the first into the
     // emptied log, and starts it over with the header's sync here. A writer that keeps
     // the lock meanwhile leaves the pin held, and the log whole, for the next try.
-    if (!lockFile(file, db))
+    if (!lockFile(file, db, cutToNothing))
         return true;
     if (!startOver(file, cutToNothing))
         return cutToNothing ? copyAndStartOverNow(file, cutToNothing) : true;

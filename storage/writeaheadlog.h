@@ -103,8 +103,8 @@ public:
     // Waits kRoomWaitMs at most for the file; false at once for kRetryMs after it failed.
     bool makeRoom();
     // Before a write of the connection outside a transaction: when the log thread
-    // waits for the write lock, lets it take the lock first (a few milliseconds at
-    // most); when the log has taken half the disk's room (the thread has not kept
+    // waits for the write lock to make room on the disk, lets it take the lock
+    // first (a few milliseconds at most); when the log has taken half the disk's room (the thread has not kept
     // up with the commits), writes it out and empties it first, as makeRoom does.
     void beforeWrite();
     // Whether the log thread waits to start the log over now to make room on the

@@ -19,6 +19,7 @@
 #include "tests/support/fakeinstallation.h"
 #include "tests/support/fakelightdevice.h"
 #include "tests/support/lanrun.h"
+#include "tests/support/pacedsender.h"
 #include "tests/support/sqlitetool.h"
 #include "tests/support/fakecommand.h"
 #include "tests/support/fakepanel.h"
@@ -742,21 +743,14 @@ public:
         std::atomic<qint64> endedAt{0};
         const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
         std::thread sender([&] {
-            QElapsedTimer clock;
-            clock.start();
-            for (int i = 0; i < packets.size(); ++i) {
-                while (clock.nsecsElapsed() < qint64(i) * 1000000000 / rate)
-                    QThread::usleep(50);
-                ::sendto(m_burstSocket, packets.at(i).constData(), size_t(packets.at(i).size()), 0,
-                         reinterpret_cast<const sockaddr *>(&to), sizeof to);
-            }
+            PacedSender paced(m_burstSocket, to, rate);
+            for (const QByteArray &packet : packets)
+                paced.send(packet);
             endedAt = QDateTime::currentMSecsSinceEpoch();
+            // In the moment after the last reply's.
             if (alarm) {
-                while (clock.nsecsElapsed() < qint64(packets.size()) * 1000000000 / rate)
-                    QThread::usleep(50);
+                paced.send(press);
                 pressedAt = QDateTime::currentMSecsSinceEpoch();
-                ::sendto(m_burstSocket, press.constData(), size_t(press.size()), 0,
-                         reinterpret_cast<const sockaddr *>(&to), sizeof to);
             }
             sent = true;
         });

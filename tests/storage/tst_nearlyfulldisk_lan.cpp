@@ -11,6 +11,7 @@
 #include "tests/support/fakepanel.h"
 #include "tests/support/lanrun.h"
 #include "tests/support/otherreader.h"
+#include "tests/support/pacedsender.h"
 #include "tests/support/smalldisk.h"
 #include "tests/support/sqlitetool.h"
 
@@ -98,14 +99,9 @@ private:
         to.sin_addr.s_addr = htonl(VirtualLan::broadcastAddress().toIPv4Address());
         std::atomic<bool> sent{false};
         std::thread sender([&] {
-            QElapsedTimer clock;
-            clock.start();
-            for (int i = 0; i < packets.size(); ++i) {
-                while (clock.nsecsElapsed() < qint64(i) * 1000000000 / rate)
-                    QThread::usleep(50);
-                ::sendto(m_socket, packets.at(i).constData(), size_t(packets.at(i).size()), 0,
-                         reinterpret_cast<const sockaddr *>(&to), sizeof to);
-            }
+            PacedSender paced(m_socket, to, rate);
+            for (const QByteArray &packet : packets)
+                paced.send(packet);
             sent = true;
         });
         while (!sent)

@@ -122,7 +122,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     g_appDirPath = dir.path();
     qputenv("TMPDIR", dir.path().toLocal8Bit());
-    if (!openFreshProjectDatabase(QStringLiteral("burst")) || !fillProject()) {
+    // The file with its write-ahead log, as the application opens a project.
+    if (!openFreshProjectDatabase(QStringLiteral("burst")) || !fillProject() || !g_cppSQLite3DB.useWriteAheadLog()) {
         std::fprintf(stderr, "no project database\n");
         return 1;
     }
