@@ -227,6 +227,7 @@ private slots:
         report(3, 2000);
         QCOMPARE(storedSince(database, before), 3 * kLights);
         QVERIFY(!m_run.snackbarTexts().contains(kRefused));
+        QCOMPARE(m_run.grab("nearly_full_disk_every_report"), QByteArray("ok"));
         QVERIFY(stopBySignal());
         QCOMPARE(versions(database), QByteArray("\x01\x01"));
         QVERIFY(!QFileInfo::exists(database + QStringLiteral("-wal")));
@@ -263,6 +264,7 @@ private slots:
         const bool answeredFirst = !letGo;
         QTRY_VERIFY_WITH_TIMEOUT(m_run.snackbarTexts().contains(kRefused), 30000);
         QCOMPARE(m_run.snackbarTexts().count(kRefused), 1);
+        QCOMPARE(m_run.grab("full_disk_beside_a_reader"), QByteArray("ok"));
         QVERIFY(stopBySignal());
         const bool stoppedFirst = !letGo;
         lettingGo.join();
