@@ -731,10 +731,7 @@ public:
             pump(1000);
         }
 
-        sockaddr_in to = {};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(6000);
-        to.sin_addr.s_addr = htonl(VirtualLan::broadcastAddress().toIPv4Address());
+        const sockaddr_in to = busPortOf(VirtualLan::broadcastAddress());
         std::atomic<bool> sent{false};
         std::atomic<qint64> pressedAt{-1};
         const QByteArray press = FakePanel(kBurstPanelSubnet, kBurstPanelDevice).press(kAlarmSwitch, true);

@@ -93,10 +93,7 @@ private:
                                                  QByteArray::fromHex("01F8") + QByteArray(1, char(level)));
             }
         }
-        sockaddr_in to = {};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(6000);
-        to.sin_addr.s_addr = htonl(VirtualLan::broadcastAddress().toIPv4Address());
+        const sockaddr_in to = busPortOf(VirtualLan::broadcastAddress());
         std::atomic<bool> sent{false};
         std::thread sender([&] {
             PacedSender paced(m_socket, to, rate);
@@ -202,10 +199,7 @@ private slots:
 
     void send(const QByteArray &packet)
     {
-        sockaddr_in to = {};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(6000);
-        to.sin_addr.s_addr = htonl(VirtualLan::broadcastAddress().toIPv4Address());
+        const sockaddr_in to = busPortOf(VirtualLan::broadcastAddress());
         ::sendto(m_socket, packet.constData(), size_t(packet.size()), 0, reinterpret_cast<const sockaddr *>(&to),
                  sizeof to);
     }

@@ -6,10 +6,22 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QThread>
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+
+// The bus port (UDP 6000) of a host or a broadcast address.
+inline sockaddr_in busPortOf(const QHostAddress &host)
+{
+    sockaddr_in to = {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(6000);
+    to.sin_addr.s_addr = htonl(host.toIPv4Address());
+    return to;
+}
 
 class PacedSender
 {
