@@ -246,14 +246,8 @@ bool CppSQLite3DB::runStatement(QSqlQuery &query, const QString &sql, const QVar
     const WaitEnds waitEnds(this);
     bool ok = query.prepare(sql);
     // Reads run as they are; a write may be given a transaction to run in.
-    if (ok && !inTransaction() && mayWrite(query)) {
-        if (m_beforeWrite)
-            m_beforeWrite();
-        if (m_log && !inTransaction())
-            m_log->beforeWrite();
-        if (!inTransaction() && refusedAsMoved())
-            return false;
-    }
+    if (ok && !inTransaction() && mayWrite(query) && !beforeWrite())
+        return false;
     if (ok) {
         for (const QVariant &value : values)
             query.addBindValue(value);
@@ -263,6 +257,17 @@ bool CppSQLite3DB::runStatement(QSqlQuery &query, const QString &sql, const QVar
     if (!ok)
         reportFailure("Fail to exec sql.", query.lastError());
     return ok;
+}
+
+bool CppSQLite3DB::beforeWrite()
+{
+    if (m_beforeWrite)
+        m_beforeWrite();
+    if (inTransaction())
+        return true;
+    if (m_log)
+        m_log->beforeWrite();
+    return !refusedAsMoved();
 }
 
 bool CppSQLite3DB::refusedAsMoved()
@@ -450,14 +455,8 @@ QSqlQuery *CppSQLite3DB::runKept(const QString &sql, const QVariantList &values)
         kept = m_kept.insert(sql, query);
     }
     QSqlQuery &query = kept.value();
-    if (!inTransaction() && mayWrite(query)) {
-        if (m_beforeWrite)
-            m_beforeWrite();
-        if (m_log && !inTransaction())
-            m_log->beforeWrite();
-        if (!inTransaction() && refusedAsMoved())
-            return nullptr;
-    }
+    if (!inTransaction() && mayWrite(query) && !beforeWrite())
+        return nullptr;
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     if (execMakingRoom(query, sql, values))

@@ -153,6 +153,10 @@ private:
     // Runs a prepared query; one refused for want of room runs once more after the
     // log made room (the transaction it was part of played again first).
     bool execMakingRoom(QSqlQuery &query, const QString &sql, const QVariantList &values);
+    // Before a write outside any transaction: the hook that may begin one, and, when
+    // none was begun, the log's turn and the check of the file's path; false when the
+    // write is refused.
+    bool beforeWrite();
     // A write of a file that is no longer at its path is refused (and told as one refused write).
     bool refusedAsMoved();
     // Whether the failure was the disk's want of room, which the log's space may meet.

@@ -158,14 +158,14 @@ void setUpConnection(sqlite3 *db)
 // write of nothing new (the schema's user version written as it is): the sync of
 // the new log's header is taken now, on the calling thread, and the log is cut
 // back to its limit. When a commit came in between, it started the log over
-// already, and the write only adds a page to it.
-void startLogOver(sqlite3 *db)
+// already, and the write only adds a page to it. Whether the write ran.
+bool startLogOver(sqlite3 *db)
 {
     QByteArray version;
     if (firstText(db, "pragma user_version", version) != SQLITE_OK || version.isEmpty())
-        return;
+        return false;
     const QByteArray write = "pragma user_version = " + version;
-    sqlite3_exec(db, write.constData(), nullptr, nullptr, nullptr);
+    return sqlite3_exec(db, write.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 qint64 logBytes(const LogFile &file)
@@ -326,12 +326,8 @@ bool copyAndStartOverNow(LogFile &file, bool cutToNothing)
         return true;
     }
     ++threads().checkpoints;
-    // A commit that came in between leaves the read behind: it cannot write.
-    QByteArray version;
-    if (firstText(file.checkpointDb, "pragma user_version", version) != SQLITE_OK
-        || sqlite3_exec(file.checkpointDb, ("pragma user_version = " + version).constData(), nullptr, nullptr,
-                        nullptr)
-               != SQLITE_OK) {
+    // The write lock, by a write; a commit that came in between leaves the read behind: it cannot write.
+    if (!startLogOver(file.checkpointDb)) {
         sqlite3_exec(file.checkpointDb, "rollback", nullptr, nullptr, nullptr);
         unpin(file);
         return true;
