@@ -175,7 +175,7 @@ Control makeControl(const QString &name, FakeInstallation &bus)
         const QImage on = QPixmap(scheduleSwitchPicture(true)).toImage();
         made = {std::unique_ptr<QWidget>(dialog), dialog->onOffPicture(),
                 [dialog, on] {
-                    return dialog->onOffPicture()->pixmap()->toImage() == on ? QStringLiteral("on")
+                    return dialog->onOffPicture()->pixmap(Qt::ReturnByValue).toImage() == on ? QStringLiteral("on")
                                                                              : QStringLiteral("off");
                 },
                 nullptr};
